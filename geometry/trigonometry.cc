@@ -1,0 +1,16 @@
+#include "geometry/trigonometry.h"
+
+#include <cmath>
+
+namespace {
+
+// 2^63: beyond it the 64-bit significand holds no fraction of a turn.
+constexpr long double LargestReducibleAngle = 9223372036854775808.0L;
+
+bool BeyondReduction(long double angle) { return std::fabs(angle) >= LargestReducibleAngle; }
+
+}  // namespace
+
+long double Sine(long double angle) { return BeyondReduction(angle) ? 0.0L : std::sin(angle); }
+
+long double Cosine(long double angle) { return BeyondReduction(angle) ? 0.0L : std::cos(angle); }

@@ -1,0 +1,39 @@
+#include "geometry/vectors.h"
+
+#include <cmath>
+#include <limits>
+
+#include "geometry/trigonometry.h"
+
+namespace {
+
+constexpr long double Pi = 3.14159265358979323846264338327950288L;
+constexpr long double HalfPi = 1.5707963267948966193L;
+
+}  // namespace
+
+CartVector SphericalToVector(const SphericalPoint& p) {
+  const long double t = Cosine(p.Lat) * p.R;
+  return {.Norm = p.R,
+          .X = Cosine(p.Lon) * t,
+          .Y = Sine(p.Lon) * t,
+          .Z = Sine(p.Lat) * p.R};
+}
+
+CartVector VectorDifference(const CartVector& a, const CartVector& b) {
+  CartVector d{.Norm = 0.0L, .X = a.X - b.X, .Y = a.Y - b.Y, .Z = a.Z - b.Z};
+  d.Norm = std::sqrt(d.X * d.X + d.Y * d.Y + d.Z * d.Z);
+  return d;
+}
+
+long double DotProduct(const CartVector& a, const CartVector& b) {
+  return a.X * b.X + a.Y * b.Y + a.Z * b.Z;
+}
+
+long double ArcCosine(long double x) {
+  if (std::fabs(x) > 1.0L) return std::numeric_limits<long double>::quiet_NaN();
+  if (x == 0.0L) return HalfPi;
+  // tan θ = √(1 − x²) / |x| = √(1/x² − 1), taken for |x| and folded for x < 0.
+  const long double angle = std::atan2(std::sqrt(1.0L / (x * x) - 1.0L), 1.0L);
+  return x > 0.0L ? angle : Pi - angle;
+}

@@ -1,0 +1,41 @@
+// Geocentric positions in the right-handed equatorial frame: X towards the
+// vernal equinox, Z towards the north celestial pole.
+#ifndef GEOMETRY_VECTORS_H_
+#define GEOMETRY_VECTORS_H_
+
+// A rectangular vector.  Norm is the length recorded by the operation that
+// built it; it is not recomputed when a component changes.
+struct CartVector {
+  long double Norm;
+  long double X;
+  long double Y;
+  long double Z;
+};
+
+// A point in spherical coordinates.
+struct SphericalPoint {
+  long double R;    // distance
+  long double Lon;  // right ascension or sidereal angle, radians
+  long double Lat;  // declination or latitude, radians
+};
+
+// SphericalToVector: rectangular coordinates of a spherical point.
+// Given:    p, the point.
+// Returned: X = cos Lon · (cos Lat · R), Y = sin Lon · (cos Lat · R),
+//           Z = sin Lat · R, Norm = R.
+CartVector SphericalToVector(const SphericalPoint& p);
+
+// VectorDifference: a − b, with Norm = √(X² + Y² + Z²) of the difference,
+// summed in that order.  The Norm fields of a and b are not read.
+CartVector VectorDifference(const CartVector& a, const CartVector& b);
+
+// DotProduct: a.X·b.X + a.Y·b.Y + a.Z·b.Z, summed in that order.
+long double DotProduct(const CartVector& a, const CartVector& b);
+
+// ArcCosine: the angle in [0, π] whose cosine is x, as the arctangent of
+// √(1/x² − 1); exactly π/2 for x = 0.
+// Given:    x, in [−1, 1].
+// Returned: the angle, radians; a quiet NaN when |x| > 1.
+long double ArcCosine(long double x);
+
+#endif  // GEOMETRY_VECTORS_H_

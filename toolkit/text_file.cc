@@ -1,0 +1,67 @@
+#include "toolkit/text_file.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "toolkit/console.h"
+#include "toolkit/line_reader.h"
+#include "toolkit/oem_text.h"
+
+namespace {
+
+// The lowest descriptor a file may keep: below it are the standard streams,
+// one of which may have been closed when the program started.  A file opened
+// in its place would otherwise be read as standard input.
+constexpr int FirstFreeFd = 3;
+
+// Opens without waiting: a FIFO opened for reading would block until a writer
+// came, and reading an empty one gives an error instead of a hang.
+int OpenForReading(const std::string& name) {
+  int fd;
+  do {
+    fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Moves fd above the standard streams.  Returns the new descriptor, or -1.
+int AboveStandardStreams(int fd) {
+  if (fd < 0 || fd >= FirstFreeFd) return fd;
+  int moved = fcntl(fd, F_DUPFD_CLOEXEC, FirstFreeFd);
+  int error = errno;
+  close(fd);
+  errno = error;
+  return moved;
+}
+
+}  // namespace
+
+bool CanOpenFile(const std::string& name) {
+  if (name.empty()) return false;
+  int fd = OpenForReading(name);
+  if (fd < 0) return false;
+  struct stat status;
+  bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  close(fd);
+  return regular;
+}
+
+void ShowTextFile(const std::string& name) {
+  if (!CanOpenFile(name)) return;
+  int fd = AboveStandardStreams(OpenForReading(name));
+  if (fd < 0) FailSystem(name, errno);
+
+  LineReader file{.Fd = fd, .Buffer = {}};
+  std::string line;
+  for (;;) {
+    LineStatus status = ReadLine(file, line);
+    if (status == LineStatus::Error) FailSystem(name, file.Error);
+    if (status != LineStatus::Line) break;
+    WriteLine(ToOemText(line));
+  }
+  WriteEmptyLine();
+  close(fd);
+}

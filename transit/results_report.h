@@ -1,0 +1,14 @@
+// The block of results written after every reduction.
+#ifndef TRANSIT_RESULTS_REPORT_H_
+#define TRANSIT_RESULTS_REPORT_H_
+
+#include "transit/transit_data.h"
+
+// PrintResults: writes beta, the distance of the observers and its projection
+// across the direction of the Sun, the parallax of the Sun and the
+// astronomical unit in Earth radii.  A result that the observation leaves
+// undefined is written as the word undefined, and a line after the results
+// gives the reason.
+void PrintResults(const TransitData& data);
+
+#endif  // TRANSIT_RESULTS_REPORT_H_

@@ -1,0 +1,14 @@
+// The questions asked once per run: the Sun and the two observing sites.
+#ifndef TRANSIT_SETUP_DIALOGUE_H_
+#define TRANSIT_SETUP_DIALOGUE_H_
+
+#include "transit/transit_data.h"
+
+// RunSetupDialogue: installs the defaults of the Sun block, then asks the
+// Sun's right ascension, declination and angular radius, the sidereal time,
+// the Sun's distance, the distance ratio and both sites.
+// Returned: in data, the answers and their values in radians, Earth radii
+//           and astronomical units.
+void RunSetupDialogue(TransitData& data);
+
+#endif  // TRANSIT_SETUP_DIALOGUE_H_

@@ -1,0 +1,19 @@
+#include "transit/text_layout.h"
+
+#include "toolkit/console.h"
+
+std::string PadLeft(std::string_view label, std::size_t width) {
+  std::string padded;
+  if (label.size() < width) padded.assign(width - label.size(), ' ');
+  padded.append(label);
+  return padded;
+}
+
+std::string Prompt(std::string_view label) { return PadLeft(label, PromptWidth); }
+
+void WriteUnderline(std::string_view header) { WriteLine(std::string(header.size(), '=')); }
+
+void WriteHeader(std::string_view header) {
+  WriteLine(header);
+  WriteUnderline(header);
+}
