@@ -1,1 +1,156 @@
-#include <gtest/gtest.h>
+#include "tests/process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr auto RunTimeLimit = std::chrono::seconds(60);
+
+void Check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+// In the child: puts the descriptor the options ask for on fd, or closes fd.
+void SetUpChildInput(const RunOptions& options, int pipeRead) {
+  switch (options.In) {
+    case InputKind::Bytes:
+      dup2(pipeRead, 0);
+      break;
+    case InputKind::Closed:
+      close(0);
+      break;
+    case InputKind::Folder:
+      dup2(open(options.WorkingDirectory.c_str(), O_RDONLY | O_DIRECTORY), 0);
+      break;
+  }
+}
+
+void SetUpChildOutput(const RunOptions& options, int pipeWrite) {
+  switch (options.Out) {
+    case OutputKind::Captured:
+    case OutputKind::BrokenPipe:
+      dup2(pipeWrite, 1);
+      break;
+    case OutputKind::Closed:
+      close(1);
+      break;
+    case OutputKind::DevFull:
+      dup2(open("/dev/full", O_WRONLY), 1);
+      break;
+  }
+}
+
+[[noreturn]] void RunChild(const RunOptions& options, int in[2], int out[2], int err[2]) {
+  if (chdir(options.WorkingDirectory.c_str()) != 0) _exit(126);
+  SetUpChildInput(options, in[0]);
+  SetUpChildOutput(options, out[1]);
+  dup2(err[1], 2);
+  for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
+    if (fd > 2) close(fd);
+  }
+  std::signal(SIGPIPE, SIG_DFL);
+  execl(TRANSIT_BINARY, "transit", static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+// Feeds standard input and drains both outputs until the child closes them.
+void Pump(const RunOptions& options, int inFd, int outFd, int errFd, RunResult& result,
+          std::chrono::steady_clock::time_point deadline) {
+  std::size_t written = 0;
+  if (inFd >= 0 && options.Input.empty()) {
+    close(inFd);
+    inFd = -1;
+  }
+  char buffer[65536];
+  while (outFd >= 0 || errFd >= 0) {
+    pollfd fds[3] = {{inFd, POLLOUT, 0}, {outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      result.TimedOut = true;
+      break;
+    }
+    if (poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    if (inFd >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      ssize_t n = write(inFd, options.Input.data() + written, options.Input.size() - written);
+      if (n > 0) written += static_cast<std::size_t>(n);
+      if (n < 0 || written == options.Input.size()) {
+        close(inFd);
+        inFd = -1;
+      }
+    }
+    for (int i = 1; i < 3; ++i) {
+      int& fd = i == 1 ? outFd : errFd;
+      if (fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        (i == 1 ? result.Out : result.Err).append(buffer, static_cast<std::size_t>(n));
+      } else {
+        close(fd);
+        fd = -1;
+      }
+    }
+  }
+  for (int fd : {inFd, outFd, errFd}) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+}  // namespace
+
+RunResult RunTransit(const RunOptions& options) {
+  std::signal(SIGPIPE, SIG_IGN);  // a child that ends early must not kill the test
+  int in[2], out[2], err[2];
+  Check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0,
+        "pipe");
+  const auto deadline = std::chrono::steady_clock::now() + RunTimeLimit;
+  pid_t pid = fork();
+  Check(pid >= 0, "fork");
+  if (pid == 0) RunChild(options, in, out, err);
+
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  fcntl(in[1], F_SETFL, O_NONBLOCK);
+  int outFd = out[0];
+  if (options.Out == OutputKind::BrokenPipe) {  // the reader is gone before the first write
+    close(outFd);
+    outFd = -1;
+  }
+  RunResult result;
+  Pump(options, options.In == InputKind::Bytes ? in[1] : (close(in[1]), -1), outFd, err[0],
+       result, deadline);
+  if (result.TimedOut) kill(pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) result.ExitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.Signal = WTERMSIG(status);
+  return result;
+}
+
+ScratchFolder MakeScratchFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "transit-test-XXXXXX").string();
+  Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+  return {pattern};
+}
+
+void RemoveScratchFolder(const ScratchFolder& folder) { std::filesystem::remove_all(folder.Path); }
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file << bytes;
+  Check(static_cast<bool>(file), "write file");
+}

@@ -1,1 +1,296 @@
+// The program as a process: answers in, the console's bytes out, compared
+// exactly.  The expected texts are built from the dialogue's fixed prompts and
+// the numbers worked out by hand for each observation.
+
+#include <string>
+#include <string_view>
+
 #include <gtest/gtest.h>
+
+#include "tests/process.h"
+
+namespace {
+
+const std::string CrLf = "\r\n";
+
+std::string Line(std::string_view text) { return std::string(text) + CrLf; }
+std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+
+// A prompt right-aligned to 49 columns, its default in parentheses.  Answers
+// come from a file and are not echoed, so the next text follows on the line.
+std::string Ask(std::string_view label, std::string_view answer) {
+  return Blanks(49 - label.size()) + std::string(label) + " (" + std::string(answer) + ") ";
+}
+
+std::string Underlined(std::string_view header) {
+  return Line(header) + Line(std::string(header.size(), '='));
+}
+
+struct SiteAnswers {
+  std::string_view Distance, Lat, Lon;
+  bool OnEarth;
+};
+
+constexpr SiteAnswers DefaultSite1{"1.0", "52.374", "9.763", true};
+constexpr SiteAnswers DefaultSite2{"6.61", "-13.48", "338.08", false};
+
+std::string SiteQuestions(std::string_view number, const SiteAnswers& site) {
+  return Underlined("Site of observation " + std::string(number) + ":") +
+         Ask("distance from geocentre in RE: ", site.Distance) +
+         Ask(site.OnEarth ? "geogr. latitude in deg: " : "declination in deg: ", site.Lat) +
+         Ask(site.OnEarth ? "geogr. longitude in deg: " : "right ascension in deg: ", site.Lon);
+}
+
+// The start-up with no introduction file, and the setup dialogue with the
+// built-in defaults shown.
+std::string DefaultSetup() {
+  return CrLf + CrLf + CrLf + Underlined("Position and size of the Sun:") +
+         Ask("Right ascension in deg: ", "46.59") + Ask("Declination in deg: ", "17.48") +
+         Ask("Angular radius of the Sun in arcminutes: ", "15.84") + CrLf +
+         Ask("Sideral time in Greenwich at 0.00 UT (hh:mm:ss): ", "15:08:57") + CrLf +
+         Ask("Distance of the Sun in AU: ", "1.0097") + Ask("rVenus/rEarth: ", "0.45269") + CrLf +
+         SiteQuestions("1", DefaultSite1) + CrLf + SiteQuestions("2", DefaultSite2);
+}
+
+std::string TimeQuestion(std::string_view time) {
+  return CrLf + Ask("Time (UT in hh:mm:ss): ", time);
+}
+
+std::string CoordinateQuestions(std::string_view x1, std::string_view y1, std::string_view x2,
+                                std::string_view y2) {
+  return CrLf + Underlined("Venus's rectangular coordinates on the Sun's disc") +
+         Underlined("Position 1:") + Ask("x1: ", x1) + Ask("y1: ", y1) + CrLf +
+         Underlined("Position 2:") + Ask("x2: ", x2) + Ask("y2: ", y2);
+}
+
+std::string DefaultObservation() {
+  return TimeQuestion("14:00:00") + CoordinateQuestions("-0.3639", "-0.1945", "-0.4140", "-0.1837");
+}
+
+// The numbers as the report writes them, each with its field's blanks.
+struct Results {
+  std::string_view Beta, Delta, Projected, Parallax, AstronomicalUnit;
+};
+
+std::string ResultsBlock(const Results& r, std::string_view reason = {}) {
+  std::string block = CrLf + Underlined("Results:") +
+                      Line(Blanks(29) + "Parallactic displacement beta :" + std::string(r.Beta)) +
+                      Line(Blanks(16) + "Linear distance of the two observers Delta :" +
+                           std::string(r.Delta)) +
+                      Line(Blanks(27) + "Projected distance Delta*sin(w) :" +
+                           std::string(r.Projected)) +
+                      CrLf + Line(Blanks(35) + "Parallax of the Sun piS :" + std::string(r.Parallax)) +
+                      Line(Blanks(34) + "1 Astronomical Unit (AU) : " +
+                           std::string(r.AstronomicalUnit));
+  if (!reason.empty()) block += Line(reason);
+  return block + CrLf;
+}
+
+// The built-in example: Theta1 87.575°, Delta 7.0535 RE, W 80.98°,
+// beta 48.709", Delta·sin w 6.9663 RE, parallax 8.6868", AU 23744.6 RE.
+const Results DefaultResults{" 48.7\"", " 7.05 RE", " 6.97 RE", " 8.7\"", "23745 RE"};
+
+// The end of the input at a later observation's time question.
+std::string EndAtTimeQuestion(std::string_view time) { return TimeQuestion(time) + CrLf; }
+
+std::string Answers(std::initializer_list<std::string_view> lines) {
+  std::string input;
+  for (std::string_view line : lines) input.append(line).append("\n");
+  return input;
+}
+
+class TranscriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = MakeScratchFolder(); }
+  void TearDown() override { RemoveScratchFolder(folder_); }
+
+  RunResult Run(const std::string& input) {
+    return RunTransit({.Input = input, .WorkingDirectory = folder_.Path});
+  }
+
+  // A run that must end by itself at the end of its input, with status 0.
+  std::string RunToEnd(const std::string& input) {
+    RunResult result = Run(input);
+    EXPECT_EQ(result.ExitStatus, 0);
+    EXPECT_EQ(result.Err, "");
+    return result.Out;
+  }
+
+  ScratchFolder folder_;
+};
+
+TEST_F(TranscriptTest, BuiltInExampleFromEmptyInput) {
+  EXPECT_EQ(RunToEnd(""), DefaultSetup() + DefaultObservation() + ResultsBlock(DefaultResults) +
+                              EndAtTimeQuestion("14:00:00"));
+}
+
+TEST_F(TranscriptTest, EnterAtEveryQuestionRepeatsTheExample) {
+  // 12 setup answers, then two observations of 5 answers each, all Enter.
+  const std::string input(22, '\n');
+  const std::string cycle = DefaultObservation() + ResultsBlock(DefaultResults);
+  EXPECT_EQ(RunToEnd(input), DefaultSetup() + cycle + cycle + EndAtTimeQuestion("14:00:00"));
+}
+
+TEST_F(TranscriptTest, TwoObservationsWithRejectedAnswers) {
+  // The second observation: a decimal time is asked again without a bell, a
+  // malformed x1 with the bell and itself as the default; the comma is read
+  // as a point and shown as typed next time.
+  const std::string input = std::string(12, '\n') + std::string(5, '\n') +
+                            Answers({"14.5", "14:30:00", "abc", "-0,3700", "", "", ""});
+  // 14:30 UT, x1 = -0.37: beta 43.0589", Delta 7.1202 RE, Delta·sin w
+  // 7.0252 RE, parallax 7.6148", AU 27087.35 RE.
+  const Results second{" 43.1\"", " 7.12 RE", " 7.03 RE", " 7.6\"", "27087 RE"};
+  const std::string expected =
+      DefaultSetup() + DefaultObservation() + ResultsBlock(DefaultResults) +
+      TimeQuestion("14:00:00") + Ask("Time (UT in hh:mm:ss): ", "14.5") + CrLf +
+      Underlined("Venus's rectangular coordinates on the Sun's disc") + Underlined("Position 1:") +
+      Ask("x1: ", "-0.3639") + "\a" + Ask("x1: ", "abc") + Ask("y1: ", "-0.1945") + CrLf +
+      Underlined("Position 2:") + Ask("x2: ", "-0.4140") + Ask("y2: ", "-0.1837") +
+      ResultsBlock(second) + EndAtTimeQuestion("14:30:00");
+  EXPECT_EQ(RunToEnd(input), expected);
+}
+
+TEST_F(TranscriptTest, SiteDistanceDecidesTheLabels) {
+  struct Case {
+    std::string_view Distance;
+    bool OnEarth;
+  };
+  const Case cases[] = {
+      {"1.1", true},
+      {"1.10", true},
+      {"11e-1", true},
+      {"1,1", true},  // a decimal comma
+      // The next extended real above 1.1 is 1.1 + 1.08e-19: this is beyond it.
+      {"1.1000000000000000002", false},
+      {"1.2", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Distance);
+    const std::string input = std::string(6, '\n') + Answers({std::string_view(c.Distance)});
+    const std::string out = RunToEnd(input);
+    const std::string site1 =
+        SiteQuestions("1", {"1.0", "52.374", "9.763", c.OnEarth}) + CrLf;
+    EXPECT_NE(out.find(site1), std::string::npos);
+  }
+}
+
+TEST_F(TranscriptTest, SiteMovedIntoSpaceKeepsItsAnswers) {
+  // Site 1 at exactly 1.1 RE reduces as a site on the Earth: Delta 7.1041 RE,
+  // Delta·sin w 7.0278 RE, parallax 8.6107", AU 23954.4 RE.
+  const std::string input = std::string(6, '\n') + Answers({"1.1"});
+  const Results atLimit{" 48.7\"", " 7.10 RE", " 7.03 RE", " 8.6\"", "23954 RE"};
+  EXPECT_NE(RunToEnd(input).find(ResultsBlock(atLimit)), std::string::npos);
+}
+
+TEST_F(TranscriptTest, IntroductionFile) {
+  struct Case {
+    std::string_view Name;
+    std::string File;
+    std::string Shown;  // what stands between the two empty lines of the start-up
+  };
+  const Case cases[] = {
+      {"German letters in the console code page, CR LF and LF lines",
+       "Gr\xf6\xdf" "e \xc4\xd6\xdc\xe4\xfc\r\nzweite Zeile\n",
+       "Gr\x94\xe1" "e \x8e\x99\x9a\x84\x81\r\nzweite Zeile\r\n\r\n"},
+      {"last line without a line end", "eins\nzwei", "eins\r\nzwei\r\n\r\n"},
+      {"character 26 ends a line, and at a line's start the file",
+       "ab\x1a" "cd\nnext\n\x1a" "hidden\nhidden\n", "ab\r\nnext\r\n\r\n"},
+      {"character 26 as the first byte", "\x1a" "hidden\n", "\r\n"},
+      {"empty file", "", "\r\n"},
+      {"other codes above 127 pass unchanged", "\xe9\xa7\n", "\xe9\xa7\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteFile(folder_.Path + "/orvessa.txt", c.File);
+    const std::string out = RunToEnd("");
+    const std::string start = CrLf + c.Shown + CrLf + CrLf + "Position and size of the Sun:";
+    EXPECT_EQ(out.substr(0, start.size()), start);
+  }
+}
+
+TEST_F(TranscriptTest, DegenerateObservationsPrintNoNumberTheyCannotHave) {
+  struct Case {
+    std::string_view Name;
+    std::string Input;
+    Results Expected;
+    std::string_view Reason;
+  };
+  const std::string enter(1, '\n');
+  const Case cases[] = {
+      {"sites coincide: site 1 at the geocentre, site 2 on the equator taken there",
+       std::string(6, '\n') + Answers({"0", "", "", "", "0", ""}),
+       {" 48.7\"", " 0.00 RE", " undefined", " undefined", "undefined"},
+       "The two sites coincide: there is no baseline."},
+      {"baseline towards the Sun: Sun at the pole, site 2 above it, site 1 at the geocentre",
+       Answers({"0", "90", "", "", "", "", "0", "", "", "3", "90", "90"}),
+       {" 48.7\"", " 3.00 RE", " undefined", " undefined", "undefined"},
+       "The baseline lies along the line to the Sun: its projection is zero."},
+      {"baseline away from the Sun: Sun at RA 0 dec 0, site 1 in space on that line",
+       Answers({"0", "0", "", "", "", "", "2", "0", "0", "", "0", ""}),
+       {" 48.7\"", " 2.00 RE", " undefined", " undefined", "undefined"},
+       "The baseline lies along the line to the Sun: its projection is zero."},
+      {"distance ratio zero", Answers({"", "", "", "", "", "0"}),
+       {" 48.7\"", " 7.05 RE", " 6.97 RE", " undefined", "undefined"},
+       "The distance ratio rVenus/rEarth is zero."},
+      {"beta zero gives a parallax of zero",
+       std::string(12, '\n') + Answers({"", "", "", "-0.3639", "-0.1945"}),
+       {"  0.0\"", " 7.05 RE", " 6.97 RE", " 0.0\"", "undefined"},
+       "The parallax of the Sun is zero: it gives no astronomical unit."},
+      {"site distance whose squares overflow",
+       std::string(9, '\n') + Answers({"1e4000"}),
+       {" 48.7\"", " undefined", " undefined", " undefined", "undefined"},
+       "A value lies beyond the range of the numbers."},
+      {"parallax so small that the astronomical unit overflows",
+       Answers({"", "", "", "", "1e-4940", "1"}),
+       {" 48.7\"", " 7.05 RE", " 6.97 RE", "-0.0\"", "undefined"},
+       "A value lies beyond the range of the numbers."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string out = RunToEnd(c.Input);
+    EXPECT_NE(out.find(ResultsBlock(c.Expected, c.Reason)), std::string::npos) << out;
+    EXPECT_EQ(out.find("nan"), std::string::npos);
+    EXPECT_EQ(out.find("inf"), std::string::npos);
+  }
+}
+
+TEST_F(TranscriptTest, RejectedAnswerAtTheEndOfInput) {
+  struct Case {
+    std::string_view Name;
+    std::string Input;
+    std::string OutTail;
+    std::string_view Err;
+  };
+  const Case cases[] = {
+      {"a number without a line end, re-asked once, then the input is gone", "abc",
+       Ask("Right ascension in deg: ", "46.59") + "\a" + Ask("Right ascension in deg: ", "abc") +
+           CrLf,
+       "transit: Right ascension in deg: no valid answer before the end of input\n"},
+      {"a malformed time of a later observation", std::string(17, '\n') + "14.5\n",
+       TimeQuestion("14:00:00") + Ask("Time (UT in hh:mm:ss): ", "14.5") + CrLf,
+       "transit: Time (UT in hh:mm:ss): no valid answer before the end of input\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    RunResult result = Run(c.Input);
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Err, c.Err);
+    ASSERT_GE(result.Out.size(), c.OutTail.size());
+    EXPECT_EQ(result.Out.substr(result.Out.size() - c.OutTail.size()), c.OutTail);
+  }
+}
+
+TEST_F(TranscriptTest, EndOfInputMidObservationAnswersEnter) {
+  // The input ends after x1 of the second observation: the rest keeps its
+  // defaults, the observation is reduced, and the run ends at the next time.
+  const std::string input = std::string(17, '\n') + Answers({"", "-0,3700"});
+  // x1 = -0.37: beta 43.0589", Delta 7.0535 RE, Delta·sin w 6.9663 RE,
+  // parallax 7.6792", AU 26860.27 RE.
+  const Results second{" 43.1\"", " 7.05 RE", " 6.97 RE", " 7.7\"", "26860 RE"};
+  const std::string out = RunToEnd(input);
+  const std::string tail = ResultsBlock(second) + EndAtTimeQuestion("14:00:00");
+  ASSERT_GE(out.size(), tail.size());
+  EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
+}  // namespace

@@ -67,7 +67,7 @@ std::string_view FaultText(ReductionFault fault) {
     case ReductionFault::RatioZero:
       return "The distance ratio rVenus/rEarth is zero.";
     case ReductionFault::ParallaxZero:
-      return "The parallax of the Sun is zero: the astronomical unit is infinite.";
+      return "The parallax of the Sun is zero: it gives no astronomical unit.";
     case ReductionFault::OutOfRange:
       return "A value lies beyond the range of the numbers.";
   }

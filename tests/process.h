@@ -1,0 +1,38 @@
+// Runs the transit program as a process: bytes in on standard input, bytes
+// out from standard output and standard error, and the exit status.
+#ifndef TESTS_PROCESS_H_
+#define TESTS_PROCESS_H_
+
+#include <string>
+
+enum class InputKind { Bytes, Closed, Folder };
+enum class OutputKind { Captured, Closed, DevFull, BrokenPipe };
+
+struct RunOptions {
+  std::string Input;        // the bytes of standard input, for InputKind::Bytes
+  std::string WorkingDirectory;
+  InputKind In = InputKind::Bytes;
+  OutputKind Out = OutputKind::Captured;
+};
+
+struct RunResult {
+  std::string Out;
+  std::string Err;
+  int ExitStatus = -1;  // -1 when the process did not exit by itself
+  int Signal = 0;       // the signal that ended it, if any
+  bool TimedOut = false;
+};
+
+// RunTransit: runs the program with the options; a run that lasts longer than
+// a generous bound is killed and reported as timed out.
+RunResult RunTransit(const RunOptions& options);
+
+// A fresh empty folder, removed with everything in it when the test ends.
+struct ScratchFolder {
+  std::string Path;
+};
+ScratchFolder MakeScratchFolder();
+void RemoveScratchFolder(const ScratchFolder& folder);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+#endif  // TESTS_PROCESS_H_
