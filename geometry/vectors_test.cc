@@ -1,1 +1,63 @@
+#include "geometry/vectors.h"
+
+#include <cmath>
+
 #include <gtest/gtest.h>
+
+#include "geometry/trigonometry.h"
+
+namespace {
+
+constexpr long double Pi = 3.14159265358979323846264338327950288L;
+constexpr long double Ulp1 = 1.0842021724855044340e-19L;  // 2^-63, the spacing just above 1
+
+void ExpectVector(const CartVector& v, long double norm, long double x, long double y,
+                  long double z) {
+  EXPECT_EQ(v.Norm, norm);
+  EXPECT_EQ(v.X, x);
+  EXPECT_EQ(v.Y, y);
+  EXPECT_EQ(v.Z, z);
+}
+
+TEST(SphericalToVectorTest, ReferenceVectors) {
+  ExpectVector(SphericalToVector({.R = 1.0L, .Lon = 0.0L, .Lat = 0.0L}), 1.0L, 1.0L, 0.0L, 0.0L);
+  ExpectVector(SphericalToVector({.R = 0.0L, .Lon = 2.0L, .Lat = -1.0L}), 0.0L, 0.0L, 0.0L, 0.0L);
+  // X = cos Lon · (cos Lat · R), in that order.
+  const long double lon = 1.2L, lat = 0.7L, r = 6.61L;
+  ExpectVector(SphericalToVector({.R = r, .Lon = lon, .Lat = lat}), r,
+               std::cos(lon) * (std::cos(lat) * r), std::sin(lon) * (std::cos(lat) * r),
+               std::sin(lat) * r);
+}
+
+TEST(SphericalToVectorTest, AnglesBeyondTwoToThe63HaveNoSineOrCosine) {
+  const long double huge = std::ldexp(1.0L, 63);
+  ExpectVector(SphericalToVector({.R = 2.0L, .Lon = huge, .Lat = -huge}), 2.0L, 0.0L, 0.0L, 0.0L);
+  EXPECT_NE(Sine(std::nextafter(huge, 0.0L)), 0.0L);  // just below still has one
+  EXPECT_EQ(Cosine(INFINITY), 0.0L);
+}
+
+TEST(VectorDifferenceTest, DifferenceAndItsLength) {
+  const CartVector a{.Norm = 99.0L, .X = 4.0L, .Y = 1.0L, .Z = 3.0L};
+  const CartVector b{.Norm = -1.0L, .X = 1.0L, .Y = 5.0L, .Z = 3.0L};
+  ExpectVector(VectorDifference(a, b), 5.0L, 3.0L, -4.0L, 0.0L);  // Norm fields not read
+  EXPECT_EQ(VectorDifference(a, a).Norm, 0.0L);
+}
+
+TEST(DotProductTest, SumOfProducts) {
+  const CartVector a{.Norm = 0.0L, .X = 1.0L, .Y = 2.0L, .Z = 3.0L};
+  const CartVector b{.Norm = 7.0L, .X = -4.0L, .Y = 0.5L, .Z = 2.0L};
+  EXPECT_EQ(DotProduct(a, b), 3.0L);
+}
+
+TEST(ArcCosineTest, ReferenceValues) {
+  EXPECT_EQ(ArcCosine(1.0L), 0.0L);
+  EXPECT_EQ(ArcCosine(-1.0L), Pi);  // the extended π, whose sine is a tiny negative number
+  EXPECT_EQ(ArcCosine(0.0L), 1.5707963267948966193L);
+  EXPECT_NEAR(ArcCosine(0.5L), Pi / 3.0L, 2 * Ulp1);
+  EXPECT_NEAR(ArcCosine(-0.5L), 2.0L * Pi / 3.0L, 4 * Ulp1);
+  EXPECT_NEAR(ArcCosine(std::cos(0.3L)), 0.3L, 4 * Ulp1);
+  EXPECT_TRUE(std::isnan(ArcCosine(1.0L + Ulp1 * 2)));
+  EXPECT_TRUE(std::isnan(ArcCosine(-2.0L)));
+}
+
+}  // namespace

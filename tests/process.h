@@ -9,8 +9,8 @@ enum class InputKind { Bytes, Closed, Folder };
 enum class OutputKind { Captured, Closed, DevFull, BrokenPipe };
 
 struct RunOptions {
-  std::string Input;        // the bytes of standard input, for InputKind::Bytes
-  std::string WorkingDirectory;
+  std::string Input = {};  // the bytes of standard input, for InputKind::Bytes
+  std::string WorkingDirectory = {};
   InputKind In = InputKind::Bytes;
   OutputKind Out = OutputKind::Captured;
 };

@@ -1,1 +1,91 @@
+#include "toolkit/line_reader.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+// A reader over a temporary file holding the bytes.
+struct FileInput {
+  explicit FileInput(const std::string& bytes) : File(std::tmpfile()) {
+    std::fwrite(bytes.data(), 1, bytes.size(), File);
+    std::fflush(File);
+    std::rewind(File);
+    Reader.Fd = fileno(File);
+  }
+  ~FileInput() { std::fclose(File); }
+  std::FILE* File;
+  LineReader Reader{.Buffer = {}};
+};
+
+// Every line until the end of the input; a line ended by character 26 at its
+// start shows as "<26>".
+std::vector<std::string> AllLines(const std::string& bytes) {
+  FileInput input(bytes);
+  std::vector<std::string> lines;
+  std::string line;
+  for (;;) {
+    LineStatus status = ReadLine(input.Reader, line);
+    if (status == LineStatus::EndOfInput || status == LineStatus::Error) break;
+    lines.push_back(status == LineStatus::SubstituteFirst ? "<26>" : line);
+  }
+  return lines;
+}
+
+struct Case {
+  const char* Name;
+  std::string Bytes;
+  std::vector<std::string> Lines;
+};
+
+TEST(LineReaderTest, Table) {
+  const Case cases[] = {
+      {"LF", "a\nb\n", {"a", "b"}},
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+      {"no line end at the last line", "a\nb", {"a", "b"}},
+      {"lone CR dropped", "a\rb\n\r", {"ab", ""}},
+      {"empty lines", "\n\n", {"", ""}},
+      {"empty input", "", {}},
+      {"character 26 ends the line, the rest is skipped", "ab\x1a" "cd\nef\n", {"ab", "ef"}},
+      {"character 26 at the start", "\x1a" "cd\nef", {"<26>", "ef"}},
+      {"character 26 at the end of the input", "ab\x1a", {"ab"}},
+      {"NUL and bytes above 127 are kept", std::string("a\0\xe4\n", 4), {std::string("a\0\xe4", 3)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(AllLines(c.Bytes), c.Lines);
+  }
+}
+
+TEST(LineReaderTest, LinesLongerThanTheBuffer) {
+  const std::string longLine(3 * LineReaderBufferSize + 17, 'x');
+  // The CR LF falls across a buffer boundary in the second case.
+  EXPECT_EQ(AllLines(longLine + "\nnext\n"), (std::vector<std::string>{longLine, "next"}));
+  const std::string split(LineReaderBufferSize - 1, 'y');
+  EXPECT_EQ(AllLines(split + "\r\n" + longLine + "\x1a" + longLine + "\nz"),
+            (std::vector<std::string>{split, longLine, "z"}));
+}
+
+TEST(LineReaderTest, HasBufferedLineOnlyWhenNoReadCouldWait) {
+  FileInput input("a\nb");
+  std::string line;
+  EXPECT_FALSE(HasBufferedLine(input.Reader));  // nothing read yet
+  ASSERT_EQ(ReadLine(input.Reader, line), LineStatus::Line);
+  EXPECT_FALSE(HasBufferedLine(input.Reader));  // "b" may still go on
+  ASSERT_EQ(ReadLine(input.Reader, line), LineStatus::Line);
+  EXPECT_TRUE(HasBufferedLine(input.Reader));  // the end is known
+  EXPECT_EQ(ReadLine(input.Reader, line), LineStatus::EndOfInput);
+}
+
+TEST(LineReaderTest, ReadErrorIsReported) {
+  LineReader reader{.Fd = -1, .Buffer = {}};
+  std::string line;
+  EXPECT_EQ(ReadLine(reader, line), LineStatus::Error);
+  EXPECT_EQ(reader.Error, EBADF);
+}
+
+}  // namespace

@@ -1,1 +1,31 @@
+#include "transit/message_catalog.h"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+TEST(MessageCatalogTest, LanguageSelectsTheRow) {
+  TransitData data;
+  LoadMessageCatalog(data);
+  data.CurrentLanguage = Language::English;
+  EXPECT_EQ(CatalogText(data, 1), "Evaluation of a transit of Mercury or of Venus (m/v) ? ");
+  EXPECT_EQ(CatalogText(data, 12), "Venus's rectangular coordinates on the Sun's disc");
+  EXPECT_EQ(CatalogText(data, 20), "declination in deg");
+  data.CurrentLanguage = Language::German;
+  EXPECT_EQ(CatalogText(data, 2), "Position und Groesse der Sonne:");
+  EXPECT_EQ(CatalogText(data, 13), "Ergebnisse:");
+  EXPECT_EQ(CatalogText(data, 20), "Deklination in Grad");
+}
+
+TEST(MessageCatalogTest, EverySlotUpToTwentyIsFilledAndTheRestEmpty) {
+  TransitData data;
+  LoadMessageCatalog(data);
+  for (Language language : {Language::German, Language::English}) {
+    data.CurrentLanguage = language;
+    for (int slot = 1; slot <= CatalogSlots; ++slot) {
+      EXPECT_EQ(CatalogText(data, slot).empty(), slot > 20) << slot;
+    }
+  }
+}
+
+}  // namespace

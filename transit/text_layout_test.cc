@@ -1,1 +1,20 @@
+#include "transit/text_layout.h"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+TEST(PadLeftTest, BlanksInFrontUpToTheWidth) {
+  EXPECT_EQ(PadLeft("Results:", 10), "  Results:");
+  EXPECT_EQ(PadLeft("", 3), "   ");
+  EXPECT_EQ(PadLeft("longer than", 5), "longer than");  // never cut
+  EXPECT_EQ(PadLeft("exact", 5), "exact");
+}
+
+TEST(PromptTest, EveryPromptEndsAtColumn49) {
+  EXPECT_EQ(Prompt("x1: "), std::string(45, ' ') + "x1: ");
+  const std::string full = "Sideral time in Greenwich at 0.00 UT (hh:mm:ss): ";
+  EXPECT_EQ(Prompt(full), full);
+}
+
+}  // namespace
