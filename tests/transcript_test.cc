@@ -131,12 +131,13 @@ TEST_F(TranscriptTest, EnterAtEveryQuestionRepeatsTheExample) {
   EXPECT_EQ(RunToEnd(input), DefaultSetup() + cycle + cycle + EndAtTimeQuestion("14:00:00"));
 }
 
-TEST_F(TranscriptTest, TwoObservationsWithRejectedAnswers) {
+TEST_F(TranscriptTest, ObservationsWithRejectedAnswersAndKeptDefaults) {
   // The second observation: a decimal time is asked again without a bell, a
   // malformed x1 with the bell and itself as the default; the comma is read
   // as a point and shown as typed next time.
   const std::string input = std::string(12, '\n') + std::string(5, '\n') +
-                            Answers({"14.5", "14:30:00", "abc", "-0,3700", "", "", ""});
+                            Answers({"14.5", "14:30:00", "abc", "-0,3700", "", "", ""}) +
+                            std::string(5, '\n');
   // 14:30 UT, x1 = -0.37: beta 43.0589", Delta 7.1202 RE, Delta·sin w
   // 7.0252 RE, parallax 7.6148", AU 27087.35 RE.
   const Results second{" 43.1\"", " 7.12 RE", " 7.03 RE", " 7.6\"", "27087 RE"};
@@ -146,6 +147,9 @@ TEST_F(TranscriptTest, TwoObservationsWithRejectedAnswers) {
       Underlined("Venus's rectangular coordinates on the Sun's disc") + Underlined("Position 1:") +
       Ask("x1: ", "-0.3639") + "\a" + Ask("x1: ", "abc") + Ask("y1: ", "-0.1945") + CrLf +
       Underlined("Position 2:") + Ask("x2: ", "-0.4140") + Ask("y2: ", "-0.1837") +
+      ResultsBlock(second) +
+      // A third observation keeps every answer of the second, the comma too.
+      TimeQuestion("14:30:00") + CoordinateQuestions("-0,3700", "-0.1945", "-0.4140", "-0.1837") +
       ResultsBlock(second) + EndAtTimeQuestion("14:30:00");
   EXPECT_EQ(RunToEnd(input), expected);
 }
