@@ -57,6 +57,17 @@ TEST_F(ConsoleFailureTest, WhatWasWrittenBeforeAFailedReadIsNotLost) {
   EXPECT_EQ(result.Out.substr(result.Out.size() - firstPrompt.size()), firstPrompt);
 }
 
+TEST_F(ConsoleFailureTest, ClosedStandardInputIsNotTakenOverByTheIntroductionFile) {
+  // Opened while descriptor 0 is free, the file would become standard input
+  // and its lines would be read as answers.
+  WriteFile(folder_.Path + "/orvessa.txt", "12:00:00\n");
+  RunResult result = RunTransit({.WorkingDirectory = folder_.Path, .In = InputKind::Closed});
+  EXPECT_EQ(result.ExitStatus, 1);
+  EXPECT_EQ(result.Err, "transit: read error: Bad file descriptor\n");
+  const std::string start = "\r\n12:00:00\r\n\r\n\r\n";  // shown, then the setup dialogue
+  EXPECT_EQ(result.Out.substr(0, start.size()), start);
+}
+
 TEST_F(ConsoleFailureTest, IntroductionNameThatIsNoRegularFileIsPassedOver) {
   const std::string name = folder_.Path + "/orvessa.txt";
   const RunResult absent = RunTransit({.WorkingDirectory = folder_.Path});
