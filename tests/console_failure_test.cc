@@ -58,8 +58,8 @@ TEST_F(ConsoleFailureTest, WhatWasWrittenBeforeAFailedReadIsNotLost) {
 }
 
 TEST_F(ConsoleFailureTest, ClosedStandardInputIsNotTakenOverByTheIntroductionFile) {
-  // Opened while descriptor 0 is free, the file would become standard input
-  // and its lines would be read as answers.
+  // The file may take the free descriptor 0 while it is shown; its lines must
+  // not be read as answers.
   WriteFile(folder_.Path + "/orvessa.txt", "12:00:00\n");
   RunResult result = RunTransit({.WorkingDirectory = folder_.Path, .In = InputKind::Closed});
   EXPECT_EQ(result.ExitStatus, 1);

@@ -12,11 +12,6 @@
 
 namespace {
 
-// The lowest descriptor a file may keep: below it are the standard streams,
-// one of which may have been closed when the program started.  A file opened
-// in its place would otherwise be read as standard input.
-constexpr int FirstFreeFd = 3;
-
 // Opens without waiting: a FIFO opened for reading would block until a writer
 // came, and reading an empty one gives an error instead of a hang.
 int OpenForReading(const std::string& name) {
@@ -25,16 +20,6 @@ int OpenForReading(const std::string& name) {
     fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   return fd;
-}
-
-// Moves fd above the standard streams.  Returns the new descriptor, or -1.
-int AboveStandardStreams(int fd) {
-  if (fd < 0 || fd >= FirstFreeFd) return fd;
-  int moved = fcntl(fd, F_DUPFD_CLOEXEC, FirstFreeFd);
-  int error = errno;
-  close(fd);
-  errno = error;
-  return moved;
 }
 
 }  // namespace
@@ -51,7 +36,7 @@ bool CanOpenFile(const std::string& name) {
 
 void ShowTextFile(const std::string& name) {
   if (!CanOpenFile(name)) return;
-  int fd = AboveStandardStreams(OpenForReading(name));
+  int fd = OpenForReading(name);
   if (fd < 0) FailSystem(name, errno);
 
   LineReader file{.Fd = fd, .Buffer = {}};
