@@ -1,0 +1,30 @@
+#!/bin/sh
+# The manual page renders without a warning from groff, and the introduction
+# fits one screen: at most 20 lines of at most 79 columns, printable ASCII.
+# Exits 77 (skipped) where groff is not installed.
+# Usage: documentation_test.sh SOURCE_DIR
+set -eu
+source_dir=$1
+page=$source_dir/doc/transit.1
+intro=$source_dir/doc/orvessa.txt
+fail() { echo "documentation test: $*" >&2; exit 1; }
+
+lines=$(wc -l <"$intro")
+[ "$lines" -le 20 ] || fail "orvessa.txt has $lines lines"
+long=$(tr -d '\r' <"$intro" | awk 'length > 79 { print NR }')
+[ -z "$long" ] || fail "orvessa.txt: lines longer than 79 columns: $long"
+if tr -d '\r' <"$intro" | LC_ALL=C grep -q '[^ -~]'; then
+  fail "orvessa.txt holds characters other than printable ASCII"
+fi
+
+command -v groff >/dev/null || { echo "documentation test: groff is not installed"; exit 77; }
+for macros in -man -mandoc; do
+  warnings=$(groff -ww -z "$macros" "$page" 2>&1)
+  [ -z "$warnings" ] || fail "groff $macros: $warnings"
+done
+# Rendered as text, the page has its sections.
+text=$(groff -man -Tascii -P -cbou "$page" 2>/dev/null)
+for section in NAME SYNOPSIS DESCRIPTION DIALOGUE 'EXIT STATUS' FILES EXAMPLES; do
+  printf '%s\n' "$text" | grep -qx "$section" || fail "the manual page lacks $section"
+done
+echo "documentation test: passed"
