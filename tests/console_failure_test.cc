@@ -80,6 +80,20 @@ TEST_F(ConsoleFailureTest, ReaderThatClosesEarlyGotTheFirstBytes) {
   EXPECT_EQ(result.ExitStatus, 1);
 }
 
+TEST_F(ConsoleFailureTest, IntroductionFileIsNotTakenForAClosedStandardInput) {
+  // With standard input closed, the introduction file would be opened as
+  // descriptor 0; it is still shown once, and the first question's read fails.
+  WriteFile(folder_.Path + "/orvessa.txt", "Welcome\n");
+  RunResult result = RunTransit({.WorkingDirectory = folder_.Path, .In = InputKind::Closed});
+  EXPECT_EQ(result.ExitStatus, 1);
+  EXPECT_EQ(result.Err, "transit: read error: Bad file descriptor\n");
+  const std::string start = "\r\nWelcome\r\n\r\n\r\n\r\nPosition and size of the Sun:\r\n";
+  const std::string end = std::string(25, ' ') + "Right ascension in deg:  (46.59) ";
+  ASSERT_GE(result.Out.size(), start.size() + end.size());
+  EXPECT_EQ(result.Out.substr(0, start.size()), start);
+  EXPECT_EQ(result.Out.substr(result.Out.size() - end.size()), end);
+}
+
 TEST_F(ConsoleFailureTest, IntroductionNameThatIsNoRegularFileIsPassedOver) {
   const std::string name = folder_.Path + "/orvessa.txt";
   const RunResult absent = RunTransit({.WorkingDirectory = folder_.Path});
