@@ -13,6 +13,7 @@
 // steers libFuzzer towards inputs whose answers take new paths.
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -115,6 +116,7 @@ Run RunProgram(std::string_view input) {
   }
   Run run{};
   while (waitpid(pid, &run.Status, 0) < 0) {
+    if (errno != EINTR) std::abort();
   }
   run.Out = Contents(out);
   run.Err = Contents(err);
