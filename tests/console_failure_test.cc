@@ -19,18 +19,27 @@ class ConsoleFailureTest : public ::testing::Test {
   ScratchFolder folder_;
 };
 
+// Enter at the 12 setup questions and at 5 questions of each observation:
+// some 830 bytes of results per observation, so 1,000 of them write far more
+// than a pipe holds.
+const std::string ManyObservations = std::string(12 + 5 * 1000, '\n');
+
 TEST_F(ConsoleFailureTest, FailedReadOrWriteEndsTheRun) {
   struct Case {
     std::string_view Name;
     InputKind In;
     OutputKind Out;
     std::string_view Err;
+    std::string Input = {};
   };
   const Case cases[] = {
       {"standard output on a full disc", InputKind::Bytes, OutputKind::DevFull,
        "transit: write error: No space left on device\n"},
       {"standard output a pipe whose reader is gone", InputKind::Bytes, OutputKind::BrokenPipe,
        "transit: write error: Broken pipe\n"},
+      {"standard output a pipe closed by its reader after 100 bytes, like | head -c 100",
+       InputKind::Bytes, OutputKind::HeadThenClose, "transit: write error: Broken pipe\n",
+       ManyObservations},
       {"standard output closed", InputKind::Bytes, OutputKind::Closed,
        "transit: write error: Bad file descriptor\n"},
       {"standard input a folder", InputKind::Folder, OutputKind::Captured,
@@ -40,7 +49,8 @@ TEST_F(ConsoleFailureTest, FailedReadOrWriteEndsTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    RunResult result = RunTransit({.WorkingDirectory = folder_.Path, .In = c.In, .Out = c.Out});
+    RunResult result = RunTransit(
+        {.Input = c.Input, .WorkingDirectory = folder_.Path, .In = c.In, .Out = c.Out});
     EXPECT_FALSE(result.TimedOut);
     EXPECT_EQ(result.Signal, 0);
     EXPECT_EQ(result.ExitStatus, 1);
@@ -57,15 +67,31 @@ TEST_F(ConsoleFailureTest, WhatWasWrittenBeforeAFailedReadIsNotLost) {
   EXPECT_EQ(result.Out.substr(result.Out.size() - firstPrompt.size()), firstPrompt);
 }
 
-TEST_F(ConsoleFailureTest, ClosedStandardInputIsNotTakenOverByTheIntroductionFile) {
-  // The file may take the free descriptor 0 while it is shown; its lines must
-  // not be read as answers.
-  WriteFile(folder_.Path + "/orvessa.txt", "12:00:00\n");
+TEST_F(ConsoleFailureTest, ReaderThatClosesEarlyGotTheFirstBytes) {
+  // Three empty lines (two of the start-up, one of the setup), the underlined
+  // header (29 characters), then the first prompt: 6 + 31 + 31 + 32 bytes.
+  const std::string first100 = std::string("\r\n\r\n\r\n") + "Position and size of the Sun:\r\n" +
+                               std::string(29, '=') + "\r\n" + std::string(25, ' ') + "Right a";
+  ASSERT_EQ(first100.size(), HeadBytes);
+  RunResult result = RunTransit({.Input = ManyObservations,
+                                 .WorkingDirectory = folder_.Path,
+                                 .Out = OutputKind::HeadThenClose});
+  EXPECT_EQ(result.Out, first100);
+  EXPECT_EQ(result.ExitStatus, 1);
+}
+
+TEST_F(ConsoleFailureTest, IntroductionFileIsNotTakenForAClosedStandardInput) {
+  // With standard input closed, the introduction file would be opened as
+  // descriptor 0; it is still shown once, and the first question's read fails.
+  WriteFile(folder_.Path + "/orvessa.txt", "Welcome\n");
   RunResult result = RunTransit({.WorkingDirectory = folder_.Path, .In = InputKind::Closed});
   EXPECT_EQ(result.ExitStatus, 1);
   EXPECT_EQ(result.Err, "transit: read error: Bad file descriptor\n");
-  const std::string start = "\r\n12:00:00\r\n\r\n\r\n";  // shown, then the setup dialogue
+  const std::string start = "\r\nWelcome\r\n\r\n\r\n\r\nPosition and size of the Sun:\r\n";
+  const std::string end = std::string(25, ' ') + "Right ascension in deg:  (46.59) ";
+  ASSERT_GE(result.Out.size(), start.size() + end.size());
   EXPECT_EQ(result.Out.substr(0, start.size()), start);
+  EXPECT_EQ(result.Out.substr(result.Out.size() - end.size()), end);
 }
 
 TEST_F(ConsoleFailureTest, IntroductionNameThatIsNoRegularFileIsPassedOver) {

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +42,7 @@ void SetUpChildOutput(const RunOptions& options, int pipeWrite) {
   switch (options.Out) {
     case OutputKind::Captured:
     case OutputKind::BrokenPipe:
+    case OutputKind::HeadThenClose:
       dup2(pipeWrite, 1);
       break;
     case OutputKind::Closed:
@@ -94,10 +96,14 @@ void Pump(const RunOptions& options, int inFd, int outFd, int errFd, RunResult& 
     for (int i = 1; i < 3; ++i) {
       int& fd = i == 1 ? outFd : errFd;
       if (fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      ssize_t n = read(fd, buffer, sizeof buffer);
+      std::size_t want = sizeof buffer;
+      if (i == 1 && options.Out == OutputKind::HeadThenClose) want = HeadBytes - result.Out.size();
+      ssize_t n = read(fd, buffer, want);
       if (n > 0) {
         (i == 1 ? result.Out : result.Err).append(buffer, static_cast<std::size_t>(n));
-      } else {
+      }
+      if (n <= 0 || (i == 1 && options.Out == OutputKind::HeadThenClose &&
+                     result.Out.size() == HeadBytes)) {
         close(fd);
         fd = -1;
       }
@@ -134,8 +140,10 @@ RunResult RunTransit(const RunOptions& options) {
        result, deadline);
   if (result.TimedOut) kill(pid, SIGKILL);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  result.PeakRssKiB = usage.ru_maxrss;
   if (WIFEXITED(status)) result.ExitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.Signal = WTERMSIG(status);
   return result;

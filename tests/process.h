@@ -3,10 +3,14 @@
 #ifndef TESTS_PROCESS_H_
 #define TESTS_PROCESS_H_
 
+#include <cstddef>
 #include <string>
 
 enum class InputKind { Bytes, Closed, Folder };
-enum class OutputKind { Captured, Closed, DevFull, BrokenPipe };
+// HeadThenClose: like `| head -c 100`, the reader takes the first HeadBytes
+// bytes of standard output, then closes its end of the pipe.
+enum class OutputKind { Captured, Closed, DevFull, BrokenPipe, HeadThenClose };
+constexpr std::size_t HeadBytes = 100;
 
 struct RunOptions {
   std::string Input = {};  // the bytes of standard input, for InputKind::Bytes
@@ -21,6 +25,7 @@ struct RunResult {
   int ExitStatus = -1;  // -1 when the process did not exit by itself
   int Signal = 0;       // the signal that ended it, if any
   bool TimedOut = false;
+  long PeakRssKiB = 0;  // the largest resident set of the process, in KiB
 };
 
 // RunTransit: runs the program with the options; a run that lasts longer than

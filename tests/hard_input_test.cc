@@ -1,0 +1,216 @@
+// Bad and huge input: whatever bytes come in, the run ends as the end-of-input
+// rules say (exit 0 at a later time question, exit 1 with a message naming
+// the question when the last answer is malformed), and the memory it uses
+// grows with the longest line, not with the whole input.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "tests/process.h"
+
+namespace {
+
+// Peak memory says nothing under the sanitizers: their shadow memory and the
+// quarantine of freed blocks grow with the work done.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+#else
+constexpr bool Sanitized = false;
+#endif
+
+// Noise of the resident set between two runs of the same program.
+constexpr long RssSlackKiB = 512;
+
+const std::string CrLf = "\r\n";
+
+// The start-up with no introduction file and the header of the Sun block.
+const std::string Start =
+    CrLf + CrLf + CrLf + "Position and size of the Sun:" + CrLf + std::string(29, '=') + CrLf;
+
+std::string Ask(std::string_view label, std::string_view answer) {
+  return std::string(49 - label.size(), ' ') + std::string(label) + " (" + std::string(answer) +
+         ") ";
+}
+
+std::string AskRa(std::string_view answer) { return Ask("Right ascension in deg: ", answer); }
+
+const std::string RaNeverAnswered =
+    "transit: Right ascension in deg: no valid answer before the end of input\n";
+
+// The first question rejects the answer with the bell, asks again showing it,
+// and the input has ended: the line is closed and the run stops.
+std::string RejectedFirstAnswer(std::string_view answer) {
+  return Start + AskRa("46.59") + "\a" + AskRa(answer) + CrLf;
+}
+
+std::string Repeat(std::string_view line, std::size_t times) {
+  std::string text;
+  text.reserve((line.size() + 1) * times);
+  for (std::size_t i = 0; i < times; ++i) text.append(line).append("\n");
+  return text;
+}
+
+class HardInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = MakeScratchFolder(); }
+  void TearDown() override { RemoveScratchFolder(folder_); }
+
+  RunResult Run(const std::string& input) {
+    RunResult result = RunTransit({.Input = input, .WorkingDirectory = folder_.Path});
+    EXPECT_FALSE(result.TimedOut);
+    EXPECT_EQ(result.Signal, 0);
+    return result;
+  }
+
+  ScratchFolder folder_;
+};
+
+TEST_F(HardInputTest, OddBytesInTheFirstAnswer) {
+  struct Case {
+    std::string_view Name;
+    std::string Answer;
+    bool Accepted;
+  };
+  const Case cases[] = {
+      {"a NUL byte inside a number", std::string("4\0" "6", 3), false},
+      {"a NUL byte alone", std::string(1, '\0'), false},
+      {"Latin-1 letters, shown again unconverted", "4\xe4\xf6", false},
+      {"UTF-8 middle dot as a decimal point", "4\xc2\xb7" "6", false},
+      {"UTF-8 fullwidth digit", "\xef\xbc\x94", false},
+      {"UTF-8 no-break space after the number", "46\xc2\xa0", false},
+      {"a tab before the number", "\t46", false},
+      {"an exponent of 5000 digits, beyond the range", "1e" + std::string(5000, '9'), false},
+      {"a negative exponent of 5000 digits gives zero", "1e-" + std::string(5000, '9'), true},
+      {"zero digits with an exponent of 5000 digits", "0e" + std::string(5000, '9'), true},
+      {"a mantissa of a million digits brought back by its exponent",
+       "1" + std::string(1000000, '0') + "e-1000000", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const RunResult result = Run(c.Answer + "\n");
+    if (c.Accepted) {
+      EXPECT_EQ(result.ExitStatus, 0);
+      EXPECT_EQ(result.Err, "");
+      const std::string next = Start + AskRa("46.59") + Ask("Declination in deg: ", "17.48");
+      EXPECT_EQ(result.Out.substr(0, next.size()), next);
+    } else {
+      EXPECT_EQ(result.ExitStatus, 1);
+      EXPECT_EQ(result.Err, RaNeverAnswered);
+      EXPECT_EQ(result.Out, RejectedFirstAnswer(c.Answer));
+    }
+  }
+}
+
+TEST_F(HardInputTest, OddBytesInAClockTime) {
+  // The sidereal time is the fourth question.  A time is 8 characters with
+  // ':' at the 3rd and 6th; each field counts the digits before the first
+  // other character, so a NUL or a Latin-1 letter ends a field's digits.
+  struct Case {
+    std::string_view Name;
+    std::string Answer;
+    bool Accepted;
+  };
+  const Case cases[] = {
+      {"NUL in the seconds field: 15:08:50", std::string("15:08:5\0", 8), true},
+      {"Latin-1 letters as hours: 0 h", "\xe4\xe4:00:00", true},
+      {"UTF-8 letter makes it 9 bytes long", "1\xc3\xa4:00:00", false},
+      {"NUL in place of a colon", std::string("15\0" "08:57", 8), false},
+  };
+  const std::string prompt = Ask("Sideral time in Greenwich at 0.00 UT (hh:mm:ss): ", "15:08:57");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const RunResult result = Run("\n\n\n" + c.Answer + "\n");
+    const std::size_t at = result.Out.find(prompt);
+    ASSERT_NE(at, std::string::npos);
+    const std::string after = result.Out.substr(at + prompt.size());
+    if (c.Accepted) {
+      EXPECT_EQ(result.ExitStatus, 0);
+      const std::string next = CrLf + Ask("Distance of the Sun in AU: ", "1.0097");
+      EXPECT_EQ(after.substr(0, next.size()), next);
+    } else {
+      // Asked again without a bell, then the input has ended.
+      EXPECT_EQ(result.ExitStatus, 1);
+      EXPECT_EQ(after, Ask("Sideral time in Greenwich at 0.00 UT (hh:mm:ss): ", c.Answer) + CrLf);
+      EXPECT_EQ(result.Err,
+                "transit: Sideral time in Greenwich at 0.00 UT (hh:mm:ss): no valid answer "
+                "before the end of input\n");
+    }
+  }
+}
+
+TEST_F(HardInputTest, AnswerLineOfTenMegabytes) {
+  const std::string answer(10'000'000, 'x');
+  const RunResult result = Run(answer + "\n");
+  EXPECT_EQ(result.ExitStatus, 1);
+  EXPECT_EQ(result.Err, RaNeverAnswered);
+  EXPECT_TRUE(result.Out == RejectedFirstAnswer(answer)) << result.Out.size() << " bytes";
+
+  if (Sanitized) return;
+  // A few copies of the line (the line read, the answer, its working copy, the
+  // output) at most: well under five times its size above a short run.
+  const RunResult shortRun = Run("x\n");
+  EXPECT_LT(result.PeakRssKiB, shortRun.PeakRssKiB + 5 * 10'000'000 / 1024);
+}
+
+TEST_F(HardInputTest, AcceptedAnswerOfTenMegabytes) {
+  // x1 of the example with ten million zeros after its digits: the same value,
+  // so the same results; the input ends at the next time question.
+  const std::string x1 = "-0.3639" + std::string(10'000'000, '0');
+  const RunResult result = Run(std::string(13, '\n') + x1 + "\n");
+  EXPECT_EQ(result.ExitStatus, 0);
+  EXPECT_EQ(result.Err, "");
+  EXPECT_NE(result.Out.find(std::string(35, ' ') + "Parallax of the Sun piS : 8.7\"" + CrLf),
+            std::string::npos);
+  const std::string end = CrLf + Ask("Time (UT in hh:mm:ss): ", "14:00:00") + CrLf;
+  ASSERT_GE(result.Out.size(), end.size());
+  EXPECT_EQ(result.Out.substr(result.Out.size() - end.size()), end);
+}
+
+TEST_F(HardInputTest, HundredThousandRejectedAnswers) {
+  // Each rejected answer rings the bell and is the default of the next ask.
+  const std::string answer(99, 'x');
+  const std::size_t count = 100'000;
+  const RunResult result = Run(Repeat(answer, count));
+  EXPECT_EQ(result.ExitStatus, 1);
+  EXPECT_EQ(result.Err, RaNeverAnswered);
+  std::string expected = Start + AskRa("46.59") + "\a";
+  const std::string again = AskRa(answer) + "\a";
+  for (std::size_t i = 1; i < count; ++i) expected += again;
+  expected += AskRa(answer) + CrLf;
+  EXPECT_TRUE(result.Out == expected) << result.Out.size() << " bytes";
+
+  if (Sanitized) return;
+  const RunResult few = Run(Repeat(answer, 10));
+  EXPECT_LE(result.PeakRssKiB, few.PeakRssKiB + RssSlackKiB);
+}
+
+TEST_F(HardInputTest, MemoryDoesNotGrowWithTheNumberOfObservations) {
+  // Enter at the 12 setup questions and the 5 of each observation.
+  const auto observations = [](std::size_t n) { return std::string(12 + 5 * n, '\n'); };
+  const RunResult many = Run(observations(100'000));
+  const RunResult ten = Run(observations(10));
+  ASSERT_EQ(many.ExitStatus, 0);
+  ASSERT_EQ(ten.ExitStatus, 0);
+  const std::string parallax = std::string(35, ' ') + "Parallax of the Sun piS : 8.7\"";
+  std::size_t blocks = 0;
+  for (std::size_t at = many.Out.find(parallax); at != std::string::npos;
+       at = many.Out.find(parallax, at + 1)) {
+    ++blocks;
+  }
+  EXPECT_EQ(blocks, 100'000u);
+
+  if (Sanitized) return;
+  ASSERT_GT(ten.PeakRssKiB, 0);
+  EXPECT_LE(many.PeakRssKiB, ten.PeakRssKiB + RssSlackKiB);
+}
+
+}  // namespace
