@@ -229,6 +229,10 @@ TEST_F(TranscriptTest, DegenerateObservationsPrintNoNumberTheyCannotHave) {
        Answers({"0", "90", "", "", "", "", "0", "", "", "3", "90", "90"}),
        {" 48.7\"", " 3.00 RE", " undefined", " undefined", "undefined"},
        "The baseline lies along the line to the Sun: its projection is zero."},
+      {"baseline away from the Sun: Sun at RA 0 dec 0, site 1 in space on that line",
+       Answers({"0", "0", "", "", "", "", "2", "0", "0", "", "0", ""}),
+       {" 48.7\"", " 2.00 RE", " undefined", " undefined", "undefined"},
+       "The baseline lies along the line to the Sun: its projection is zero."},
       {"distance ratio zero", Answers({"", "", "", "", "", "0"}),
        {" 48.7\"", " 7.05 RE", " 6.97 RE", " undefined", "undefined"},
        "The distance ratio rVenus/rEarth is zero."},
@@ -252,33 +256,6 @@ TEST_F(TranscriptTest, DegenerateObservationsPrintNoNumberTheyCannotHave) {
     EXPECT_EQ(out.find("nan"), std::string::npos);
     EXPECT_EQ(out.find("inf"), std::string::npos);
   }
-}
-
-TEST_F(TranscriptTest, BaselineExactlyAwayFromTheSunIsWrittenInFull) {
-  // Sun at RA 0, dec 0; site 1 in space at 2 RE on that line; site 2 on the
-  // equator, taken at the geocentre.  The baseline (-2, 0, 0) points away
-  // from the Sun: cos W = -1 exactly, W is the extended pi and sin W =
-  // -5.0166e-20 (pi minus its extended value).  Then Delta sin W =
-  // -1.0033e-19 RE, the parallax (48.7088" / 2 / sin W) * (1.0097 / 0.45269 - 1)
-  // * 1.0097 = -6.03151175652600e20", and the AU -3.42e-16 RE.
-  const std::string out =
-      RunToEnd(Answers({"0", "0", "", "", "", "", "2", "0", "0", "", "0", ""}));
-  const std::string head = CrLf + Underlined("Results:") +
-                           Line(Blanks(29) + "Parallactic displacement beta : 48.7\"") +
-                           Line(Blanks(16) + "Linear distance of the two observers Delta : 2.00 RE") +
-                           Line(Blanks(27) + "Projected distance Delta*sin(w) :-0.00 RE") + CrLf +
-                           Blanks(35) + "Parallax of the Sun piS :-6031511756";
-  const std::size_t at = out.find(head);
-  ASSERT_NE(at, std::string::npos) << out;
-  // The rest of the 21 digits before the point (those beyond the 18th are not
-  // asserted), one decimal, the mark; then the astronomical unit and the end
-  // of the block, with no reason line.
-  const std::string rest = out.substr(at + head.size());
-  const std::string tail = ".0\"" + CrLf + Blanks(34) + "1 Astronomical Unit (AU) :    -0 RE" +
-                           CrLf + CrLf;
-  ASSERT_GE(rest.size(), 11 + tail.size());
-  EXPECT_EQ(rest.substr(0, 11).find_first_not_of("0123456789"), std::string::npos) << rest;
-  EXPECT_EQ(rest.substr(11, tail.size()), tail) << rest;
 }
 
 TEST_F(TranscriptTest, RejectedAnswerAtTheEndOfInput) {

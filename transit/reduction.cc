@@ -34,10 +34,9 @@ void SetFault(TransitData& data, ReductionFault fault) {
 }
 
 // W, the angle between the baseline and the direction of the Sun.  Its cosine
-// is the scalar product over the baseline's length; at a cosine of 1 (or
-// beyond ±1, by rounding) the baseline points towards the Sun and has no
-// projection across it.  A cosine of exactly -1 is no fault: W is then the
-// extended value of π, whose sine is tiny and negative but not zero.
+// is the scalar product over the baseline's length; at a cosine of ±1 (or
+// beyond, by rounding) the baseline lies along the line to the Sun and has no
+// projection across it.
 void ComputeBaselineAngle(TransitData& data, const ReductionVectors& vectors) {
   if (!std::isfinite(data.Delta)) {
     SetFault(data, ReductionFault::OutOfRange);
@@ -50,7 +49,7 @@ void ComputeBaselineAngle(TransitData& data, const ReductionVectors& vectors) {
     return;
   }
   const long double cosine = DotProduct(vectors.Baseline, vectors.SunDirection) / data.Delta;
-  if (!(cosine < 1.0L && cosine >= -1.0L)) {
+  if (!(std::fabs(cosine) < 1.0L)) {
     SetFault(data, std::isnan(cosine) ? ReductionFault::OutOfRange
                                       : ReductionFault::BaselineAlongSunLine);
     data.W = NaN;

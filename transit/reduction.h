@@ -26,7 +26,7 @@ void ComputeSunDirection(const TransitData& data, ReductionVectors& vectors);
 //           data.Theta1, Theta2 (radians), Delta (Earth radii), W (radians),
 //           Beta and SunParallax (arcseconds); vectors, the sites and baseline.
 //           Where the geometry leaves a result undefined (coinciding sites, a
-//           baseline towards the Sun, a distance ratio of zero, a
+//           baseline along the line to the Sun, a distance ratio of zero, a
 //           value beyond the range of the extended reals), data.Fault says
 //           so and every result that depends on it is NaN.
 void ReduceObservation(TransitData& data, ReductionVectors& vectors);

@@ -139,14 +139,14 @@ TEST(ReduceObservationTest, DegenerateGeometryLeavesNoNumber) {
          d.Site2Lat = 0.0L;
        },
        ReductionFault::SitesCoincide, false},
-      {"baseline exactly away from the Sun is no fault: W is pi, its sine is not zero",
+      {"baseline away from the Sun",
        [](TransitData& d) {
          d.SunRa = d.SunDec = 0.0L;
          d.Site1Distance = 2.0L;
          d.Site1Lat = d.Site1Lon = 0.0L;
          d.Site2Lat = 0.0L;
        },
-       ReductionFault::None, true},
+       ReductionFault::BaselineAlongSunLine, false},
       {"ratio zero", [](TransitData& d) { d.Ratio = 0.0L; }, ReductionFault::RatioZero, false},
       {"squares overflow", [](TransitData& d) { d.Site2Distance = 1e4000L; },
        ReductionFault::OutOfRange, false},
