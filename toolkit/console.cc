@@ -22,9 +22,11 @@ constexpr std::size_t OutputBufferSize = 1 << 16;
 LineReader Input{.Fd = InputFd, .Buffer = {}};
 std::array<char, OutputBufferSize> OutputBuffer;
 std::size_t OutputUsed = 0;
+bool OutputDiscarded = false;  // see DiscardOutput
 
 // Writes all of the bytes.  Returns 0, or errno of the failed write.
 int WriteAll(int fd, const char* data, std::size_t size) {
+  if (OutputDiscarded && fd == OutputFd) return 0;
   while (size > 0) {
     ssize_t n = write(fd, data, size);
     if (n < 0) {
@@ -105,3 +107,13 @@ void FinishProgram() {
   if (close(OutputFd) != 0) FailSystem("write error", errno);
   std::exit(EXIT_SUCCESS);
 }
+
+void UseMemoryInput(std::string_view text) {
+  if (text.size() > Input.Buffer.size()) FailConsole("memory input", "text too long");
+  std::memcpy(Input.Buffer.data(), text.data(), text.size());
+  Input.Start = 0;
+  Input.End = text.size();
+  Input.AtEnd = true;
+}
+
+void DiscardOutput() { OutputDiscarded = true; }
