@@ -87,8 +87,8 @@ UInt128 ScaledRounded(const BinaryValue& b, int scale) {
 }
 
 // The decimal digits of n, at least minDigits of them with zeros in front.
-// Returns the count written.
-std::size_t WriteDigits(UInt128 n, std::size_t minDigits, char* out) {
+// Returns the count written.  (Every rounded number is at most 10^18.)
+std::size_t WriteDigits(std::uint64_t n, std::size_t minDigits, char* out) {
   char reversed[40];
   std::size_t count = 0;
   do {
@@ -115,12 +115,13 @@ bool ExactFirstRounding(long double magnitude, RoundedDecimal& d) {
     // 17 decimals: the digits of round(v · 10^17), at least 18 of them, the
     // last 17 after the point (19 when the rounding reaches 10).
     const UInt128 r = ScaledRounded(b, FirstStageDecimals);
-    d.Count = WriteDigits(r, FirstStageDecimals + 1, d.Digits.data());
+    d.Count = WriteDigits(static_cast<std::uint64_t>(r), FirstStageDecimals + 1, d.Digits.data());
     d.IntegerDigits = d.Count - FirstStageDecimals;
     return true;
   }
   // 18 significant digits.  The whole part, exact, tells how many digits
-  // stand before the point.
+  // stand before the point.  From 2^127 up (far above 10^36) it does not fit.
+  if (b.Exponent >= 64) return false;
   const UInt128 whole = b.Exponent >= 0 ? UInt128{b.Significand} << b.Exponent
                                         : UInt128{b.Significand >> -b.Exponent};
   std::size_t integerDigits = DecimalDigitCount(whole);
@@ -130,7 +131,7 @@ bool ExactFirstRounding(long double magnitude, RoundedDecimal& d) {
     r = PowersOfTen[FirstStageDigits - 1];
     ++integerDigits;
   }
-  d.Count = WriteDigits(r, FirstStageDigits, d.Digits.data());
+  d.Count = WriteDigits(static_cast<std::uint64_t>(r), FirstStageDigits, d.Digits.data());
   d.IntegerDigits = integerDigits;
   return true;
 }
