@@ -88,13 +88,31 @@ UInt128 ScaledRounded(const BinaryValue& b, int scale) {
 
 // The decimal digits of n, at least minDigits of them with zeros in front.
 // Returns the count written.  (Every rounded number is at most 10^18.)
+// The digit pairs 00 to 99.
+constexpr std::array<char, 200> DigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 std::size_t WriteDigits(std::uint64_t n, std::size_t minDigits, char* out) {
-  char reversed[40];
+  char reversed[24];  // the digits from the last one back, two at a time
   std::size_t count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + static_cast<int>(n % 10));
-    n /= 10;
-  } while (n != 0);
+  while (n >= 100) {
+    const std::size_t pair = 2 * static_cast<std::size_t>(n % 100);
+    n /= 100;
+    reversed[count++] = DigitPairs[pair + 1];
+    reversed[count++] = DigitPairs[pair];
+  }
+  if (n >= 10) {
+    reversed[count++] = DigitPairs[2 * n + 1];
+    reversed[count++] = DigitPairs[2 * n];
+  } else {
+    reversed[count++] = static_cast<char>('0' + n);
+  }
   while (count < minDigits) reversed[count++] = '0';
   for (std::size_t i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
   return count;
