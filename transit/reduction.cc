@@ -87,7 +87,7 @@ void ComputeSunParallax(TransitData& data) {
     return;
   }
   data.SunParallax =
-      ((data.Beta / data.Delta) / Sine(data.W)) * (data.SunDistance / data.Ratio - 1.0L);
+      ((data.Beta / data.Delta) / data.SineW) * (data.SunDistance / data.Ratio - 1.0L);
   data.SunParallax = data.SunParallax * data.SunDistance;
 }
 
@@ -115,6 +115,7 @@ void ReduceObservation(TransitData& data, ReductionVectors& vectors) {
   vectors.Baseline = VectorDifference(vectors.Site2Position, vectors.Site1Position);
   data.Delta = vectors.Baseline.Norm;
   ComputeBaselineAngle(data, vectors);
+  data.SineW = Sine(data.W);
 
   // Beta: the angular separation of the two places, divided by Deg first.
   const long double dx = data.X1 - data.X2;

@@ -35,8 +35,8 @@ void ComputeSunDirection(const TransitData& data, ReductionVectors& vectors);
 // ReduceObservation: reduces the observation in data.
 // Given:    data, the setup and observation values; vectors.SunDirection.
 // Returned: data.X1, Y1, X2, Y2 scaled in place to radians;
-//           data.Theta1, Theta2 (radians), Delta (Earth radii), W (radians),
-//           Beta and SunParallax (arcseconds); vectors, the sites and baseline.
+//           data.Theta1, Theta2 (radians), Delta (Earth radii), W (radians)
+//           and SineW, Beta and SunParallax (arcseconds); vectors, the sites and baseline.
 //           Where the geometry leaves a result undefined (coinciding sites, a
 //           baseline along the line to the Sun, a distance ratio of zero, a
 //           value beyond the range of the extended reals), data.Fault says

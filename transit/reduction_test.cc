@@ -60,6 +60,7 @@ TEST(ReduceObservationTest, BuiltInExample) {
   ExpectClose(d.W, 80.980747919066801692437L * Deg);
   ExpectClose(d.Beta, 48.708811310316329664707L);
   ExpectClose(Sine(d.W) * d.Delta, 6.9663066738663409163511L);
+  EXPECT_EQ(d.SineW, Sine(d.W));
   ExpectClose(d.SunParallax, 8.6867913328041833856686L);
   EXPECT_EQ(d.X1, -0.3639L * d.SunRadius);  // scaled in place
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "geometry/trigonometry.h"
 #include "toolkit/console.h"
 #include "transit/fixed_format.h"
 #include "transit/message_catalog.h"
@@ -95,7 +94,7 @@ std::string_view FaultText(ReductionFault fault) {
 }  // namespace
 
 void PrintResults(const TransitData& data) {
-  const long double projected = Sine(data.W) * data.Delta;
+  const long double projected = data.SineW * data.Delta;  // sin W · Delta
   const long double unit = AstronomicalUnit(data.SunParallax);
   ReductionFault fault = data.Fault;
   if (fault == ReductionFault::None && data.SunParallax == 0.0L) {
