@@ -99,23 +99,24 @@ constexpr std::array<char, 200> DigitPairs = [] {
 }();
 
 std::size_t WriteDigits(std::uint64_t n, std::size_t minDigits, char* out) {
-  char reversed[24];  // the digits from the last one back, two at a time
-  std::size_t count = 0;
+  constexpr std::size_t Room = 24;
+  char digits[Room];  // filled from the end, two at a time
+  std::size_t first = Room;
   while (n >= 100) {
     const std::size_t pair = 2 * static_cast<std::size_t>(n % 100);
     n /= 100;
-    reversed[count++] = DigitPairs[pair + 1];
-    reversed[count++] = DigitPairs[pair];
+    first -= 2;
+    std::memcpy(digits + first, DigitPairs.data() + pair, 2);
   }
   if (n >= 10) {
-    reversed[count++] = DigitPairs[2 * n + 1];
-    reversed[count++] = DigitPairs[2 * n];
+    first -= 2;
+    std::memcpy(digits + first, DigitPairs.data() + 2 * n, 2);
   } else {
-    reversed[count++] = static_cast<char>('0' + n);
+    digits[--first] = static_cast<char>('0' + n);
   }
-  while (count < minDigits) reversed[count++] = '0';
-  for (std::size_t i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
-  return count;
+  while (Room - first < minDigits) digits[--first] = '0';
+  std::memcpy(out, digits + first, Room - first);
+  return Room - first;
 }
 
 std::size_t DecimalDigitCount(UInt128 n) {
