@@ -16,7 +16,10 @@ constexpr int InputFd = 0;
 constexpr int OutputFd = 1;
 constexpr int ErrorFd = 2;
 constexpr std::string_view ProgramName = "transit";
-constexpr std::size_t OutputBufferSize = 1 << 16;
+// Small enough that a run of ten observations (about 9 KB of output) already
+// touches most of it, so the peak memory of a long run is that of a short
+// one; large enough that writing costs few system calls.
+constexpr std::size_t OutputBufferSize = 1 << 14;
 
 // The standard streams are the process's own, so their state lives here.
 LineReader Input{.Fd = InputFd, .Buffer = {}};

@@ -49,7 +49,7 @@ InputState ReadInputLine(std::string& line);
 // In-memory console, for benchmarks that run the dialogue without the
 // operating system; never used by the program itself.
 // UseMemoryInput: the next lines are read from text (at most
-// 64 KiB), after which the input has ended.
+// 4 KiB, the line reader's buffer), after which the input has ended.
 void UseMemoryInput(std::string_view text);
 // DiscardOutput: from now on output is thrown away instead of written.
 void DiscardOutput();
