@@ -8,8 +8,9 @@
 # Run by hand, not as a test; it judges nothing, it prints the figures.
 #   bench/run.sh [TRANSIT_BINARY]        (default: build/transit)
 # Uses hyperfine where it is installed (Debian: apt-get install hyperfine),
-# otherwise bash's own clock over repeated runs; /usr/bin/time (Debian: time)
-# for the peak memory.
+# otherwise (or with USE_HYPERFINE=0) bash's own clock over repeated runs;
+# /usr/bin/time (Debian: time) for the peak memory.  OBSERVATIONS=N changes
+# the size of the batch.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 transit=$(realpath "${1:-build/transit}")
@@ -32,28 +33,33 @@ printf '#include <stdio.h>\nint main(void) { puts("hello"); return 0; }\n' > hel
 # MODE "shell" runs it as a shell command line.
 seconds() {
   local mode=$1 command=$2 runs=${3:-20}
-  if command -v hyperfine > /dev/null; then
+  if [ "${USE_HYPERFINE:-1}" != 0 ] && command -v hyperfine > /dev/null; then
     local options=()
     [ "$mode" = exec ] && options=(-N)
     hyperfine "${options[@]}" --style none --warmup 3 --min-runs "$runs" --export-csv t.csv \
       "$command" > /dev/null 2>&1
     awk -F, 'NR == 2 { print $4 }' t.csv
   else
-    # Fallback: the mean over repeated runs, by bash's clock.
-    [ "$mode" = exec ] && command="exec $command < /dev/null > /dev/null"
+    # Fallback: the mean over repeated runs, by bash's clock, each started
+    # from this shell.
+    [ "$mode" = exec ] && command="$command < /dev/null > /dev/null"
     local start end i
     start=$EPOCHREALTIME
-    for ((i = 0; i < runs; i++)); do bash -c "$command"; done
+    for ((i = 0; i < runs; i++)); do eval "$command"; done
     end=$EPOCHREALTIME
     awk -v a="$start" -v b="$end" -v n="$runs" 'BEGIN { printf "%.9f\n", (b - a) / n }'
   fi
 }
 
-# peak_kib COMMAND: the median over five runs of the peak resident memory.
+# peak_kib INPUT PROGRAM [ARG ...]: the median over five runs of the peak
+# resident memory of PROGRAM, started directly (not through a shell, whose
+# own peak would be counted) with standard input from INPUT.
 peak_kib() {
-  local i
+  local input=$1 i
+  shift
   for ((i = 0; i < 5; i++)); do
-    /usr/bin/time -f %M bash -c "exec $1" 2>&1 > /dev/null | tail -n 1
+    /usr/bin/time -f %M -o memory.txt "$@" < "$input" > /dev/null
+    tail -n 1 memory.txt
   done | sort -n | sed -n 3p
 }
 
@@ -62,7 +68,7 @@ echo "transit: $transit"
 echo "output of $observations observations: $(wc -c < output.txt) bytes"
 
 t_hello=$(seconds exec ./hello 300)
-t_example=$(seconds exec "$transit" 300)
+t_example=$(seconds exec "'$transit'" 300)
 t_cat=$(seconds exec "cat output.txt" 30)
 t_batch=$(seconds shell "'$transit' < answers.txt > /dev/null" 10)
 
@@ -73,7 +79,7 @@ awk -v h="$t_hello" -v e="$t_example" -v c="$t_cat" -v b="$t_batch" -v n="$obser
   printf "           transit, %d observations %9.6f s   ratio %.2f\n", n, b, b / c
   printf "           %.0f observations per second, %.2f microseconds each\n", n / b, b / n * 1e6
 }'
-echo "peak memory (KiB): transit < /dev/null $(peak_kib "'$transit' < /dev/null")," \
-  "10 observations $(peak_kib "'$transit' < answers10.txt")," \
-  "$observations observations $(peak_kib "'$transit' < answers.txt");" \
-  "C program $(peak_kib ./hello), cat of the output $(peak_kib "cat output.txt")"
+echo "peak memory (KiB): transit < /dev/null $(peak_kib /dev/null "$transit")," \
+  "10 observations $(peak_kib answers10.txt "$transit")," \
+  "$observations observations $(peak_kib answers.txt "$transit");" \
+  "C program $(peak_kib /dev/null ./hello), cat of the output $(peak_kib /dev/null cat output.txt)"
