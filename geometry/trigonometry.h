@@ -8,4 +8,13 @@
 long double Sine(long double angle);
 long double Cosine(long double angle);
 
+struct SineCosine {
+  long double Sine;
+  long double Cosine;
+};
+
+// SineAndCosine: Sine and Cosine of one angle, exactly as those two give
+// them, from a single reduction of the angle to the first turn.
+SineCosine SineAndCosine(long double angle);
+
 #endif  // GEOMETRY_TRIGONOMETRY_H_

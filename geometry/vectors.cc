@@ -13,11 +13,12 @@ constexpr long double HalfPi = 1.5707963267948966193L;
 }  // namespace
 
 CartVector SphericalToVector(const SphericalPoint& p) {
-  const long double t = Cosine(p.Lat) * p.R;
-  return {.Norm = p.R,
-          .X = Cosine(p.Lon) * t,
-          .Y = Sine(p.Lon) * t,
-          .Z = Sine(p.Lat) * p.R};
+  return SphericalToVectorFrom(p.R, SineAndCosine(p.Lon), SineAndCosine(p.Lat));
+}
+
+CartVector SphericalToVectorFrom(long double r, const SineCosine& lon, const SineCosine& lat) {
+  const long double t = lat.Cosine * r;
+  return {.Norm = r, .X = lon.Cosine * t, .Y = lon.Sine * t, .Z = lat.Sine * r};
 }
 
 CartVector VectorDifference(const CartVector& a, const CartVector& b) {

@@ -3,6 +3,8 @@
 #ifndef GEOMETRY_VECTORS_H_
 #define GEOMETRY_VECTORS_H_
 
+#include "geometry/trigonometry.h"
+
 // A rectangular vector.  Norm is the length recorded by the operation that
 // built it; it is not recomputed when a component changes.
 struct CartVector {
@@ -24,6 +26,10 @@ struct SphericalPoint {
 // Returned: X = cos Lon · (cos Lat · R), Y = sin Lon · (cos Lat · R),
 //           Z = sin Lat · R, Norm = R.
 CartVector SphericalToVector(const SphericalPoint& p);
+
+// SphericalToVectorFrom: SphericalToVector of the point (r, lon, lat) from
+// the sines and cosines of its angles, when the caller has them at hand.
+CartVector SphericalToVectorFrom(long double r, const SineCosine& lon, const SineCosine& lat);
 
 // VectorDifference: a − b, with Norm = √(X² + Y² + Z²) of the difference,
 // summed in that order.  The Norm fields of a and b are not read.

@@ -16,15 +16,20 @@ constexpr int InputFd = 0;
 constexpr int OutputFd = 1;
 constexpr int ErrorFd = 2;
 constexpr std::string_view ProgramName = "transit";
-constexpr std::size_t OutputBufferSize = 1 << 16;
+// Small enough that a run of ten observations (about 9 KB of output) already
+// touches most of it, so the peak memory of a long run is that of a short
+// one; large enough that writing costs few system calls.
+constexpr std::size_t OutputBufferSize = 1 << 14;
 
 // The standard streams are the process's own, so their state lives here.
 LineReader Input{.Fd = InputFd, .Buffer = {}};
 std::array<char, OutputBufferSize> OutputBuffer;
 std::size_t OutputUsed = 0;
+bool OutputDiscarded = false;  // see DiscardOutput
 
 // Writes all of the bytes.  Returns 0, or errno of the failed write.
 int WriteAll(int fd, const char* data, std::size_t size) {
+  if (OutputDiscarded && fd == OutputFd) return 0;
   while (size > 0) {
     ssize_t n = write(fd, data, size);
     if (n < 0) {
@@ -105,3 +110,13 @@ void FinishProgram() {
   if (close(OutputFd) != 0) FailSystem("write error", errno);
   std::exit(EXIT_SUCCESS);
 }
+
+void UseMemoryInput(std::string_view text) {
+  if (text.size() > Input.Buffer.size()) FailConsole("memory input", "text too long");
+  std::memcpy(Input.Buffer.data(), text.data(), text.size());
+  Input.Start = 0;
+  Input.End = text.size();
+  Input.AtEnd = true;
+}
+
+void DiscardOutput() { OutputDiscarded = true; }

@@ -46,4 +46,12 @@ InputState ReadInputLine(std::string& line);
 // ends the program with exit status 0.
 [[noreturn]] void FinishProgram();
 
+// In-memory console, for benchmarks that run the dialogue without the
+// operating system; never used by the program itself.
+// UseMemoryInput: the next lines are read from text (at most
+// 4 KiB, the line reader's buffer), after which the input has ended.
+void UseMemoryInput(std::string_view text);
+// DiscardOutput: from now on output is thrown away instead of written.
+void DiscardOutput();
+
 #endif  // TOOLKIT_CONSOLE_H_

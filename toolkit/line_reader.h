@@ -14,7 +14,8 @@
 #include <cstddef>
 #include <string>
 
-constexpr std::size_t LineReaderBufferSize = 1 << 16;
+// One page: a file of answers is read in pieces of this size, whatever its length.
+constexpr std::size_t LineReaderBufferSize = 1 << 12;
 
 // The state of one input: the descriptor, the bytes read but not yet taken,
 // and whether the input has reached its end.  Fd must be set before use.

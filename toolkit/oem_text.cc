@@ -21,6 +21,7 @@ constexpr OemPair GermanLetters[] = {
 
 char ToOemChar(char c) {
   const auto code = static_cast<unsigned char>(c);
+  if (code < 128) return c;
   for (const OemPair& pair : GermanLetters) {
     if (pair.Latin1 == code) return static_cast<char>(pair.Oem);
   }

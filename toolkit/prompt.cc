@@ -1,9 +1,25 @@
 #include "toolkit/prompt.h"
 
+#include <algorithm>
+
 #include "toolkit/oem_text.h"
 
+namespace {
+
+// Only codes above 127 can change on their way to the console.
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 128; });
+}
+
+}  // namespace
+
 InputState AskText(std::string_view prompt, std::string& value) {
-  WriteText(ToOemText(prompt));
+  if (IsAscii(prompt)) {
+    WriteText(prompt);  // ToOemText would leave it as it is
+  } else {
+    WriteText(ToOemText(prompt));
+  }
   if (!value.empty()) {
     WriteText(" (");
     WriteText(value);

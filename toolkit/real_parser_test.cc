@@ -1,6 +1,10 @@
 #include "toolkit/real_parser.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -90,6 +94,113 @@ TEST(ParseRealTest, LongMantissaIsRoundedCorrectly) {
   // half a unit above it, so the value is the extended real nearest 0.1.
   const std::string text = "0.1" + std::string(10000, '0') + "1";
   EXPECT_EQ(ParseReal(text).Value, 0.1L);
+}
+
+}  // namespace
+
+// The parser's own arithmetic (one exact multiplication or division, for up
+// to 19 significant digits and powers of ten up to 27) against the C
+// library's strtold, bit for bit, on about two million well-formed texts.
+// TRANSIT_LONG_CHECKS=N in the environment runs N times as many random ones.
+namespace {
+
+__extension__ typedef unsigned __int128 UInt128;
+
+long CheckScale() {
+  const char* text = std::getenv("TRANSIT_LONG_CHECKS");
+  const long n = text != nullptr ? std::atol(text) : 1;
+  return n > 0 ? n : 1;
+}
+
+struct LibraryComparison {
+  long Checked = 0;
+  long Mismatches = 0;
+
+  void Check(const std::string& text) {
+    ++Checked;
+    const ParsedReal parsed = ParseReal(text);
+    const long double library = std::strtold(text.c_str(), nullptr);
+    if (parsed.ErrorPosition == 0 && parsed.Value == library &&
+        std::signbit(parsed.Value) == std::signbit(library)) {
+      return;
+    }
+    if (++Mismatches <= 10) {
+      ADD_FAILURE() << "'" << text << "': " << std::hexfloat << parsed.Value << " (error position "
+                    << parsed.ErrorPosition << "), strtold " << library;
+    }
+  }
+};
+
+std::string Digits(std::mt19937_64& random, int count) {
+  std::string digits;
+  for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + random() % 10);
+  return digits;
+}
+
+TEST(ParseRealTest, EveryFourDecimalAnswerBelowTenIsTheLibrarysValue) {
+  LibraryComparison c;
+  char text[16];
+  for (int n = 0; n < 100000; ++n) {
+    std::snprintf(text, sizeof text, "%d.%04d", n / 10000, n % 10000);
+    c.Check(text);
+    c.Check(std::string("-") + text);
+  }
+  EXPECT_EQ(c.Mismatches, 0) << "of " << c.Checked;
+}
+
+TEST(ParseRealTest, RandomTextsAreTheLibrarysValues) {
+  LibraryComparison c;
+  std::mt19937_64 random(1);
+  const long count = 1000000 * CheckScale();
+  for (long i = 0; i < count; ++i) {
+    std::string text(random() % 3, ' ');
+    const int sign = static_cast<int>(random() % 3);
+    if (sign > 0) text += sign == 1 ? '+' : '-';
+    const int wholeDigits = static_cast<int>(random() % 13);
+    const int fractionDigits = static_cast<int>(random() % 21);
+    text += Digits(random, wholeDigits);
+    if (random() % 4 != 0) text += '.' + Digits(random, fractionDigits);
+    if (text.find_first_of("0123456789") == std::string::npos) text += '7';
+    if (random() % 2 == 0) {
+      text += random() % 2 == 0 ? 'e' : 'E';
+      const int exponentSign = static_cast<int>(random() % 3);
+      if (exponentSign > 0) text += exponentSign == 1 ? '+' : '-';
+      text += std::string(random() % 3, '0') + std::to_string(random() % 41);
+    }
+    c.Check(text);
+  }
+  EXPECT_EQ(c.Mismatches, 0) << "of " << c.Checked;
+}
+
+TEST(ParseRealTest, ProductsHalfwayBetweenNeighboursRoundToEvenAsTheLibraryDoes) {
+  // q · 10^k is halfway between two long doubles when q · 5^k is odd and has
+  // 65 bits: q odd, between 2^64 / 5^k and 2^65 / 5^k.
+  LibraryComparison c;
+  std::mt19937_64 random(65);
+  const long perPower = 20000 * CheckScale();
+  UInt128 fivePower = 1;
+  for (int k = 1; k <= 27; ++k) {
+    fivePower *= 5;
+    const UInt128 low = ((UInt128{1} << 64) + fivePower - 1) / fivePower;
+    const UInt128 high = (UInt128{1} << 65) / fivePower;
+    // Every odd q where there are few, else a random choice of them.
+    const bool all = high - low <= static_cast<UInt128>(2 * perPower);
+    const long tries = all ? static_cast<long>(high - low) : perPower;
+    for (long i = 0; i < tries; ++i) {
+      const UInt128 offset = all ? static_cast<UInt128>(i) : random() % (high - low);
+      const std::uint64_t q = static_cast<std::uint64_t>(low + offset) | 1;
+      const std::string digits = std::to_string(q);
+      c.Check(digits + "e" + std::to_string(k));
+      c.Check(std::to_string(q + 1) + "e" + std::to_string(k));  // just beside the tie
+      if (digits.size() < 2) continue;
+      // The same number with a point inside its digits.
+      const std::size_t point = 1 + random() % (digits.size() - 1);
+      const int shifted = k + static_cast<int>(digits.size() - point);
+      c.Check("-" + digits.substr(0, point) + "." + digits.substr(point) + "e" +
+              std::to_string(shifted));
+    }
+  }
+  EXPECT_EQ(c.Mismatches, 0) << "of " << c.Checked;
 }
 
 }  // namespace

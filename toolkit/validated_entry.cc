@@ -28,9 +28,14 @@ std::string_view QuestionName(std::string_view prompt) {
 long double AskReal(std::string_view prompt, std::string& text) {
   for (;;) {
     const InputState state = AskText(prompt, text);
-    std::string number = text;  // a decimal comma is read as a point
-    std::replace(number.begin(), number.end(), ',', '.');
-    const ParsedReal parsed = ParseReal(number);
+    ParsedReal parsed;
+    if (text.find(',') == std::string::npos) {
+      parsed = ParseReal(text);
+    } else {
+      std::string number = text;  // a decimal comma is read as a point
+      std::replace(number.begin(), number.end(), ',', '.');
+      parsed = ParseReal(number);
+    }
     if (parsed.ErrorPosition == 0) return parsed.Value;
     if (state == InputState::EndOfInput) FailAtEndOfInput(prompt);
     WriteChar(Bell);

@@ -8,22 +8,27 @@
 namespace {
 
 constexpr int CoordinatesHeaderSlot = 12;
+constexpr PromptLine TimePrompt = AlignedPrompt("Time (UT in hh:mm:ss): ");
+constexpr PromptLine X1Prompt = AlignedPrompt("x1: ");
+constexpr PromptLine Y1Prompt = AlignedPrompt("y1: ");
+constexpr PromptLine X2Prompt = AlignedPrompt("x2: ");
+constexpr PromptLine Y2Prompt = AlignedPrompt("y2: ");
 
 }  // namespace
 
 ObservationOutcome RunObservationDialogue(TransitData& data, bool first) {
   WriteEmptyLine();
-  const ClockAnswer time = AskClockTime(Prompt("Time (UT in hh:mm:ss): "), data.TimeText);
+  const ClockAnswer time = AskClockTime(PromptText(TimePrompt), data.TimeText);
   if (time.State == InputState::EndOfInput && !first) return ObservationOutcome::InputEnded;
   data.UtAngle = time.Hours * DegreesPerHour * Deg;
   WriteEmptyLine();
   WriteHeader(CatalogText(data, CoordinatesHeaderSlot));
   WriteHeader("Position 1:");
-  data.X1 = AskReal(Prompt("x1: "), data.X1Text);
-  data.Y1 = AskReal(Prompt("y1: "), data.Y1Text);
+  data.X1 = AskReal(PromptText(X1Prompt), data.X1Text);
+  data.Y1 = AskReal(PromptText(Y1Prompt), data.Y1Text);
   WriteEmptyLine();
   WriteHeader("Position 2:");
-  data.X2 = AskReal(Prompt("x2: "), data.X2Text);
-  data.Y2 = AskReal(Prompt("y2: "), data.Y2Text);
+  data.X2 = AskReal(PromptText(X2Prompt), data.X2Text);
+  data.Y2 = AskReal(PromptText(Y2Prompt), data.Y2Text);
   return ObservationOutcome::Asked;
 }

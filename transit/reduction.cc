@@ -27,6 +27,22 @@ long double Site2EffectiveDistance(const TransitData& data) {
   return std::fabs(data.Site2Lat * data.Theta2) <= Deg ? 0.0L : data.Site2Distance;
 }
 
+// The sine and cosine of angle, from the cache when it holds that very angle
+// (the same value and sign; a NaN never matches).
+SineCosine CachedSineAndCosine(CachedAngle& cache, long double angle) {
+  if (!(cache.Held && cache.Angle == angle && std::signbit(cache.Angle) == std::signbit(angle))) {
+    cache = {.Held = true, .Angle = angle, .Value = SineAndCosine(angle)};
+  }
+  return cache.Value;
+}
+
+// A site's geocentric position: SphericalToVector of (distance, lon, lat).
+CartVector SitePosition(long double distance, long double lon, long double lat,
+                        CachedAngle& lonCache, CachedAngle& latCache) {
+  return SphericalToVectorFrom(distance, CachedSineAndCosine(lonCache, lon),
+                               CachedSineAndCosine(latCache, lat));
+}
+
 // Steps of the reduction that can fail set the fault and leave NaN behind;
 // the first fault found is the one reported.
 void SetFault(TransitData& data, ReductionFault fault) {
@@ -71,7 +87,7 @@ void ComputeSunParallax(TransitData& data) {
     return;
   }
   data.SunParallax =
-      ((data.Beta / data.Delta) / Sine(data.W)) * (data.SunDistance / data.Ratio - 1.0L);
+      ((data.Beta / data.Delta) / data.SineW) * (data.SunDistance / data.Ratio - 1.0L);
   data.SunParallax = data.SunParallax * data.SunDistance;
 }
 
@@ -91,14 +107,15 @@ void ReduceObservation(TransitData& data, ReductionVectors& vectors) {
 
   data.Theta1 = SiteTheta(data, data.Site1Distance, data.Site1Lon);
   data.Theta2 = SiteTheta(data, data.Site2Distance, data.Site2Lon);
-  vectors.Site1Position = SphericalToVector(
-      {.R = data.Site1Distance, .Lon = data.Theta1, .Lat = data.Site1Lat});
-  vectors.Site2Position = SphericalToVector(
-      {.R = Site2EffectiveDistance(data), .Lon = data.Theta2, .Lat = data.Site2Lat});
+  vectors.Site1Position = SitePosition(data.Site1Distance, data.Theta1, data.Site1Lat,
+                                       vectors.Site1Lon, vectors.Site1Lat);
+  vectors.Site2Position = SitePosition(Site2EffectiveDistance(data), data.Theta2, data.Site2Lat,
+                                       vectors.Site2Lon, vectors.Site2Lat);
 
   vectors.Baseline = VectorDifference(vectors.Site2Position, vectors.Site1Position);
   data.Delta = vectors.Baseline.Norm;
   ComputeBaselineAngle(data, vectors);
+  data.SineW = Sine(data.W);
 
   // Beta: the angular separation of the two places, divided by Deg first.
   const long double dx = data.X1 - data.X2;

@@ -60,6 +60,7 @@ TEST(ReduceObservationTest, BuiltInExample) {
   ExpectClose(d.W, 80.980747919066801692437L * Deg);
   ExpectClose(d.Beta, 48.708811310316329664707L);
   ExpectClose(Sine(d.W) * d.Delta, 6.9663066738663409163511L);
+  EXPECT_EQ(d.SineW, Sine(d.W));
   ExpectClose(d.SunParallax, 8.6867913328041833856686L);
   EXPECT_EQ(d.X1, -0.3639L * d.SunRadius);  // scaled in place
 }
@@ -164,6 +165,44 @@ TEST(ReduceObservationTest, DegenerateGeometryLeavesNoNumber) {
     Reduce(d);
     EXPECT_EQ(d.Fault, c.Fault);
     EXPECT_EQ(std::isfinite(d.SunParallax), c.ParallaxDefined);
+  }
+}
+
+// The reduction keeps the sines and cosines of the sites' angles from one
+// observation to the next: a run of changing observations, reduced with one
+// set of vectors, gives each observation the very results of a fresh start.
+TEST(ReduceObservationTest, KeptAnglesGiveTheResultsOfAFreshStart) {
+  auto change = [](TransitData& d, int i) {
+    d.UtAngle = (12.0L + i * 0.25L) * 15.0L * Deg;  // site 1's longitude moves
+    if (i % 3 == 1) d.Site2Lon = (300.0L + i) * Deg;
+    if (i % 4 == 2) d.Site1Lat = -d.Site1Lat;
+    if (i == 5) d.Site1Lat = 0.0L;
+    if (i == 6) d.Site1Lat = -0.0L;  // the same value, the other sign
+  };
+  TransitData kept = DefaultData();
+  ReductionVectors keptVectors;
+  ComputeSunDirection(kept, keptVectors);
+  TransitData fresh = DefaultData();
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    change(kept, i);
+    change(fresh, i);
+    kept.X1 = fresh.X1 = -0.3639L;  // the disc coordinates are scaled in place
+    kept.Y1 = fresh.Y1 = -0.1945L;
+    kept.X2 = fresh.X2 = -0.4140L;
+    kept.Y2 = fresh.Y2 = -0.1837L;
+    ReduceObservation(kept, keptVectors);
+    const ReductionVectors freshVectors = Reduce(fresh);
+    for (auto [a, b] : {std::pair{keptVectors.Site1Position, freshVectors.Site1Position},
+                        std::pair{keptVectors.Site2Position, freshVectors.Site2Position}}) {
+      EXPECT_EQ(a.X, b.X);
+      EXPECT_EQ(a.Y, b.Y);
+      EXPECT_EQ(a.Z, b.Z);
+      EXPECT_EQ(std::signbit(a.Z), std::signbit(b.Z));
+    }
+    EXPECT_EQ(kept.Delta, fresh.Delta);
+    EXPECT_EQ(kept.W, fresh.W);
+    EXPECT_EQ(kept.SunParallax, fresh.SunParallax);
   }
 }
 

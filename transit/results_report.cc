@@ -1,11 +1,11 @@
 #include "transit/results_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
 
-#include "geometry/trigonometry.h"
 #include "toolkit/console.h"
 #include "transit/fixed_format.h"
 #include "transit/message_catalog.h"
@@ -28,24 +28,41 @@ constexpr std::string_view EarthRadiiMark = " RE";
 constexpr std::string_view Undefined = "undefined";
 constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
 
-// One result: the number and its unit, or the word undefined when the value
-// is not a finite number.
-void WriteResult(std::string_view label, long double value, std::size_t width,
-                 std::size_t decimals, std::string_view unit) {
-  std::string line(label);
-  if (std::isfinite(value)) {
-    line += FormatFixed(value, width, decimals);
-    line += unit;
-  } else {
-    if (line.back() != ' ') line += ' ';  // one blank after the label's colon
-    line += Undefined;
+constexpr std::string_view Blanks = "                                                            ";
+
+// Writes PadLeft(label, labelWidth) without building it.  Returns the last
+// character written, or 0 when nothing was.
+char WritePaddedLabel(std::string_view label, std::size_t labelWidth) {
+  for (std::size_t blanks = labelWidth > label.size() ? labelWidth - label.size() : 0;
+       blanks > 0;) {
+    const std::size_t n = std::min(blanks, Blanks.size());
+    WriteText(Blanks.substr(0, n));
+    blanks -= n;
   }
-  WriteLine(line);
+  WriteText(label);
+  if (!label.empty()) return label.back();
+  return labelWidth > 0 ? ' ' : '\0';
+}
+
+// One result line: the label padded to labelWidth, then the number and its
+// unit, or the word undefined when the value is not a finite number.  The
+// pieces go straight to the console.
+void WriteResult(std::string_view label, std::size_t labelWidth, long double value,
+                 std::size_t width, std::size_t decimals, std::string_view unit) {
+  const char last = WritePaddedLabel(label, labelWidth);
+  if (std::isfinite(value)) {
+    WriteText(FormatFixed(value, width, decimals));
+    WriteText(unit);
+  } else {
+    if (last != ' ') WriteChar(' ');  // one blank after the label's colon
+    WriteText(Undefined);
+  }
+  WriteText(LineEnd);
 }
 
 void WriteCatalogResult(const TransitData& data, int slot, long double value, std::size_t width,
                         std::size_t decimals, std::string_view unit) {
-  WriteResult(PadLeft(CatalogText(data, slot), LabelWidth), value, width, decimals, unit);
+  WriteResult(CatalogText(data, slot), LabelWidth, value, width, decimals, unit);
 }
 
 // The astronomical unit in Earth radii: 1 over the parallax in radians, the
@@ -77,7 +94,7 @@ std::string_view FaultText(ReductionFault fault) {
 }  // namespace
 
 void PrintResults(const TransitData& data) {
-  const long double projected = Sine(data.W) * data.Delta;
+  const long double projected = data.SineW * data.Delta;  // sin W · Delta
   const long double unit = AstronomicalUnit(data.SunParallax);
   ReductionFault fault = data.Fault;
   if (fault == ReductionFault::None && data.SunParallax == 0.0L) {
@@ -93,7 +110,7 @@ void PrintResults(const TransitData& data) {
   WriteCatalogResult(data, ProjectedSlot, projected, 5, 2, EarthRadiiMark);
   WriteEmptyLine();
   WriteCatalogResult(data, ParallaxSlot, data.SunParallax, 4, 1, ArcsecondMark);
-  WriteResult(AstronomicalUnitLabel, unit, 5, 0, EarthRadiiMark);
+  WriteResult(AstronomicalUnitLabel, 0, unit, 5, 0, EarthRadiiMark);
   if (fault != ReductionFault::None) WriteLine(FaultText(fault));
   WriteEmptyLine();
 }

@@ -2,6 +2,7 @@
 #ifndef TRANSIT_TEXT_LAYOUT_H_
 #define TRANSIT_TEXT_LAYOUT_H_
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,6 +16,21 @@ std::string PadLeft(std::string_view label, std::size_t width);
 
 // Prompt: a prompt label right-aligned to PromptWidth.
 std::string Prompt(std::string_view label);
+
+// A prompt of a question asked for every observation, built once by the
+// compiler rather than on every question: AlignedPrompt is Prompt at compile
+// time, for labels of at most PromptWidth characters, and PromptText is the
+// prompt as text.
+using PromptLine = std::array<char, PromptWidth>;
+void PromptLabelTooLong();  // never defined: a longer label does not compile
+consteval PromptLine AlignedPrompt(std::string_view label) {
+  if (label.size() > PromptWidth) PromptLabelTooLong();
+  PromptLine line{};
+  const std::size_t blanks = PromptWidth - label.size();
+  for (std::size_t i = 0; i < PromptWidth; ++i) line[i] = i < blanks ? ' ' : label[i - blanks];
+  return line;
+}
+constexpr std::string_view PromptText(const PromptLine& line) { return {line.data(), line.size()}; }
 
 // WriteUnderline: one '=' for each character of the header just written on
 // a line of its own, then a line end.

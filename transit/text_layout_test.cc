@@ -17,4 +17,11 @@ TEST(PromptTest, EveryPromptEndsAtColumn49) {
   EXPECT_EQ(Prompt(full), full);
 }
 
+TEST(PromptTest, CompileTimePromptsAreAlignedTheSame) {
+  constexpr PromptLine x1 = AlignedPrompt("x1: ");
+  EXPECT_EQ(PromptText(x1), std::string(45, ' ') + "x1: ");
+  constexpr PromptLine full = AlignedPrompt("Sideral time in Greenwich at 0.00 UT (hh:mm:ss): ");
+  EXPECT_EQ(PromptText(full), "Sideral time in Greenwich at 0.00 UT (hh:mm:ss): ");
+}
+
 }  // namespace

@@ -83,6 +83,7 @@ struct TransitData {
   long double Theta2 = 0.0L;  // equatorial longitude of site 2, radians
   long double Delta = 0.0L;   // baseline length, Earth radii
   long double W = 0.0L;       // angle between baseline and Sun, radians
+  long double SineW = 0.0L;   // sin W, taken once for the parallax and the report
   long double Beta = 0.0L;    // parallactic displacement, arcseconds
   long double SunParallax = 0.0L;  // arcseconds
   ReductionFault Fault = ReductionFault::None;
