@@ -33,7 +33,8 @@ long FieldModel(std::string field) {
     field.erase(0, 2);
   }
   const std::size_t run = std::min(field.find_first_not_of(digits), field.size());
-  const long value = run == 0 ? 0 : std::stol(field.substr(0, run), nullptr, digits.size() == 10 ? 10 : 16);
+  const long value =
+      run == 0 ? 0 : std::stol(field.substr(0, run), nullptr, digits.size() == 10 ? 10 : 16);
   return minus && run == field.size() ? -value : value;
 }
 

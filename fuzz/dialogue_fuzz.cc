@@ -180,7 +180,8 @@ bool IsResultLine(std::string_view line, const ResultLine& form) {
   if (line.substr(0, form.Label.size()) != form.Label) return false;
   std::string_view value = line.substr(form.Label.size());
   if (value == "undefined" || value == " undefined") return true;
-  if (value.size() < form.Unit.size() || value.substr(value.size() - form.Unit.size()) != form.Unit) {
+  if (value.size() < form.Unit.size() ||
+      value.substr(value.size() - form.Unit.size()) != form.Unit) {
     return false;
   }
   value.remove_suffix(form.Unit.size());
@@ -238,8 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view suffix = ": no valid answer before the end of input\n";
     const std::string_view err = run.Err;
     Check(err.size() > prefix.size() + suffix.size() && err.substr(0, prefix.size()) == prefix &&
-              err.substr(err.size() - suffix.size()) == suffix &&
-              err.find('\n') == err.size() - 1,
+              err.substr(err.size() - suffix.size()) == suffix && err.find('\n') == err.size() - 1,
           "exit status 1 comes with the message of a malformed last answer", input);
   }
   Check(run.Out.size() >= 2 && run.Out.substr(run.Out.size() - 2) == "\r\n",

@@ -30,8 +30,8 @@ struct ModelLine {
 std::vector<ModelLine> Model(std::string_view bytes) {
   std::vector<ModelLine> lines;
   std::string line;
-  bool started = false;  // a byte of the current line has been taken
-  bool skipping = false; // after character 26, up to the next LF
+  bool started = false;   // a byte of the current line has been taken
+  bool skipping = false;  // after character 26, up to the next LF
   for (char c : bytes) {
     if (skipping) {
       skipping = c != '\n';

@@ -49,8 +49,8 @@ TEST_F(ConsoleFailureTest, FailedReadOrWriteEndsTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    RunResult result = RunTransit(
-        {.Input = c.Input, .WorkingDirectory = folder_.Path, .In = c.In, .Out = c.Out});
+    RunResult result =
+        RunTransit({.Input = c.Input, .WorkingDirectory = folder_.Path, .In = c.In, .Out = c.Out});
     EXPECT_FALSE(result.TimedOut);
     EXPECT_EQ(result.Signal, 0);
     EXPECT_EQ(result.ExitStatus, 1);

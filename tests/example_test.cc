@@ -59,8 +59,8 @@ std::vector<std::string> Blocks(const std::string& out) {
 void ExpectResults(std::string_view example, const std::vector<Results>& expected) {
   SCOPED_TRACE(example);
   const ScratchFolder folder = MakeScratchFolder();
-  const RunResult result = RunTransit({.Input = ReadExample(example),
-                                       .WorkingDirectory = folder.Path});
+  const RunResult result =
+      RunTransit({.Input = ReadExample(example), .WorkingDirectory = folder.Path});
   RemoveScratchFolder(folder);
   EXPECT_EQ(result.ExitStatus, 0);
   EXPECT_EQ(result.Err, "");
@@ -72,8 +72,7 @@ void ExpectResults(std::string_view example, const std::vector<Results>& expecte
 TEST(ExampleTest, BuiltInExample) {
   // Theta1 87.5755 deg, beta 48.7088", Delta 7.05352 RE, w 80.9807 deg,
   // Delta*sin w 6.96631 RE, piS 8.68679", AU 23744.65 RE.
-  ExpectResults("builtin-example.txt",
-                {{" 48.7\"", " 7.05 RE", " 6.97 RE", " 8.7\"", "23745 RE"}});
+  ExpectResults("builtin-example.txt", {{" 48.7\"", " 7.05 RE", " 6.97 RE", " 8.7\"", "23745 RE"}});
 }
 
 TEST(ExampleTest, TwoObservations) {
@@ -89,8 +88,7 @@ TEST(ExampleTest, SiteAtTheLimitOfTheEarth) {
   // Site 2 at exactly 1.1 RE turns with the Earth: Theta2 57.8125 deg,
   // beta 10.1746", Delta 1.43927 RE, w 88.0655 deg, Delta*sin w 1.43844 RE,
   // piS 8.78777", AU 23471.79 RE.
-  ExpectResults("site-at-limit.txt",
-                {{" 10.2\"", " 1.44 RE", " 1.44 RE", " 8.8\"", "23472 RE"}});
+  ExpectResults("site-at-limit.txt", {{" 10.2\"", " 1.44 RE", " 1.44 RE", " 8.8\"", "23472 RE"}});
 }
 
 TEST(ExampleTest, TwoSitesOnTheEarth) {

@@ -81,10 +81,14 @@ TEST_F(HardInputTest, OddBytesInTheFirstAnswer) {
     bool Accepted;
   };
   const Case cases[] = {
-      {"a NUL byte inside a number", std::string("4\0" "6", 3), false},
+      {"a NUL byte inside a number",
+       std::string("4\0"
+                   "6",
+                   3),
+       false},
       {"a NUL byte alone", std::string(1, '\0'), false},
       {"Latin-1 letters, shown again unconverted", "4\xe4\xf6", false},
-      {"UTF-8 middle dot as a decimal point", "4\xc2\xb7" "6", false},
+      {"UTF-8 middle dot as a decimal point", "4\302\2676", false},
       {"UTF-8 fullwidth digit", "\xef\xbc\x94", false},
       {"UTF-8 no-break space after the number", "46\xc2\xa0", false},
       {"a tab before the number", "\t46", false},
@@ -123,7 +127,11 @@ TEST_F(HardInputTest, OddBytesInAClockTime) {
       {"NUL in the seconds field: 15:08:50", std::string("15:08:5\0", 8), true},
       {"Latin-1 letters as hours: 0 h", "\xe4\xe4:00:00", true},
       {"UTF-8 letter makes it 9 bytes long", "1\xc3\xa4:00:00", false},
-      {"NUL in place of a colon", std::string("15\0" "08:57", 8), false},
+      {"NUL in place of a colon",
+       std::string("15\0"
+                   "08:57",
+                   8),
+       false},
   };
   const std::string prompt = Ask("Sideral time in Greenwich at 0.00 UT (hh:mm:ss): ", "15:08:57");
   for (const Case& c : cases) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # valgrind memcheck on the program: no error and no leak of any kind, on the
 # built-in example and on a run of 1,000 observations.
-# Usage: tests/memcheck.sh BUILD_DIR   (a build without the sanitizers)
+# Usage: tests/memcheck.sh BUILD_DIR   (a build without the sanitizers, linked
+# dynamically: -DTRANSIT_STATIC_LINK=OFF, so that valgrind sees every allocation)
 set -euo pipefail
 program=$(realpath "${1:?usage: $0 BUILD_DIR}/transit")
 folder=$(mktemp -d)  # no introduction file there

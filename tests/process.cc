@@ -102,8 +102,8 @@ void Pump(const RunOptions& options, int inFd, int outFd, int errFd, RunResult& 
       if (n > 0) {
         (i == 1 ? result.Out : result.Err).append(buffer, static_cast<std::size_t>(n));
       }
-      if (n <= 0 || (i == 1 && options.Out == OutputKind::HeadThenClose &&
-                     result.Out.size() == HeadBytes)) {
+      if (n <= 0 ||
+          (i == 1 && options.Out == OutputKind::HeadThenClose && result.Out.size() == HeadBytes)) {
         close(fd);
         fd = -1;
       }
@@ -136,8 +136,8 @@ RunResult RunTransit(const RunOptions& options) {
     outFd = -1;
   }
   RunResult result;
-  Pump(options, options.In == InputKind::Bytes ? in[1] : (close(in[1]), -1), outFd, err[0],
-       result, deadline);
+  Pump(options, options.In == InputKind::Bytes ? in[1] : (close(in[1]), -1), outFd, err[0], result,
+       deadline);
   if (result.TimedOut) kill(pid, SIGKILL);
   int status = 0;
   rusage usage{};

@@ -73,15 +73,13 @@ struct Results {
 };
 
 std::string ResultsBlock(const Results& r, std::string_view reason = {}) {
-  std::string block = CrLf + Underlined("Results:") +
-                      Line(Blanks(29) + "Parallactic displacement beta :" + std::string(r.Beta)) +
-                      Line(Blanks(16) + "Linear distance of the two observers Delta :" +
-                           std::string(r.Delta)) +
-                      Line(Blanks(27) + "Projected distance Delta*sin(w) :" +
-                           std::string(r.Projected)) +
-                      CrLf + Line(Blanks(35) + "Parallax of the Sun piS :" + std::string(r.Parallax)) +
-                      Line(Blanks(34) + "1 Astronomical Unit (AU) : " +
-                           std::string(r.AstronomicalUnit));
+  std::string block =
+      CrLf + Underlined("Results:") +
+      Line(Blanks(29) + "Parallactic displacement beta :" + std::string(r.Beta)) +
+      Line(Blanks(16) + "Linear distance of the two observers Delta :" + std::string(r.Delta)) +
+      Line(Blanks(27) + "Projected distance Delta*sin(w) :" + std::string(r.Projected)) + CrLf +
+      Line(Blanks(35) + "Parallax of the Sun piS :" + std::string(r.Parallax)) +
+      Line(Blanks(34) + "1 Astronomical Unit (AU) : " + std::string(r.AstronomicalUnit));
   if (!reason.empty()) block += Line(reason);
   return block + CrLf;
 }
@@ -172,8 +170,7 @@ TEST_F(TranscriptTest, SiteDistanceDecidesTheLabels) {
     SCOPED_TRACE(c.Distance);
     const std::string input = std::string(6, '\n') + Answers({std::string_view(c.Distance)});
     const std::string out = RunToEnd(input);
-    const std::string site1 =
-        SiteQuestions("1", {"1.0", "52.374", "9.763", c.OnEarth}) + CrLf;
+    const std::string site1 = SiteQuestions("1", {"1.0", "52.374", "9.763", c.OnEarth}) + CrLf;
     EXPECT_NE(out.find(site1), std::string::npos);
   }
 }
@@ -194,12 +191,12 @@ TEST_F(TranscriptTest, IntroductionFile) {
   };
   const Case cases[] = {
       {"German letters in the console code page, CR LF and LF lines",
-       "Gr\xf6\xdf" "e \xc4\xd6\xdc\xe4\xfc\r\nzweite Zeile\n",
-       "Gr\x94\xe1" "e \x8e\x99\x9a\x84\x81\r\nzweite Zeile\r\n\r\n"},
+       "Gr\366\337e \xc4\xd6\xdc\xe4\xfc\r\nzweite Zeile\n",
+       "Gr\224\341e \x8e\x99\x9a\x84\x81\r\nzweite Zeile\r\n\r\n"},
       {"last line without a line end", "eins\nzwei", "eins\r\nzwei\r\n\r\n"},
       {"character 26 ends a line, and at a line's start the file",
-       "ab\x1a" "cd\nnext\n\x1a" "hidden\nhidden\n", "ab\r\nnext\r\n\r\n"},
-      {"character 26 as the first byte", "\x1a" "hidden\n", "\r\n"},
+       "ab\032cd\nnext\n\032hidden\nhidden\n", "ab\r\nnext\r\n\r\n"},
+      {"character 26 as the first byte", "\032hidden\n", "\r\n"},
       {"empty file", "", "\r\n"},
       {"other codes above 127 pass unchanged", "\xe9\xa7\n", "\xe9\xa7\r\n\r\n"},
   };
@@ -233,7 +230,8 @@ TEST_F(TranscriptTest, DegenerateObservationsPrintNoNumberTheyCannotHave) {
        Answers({"0", "0", "", "", "", "", "2", "0", "0", "", "0", ""}),
        {" 48.7\"", " 2.00 RE", " undefined", " undefined", "undefined"},
        "The baseline lies along the line to the Sun: its projection is zero."},
-      {"distance ratio zero", Answers({"", "", "", "", "", "0"}),
+      {"distance ratio zero",
+       Answers({"", "", "", "", "", "0"}),
        {" 48.7\"", " 7.05 RE", " 6.97 RE", " undefined", "undefined"},
        "The distance ratio rVenus/rEarth is zero."},
       {"beta zero gives a parallax of zero",

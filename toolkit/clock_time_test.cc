@@ -22,12 +22,12 @@ const Case Cases[] = {
     {" 9:05:00", true, Hours(9, 5, 0)},
     {"xA:00:00", true, 10.0L},  // hexadecimal after x, X, $, 0x
     {"$F:00:00", true, 15.0L},
-    {"00:0x:0X", true, 0.0L},   // a prefix without digits
-    {"1x:00:00", true, 1.0L},   // digits up to the first other character
+    {"00:0x:0X", true, 0.0L},  // a prefix without digits
+    {"1x:00:00", true, 1.0L},  // digits up to the first other character
     {"ab:00:00", true, 0.0L},
     {"-1:30:00", true, Hours(-1, 30, 0)},
     {"+2:-5:  ", true, Hours(2, -5, 0)},
-    {"14:5:00", false, 0.0L},   // 7 characters
+    {"14:5:00", false, 0.0L},  // 7 characters
     {"14-05-00", false, 0.0L},
     {"14.5", false, 0.0L},
     {"14:00:00 ", false, 0.0L},

@@ -92,7 +92,6 @@ LineStatus ReadLine(LineReader& reader, std::string& line) {
 // A line ended by character 26 still waits for the LF that ends its physical
 // line, so only an LF or the end of the input makes a line whole.
 bool HasBufferedLine(const LineReader& reader) {
-  return reader.AtEnd ||
-         std::memchr(reader.Buffer.data() + reader.Start, LineFeed, reader.End - reader.Start) !=
-             nullptr;
+  return reader.AtEnd || std::memchr(reader.Buffer.data() + reader.Start, LineFeed,
+                                     reader.End - reader.Start) != nullptr;
 }

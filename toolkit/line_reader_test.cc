@@ -50,10 +50,12 @@ TEST(LineReaderTest, Table) {
       {"lone CR dropped", "a\rb\n\r", {"ab", ""}},
       {"empty lines", "\n\n", {"", ""}},
       {"empty input", "", {}},
-      {"character 26 ends the line, the rest is skipped", "ab\x1a" "cd\nef\n", {"ab", "ef"}},
-      {"character 26 at the start", "\x1a" "cd\nef", {"<26>", "ef"}},
+      {"character 26 ends the line, the rest is skipped", "ab\032cd\nef\n", {"ab", "ef"}},
+      {"character 26 at the start", "\032cd\nef", {"<26>", "ef"}},
       {"character 26 at the end of the input", "ab\x1a", {"ab"}},
-      {"NUL and bytes above 127 are kept", std::string("a\0\xe4\n", 4), {std::string("a\0\xe4", 3)}},
+      {"NUL and bytes above 127 are kept",
+       std::string("a\0\xe4\n", 4),
+       {std::string("a\0\xe4", 3)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

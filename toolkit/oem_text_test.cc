@@ -5,7 +5,7 @@
 namespace {
 
 TEST(OemTextTest, GermanWordInTheConsoleCodePage) {
-  EXPECT_EQ(ToOemText("Gr\xf6\xdf" "e"), std::string("\x47\x72\x94\xe1\x65"));  // Größe
+  EXPECT_EQ(ToOemText("Gr\366\337e"), std::string("\x47\x72\x94\xe1\x65"));  // Größe
 }
 
 TEST(OemTextTest, OnlyTheSevenGermanLettersChange) {

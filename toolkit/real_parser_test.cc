@@ -39,9 +39,9 @@ const Accepted AcceptedCases[] = {
     // Halfway between two neighbours at 2^64: rounded to the even one.
     {"18446744073709551617", 18446744073709551616.0L},
     {"18446744073709551619", 18446744073709551620.0L},
-    {"0e99999", 0.0L},     // zero digits with a huge power of ten are still zero
-    {"1e-99999", 0.0L},    // underflow gives the nearest extended value
-    {"1e-4940", 1e-4940L}, // a subnormal
+    {"0e99999", 0.0L},      // zero digits with a huge power of ten are still zero
+    {"1e-99999", 0.0L},     // underflow gives the nearest extended value
+    {"1e-4940", 1e-4940L},  // a subnormal
     {"00000000000000000000000000001.5", 1.5L},
     {"1e0000000000000000000000000000003", 1000.0L},
 };
@@ -62,23 +62,16 @@ struct Rejected {
 };
 
 const Rejected RejectedCases[] = {
-    {"", 1},
-    {"   ", 4},     // blanks only
-    {"-", 2},       // a sign only
-    {"e", 2},       // an exponent letter without digits
-    {"1e", 3},
-    {"1e+", 4},
-    {"-3.2E1 ", 7},  // a trailing blank
-    {"abc", 1},
-    {"1,5", 2},      // the parser itself knows no comma
-    {"1.5.5", 4},
-    {"1 000", 2},
-    {"0x1A", 2},
-    {"inf", 1},
-    {"nan", 1},
-    {"1e5000", 1},   // beyond the range of the extended reals
-    {"-1e5000", 1},
-    {"1e99999999999999999999999", 1},
+    {"", 1},        {"   ", 4},  // blanks only
+    {"-", 2},                    // a sign only
+    {"e", 2},                    // an exponent letter without digits
+    {"1e", 3},      {"1e+", 4},
+    {"-3.2E1 ", 7},              // a trailing blank
+    {"abc", 1},     {"1,5", 2},  // the parser itself knows no comma
+    {"1.5.5", 4},   {"1 000", 2},
+    {"0x1A", 2},    {"inf", 1},
+    {"nan", 1},     {"1e5000", 1},  // beyond the range of the extended reals
+    {"-1e5000", 1}, {"1e99999999999999999999999", 1},
 };
 
 TEST(ParseRealTest, MalformedOrOutOfRangeTextsAreRejected) {

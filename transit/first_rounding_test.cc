@@ -26,8 +26,7 @@ long Scale() {
 }
 
 std::string Text(const RoundedDecimal& d) {
-  return std::string(d.Digits.data(), d.Count) + " point after " +
-         std::to_string(d.IntegerDigits);
+  return std::string(d.Digits.data(), d.Count) + " point after " + std::to_string(d.IntegerDigits);
 }
 
 // Compares both paths on v, counting mismatches; the first few are reported.

@@ -30,8 +30,7 @@ void RoundHalfAway(RoundedDecimal& d, std::size_t decimals) {
 }
 
 // Digits first to last of d, with the zeros after the digits held.
-void AppendDigits(std::string& text, const RoundedDecimal& d, std::size_t first,
-                  std::size_t last) {
+void AppendDigits(std::string& text, const RoundedDecimal& d, std::size_t first, std::size_t last) {
   const std::size_t held = std::min(last, std::max(first, d.Count));
   text.append(d.Digits.data() + first, held - first);
   text.append(last - held, '0');

@@ -26,13 +26,13 @@ const Case Cases[] = {
     {0.3499999999999999L, 4, 1, " 0.3"},  // far enough below to stay
     {9.96L, 4, 1, "10.0"},
     {9.99999999999999999999L, 4, 1, "10.0"},  // the first rounding carries to 10
-    {-0.3L, 1, 0, "-0"},    // a '-' even when every digit is zero
+    {-0.3L, 1, 0, "-0"},                      // a '-' even when every digit is zero
     {-0.0L, 4, 1, "-0.0"},
     {0.0L, 5, 2, " 0.00"},
     {-1e-4000L, 4, 1, "-0.0"},
-    {0.04L, 1, 1, "0.0"},   // a digit before the point
+    {0.04L, 1, 1, "0.0"},              // a digit before the point
     {412529.612494L, 5, 0, "412530"},  // wider than the field: written in full
-    {1234.5678L, 5, 2, "1234.57"},  // 18 significant digits from 10 up
+    {1234.5678L, 5, 2, "1234.57"},     // 18 significant digits from 10 up
     // Ties at the 18th significant digit go to even, before the second rounding.
     {1e17L + 0.5L, 5, 0, "100000000000000000"},
     {1e17L + 1.5L, 5, 0, "100000000000000002"},

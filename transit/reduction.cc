@@ -14,9 +14,8 @@ constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
 // at Greenwich.  A site in space keeps the right ascension it was given.  The
 // angle is brought back below a full turn once, and not otherwise normalised.
 long double SiteTheta(const TransitData& data, long double distance, long double lon) {
-  long double theta = distance <= SpaceSiteLimit
-                          ? (data.Sidereal0 + lon) + data.UtAngle * SiderealRate
-                          : lon;
+  long double theta =
+      distance <= SpaceSiteLimit ? (data.Sidereal0 + lon) + data.UtAngle * SiderealRate : lon;
   if (theta > TwoPi) theta -= TwoPi;
   return theta;
 }

@@ -39,9 +39,9 @@ void AskSite(TransitData& data, std::string_view number, SiteFields site) {
   WriteHeader(std::string(CatalogText(data, SiteHeaderSlot)) + " " + std::string(number) + ":");
   site.Distance = AskReal(Prompt("distance from geocentre in RE: "), site.DistanceText);
   const bool onEarth = site.Distance <= SpaceSiteLimit;
-  site.Lat = AskReal(Prompt(onEarth ? "geogr. latitude in deg: " : "declination in deg: "),
-                     site.LatText) *
-             Deg;
+  site.Lat =
+      AskReal(Prompt(onEarth ? "geogr. latitude in deg: " : "declination in deg: "), site.LatText) *
+      Deg;
   site.Lon = AskReal(Prompt(onEarth ? "geogr. longitude in deg: " : "right ascension in deg: "),
                      site.LonText) *
              Deg;

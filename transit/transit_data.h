@@ -59,19 +59,19 @@ struct TransitData {
   std::string Y2Text;
 
   // Input values.
-  long double SunRa = 0.0L;      // radians
-  long double SunDec = 0.0L;     // radians
-  long double SunRadius = 0.0L;  // angular radius of the solar disc, radians
-  long double Sidereal0 = 0.0L;  // Greenwich sidereal time at 0 h UT, radians
-  long double SunDistance = 0.0L;  // astronomical units
-  long double Ratio = 0.0L;        // planet distance ratio, as typed
+  long double SunRa = 0.0L;          // radians
+  long double SunDec = 0.0L;         // radians
+  long double SunRadius = 0.0L;      // angular radius of the solar disc, radians
+  long double Sidereal0 = 0.0L;      // Greenwich sidereal time at 0 h UT, radians
+  long double SunDistance = 0.0L;    // astronomical units
+  long double Ratio = 0.0L;          // planet distance ratio, as typed
   long double Site1Distance = 0.0L;  // Earth radii
   long double Site2Distance = 0.0L;  // Earth radii
-  long double Site1Lat = 0.0L;  // radians
-  long double Site1Lon = 0.0L;  // radians
-  long double Site2Lat = 0.0L;  // radians
-  long double Site2Lon = 0.0L;  // radians
-  long double UtAngle = 0.0L;   // time of the observation, radians
+  long double Site1Lat = 0.0L;       // radians
+  long double Site1Lon = 0.0L;       // radians
+  long double Site2Lat = 0.0L;       // radians
+  long double Site2Lon = 0.0L;       // radians
+  long double UtAngle = 0.0L;        // time of the observation, radians
   // Disc coordinates: solar radii as typed, radians after the reduction.
   long double X1 = 0.0L;
   long double Y1 = 0.0L;
@@ -79,12 +79,12 @@ struct TransitData {
   long double Y2 = 0.0L;
 
   // Results of the last reduction; NaN where the fault leaves none.
-  long double Theta1 = 0.0L;  // equatorial longitude of site 1, radians
-  long double Theta2 = 0.0L;  // equatorial longitude of site 2, radians
-  long double Delta = 0.0L;   // baseline length, Earth radii
-  long double W = 0.0L;       // angle between baseline and Sun, radians
-  long double SineW = 0.0L;   // sin W, taken once for the parallax and the report
-  long double Beta = 0.0L;    // parallactic displacement, arcseconds
+  long double Theta1 = 0.0L;       // equatorial longitude of site 1, radians
+  long double Theta2 = 0.0L;       // equatorial longitude of site 2, radians
+  long double Delta = 0.0L;        // baseline length, Earth radii
+  long double W = 0.0L;            // angle between baseline and Sun, radians
+  long double SineW = 0.0L;        // sin W, taken once for the parallax and the report
+  long double Beta = 0.0L;         // parallactic displacement, arcseconds
   long double SunParallax = 0.0L;  // arcseconds
   ReductionFault Fault = ReductionFault::None;
 };
