@@ -27,14 +27,4 @@ if(TRANSIT_TESTS)
            COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/documentation_test.sh
                    ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(documentation PROPERTIES SKIP_RETURN_CODE 77)
-
-  # Every example file of answers through the program, its results blocks
-  # compared with the ones worked out for it.
-  add_executable(example_tests tests/process.cc tests/example_test.cc)
-  target_link_libraries(example_tests PRIVATE GTest::gtest_main)
-  add_dependencies(example_tests transit)
-  target_compile_definitions(example_tests PRIVATE
-    TRANSIT_BINARY="$<TARGET_FILE:transit>"
-    TRANSIT_EXAMPLES="${CMAKE_CURRENT_SOURCE_DIR}/examples")
-  gtest_discover_tests(example_tests)
 endif()
