@@ -1,6 +1,5 @@
 #include "transit/results_report.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -28,33 +27,16 @@ constexpr std::string_view EarthRadiiMark = " RE";
 constexpr std::string_view Undefined = "undefined";
 constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
 
-constexpr std::string_view Blanks = "                                                            ";
-
-// Writes PadLeft(label, labelWidth) without building it.  Returns the last
-// character written, or 0 when nothing was.
-char WritePaddedLabel(std::string_view label, std::size_t labelWidth) {
-  for (std::size_t blanks = labelWidth > label.size() ? labelWidth - label.size() : 0;
-       blanks > 0;) {
-    const std::size_t n = std::min(blanks, Blanks.size());
-    WriteText(Blanks.substr(0, n));
-    blanks -= n;
-  }
+// One result line: the label (already padded), then the number and its unit,
+// or the word undefined when the value is not a finite number.
+void WriteResult(std::string_view label, long double value, std::size_t width, std::size_t decimals,
+                 std::string_view unit) {
   WriteText(label);
-  if (!label.empty()) return label.back();
-  return labelWidth > 0 ? ' ' : '\0';
-}
-
-// One result line: the label padded to labelWidth, then the number and its
-// unit, or the word undefined when the value is not a finite number.  The
-// pieces go straight to the console.
-void WriteResult(std::string_view label, std::size_t labelWidth, long double value,
-                 std::size_t width, std::size_t decimals, std::string_view unit) {
-  const char last = WritePaddedLabel(label, labelWidth);
   if (std::isfinite(value)) {
     WriteText(FormatFixed(value, width, decimals));
     WriteText(unit);
   } else {
-    if (last != ' ') WriteChar(' ');  // one blank after the label's colon
+    if (label.back() != ' ') WriteChar(' ');  // one blank after the label's colon
     WriteText(Undefined);
   }
   WriteText(LineEnd);
@@ -62,7 +44,7 @@ void WriteResult(std::string_view label, std::size_t labelWidth, long double val
 
 void WriteCatalogResult(const TransitData& data, int slot, long double value, std::size_t width,
                         std::size_t decimals, std::string_view unit) {
-  WriteResult(CatalogText(data, slot), LabelWidth, value, width, decimals, unit);
+  WriteResult(PadLeft(CatalogText(data, slot), LabelWidth), value, width, decimals, unit);
 }
 
 // The astronomical unit in Earth radii: 1 over the parallax in radians, the
@@ -110,7 +92,7 @@ void PrintResults(const TransitData& data) {
   WriteCatalogResult(data, ProjectedSlot, projected, 5, 2, EarthRadiiMark);
   WriteEmptyLine();
   WriteCatalogResult(data, ParallaxSlot, data.SunParallax, 4, 1, ArcsecondMark);
-  WriteResult(AstronomicalUnitLabel, 0, unit, 5, 0, EarthRadiiMark);
+  WriteResult(AstronomicalUnitLabel, unit, 5, 0, EarthRadiiMark);
   if (fault != ReductionFault::None) WriteLine(FaultText(fault));
   WriteEmptyLine();
 }

@@ -12,6 +12,18 @@ namespace {
 constexpr int SunHeaderSlot = 2;
 constexpr int SiteHeaderSlot = 8;
 constexpr long double ArcminutesPerDegree = 60.0L;
+constexpr PromptLine RaPrompt = AlignedPrompt("Right ascension in deg: ");
+constexpr PromptLine DecPrompt = AlignedPrompt("Declination in deg: ");
+constexpr PromptLine RadiusPrompt = AlignedPrompt("Angular radius of the Sun in arcminutes: ");
+constexpr PromptLine SiderealPrompt =
+    AlignedPrompt("Sideral time in Greenwich at 0.00 UT (hh:mm:ss): ");
+constexpr PromptLine SunDistancePrompt = AlignedPrompt("Distance of the Sun in AU: ");
+constexpr PromptLine RatioPrompt = AlignedPrompt("rVenus/rEarth: ");
+constexpr PromptLine SiteDistancePrompt = AlignedPrompt("distance from geocentre in RE: ");
+constexpr PromptLine LatitudePrompt = AlignedPrompt("geogr. latitude in deg: ");
+constexpr PromptLine LongitudePrompt = AlignedPrompt("geogr. longitude in deg: ");
+constexpr PromptLine SiteDecPrompt = AlignedPrompt("declination in deg: ");
+constexpr PromptLine SiteRaPrompt = AlignedPrompt("right ascension in deg: ");
 
 void InstallSunDefaults(TransitData& data) {
   data.SunDecText = "17.48";
@@ -37,14 +49,10 @@ struct SiteFields {
 // a site moved into space offers its old latitude as its declination.
 void AskSite(TransitData& data, std::string_view number, SiteFields site) {
   WriteHeader(std::string(CatalogText(data, SiteHeaderSlot)) + " " + std::string(number) + ":");
-  site.Distance = AskReal(Prompt("distance from geocentre in RE: "), site.DistanceText);
+  site.Distance = AskReal(PromptText(SiteDistancePrompt), site.DistanceText);
   const bool onEarth = site.Distance <= SpaceSiteLimit;
-  site.Lat =
-      AskReal(Prompt(onEarth ? "geogr. latitude in deg: " : "declination in deg: "), site.LatText) *
-      Deg;
-  site.Lon = AskReal(Prompt(onEarth ? "geogr. longitude in deg: " : "right ascension in deg: "),
-                     site.LonText) *
-             Deg;
+  site.Lat = AskReal(PromptText(onEarth ? LatitudePrompt : SiteDecPrompt), site.LatText) * Deg;
+  site.Lon = AskReal(PromptText(onEarth ? LongitudePrompt : SiteRaPrompt), site.LonText) * Deg;
 }
 
 }  // namespace
@@ -53,18 +61,16 @@ void RunSetupDialogue(TransitData& data) {
   InstallSunDefaults(data);
   WriteEmptyLine();
   WriteHeader(CatalogText(data, SunHeaderSlot));
-  data.SunRa = AskReal(Prompt("Right ascension in deg: "), data.SunRaText) * Deg;
-  data.SunDec = AskReal(Prompt("Declination in deg: "), data.SunDecText) * Deg;
+  data.SunRa = AskReal(PromptText(RaPrompt), data.SunRaText) * Deg;
+  data.SunDec = AskReal(PromptText(DecPrompt), data.SunDecText) * Deg;
   data.SunRadius =
-      AskReal(Prompt("Angular radius of the Sun in arcminutes: "), data.SunRadiusText) /
-      ArcminutesPerDegree * Deg;
+      AskReal(PromptText(RadiusPrompt), data.SunRadiusText) / ArcminutesPerDegree * Deg;
   WriteEmptyLine();
-  const ClockAnswer sidereal =
-      AskClockTime(Prompt("Sideral time in Greenwich at 0.00 UT (hh:mm:ss): "), data.SiderealText);
+  const ClockAnswer sidereal = AskClockTime(PromptText(SiderealPrompt), data.SiderealText);
   data.Sidereal0 = sidereal.Hours * DegreesPerHour * Deg;
   WriteEmptyLine();
-  data.SunDistance = AskReal(Prompt("Distance of the Sun in AU: "), data.SunDistanceText);
-  data.Ratio = AskReal(Prompt("rVenus/rEarth: "), data.RatioText);
+  data.SunDistance = AskReal(PromptText(SunDistancePrompt), data.SunDistanceText);
+  data.Ratio = AskReal(PromptText(RatioPrompt), data.RatioText);
   WriteEmptyLine();
   AskSite(data, "1",
           {data.Site1DistanceText, data.Site1LatText, data.Site1LonText, data.Site1Distance,

@@ -9,8 +9,6 @@ std::string PadLeft(std::string_view label, std::size_t width) {
   return padded;
 }
 
-std::string Prompt(std::string_view label) { return PadLeft(label, PromptWidth); }
-
 void WriteUnderline(std::string_view header) { WriteLine(std::string(header.size(), '=')); }
 
 void WriteHeader(std::string_view header) {

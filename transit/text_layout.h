@@ -14,13 +14,9 @@ constexpr std::size_t PromptWidth = 49;
 // already that long comes back unchanged.
 std::string PadLeft(std::string_view label, std::size_t width);
 
-// Prompt: a prompt label right-aligned to PromptWidth.
-std::string Prompt(std::string_view label);
-
-// A prompt of a question asked for every observation, built once by the
-// compiler rather than on every question: AlignedPrompt is Prompt at compile
-// time, for labels of at most PromptWidth characters, and PromptText is the
-// prompt as text.
+// A prompt, its label right-aligned to PromptWidth, built once by the compiler
+// rather than on every question: AlignedPrompt for labels of at most
+// PromptWidth characters, and PromptText gives the prompt as text.
 using PromptLine = std::array<char, PromptWidth>;
 void PromptLabelTooLong();  // never defined: a longer label does not compile
 consteval PromptLine AlignedPrompt(std::string_view label) {

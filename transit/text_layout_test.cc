@@ -12,12 +12,6 @@ TEST(PadLeftTest, BlanksInFrontUpToTheWidth) {
 }
 
 TEST(PromptTest, EveryPromptEndsAtColumn49) {
-  EXPECT_EQ(Prompt("x1: "), std::string(45, ' ') + "x1: ");
-  const std::string full = "Sideral time in Greenwich at 0.00 UT (hh:mm:ss): ";
-  EXPECT_EQ(Prompt(full), full);
-}
-
-TEST(PromptTest, CompileTimePromptsAreAlignedTheSame) {
   constexpr PromptLine x1 = AlignedPrompt("x1: ");
   EXPECT_EQ(PromptText(x1), std::string(45, ' ') + "x1: ");
   constexpr PromptLine full = AlignedPrompt("Sideral time in Greenwich at 0.00 UT (hh:mm:ss): ");
