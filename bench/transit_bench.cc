@@ -88,7 +88,7 @@ void BM_ReduceObservation(benchmark::State& state) {
   SetUpTransit();
   long double hour = 12.0L;
   for (auto _ : state) {
-    Data.UtAngle = hour * DegreesPerHour * Deg;
+    Data.UtAngle = HoursToRadians(hour);
     Data.X1 = -0.3639L;
     Data.Y1 = -0.1945L;
     Data.X2 = -0.4140L;
@@ -106,8 +106,7 @@ void BM_ObservationCycle(benchmark::State& state) {
   for (auto _ : state) {
     UseMemoryInput(ObservationInputs[i]);
     RunObservationDialogue(Data, false);
-    ReduceObservation(Data, Vectors);
-    PrintResults(Data);
+    PrintResults(Data, ReduceObservation(Data, Vectors));
     i = (i + 1) % ObservationInputs.size();
   }
 }

@@ -32,7 +32,7 @@ int main() {
       WriteEmptyLine();  // ends the unanswered time question's line
       FinishProgram();
     }
-    ReduceObservation(Data, Vectors);
-    PrintResults(Data);
+    const ReductionStatus status = ReduceObservation(Data, Vectors);
+    PrintResults(Data, status);
   }
 }

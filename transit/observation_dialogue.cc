@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int CoordinatesHeaderSlot = 12;
 constexpr PromptLine TimePrompt = AlignedPrompt("Time (UT in hh:mm:ss): ");
 constexpr PromptLine X1Prompt = AlignedPrompt("x1: ");
 constexpr PromptLine Y1Prompt = AlignedPrompt("y1: ");
@@ -20,9 +19,9 @@ ObservationOutcome RunObservationDialogue(TransitData& data, bool first) {
   WriteEmptyLine();
   const ClockAnswer time = AskClockTime(PromptText(TimePrompt), data.TimeText);
   if (time.State == InputState::EndOfInput && !first) return ObservationOutcome::InputEnded;
-  data.UtAngle = time.Hours * DegreesPerHour * Deg;
+  data.UtAngle = HoursToRadians(time.Hours);
   WriteEmptyLine();
-  WriteHeader(CatalogText(data, CoordinatesHeaderSlot));
+  WriteHeader(CatalogText(data, CatalogSlot::CoordinatesHeader));
   WriteHeader("Position 1:");
   data.X1 = AskReal(PromptText(X1Prompt), data.X1Text);
   data.Y1 = AskReal(PromptText(Y1Prompt), data.Y1Text);

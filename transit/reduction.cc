@@ -9,10 +9,7 @@ namespace {
 
 constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
 
-// The equatorial longitude of a site at the time of the observation.  A site
-// on the Earth turns with it: its geographic longitude plus the sidereal time
-// at Greenwich.  A site in space keeps the right ascension it was given.  The
-// angle is brought back below a full turn once, and not otherwise normalised.
+// The equatorial longitude of a site at the time of the observation (note 2).
 long double SiteTheta(const TransitData& data, long double distance, long double lon) {
   long double theta =
       distance <= SpaceSiteLimit ? (data.Sidereal0 + lon) + data.UtAngle * SiderealRate : lon;
@@ -21,9 +18,9 @@ long double SiteTheta(const TransitData& data, long double distance, long double
 }
 
 // Site 2 is taken at the geocentre when the product of its latitude and its
-// longitude, both in radians, is at most one degree.
-long double Site2EffectiveDistance(const TransitData& data) {
-  return std::fabs(data.Site2Lat * data.Theta2) <= Deg ? 0.0L : data.Site2Distance;
+// theta, both in radians, is at most one degree (note 3).
+bool Site2AtGeocentre(long double site2Lat, long double theta2) {
+  return std::fabs(site2Lat * theta2) <= Deg;
 }
 
 // The sine and cosine of angle, from the cache when it holds that very angle
@@ -42,52 +39,64 @@ CartVector SitePosition(long double distance, long double lon, long double lat,
                                CachedSineAndCosine(latCache, lat));
 }
 
-// Steps of the reduction that can fail set the fault and leave NaN behind;
-// the first fault found is the one reported.
-void SetFault(TransitData& data, ReductionFault fault) {
-  if (data.Fault == ReductionFault::None) data.Fault = fault;
+// The first fault found is the one reported.
+void SetFault(ReductionStatus& status, ReductionFault fault) {
+  if (status.Fault == ReductionFault::None) status.Fault = fault;
 }
 
 // W, the angle between the baseline and the direction of the Sun.  Its cosine
 // is the scalar product over the baseline's length; at a cosine of ±1 (or
 // beyond, by rounding) the baseline lies along the line to the Sun and has no
 // projection across it.
-void ComputeBaselineAngle(TransitData& data, const ReductionVectors& vectors) {
+long double BaselineAngle(const TransitData& data, const ReductionVectors& vectors,
+                          ReductionStatus& status) {
   if (!std::isfinite(data.Delta)) {
-    SetFault(data, ReductionFault::OutOfRange);
-    data.W = NaN;
-    return;
+    SetFault(status, ReductionFault::OutOfRange);
+    return NaN;
   }
   if (data.Delta == 0.0L) {
-    SetFault(data, ReductionFault::SitesCoincide);
-    data.W = NaN;
-    return;
+    SetFault(status, ReductionFault::SitesCoincide);
+    return NaN;
   }
   const long double cosine = DotProduct(vectors.Baseline, vectors.SunDirection) / data.Delta;
   if (!(std::fabs(cosine) < 1.0L)) {
-    SetFault(data, std::isnan(cosine) ? ReductionFault::OutOfRange
-                                      : ReductionFault::BaselineAlongSunLine);
-    data.W = NaN;
-    return;
+    SetFault(status, std::isnan(cosine) ? ReductionFault::OutOfRange
+                                        : ReductionFault::BaselineAlongSunLine);
+    return NaN;
   }
-  data.W = ArcCosine(cosine);
+  return ArcCosine(cosine);
+}
+
+// Beta: the angular separation of the two places in arcseconds, the square
+// root first divided by Deg, then multiplied by 3600.
+long double Displacement(const TransitData& data) {
+  const long double dx = data.X1 - data.X2;
+  const long double dy = data.Y1 - data.Y2;
+  return std::sqrt(dx * dx + dy * dy) / Deg * ArcsecondsPerDegree;
 }
 
 // The parallax of the Sun from beta, the projected baseline, the Sun's
 // distance and the distance ratio, in arcseconds.
-void ComputeSunParallax(TransitData& data) {
-  if (std::isnan(data.W)) {
-    data.SunParallax = NaN;
-    return;
-  }
+long double SunParallax(const TransitData& data, ReductionStatus& status) {
+  if (std::isnan(data.W)) return NaN;
   if (data.Ratio == 0.0L) {
-    SetFault(data, ReductionFault::RatioZero);
-    data.SunParallax = NaN;
-    return;
+    SetFault(status, ReductionFault::RatioZero);
+    return NaN;
   }
-  data.SunParallax =
+  const long double parallax =
       ((data.Beta / data.Delta) / data.SineW) * (data.SunDistance / data.Ratio - 1.0L);
-  data.SunParallax = data.SunParallax * data.SunDistance;
+  return parallax * data.SunDistance;
+}
+
+// The astronomical unit in Earth radii: 1 over the parallax in radians, the
+// parallax first divided by 3600, then multiplied by Deg.
+long double AstronomicalUnit(long double sunParallax, ReductionStatus& status) {
+  if (!std::isfinite(sunParallax)) return NaN;
+  if (sunParallax == 0.0L) {
+    SetFault(status, ReductionFault::ParallaxZero);
+    return NaN;
+  }
+  return 1.0L / ((sunParallax / ArcsecondsPerDegree) * Deg);
 }
 
 }  // namespace
@@ -96,8 +105,8 @@ void ComputeSunDirection(const TransitData& data, ReductionVectors& vectors) {
   vectors.SunDirection = SphericalToVector({.R = 1.0L, .Lon = data.SunRa, .Lat = data.SunDec});
 }
 
-void ReduceObservation(TransitData& data, ReductionVectors& vectors) {
-  data.Fault = ReductionFault::None;
+ReductionStatus ReduceObservation(TransitData& data, ReductionVectors& vectors) {
+  ReductionStatus status;
   // The disc coordinates, in solar radii, become angles.
   data.X1 = data.X1 * data.SunRadius;
   data.Y1 = data.Y1 * data.SunRadius;
@@ -106,23 +115,43 @@ void ReduceObservation(TransitData& data, ReductionVectors& vectors) {
 
   data.Theta1 = SiteTheta(data, data.Site1Distance, data.Site1Lon);
   data.Theta2 = SiteTheta(data, data.Site2Distance, data.Site2Lon);
+  status.Site2AtGeocentre = Site2AtGeocentre(data.Site2Lat, data.Theta2);
   vectors.Site1Position = SitePosition(data.Site1Distance, data.Theta1, data.Site1Lat,
                                        vectors.Site1Lon, vectors.Site1Lat);
-  vectors.Site2Position = SitePosition(Site2EffectiveDistance(data), data.Theta2, data.Site2Lat,
-                                       vectors.Site2Lon, vectors.Site2Lat);
+  vectors.Site2Position =
+      SitePosition(status.Site2AtGeocentre ? 0.0L : data.Site2Distance, data.Theta2, data.Site2Lat,
+                   vectors.Site2Lon, vectors.Site2Lat);
 
   vectors.Baseline = VectorDifference(vectors.Site2Position, vectors.Site1Position);
   data.Delta = vectors.Baseline.Norm;
-  ComputeBaselineAngle(data, vectors);
+  data.W = BaselineAngle(data, vectors, status);
   data.SineW = Sine(data.W);
-
-  // Beta: the angular separation of the two places, divided by Deg first.
-  const long double dx = data.X1 - data.X2;
-  const long double dy = data.Y1 - data.Y2;
-  data.Beta = std::sqrt(dx * dx + dy * dy) / Deg * ArcsecondsPerDegree;
-  ComputeSunParallax(data);
+  data.Projected = data.SineW * data.Delta;
+  data.Beta = Displacement(data);
+  data.SunParallax = SunParallax(data, status);
+  data.AstronomicalUnit = AstronomicalUnit(data.SunParallax, status);
   // Any other result that is not a number came from a value out of range.
-  if (!std::isfinite(data.Beta) || !std::isfinite(data.SunParallax)) {
-    SetFault(data, ReductionFault::OutOfRange);
+  if (!std::isfinite(data.Beta) || !std::isfinite(data.Projected) ||
+      !std::isfinite(data.SunParallax) || !std::isfinite(data.AstronomicalUnit)) {
+    SetFault(status, ReductionFault::OutOfRange);
   }
+  return status;
+}
+
+std::string_view FaultText(ReductionFault fault) {
+  switch (fault) {
+    case ReductionFault::None:
+      break;
+    case ReductionFault::SitesCoincide:
+      return "The two sites coincide: there is no baseline.";
+    case ReductionFault::BaselineAlongSunLine:
+      return "The baseline lies along the line to the Sun: its projection is zero.";
+    case ReductionFault::RatioZero:
+      return "The distance ratio rVenus/rEarth is zero.";
+    case ReductionFault::ParallaxZero:
+      return "The parallax of the Sun is zero: it gives no astronomical unit.";
+    case ReductionFault::OutOfRange:
+      return "A value lies beyond the range of the numbers.";
+  }
+  return {};
 }

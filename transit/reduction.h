@@ -1,7 +1,9 @@
 // The parallax reduction: from the planet's two places on the solar disc and
-// the two sites, the parallax of the Sun.
+// the two sites, the parallax of the Sun and the astronomical unit.
 #ifndef TRANSIT_REDUCTION_H_
 #define TRANSIT_REDUCTION_H_
+
+#include <string_view>
 
 #include "geometry/vectors.h"
 #include "transit/transit_data.h"
@@ -26,21 +28,65 @@ struct ReductionVectors {
   CachedAngle Site1Lon, Site1Lat, Site2Lon, Site2Lat;
 };
 
-constexpr long double SiderealRate = 1.0027379093L;  // sidereal angle per unit of UT angle
+// Why a reduction has no complete result.
+enum class ReductionFault {
+  None,
+  SitesCoincide,         // no baseline
+  BaselineAlongSunLine,  // no projected baseline
+  RatioZero,             // the distance ratio is zero
+  ParallaxZero,          // no astronomical unit
+  OutOfRange,            // a value beyond the range of the extended reals
+};
+
+// What one reduction found, besides its numbers.
+struct ReductionStatus {
+  ReductionFault Fault = ReductionFault::None;  // the first step that failed
+  bool Site2AtGeocentre = false;                // the geocentre rule of note 3 applied
+};
+
+// The sidereal angle gained per unit of UT angle: the ratio of the mean solar
+// to the mean sidereal day, 1.0027379093 as the almanacs give it.
+constexpr long double SiderealRate = 1.0027379093L;
 constexpr long double ArcsecondsPerDegree = 3600.0L;
 
 // ComputeSunDirection: the unit vector towards the Sun from SunRa and SunDec.
 void ComputeSunDirection(const TransitData& data, ReductionVectors& vectors);
 
 // ReduceObservation: reduces the observation in data.
-// Given:    data, the setup and observation values; vectors.SunDirection.
+// Given:    data, the setup values (SunRadius, Sidereal0, SunDistance, Ratio,
+//           the two sites) and the observation (UtAngle; X1, Y1, X2, Y2 in
+//           solar radii); vectors.SunDirection.
 // Returned: data.X1, Y1, X2, Y2 scaled in place to radians;
-//           data.Theta1, Theta2 (radians), Delta (Earth radii), W (radians)
-//           and SineW, Beta and SunParallax (arcseconds); vectors, the sites and baseline.
-//           Where the geometry leaves a result undefined (coinciding sites, a
-//           baseline along the line to the Sun, a distance ratio of zero, a
-//           value beyond the range of the extended reals), data.Fault says
-//           so and every result that depends on it is NaN.
-void ReduceObservation(TransitData& data, ReductionVectors& vectors);
+//           data.Theta1, Theta2 (radians), the sites' equatorial longitudes;
+//           data.Delta (Earth radii), the baseline's length;
+//           data.W (radians), the angle between baseline and Sun, and SineW;
+//           data.Projected (Earth radii), sin W · Delta;
+//           data.Beta and SunParallax (arcseconds);
+//           data.AstronomicalUnit (Earth radii), 1 / ((piS / 3600) · Deg);
+//           vectors, the sites and the baseline;
+//           the status: which step, if any, left a result undefined.  Every
+//           result that depends on a failed step is NaN.
+// Notes:
+//  1. The Earth is a sphere of one Earth radius, and a site's geographic
+//     latitude is used as its geocentric latitude.
+//  2. A site on the Earth turns with it: theta = (Sidereal0 + longitude) +
+//     UtAngle · SiderealRate, added in that order.  A site in space keeps the
+//     right ascension it was given.  Theta above 2π is reduced once by 2π,
+//     and not otherwise normalised.
+//  3. Site 2 is taken at the geocentre when |Site2Lat · Theta2| <= Deg (the
+//     product of the two angles in radians).  The rule is deliberate and
+//     kept as it is; the report says when it applied.  Site 1 has no such
+//     rule.
+//  4. The steps run in the order W, Beta, SunParallax, AstronomicalUnit;
+//     the first that fails gives the fault, and the later results that
+//     depend on it are NaN.
+//  5. The sines and cosines of the sites' angles are cached in vectors, so
+//     angles that stay from one observation to the next are not taken again;
+//     the cache gives the very values a new evaluation would.
+ReductionStatus ReduceObservation(TransitData& data, ReductionVectors& vectors);
+
+// FaultText: the sentence that says why a result is undefined; empty for
+// ReductionFault::None.
+std::string_view FaultText(ReductionFault fault);
 
 #endif  // TRANSIT_REDUCTION_H_

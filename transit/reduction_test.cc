@@ -1,11 +1,15 @@
 #include "transit/reduction.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
 
 #include "geometry/trigonometry.h"
+#include "toolkit/clock_time.h"
+#include "toolkit/real_parser.h"
+#include "transit/answer_table.h"
 
 namespace {
 
@@ -18,50 +22,58 @@ void ExpectClose(long double actual, long double expected) {
   EXPECT_NEAR(actual, expected, std::fabs(expected) * Tolerance);
 }
 
-// The built-in example's values as the dialogues store them.
+// The built-in example's values as the dialogues store them, from the
+// defaults' texts.
 TransitData DefaultData() {
   TransitData d;
-  d.SunRa = 46.59L * Deg;
-  d.SunDec = 17.48L * Deg;
-  d.SunRadius = 15.84L / 60.0L * Deg;
-  d.Sidereal0 = (15.0L + (8.0L + 57.0L / 60.0L) / 60.0L) * 15.0L * Deg;
-  d.SunDistance = 1.0097L;
-  d.Ratio = 0.45269L;
-  d.Site1Distance = 1.0L;
-  d.Site1Lat = 52.374L * Deg;
-  d.Site1Lon = 9.763L * Deg;
-  d.Site2Distance = 6.61L;
-  d.Site2Lat = -13.48L * Deg;
-  d.Site2Lon = 338.08L * Deg;
-  d.UtAngle = 14.0L * 15.0L * Deg;
-  d.X1 = -0.3639L;
-  d.Y1 = -0.1945L;
-  d.X2 = -0.4140L;
-  d.Y2 = -0.1837L;
+  InstallDefaults(d);
+  auto value = [](const std::string& text) { return ParseReal(text).Value; };
+  d.SunRa = DegreesToRadians(value(d.SunRaText));
+  d.SunDec = DegreesToRadians(value(d.SunDecText));
+  d.SunRadius = ArcminutesToRadians(value(d.SunRadiusText));
+  d.Sidereal0 = HoursToRadians(ParseClockTime(d.SiderealText).Hours);
+  d.SunDistance = value(d.SunDistanceText);
+  d.Ratio = value(d.RatioText);
+  d.Site1Distance = value(d.Site1DistanceText);
+  d.Site1Lat = DegreesToRadians(value(d.Site1LatText));
+  d.Site1Lon = DegreesToRadians(value(d.Site1LonText));
+  d.Site2Distance = value(d.Site2DistanceText);
+  d.Site2Lat = DegreesToRadians(value(d.Site2LatText));
+  d.Site2Lon = DegreesToRadians(value(d.Site2LonText));
+  d.UtAngle = HoursToRadians(ParseClockTime(d.TimeText).Hours);
+  d.X1 = value(d.X1Text);
+  d.Y1 = value(d.Y1Text);
+  d.X2 = value(d.X2Text);
+  d.Y2 = value(d.Y2Text);
   return d;
 }
 
-ReductionVectors Reduce(TransitData& d) {
-  ReductionVectors v;
-  ComputeSunDirection(d, v);
-  ReduceObservation(d, v);
-  return v;
+struct Reduced {
+  ReductionVectors Vectors;
+  ReductionStatus Status;
+};
+
+Reduced Reduce(TransitData& d) {
+  Reduced r;
+  ComputeSunDirection(d, r.Vectors);
+  r.Status = ReduceObservation(d, r.Vectors);
+  return r;
 }
 
 // Reference values worked out independently at 40 digits from the same
 // decimal inputs.
 TEST(ReduceObservationTest, BuiltInExample) {
   TransitData d = DefaultData();
-  Reduce(d);
-  EXPECT_EQ(d.Fault, ReductionFault::None);
+  EXPECT_EQ(Reduce(d).Status.Fault, ReductionFault::None);
   ExpectClose(d.Theta1, 87.575460953L * Deg);
   EXPECT_EQ(d.Theta2, 338.08L * Deg);  // a site in space keeps its right ascension
   ExpectClose(d.Delta, 7.0535183429408476790856L);
   ExpectClose(d.W, 80.980747919066801692437L * Deg);
   ExpectClose(d.Beta, 48.708811310316329664707L);
-  ExpectClose(Sine(d.W) * d.Delta, 6.9663066738663409163511L);
+  ExpectClose(d.Projected, 6.9663066738663409163511L);
   EXPECT_EQ(d.SineW, Sine(d.W));
   ExpectClose(d.SunParallax, 8.6867913328041833856686L);
+  ExpectClose(d.AstronomicalUnit, 23744.648437469949736847L);
   EXPECT_EQ(d.X1, -0.3639L * d.SunRadius);  // scaled in place
 }
 
@@ -107,8 +119,9 @@ TEST(ReduceObservationTest, Site2NearTheEquatorIsTakenAtTheGeocentre) {
     TransitData d = DefaultData();
     d.Site2Lat = c.Lat;
     d.Site2Lon = c.Lon;
-    const ReductionVectors v = Reduce(d);
-    EXPECT_EQ(v.Site2Position.Norm == 0.0L, c.AtGeocentre);
+    const Reduced r = Reduce(d);
+    EXPECT_EQ(r.Vectors.Site2Position.Norm == 0.0L, c.AtGeocentre);
+    EXPECT_EQ(r.Status.Site2AtGeocentre, c.AtGeocentre);
   }
 }
 
@@ -126,12 +139,13 @@ TEST(ReduceObservationTest, ExchangingTheSitesMirrorsW) {
   ExpectClose(e.SunParallax, d.SunParallax);
 }
 
-TEST(ReduceObservationTest, DegenerateGeometryLeavesNoNumber) {
+// Each fault, the first step it stops, and which results are left.
+TEST(ReduceObservationTest, EachFaultLeavesNoNumberWhereItStops) {
   struct Case {
     const char* Name;
     void (*Change)(TransitData&);
     ReductionFault Fault;
-    bool ParallaxDefined;
+    bool ParallaxDefined, UnitDefined;
   };
   const Case cases[] = {
       {"sites coincide",
@@ -139,7 +153,7 @@ TEST(ReduceObservationTest, DegenerateGeometryLeavesNoNumber) {
          d.Site1Distance = 0.0L;
          d.Site2Lat = 0.0L;
        },
-       ReductionFault::SitesCoincide, false},
+       ReductionFault::SitesCoincide, false, false},
       {"baseline away from the Sun",
        [](TransitData& d) {
          d.SunRa = d.SunDec = 0.0L;
@@ -147,24 +161,43 @@ TEST(ReduceObservationTest, DegenerateGeometryLeavesNoNumber) {
          d.Site1Lat = d.Site1Lon = 0.0L;
          d.Site2Lat = 0.0L;
        },
-       ReductionFault::BaselineAlongSunLine, false},
-      {"ratio zero", [](TransitData& d) { d.Ratio = 0.0L; }, ReductionFault::RatioZero, false},
-      {"squares overflow", [](TransitData& d) { d.Site2Distance = 1e4000L; },
-       ReductionFault::OutOfRange, false},
-      {"beta zero is no fault of the reduction",
+       ReductionFault::BaselineAlongSunLine, false, false},
+      {"ratio zero", [](TransitData& d) { d.Ratio = 0.0L; }, ReductionFault::RatioZero, false,
+       false},
+      // The parallax is a number, 0, but gives no astronomical unit.
+      {"beta zero",
        [](TransitData& d) {
          d.X2 = d.X1;
          d.Y2 = d.Y1;
        },
-       ReductionFault::None, true},
+       ReductionFault::ParallaxZero, true, false},
+      {"Sun's distance equal to the ratio", [](TransitData& d) { d.SunDistance = d.Ratio; },
+       ReductionFault::ParallaxZero, true, false},
+      {"squares overflow", [](TransitData& d) { d.Site2Distance = 1e4000L; },
+       ReductionFault::OutOfRange, false, false},
+      // A parallax of some 7e-4930": its reciprocal is beyond the range.
+      {"astronomical unit overflows",
+       [](TransitData& d) {
+         d.SunDistance = 1e-4930L;
+         d.Ratio = 5e-4931L;
+       },
+       ReductionFault::OutOfRange, true, false},
+      // Sites coincide is found first, though the ratio is zero as well.
+      {"the first fault wins",
+       [](TransitData& d) {
+         d.Site1Distance = 0.0L;
+         d.Site2Lat = 0.0L;
+         d.Ratio = 0.0L;
+       },
+       ReductionFault::SitesCoincide, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TransitData d = DefaultData();
     c.Change(d);
-    Reduce(d);
-    EXPECT_EQ(d.Fault, c.Fault);
+    EXPECT_EQ(Reduce(d).Status.Fault, c.Fault);
     EXPECT_EQ(std::isfinite(d.SunParallax), c.ParallaxDefined);
+    EXPECT_EQ(std::isfinite(d.AstronomicalUnit), c.UnitDefined);
   }
 }
 
@@ -192,7 +225,7 @@ TEST(ReduceObservationTest, KeptAnglesGiveTheResultsOfAFreshStart) {
     kept.X2 = fresh.X2 = -0.4140L;
     kept.Y2 = fresh.Y2 = -0.1837L;
     ReduceObservation(kept, keptVectors);
-    const ReductionVectors freshVectors = Reduce(fresh);
+    const ReductionVectors freshVectors = Reduce(fresh).Vectors;
     for (auto [a, b] : {std::pair{keptVectors.Site1Position, freshVectors.Site1Position},
                         std::pair{keptVectors.Site2Position, freshVectors.Site2Position}}) {
       EXPECT_EQ(a.X, b.X);

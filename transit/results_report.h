@@ -2,6 +2,7 @@
 #ifndef TRANSIT_RESULTS_REPORT_H_
 #define TRANSIT_RESULTS_REPORT_H_
 
+#include "transit/reduction.h"
 #include "transit/transit_data.h"
 
 // PrintResults: writes beta, the distance of the observers and its projection
@@ -9,6 +10,7 @@
 // astronomical unit in Earth radii.  A result that the observation leaves
 // undefined is written as the word undefined, and a line after the results
 // gives the reason.
-void PrintResults(const TransitData& data);
+// Given:    data, the results of the reduction; status, what it found.
+void PrintResults(const TransitData& data, const ReductionStatus& status);
 
 #endif  // TRANSIT_RESULTS_REPORT_H_

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int SunHeaderSlot = 2;
-constexpr int SiteHeaderSlot = 8;
-constexpr long double ArcminutesPerDegree = 60.0L;
 constexpr PromptLine RaPrompt = AlignedPrompt("Right ascension in deg: ");
 constexpr PromptLine DecPrompt = AlignedPrompt("Declination in deg: ");
 constexpr PromptLine RadiusPrompt = AlignedPrompt("Angular radius of the Sun in arcminutes: ");
@@ -24,15 +21,6 @@ constexpr PromptLine LatitudePrompt = AlignedPrompt("geogr. latitude in deg: ");
 constexpr PromptLine LongitudePrompt = AlignedPrompt("geogr. longitude in deg: ");
 constexpr PromptLine SiteDecPrompt = AlignedPrompt("declination in deg: ");
 constexpr PromptLine SiteRaPrompt = AlignedPrompt("right ascension in deg: ");
-
-void InstallSunDefaults(TransitData& data) {
-  data.SunDecText = "17.48";
-  data.SunRaText = "46.59";
-  data.SunRadiusText = "15.84";
-  data.RatioText = "0.45269";
-  data.SiderealText = "15:08:57";
-  data.SunDistanceText = "1.0097";
-}
 
 // The answers and values of one site.
 struct SiteFields {
@@ -48,26 +36,27 @@ struct SiteFields {
 // Earth) or equatorial (in space).  Both labels share one answer text each, so
 // a site moved into space offers its old latitude as its declination.
 void AskSite(TransitData& data, std::string_view number, SiteFields site) {
-  WriteHeader(std::string(CatalogText(data, SiteHeaderSlot)) + " " + std::string(number) + ":");
+  WriteHeader(std::string(CatalogText(data, CatalogSlot::SiteHeader)) + " " + std::string(number) +
+              ":");
   site.Distance = AskReal(PromptText(SiteDistancePrompt), site.DistanceText);
   const bool onEarth = site.Distance <= SpaceSiteLimit;
-  site.Lat = AskReal(PromptText(onEarth ? LatitudePrompt : SiteDecPrompt), site.LatText) * Deg;
-  site.Lon = AskReal(PromptText(onEarth ? LongitudePrompt : SiteRaPrompt), site.LonText) * Deg;
+  site.Lat =
+      DegreesToRadians(AskReal(PromptText(onEarth ? LatitudePrompt : SiteDecPrompt), site.LatText));
+  site.Lon =
+      DegreesToRadians(AskReal(PromptText(onEarth ? LongitudePrompt : SiteRaPrompt), site.LonText));
 }
 
 }  // namespace
 
 void RunSetupDialogue(TransitData& data) {
-  InstallSunDefaults(data);
   WriteEmptyLine();
-  WriteHeader(CatalogText(data, SunHeaderSlot));
-  data.SunRa = AskReal(PromptText(RaPrompt), data.SunRaText) * Deg;
-  data.SunDec = AskReal(PromptText(DecPrompt), data.SunDecText) * Deg;
-  data.SunRadius =
-      AskReal(PromptText(RadiusPrompt), data.SunRadiusText) / ArcminutesPerDegree * Deg;
+  WriteHeader(CatalogText(data, CatalogSlot::SunHeader));
+  data.SunRa = DegreesToRadians(AskReal(PromptText(RaPrompt), data.SunRaText));
+  data.SunDec = DegreesToRadians(AskReal(PromptText(DecPrompt), data.SunDecText));
+  data.SunRadius = ArcminutesToRadians(AskReal(PromptText(RadiusPrompt), data.SunRadiusText));
   WriteEmptyLine();
   const ClockAnswer sidereal = AskClockTime(PromptText(SiderealPrompt), data.SiderealText);
-  data.Sidereal0 = sidereal.Hours * DegreesPerHour * Deg;
+  data.Sidereal0 = HoursToRadians(sidereal.Hours);
   WriteEmptyLine();
   data.SunDistance = AskReal(PromptText(SunDistancePrompt), data.SunDistanceText);
   data.Ratio = AskReal(PromptText(RatioPrompt), data.RatioText);

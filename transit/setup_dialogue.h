@@ -4,7 +4,7 @@
 
 #include "transit/transit_data.h"
 
-// RunSetupDialogue: installs the defaults of the Sun block, then asks the
+// RunSetupDialogue: asks the
 // Sun's right ascension, declination and angular radius, the sidereal time,
 // the Sun's distance, the distance ratio and both sites.
 // Returned: in data, the answers and their values in radians, Earth radii

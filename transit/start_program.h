@@ -5,8 +5,9 @@
 #include "transit/transit_data.h"
 
 // StartProgram: loads the catalog, selects English, installs the default
-// answers of the sites, the time and the disc coordinates, and shows the
-// introduction file between two empty lines.
+// answers (the built-in example: every answer, the Sun's among them, before
+// the setup dialogue asks the first), and shows the introduction file
+// between two empty lines.
 void StartProgram(TransitData& data);
 
 #endif  // TRANSIT_START_PROGRAM_H_

@@ -14,19 +14,31 @@ constexpr std::size_t PromptWidth = 49;
 // already that long comes back unchanged.
 std::string PadLeft(std::string_view label, std::size_t width);
 
-// A prompt, its label right-aligned to PromptWidth, built once by the compiler
-// rather than on every question: AlignedPrompt for labels of at most
-// PromptWidth characters, and PromptText gives the prompt as text.
-using PromptLine = std::array<char, PromptWidth>;
-void PromptLabelTooLong();  // never defined: a longer label does not compile
-consteval PromptLine AlignedPrompt(std::string_view label) {
-  if (label.size() > PromptWidth) PromptLabelTooLong();
-  PromptLine line{};
-  const std::size_t blanks = PromptWidth - label.size();
-  for (std::size_t i = 0; i < PromptWidth; ++i) line[i] = i < blanks ? ' ' : label[i - blanks];
+// A label right-aligned to a fixed width, built once by the compiler rather
+// than on every use: AlignRight<Width> for labels of at most Width
+// characters, and LineText gives the line as text.
+template <std::size_t Width>
+using AlignedLine = std::array<char, Width>;
+void LabelTooLong();  // never defined: a longer label does not compile
+template <std::size_t Width>
+consteval AlignedLine<Width> AlignRight(std::string_view label) {
+  if (label.size() > Width) LabelTooLong();
+  AlignedLine<Width> line{};
+  const std::size_t blanks = Width - label.size();
+  for (std::size_t i = 0; i < Width; ++i) line[i] = i < blanks ? ' ' : label[i - blanks];
   return line;
 }
-constexpr std::string_view PromptText(const PromptLine& line) { return {line.data(), line.size()}; }
+template <std::size_t Width>
+constexpr std::string_view LineText(const AlignedLine<Width>& line) {
+  return {line.data(), line.size()};
+}
+
+// A prompt: its label right-aligned to PromptWidth.
+using PromptLine = AlignedLine<PromptWidth>;
+consteval PromptLine AlignedPrompt(std::string_view label) {
+  return AlignRight<PromptWidth>(label);
+}
+constexpr std::string_view PromptText(const PromptLine& line) { return LineText(line); }
 
 // WriteUnderline: one '=' for each character of the header just written on
 // a line of its own, then a line end.

@@ -15,6 +15,15 @@ constexpr long double TwoPi = 6.283185307179586477L;   // a full turn in radians
 // Earth, given by geographic latitude and longitude.
 constexpr long double SpaceSiteLimit = 1.1L;
 constexpr long double DegreesPerHour = 15.0L;  // a clock time as an angle
+constexpr long double ArcminutesPerDegree = 60.0L;
+
+// The conversions of the answers to the values the reduction reads, each in
+// the order written.
+constexpr long double DegreesToRadians(long double degrees) { return degrees * Deg; }
+constexpr long double ArcminutesToRadians(long double arcminutes) {
+  return arcminutes / ArcminutesPerDegree * Deg;
+}
+constexpr long double HoursToRadians(long double hours) { return hours * DegreesPerHour * Deg; }
 
 constexpr std::string_view IntroductionFile = "orvessa.txt";
 
@@ -25,19 +34,9 @@ constexpr int CatalogSlots = 30;  // numbered 1 to 30; slots 21 to 30 stay empty
 // Texts by language and slot (slot 1 at index 0).
 using MessageCatalog = std::array<std::array<std::string_view, CatalogSlots>, LanguageCount>;
 
-// Why a reduction has no complete result.
-enum class ReductionFault {
-  None,
-  SitesCoincide,         // no baseline
-  BaselineAlongSunLine,  // no projected baseline
-  RatioZero,             // the distance ratio is zero
-  ParallaxZero,          // no astronomical unit
-  OutOfRange,            // a value beyond the range of the extended reals
-};
-
 struct TransitData {
   Language CurrentLanguage = Language::English;
-  MessageCatalog Catalog;
+  const MessageCatalog* Catalog = nullptr;  // set by LoadMessageCatalog
 
   // Answer texts, as last typed or as the defaults.
   std::string SunRaText;
@@ -79,14 +78,15 @@ struct TransitData {
   long double Y2 = 0.0L;
 
   // Results of the last reduction; NaN where the fault leaves none.
-  long double Theta1 = 0.0L;       // equatorial longitude of site 1, radians
-  long double Theta2 = 0.0L;       // equatorial longitude of site 2, radians
-  long double Delta = 0.0L;        // baseline length, Earth radii
-  long double W = 0.0L;            // angle between baseline and Sun, radians
-  long double SineW = 0.0L;        // sin W, taken once for the parallax and the report
-  long double Beta = 0.0L;         // parallactic displacement, arcseconds
-  long double SunParallax = 0.0L;  // arcseconds
-  ReductionFault Fault = ReductionFault::None;
+  long double Theta1 = 0.0L;            // equatorial longitude of site 1, radians
+  long double Theta2 = 0.0L;            // equatorial longitude of site 2, radians
+  long double Delta = 0.0L;             // baseline length, Earth radii
+  long double W = 0.0L;                 // angle between baseline and Sun, radians
+  long double SineW = 0.0L;             // sin W, taken once for the parallax and the report
+  long double Projected = 0.0L;         // the baseline across the line to the Sun, Earth radii
+  long double Beta = 0.0L;              // parallactic displacement, arcseconds
+  long double SunParallax = 0.0L;       // arcseconds
+  long double AstronomicalUnit = 0.0L;  // Earth radii
 };
 
 #endif  // TRANSIT_TRANSIT_DATA_H_
