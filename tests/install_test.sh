@@ -15,6 +15,7 @@ fail() { echo "install test: $*" >&2; exit 1; }
   { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
 
 for file in "$bindir/transit" "$mandir/man1/transit.1" "$docdir/orvessa.txt" "$docdir/README.md" \
+    "$docdir/LICENSE" \
     "$docdir/examples/builtin-example.txt" "$docdir/examples/two-observations.txt" \
     "$docdir/examples/site-at-limit.txt" "$docdir/examples/two-sites-on-earth.txt"; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
