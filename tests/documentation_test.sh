@@ -24,7 +24,7 @@ for macros in -man -mandoc; do
 done
 # Rendered as text, the page has its sections.
 text=$(groff -man -Tascii -P -cbou "$page" 2>/dev/null)
-for section in NAME SYNOPSIS DESCRIPTION DIALOGUE 'EXIT STATUS' FILES EXAMPLES; do
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS DIALOGUE DIAGNOSTICS 'EXIT STATUS' FILES EXAMPLES; do
   printf '%s\n' "$text" | grep -qx "$section" || fail "the manual page lacks $section"
 done
 printf '%s\n' "$text" | tail -n 1 | grep -qF "transit $version" ||
