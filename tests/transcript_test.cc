@@ -141,10 +141,17 @@ TEST_F(TranscriptTest, EnterAtEveryQuestionRepeatsTheExample) {
 // and itself as the default; the comma of x1 is read as a point and shown as
 // typed in the third.  14:30 UT, x1 = -0.37: beta 43.0589", Delta 7.1202 RE,
 // Delta·sin w 7.0252 RE, parallax 7.6148", AU 27087.35 RE.
+// From a file, each rejected answer is reported with its line, and the run
+// fails.
 TEST_F(TranscriptTest, ObservationsWithRejectedAnswersAndKeptDefaults) {
   const RunResult result = Run(ReadTestFile("golden/rejected-answers.in"));
   EXPECT_EQ(result.Out, ReadTestFile("golden/rejected-answers.out"));
-  EXPECT_EQ(result.ExitStatus, 0);
+  EXPECT_EQ(result.Err,
+            "transit: line 18: \"14.5\" is not a valid answer to \"Time (UT in hh:mm:ss)\"; "
+            "the lines after it answer one question later\n"
+            "transit: line 20: \"abc\" is not a valid answer to \"x1\"; "
+            "the lines after it answer one question later\n");
+  EXPECT_EQ(result.ExitStatus, 1);
 }
 
 TEST_F(TranscriptTest, SiteDistanceDecidesTheLabels) {
@@ -210,8 +217,8 @@ TEST_F(TranscriptTest, DegenerateObservationsPrintNoNumberTheyCannotHave) {
     std::string Input;
     Results Expected;
     std::string_view Reason;
+    std::string_view Err = {};  // the warnings of implausible answers
   };
-  const std::string enter(1, '\n');
   const Case cases[] = {
       {"sites coincide: site 1 at the geocentre, site 2 on the equator taken there",
        std::string(6, '\n') + Answers({"0", "", "", "", "0", ""}),
@@ -244,7 +251,10 @@ TEST_F(TranscriptTest, DegenerateObservationsPrintNoNumberTheyCannotHave) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    const std::string out = RunToEnd(c.Input);
+    const RunResult result = Run(c.Input);
+    EXPECT_EQ(result.ExitStatus, 0);
+    EXPECT_EQ(result.Err, c.Err);
+    const std::string& out = result.Out;
     EXPECT_NE(out.find(ResultsBlock(c.Expected, c.Reason)), std::string::npos) << out;
     EXPECT_EQ(out.find("nan"), std::string::npos);
     EXPECT_EQ(out.find("inf"), std::string::npos);
@@ -262,9 +272,13 @@ TEST_F(TranscriptTest, RejectedAnswerAtTheEndOfInput) {
       {"a number without a line end, re-asked once, then the input is gone", "abc",
        Ask("Right ascension in deg: ", "46.59") + "\a" + Ask("Right ascension in deg: ", "abc") +
            CrLf,
+       "transit: line 1: \"abc\" is not a valid answer to \"Right ascension in deg\"; the lines "
+       "after it answer one question later\n"
        "transit: Right ascension in deg: no valid answer before the end of input\n"},
       {"a malformed time of a later observation", std::string(17, '\n') + "14.5\n",
        TimeQuestion("14:00:00") + Ask("Time (UT in hh:mm:ss): ", "14.5") + CrLf,
+       "transit: line 18: \"14.5\" is not a valid answer to \"Time (UT in hh:mm:ss)\"; the "
+       "lines after it answer one question later\n"
        "transit: Time (UT in hh:mm:ss): no valid answer before the end of input\n"},
   };
   for (const Case& c : cases) {

@@ -18,8 +18,10 @@ constexpr PromptLine Y2Prompt = AlignedPrompt("y2: ");
 ObservationOutcome RunObservationDialogue(TransitData& data, bool first) {
   WriteEmptyLine();
   const ClockAnswer time = AskClockTime(PromptText(TimePrompt), data.TimeText);
-  if (time.State == InputState::EndOfInput && !first) return ObservationOutcome::InputEnded;
-  data.UtAngle = HoursToRadians(time.Hours);
+  if (ConsoleFailed() || (time.State == InputState::EndOfInput && !first)) {
+    return ObservationOutcome::InputEnded;
+  }
+  data.UtAngle = HoursToRadians(time.Time.Hours);
   WriteEmptyLine();
   WriteHeader(CatalogText(data, CatalogSlot::CoordinatesHeader));
   WriteHeader("Position 1:");
@@ -29,5 +31,5 @@ ObservationOutcome RunObservationDialogue(TransitData& data, bool first) {
   WriteHeader("Position 2:");
   data.X2 = AskReal(PromptText(X2Prompt), data.X2Text);
   data.Y2 = AskReal(PromptText(Y2Prompt), data.Y2Text);
-  return ObservationOutcome::Asked;
+  return ConsoleFailed() ? ObservationOutcome::InputEnded : ObservationOutcome::Asked;
 }

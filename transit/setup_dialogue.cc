@@ -53,10 +53,11 @@ void RunSetupDialogue(TransitData& data) {
   WriteHeader(CatalogText(data, CatalogSlot::SunHeader));
   data.SunRa = DegreesToRadians(AskReal(PromptText(RaPrompt), data.SunRaText));
   data.SunDec = DegreesToRadians(AskReal(PromptText(DecPrompt), data.SunDecText));
-  data.SunRadius = ArcminutesToRadians(AskReal(PromptText(RadiusPrompt), data.SunRadiusText));
+  const long double radius = AskReal(PromptText(RadiusPrompt), data.SunRadiusText);
+  data.SunRadius = ArcminutesToRadians(radius);
   WriteEmptyLine();
   const ClockAnswer sidereal = AskClockTime(PromptText(SiderealPrompt), data.SiderealText);
-  data.Sidereal0 = HoursToRadians(sidereal.Hours);
+  data.Sidereal0 = HoursToRadians(sidereal.Time.Hours);
   WriteEmptyLine();
   data.SunDistance = AskReal(PromptText(SunDistancePrompt), data.SunDistanceText);
   data.Ratio = AskReal(PromptText(RatioPrompt), data.RatioText);
