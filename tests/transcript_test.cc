@@ -247,7 +247,11 @@ TEST_F(TranscriptTest, DegenerateObservationsPrintNoNumberTheyCannotHave) {
       {"parallax so small that the astronomical unit overflows",
        Answers({"", "", "", "", "1e-4940", "1"}),
        {" 48.7\"", " 7.05 RE", " 6.97 RE", "-0.0\"", "undefined"},
-       "A value lies beyond the range of the numbers."},
+       "A value lies beyond the range of the numbers.",
+       "transit: warning: Distance of the Sun in AU: \"1e-4940\": outside 0.97 to 1.03 AU (a "
+       "unit mistake?)\n"
+       "transit: warning: rVenus/rEarth: \"1\": the planet's distance from the Sun is not below "
+       "the Sun's distance, Distance of the Sun in AU: \"1e-4940\" (r >= D)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
