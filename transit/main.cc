@@ -2,9 +2,23 @@
 // the same instant from two places, to the parallax of the Sun and the
 // astronomical unit in Earth radii.
 //
-// main only gives the run the process's standard streams; the run itself is
-// RunTransit.
+// main only reads the command line and gives the run the process's standard
+// streams; the run itself is RunTransit.
 
+#include "transit/command_line.h"
 #include "transit/transit_run.h"
 
-int main() { return RunTransit({.In = 0, .Out = 1, .Err = 2}); }
+int main(int argc, char** argv) {
+  const Command command = ParseCommandLine(argc, argv);
+  switch (command.Action) {
+    case CommandAction::Dialogue:
+      break;
+    case CommandAction::Usage:
+      return ShowUsage();
+    case CommandAction::Version:
+      return ShowVersion();
+    case CommandAction::Refuse:
+      return RefuseCommand(command);
+  }
+  return RunTransit({.In = 0, .Out = 1, .Err = 2});
+}
