@@ -72,7 +72,11 @@ struct Results {
   std::string_view Beta, Delta, Projected, Parallax, AstronomicalUnit;
 };
 
-std::string ResultsBlock(const Results& r, std::string_view reason = {}) {
+const std::string Site2AtGeocentre =
+    "Site 2 is taken at the geocentre (|latitude x theta| <= 1 deg).";
+
+std::string ResultsBlock(const Results& r, std::string_view reason = {},
+                         bool site2AtGeocentre = false) {
   std::string block =
       CrLf + Underlined("Results:") +
       Line(Blanks(29) + "Parallactic displacement beta :" + std::string(r.Beta)) +
@@ -81,6 +85,7 @@ std::string ResultsBlock(const Results& r, std::string_view reason = {}) {
       Line(Blanks(35) + "Parallax of the Sun piS :" + std::string(r.Parallax)) +
       Line(Blanks(34) + "1 Astronomical Unit (AU) : " + std::string(r.AstronomicalUnit));
   if (!reason.empty()) block += Line(reason);
+  if (site2AtGeocentre) block += Line(Site2AtGeocentre);
   return block + CrLf;
 }
 
@@ -217,11 +222,18 @@ TEST_F(TranscriptTest, DegenerateObservationsPrintNoNumberTheyCannotHave) {
     std::string Input;
     Results Expected;
     std::string_view Reason;
-    std::string_view Err = {};  // the warnings of implausible answers
+    bool Site2AtGeocentre = false;  // the block ends saying so
+    std::string_view Err = {};      // the warnings of implausible answers
   };
   const Case cases[] = {
       {"sites coincide: site 1 at the geocentre, site 2 on the equator taken there",
        std::string(6, '\n') + Answers({"0", "", "", "", "0", ""}),
+       {" 48.7\"", " 0.00 RE", " undefined", " undefined", "undefined"},
+       "The two sites coincide: there is no baseline.",
+       true},
+      // The same place as longitude 20 and 380: Delta is a rounding residue.
+      {"one place given twice",
+       std::string(6, '\n') + Answers({"1.0", "52.374", "20", "1.0", "52.374", "380"}),
        {" 48.7\"", " 0.00 RE", " undefined", " undefined", "undefined"},
        "The two sites coincide: there is no baseline."},
       {"baseline towards the Sun: Sun at the pole, site 2 above it, site 1 at the geocentre",
@@ -231,7 +243,14 @@ TEST_F(TranscriptTest, DegenerateObservationsPrintNoNumberTheyCannotHave) {
       {"baseline away from the Sun: Sun at RA 0 dec 0, site 1 in space on that line",
        Answers({"0", "0", "", "", "", "", "2", "0", "0", "", "0", ""}),
        {" 48.7\"", " 2.00 RE", " undefined", " undefined", "undefined"},
-       "The baseline lies along the line to the Sun: its projection is zero."},
+       "The baseline lies along the line to the Sun: its projection is zero.",
+       true},
+      // Site 1 2e-8 degrees off the line: its cosine is one rounding from -1.
+      {"baseline a rounding away from the Sun's direction",
+       Answers({"0", "0", "", "", "", "", "2", "0", "0.00000002", "0", "0", "0"}),
+       {" 48.7\"", " 2.00 RE", " undefined", " undefined", "undefined"},
+       "The baseline lies along the line to the Sun: its projection is zero.",
+       true},
       {"distance ratio zero",
        Answers({"", "", "", "", "", "0"}),
        {" 48.7\"", " 7.05 RE", " 6.97 RE", " undefined", "undefined"},
@@ -248,6 +267,7 @@ TEST_F(TranscriptTest, DegenerateObservationsPrintNoNumberTheyCannotHave) {
        Answers({"", "", "", "", "1e-4940", "1"}),
        {" 48.7\"", " 7.05 RE", " 6.97 RE", "-0.0\"", "undefined"},
        "A value lies beyond the range of the numbers.",
+       false,
        "transit: warning: Distance of the Sun in AU: \"1e-4940\": outside 0.97 to 1.03 AU (a "
        "unit mistake?)\n"
        "transit: warning: rVenus/rEarth: \"1\": the planet's distance from the Sun is not below "
@@ -259,10 +279,22 @@ TEST_F(TranscriptTest, DegenerateObservationsPrintNoNumberTheyCannotHave) {
     EXPECT_EQ(result.ExitStatus, 0);
     EXPECT_EQ(result.Err, c.Err);
     const std::string& out = result.Out;
-    EXPECT_NE(out.find(ResultsBlock(c.Expected, c.Reason)), std::string::npos) << out;
+    EXPECT_NE(out.find(ResultsBlock(c.Expected, c.Reason, c.Site2AtGeocentre)), std::string::npos)
+        << out;
     EXPECT_EQ(out.find("nan"), std::string::npos);
     EXPECT_EQ(out.find("inf"), std::string::npos);
   }
+}
+
+// Site 2 at 0.3 degrees of latitude, theta 177.8 degrees: the product of the
+// two is below a degree and site 2 is taken at the geocentre.  Its block ends
+// saying so; with the sites exchanged the rule does not apply.
+TEST_F(TranscriptTest, Site2TakenAtTheGeocentreIsSaid) {
+  const std::string near = Answers({"1.0", "52.374", "9.763", "1.0", "0.3", "100"});
+  const std::string exchanged = Answers({"1.0", "0.3", "100", "1.0", "52.374", "9.763"});
+  const std::string said = " RE" + CrLf + Line(Site2AtGeocentre) + CrLf;
+  EXPECT_NE(RunToEnd(std::string(6, '\n') + near).find(said), std::string::npos);
+  EXPECT_EQ(RunToEnd(std::string(6, '\n') + exchanged).find(Site2AtGeocentre), std::string::npos);
 }
 
 TEST_F(TranscriptTest, RejectedAnswerAtTheEndOfInput) {
