@@ -1,20 +1,16 @@
 // The whole program: arbitrary bytes as standard input, run to the end.
 //
-// Every input must end by itself (the end-of-input rules make sure of it):
-// with exit status 0 and nothing on standard error, or with exit status 1 and
-// the one message that a malformed last answer gives.  No results line may
-// hold anything but a number with its unit or the word undefined.
+// Every input must end by itself (the end-of-input rules make sure of it),
+// with exit status 0 or 1.  Standard error may hold warnings; with status 0
+// nothing else, with status 1 also the reports of rejected answers and the
+// message of a malformed last answer.  No results line may hold anything but
+// a number with its unit or the word undefined.
 //
-// The program ends through std::exit, so each input runs the real binary (the
-// one built with the address and undefined-behaviour sanitizers) as a child
-// process, with the input as its standard input and its output in memory
-// files.  The child cannot report coverage, so the target also reads the
-// input's lines here with the toolkit's own line reader and parsers: that
-// steers libFuzzer towards inputs whose answers take new paths.
+// The run is a routine over a console, so each input runs in this process
+// (under the address and undefined-behaviour sanitizers, with coverage), its
+// standard input, output and error in memory files.
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,25 +20,15 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "fuzz/check.h"
-#include "toolkit/clock_time.h"
-#include "toolkit/line_reader.h"
-#include "toolkit/real_parser.h"
+#include "transit/transit_run.h"
 
 namespace {
-
-// A run that lasts longer than this is a hang: the child's alarm ends it.
-constexpr unsigned RunTimeLimitSeconds = 20;
-// The exit statuses the sanitizers are told to use, apart from the program's.
-// The leak check at exit would cost more than the run itself; leaks are the
-// business of the sanitizer test suite and of valgrind.
-char AsanOptions[] = "ASAN_OPTIONS=exitcode=86:detect_leaks=0";
-char UbsanOptions[] = "UBSAN_OPTIONS=exitcode=87:print_stacktrace=1:halt_on_error=1";
 
 std::string Folder;  // an empty working folder: no introduction file
 
@@ -71,21 +57,6 @@ std::string Contents(int fd) {
   return bytes;
 }
 
-// Reads the input's lines as the dialogue will, for coverage only.
-void ScanAnswers(int fd) {
-  static LineReader reader;
-  reader = LineReader{.Fd = fd, .Buffer = {}};
-  std::string line;
-  volatile long double sink = 0.0L;
-  for (LineStatus status = ReadLine(reader, line);
-       status == LineStatus::Line || status == LineStatus::SubstituteFirst;
-       status = ReadLine(reader, line)) {
-    std::replace(line.begin(), line.end(), ',', '.');
-    sink = sink + ParseReal(line).Value + ParseClockTime(line).Hours;
-  }
-  lseek(fd, 0, SEEK_SET);
-}
-
 struct Run {
   int Status;
   std::string Out, Err;
@@ -97,27 +68,13 @@ Run RunProgram(std::string_view input) {
   const int err = MemoryFile("stderr");
   if (write(in, input.data(), input.size()) != static_cast<ssize_t>(input.size())) std::abort();
   lseek(in, 0, SEEK_SET);
-  ScanAnswers(in);
-
-  const pid_t pid = fork();
-  if (pid < 0) std::abort();
-  if (pid == 0) {
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    if (chdir(Folder.c_str()) != 0) _exit(126);
-    std::signal(SIGPIPE, SIG_DFL);
-    alarm(RunTimeLimitSeconds);  // kept across exec
-    char name[] = "transit";
-    char* argv[] = {name, nullptr};
-    char* envp[] = {AsanOptions, UbsanOptions, nullptr};
-    execve(TRANSIT_PROGRAM, argv, envp);
-    _exit(127);
-  }
+  // The run looks for its introduction file in the working folder, and it
+  // closes its standard output: it runs in the empty folder, with a copy.
+  static const int start = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (start < 0 || chdir(Folder.c_str()) != 0) std::abort();
   Run run{};
-  while (waitpid(pid, &run.Status, 0) < 0) {
-    if (errno != EINTR) std::abort();
-  }
+  run.Status = RunTransit({.In = in, .Out = dup(out), .Err = err});
+  if (fchdir(start) != 0) std::abort();
   run.Out = Contents(out);
   run.Err = Contents(err);
   for (int fd : {in, out, err}) close(fd);
@@ -175,6 +132,9 @@ const std::string_view FaultTexts[] = {
     "A value lies beyond the range of the numbers.",
 };
 
+const std::string_view Site2AtGeocentre =
+    "Site 2 is taken at the geocentre (|latitude x theta| <= 1 deg).";
+
 bool IsResultLine(std::string_view line, const ResultLine& form) {
   if (form.Label.empty()) return line.empty();
   if (line.substr(0, form.Label.size()) != form.Label) return false;
@@ -198,17 +158,49 @@ void CheckResultBlocks(std::string_view out, std::string_view input) {
       Check(IsResultLine(lines[i + 2 + k], ResultLines[k]),
             "a results line holds a number and its unit, or undefined", input);
     }
-    std::string_view after = lines[i + 8];
-    if (!after.empty()) {
-      Check(std::find(std::begin(FaultTexts), std::end(FaultTexts), after) != std::end(FaultTexts),
-            "after the results, an empty line or the reason for an undefined one", input);
-      after = lines[i + 9];
+    std::size_t next = i + 8;
+    if (std::find(std::begin(FaultTexts), std::end(FaultTexts), lines[next]) !=
+        std::end(FaultTexts)) {
+      ++next;  // the reason for an undefined result
     }
-    Check(after.empty(), "the results block ends with an empty line", input);
+    if (next < lines.size() && lines[next] == Site2AtGeocentre) ++next;
+    Check(next < lines.size() && lines[next].empty(),
+          "the results block ends with an empty line, after a reason or the geocentre note",
+          input);
   }
 }
 
 }  // namespace
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// Standard error, line by line: warnings always; with status 1 also the
+// reports of rejected answers and, last, the message of a malformed last
+// answer; and with status 1 at least one of those two.
+void CheckStandardError(std::string_view err, int status, std::string_view input) {
+  Check(err.empty() || err.back() == '\n', "standard error ends with LF", input);
+  bool failure = false;
+  for (std::size_t at = 0; at < err.size();) {
+    const std::size_t end = err.find('\n', at);
+    const std::string_view line = err.substr(at, end - at);
+    at = end + 1;
+    if (StartsWith(line, "transit: warning: ")) continue;
+    const bool rejected = StartsWith(line, "transit: line ") &&
+                          EndsWith(line, "; the lines after it answer one question later");
+    const bool unanswered = StartsWith(line, "transit: ") &&
+                            EndsWith(line, ": no valid answer before the end of input") &&
+                            at == err.size();
+    Check(status == 1 && (rejected || unanswered),
+          "standard error holds warnings, and with status 1 the rejected answers", input);
+    failure = true;
+  }
+  Check(status == 0 || failure, "exit status 1 comes with the answers that caused it", input);
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string pattern = (std::filesystem::temp_directory_path() / "transit-fuzz-XXXXXX").string();
@@ -224,24 +216,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const Run run = RunProgram(input);
-  if (!WIFEXITED(run.Status) || (WEXITSTATUS(run.Status) != 0 && WEXITSTATUS(run.Status) != 1)) {
-    std::fprintf(stderr, "\nthe program's standard error:\n%s\n", run.Err.c_str());
-    if (WIFSIGNALED(run.Status)) {
-      std::fprintf(stderr, "ended by signal %d%s\n", WTERMSIG(run.Status),
-                   WTERMSIG(run.Status) == SIGALRM ? " (it did not end in time: a hang)" : "");
-    }
-    Check(false, "the run ends by itself with exit status 0 or 1", input);
-  }
-  if (WEXITSTATUS(run.Status) == 0) {
-    Check(run.Err.empty(), "a run that ends well writes nothing on standard error", input);
-  } else {
-    const std::string_view prefix = "transit: ";
-    const std::string_view suffix = ": no valid answer before the end of input\n";
-    const std::string_view err = run.Err;
-    Check(err.size() > prefix.size() + suffix.size() && err.substr(0, prefix.size()) == prefix &&
-              err.substr(err.size() - suffix.size()) == suffix && err.find('\n') == err.size() - 1,
-          "exit status 1 comes with the message of a malformed last answer", input);
-  }
+  Check(run.Status == 0 || run.Status == 1, "the run ends with exit status 0 or 1", input);
+  CheckStandardError(run.Err, run.Status, input);
   Check(run.Out.size() >= 2 && run.Out.substr(run.Out.size() - 2) == "\r\n",
         "the output ends with a line end", input);
   CheckResultBlocks(run.Out, input);

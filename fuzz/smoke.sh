@@ -28,5 +28,5 @@ run() {  # TARGET RUNS [OPTIONS...]
 run real_parser 500000
 run clock_time 500000
 run line_reader 50000
-run dialogue 1000 -max_len=4096
+run dialogue 20000 -max_len=4096
 echo "fuzz: no failure"
