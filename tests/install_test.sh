@@ -31,21 +31,8 @@ grep -qF "$prefix/$docdir/examples/" "$prefix/$mandir/man1/transit.1" ||
 
 # The built-in example, from an empty folder: no introduction, every
 # question at its default, the end of input at the second time question.
-mkdir "$scratch/empty"
-status=0
-(cd "$scratch/empty" && "$prefix/$bindir/transit" </dev/null >"$scratch/out" 2>"$scratch/err") ||
-  status=$?
-[ "$status" -eq 0 ] || fail "the installed program ended with status $status"
-[ ! -s "$scratch/err" ] || fail "the installed program wrote to standard error: $(cat "$scratch/err")"
-tr -d '\r' <"$scratch/out" >"$scratch/lines"
-for line in \
-    '                             Parallactic displacement beta : 48.7"' \
-    '                Linear distance of the two observers Delta : 7.05 RE' \
-    '                           Projected distance Delta*sin(w) : 6.97 RE' \
-    '                                   Parallax of the Sun piS : 8.7"' \
-    '                                  1 Astronomical Unit (AU) : 23745 RE'; do
-  grep -qxF "$line" "$scratch/lines" || fail "the output lacks the line '$line'"
-done
+sh "$(dirname "$0")/builtin_example_check.sh" "$prefix/$bindir/transit" "$scratch" ||
+  fail "the installed program does not reduce the built-in example"
 
 # The installed introduction, copied where the program looks for it, is shown
 # first: its first line follows the start-up's empty line.

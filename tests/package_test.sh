@@ -33,20 +33,7 @@ dpkg-deb -x "$deb" "$scratch/root" || fail "dpkg-deb -x failed"
 grep -qF /usr/share/doc/transit/examples/ "$scratch/root/usr/share/man/man1/transit.1" ||
   fail "the packaged manual page does not name /usr/share/doc/transit/examples/"
 
-mkdir "$scratch/empty"
-status=0
-(cd "$scratch/empty" && "$scratch/root/usr/bin/transit" </dev/null >"$scratch/out" 2>"$scratch/err") ||
-  status=$?
-[ "$status" -eq 0 ] || fail "the unpacked program ended with status $status"
-[ ! -s "$scratch/err" ] || fail "the unpacked program wrote to standard error: $(cat "$scratch/err")"
-# The built-in example's results, each line ending in CR LF.
-for line in \
-    '                             Parallactic displacement beta : 48.7"' \
-    '                Linear distance of the two observers Delta : 7.05 RE' \
-    '                           Projected distance Delta*sin(w) : 6.97 RE' \
-    '                                   Parallax of the Sun piS : 8.7"' \
-    '                                  1 Astronomical Unit (AU) : 23745 RE'; do
-  grep -qxF "$(printf '%s\r' "$line")" "$scratch/out" ||
-    fail "the unpacked program's output lacks the line '$line' (CR LF)"
-done
+# The built-in example, byte for byte.
+sh "$(dirname "$0")/builtin_example_check.sh" "$scratch/root/usr/bin/transit" "$scratch" ||
+  fail "the unpacked program does not reduce the built-in example"
 echo "package test: passed ($deb)"
