@@ -24,8 +24,12 @@ BEGIN {
   for (k = 0; k < n; k++) {
     s = int(rand() * 7200)
     printf "%02d:%02d:%02d\n", 12 + int(s / 3600), int(s / 60) % 60, s % 60
-    # The planet near the same place from both sites, a little apart.
-    x = (rand() - 0.5) * 1.4; y = (rand() - 0.5) * 1.4
+    # The planet near the same place from both sites, a little apart, on
+    # the disc: within 0.65 solar radii of the centre, so that no x or y is
+    # beyond 0.7 and even an answer kept from the last observation stays on
+    # the disc.
+    r = 0.65 * sqrt(rand()); a = 6.283185307 * rand()
+    x = r * cos(a); y = r * sin(a)
     answer(x); answer(y)
     answer(x + (rand() - 0.5) * 0.1); answer(y + (rand() - 0.5) * 0.1)
   }
