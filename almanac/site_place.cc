@@ -72,8 +72,11 @@ SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDa
   return place;
 }
 
+std::array<std::string, 2> DiscTexts(const SitePlace& place) {
+  return {FixedText(place.X, DiscDecimals), FixedText(place.Y, DiscDecimals)};
+}
+
 std::array<std::string, 2> PlanetOnDiscLines(Planet planet, const CivilDate& date, int secondsOfDay,
                                              const Site& site) {
-  const SitePlace place = ComputeSitePlace(planet, date, secondsOfDay, site);
-  return {FixedText(place.X, DiscDecimals), FixedText(place.Y, DiscDecimals)};
+  return DiscTexts(ComputeSitePlace(planet, date, secondsOfDay, site));
 }

@@ -5,9 +5,13 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include "almanac/decimal_text.h"
+
 namespace {
 constexpr double ArcminutesPerRadian = ArcsecondsPerRadian / 60.0;
 constexpr int SecondsPerDayInt = 86400;
+constexpr int AngleDecimals = 7;
+constexpr int DistanceDecimals = 9;
 }  // namespace
 
 double SunAngularRadiusRadians(const Instant& instant) {
@@ -33,4 +37,13 @@ SetupValues ComputeSetup(Planet planet, const CivilDate& date, double secondsOfD
   values.PlanetDistanceAu = PlanetHeliocentricDistance(planet, instant);
   values.DeltaTSeconds = (instant.TtB - instant.UtB) * SecondsPerDay;
   return values;
+}
+
+std::array<std::string, 6> SetupAnswerTexts(const SetupValues& v) {
+  return {FixedText(v.SunRaDeg, AngleDecimals),
+          FixedText(v.SunDecDeg, AngleDecimals),
+          FixedText(v.SunRadiusArcmin, AngleDecimals),
+          ClockText(v.SiderealSeconds),
+          FixedText(v.SunDistanceAu, DistanceDecimals),
+          FixedText(v.PlanetDistanceAu, DistanceDecimals)};
 }
