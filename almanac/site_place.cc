@@ -61,7 +61,7 @@ SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDa
   const Vector3 east = {-std::sin(centre.Ra), std::cos(centre.Ra), 0.0};
   const Vector3 north = {-std::sin(centre.Dec) * std::cos(centre.Ra),
                          -std::sin(centre.Dec) * std::sin(centre.Ra), std::cos(centre.Dec)};
-  const double radius = SunAngularRadiusRadians(instant);
+  const double radius = SunAngularRadiusRadians(state);
   const double along = Dot(body, sun);
   SitePlace place;
   place.X = -Dot(body, east) / along / radius;

@@ -14,8 +14,7 @@ constexpr int AngleDecimals = 7;
 constexpr int DistanceDecimals = 9;
 }  // namespace
 
-double SunAngularRadiusRadians(const Instant& instant) {
-  const EarthAndSun state = EarthState(instant);
+double SunAngularRadiusRadians(const EarthAndSun& state) {
   return SunRadiusAt1AuArcsec / Length(Subtract(state.Sun.Place, state.Earth.Place)) /
          ArcsecondsPerRadian;
 }
@@ -31,7 +30,7 @@ SetupValues ComputeSetup(Planet planet, const CivilDate& date, double secondsOfD
   SetupValues values;
   values.SunRaDeg = sun.Ra * ERFA_DR2D;
   values.SunDecDeg = sun.Dec * ERFA_DR2D;
-  values.SunRadiusArcmin = SunAngularRadiusRadians(instant) * ArcminutesPerRadian;
+  values.SunRadiusArcmin = SunAngularRadiusRadians(state) * ArcminutesPerRadian;
   values.SiderealSeconds = static_cast<int>(std::lround(sidereal)) % SecondsPerDayInt;
   values.SunDistanceAu = Length(Subtract(state.Sun.Place, state.Earth.Place));
   values.PlanetDistanceAu = PlanetHeliocentricDistance(planet, instant);

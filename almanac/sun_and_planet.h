@@ -29,7 +29,8 @@ SetupValues ComputeSetup(Planet planet, const CivilDate& date, double secondsOfD
 // 0.01%: the angles to 1e-7 degree or arcminute, the distances to 1e-9 AU.
 std::array<std::string, 6> SetupAnswerTexts(const SetupValues& values);
 
-// SunAngularRadiusRadians: the Sun's geocentric angular radius at the instant.
-double SunAngularRadiusRadians(const Instant& instant);
+// SunAngularRadiusRadians: the Sun's geocentric angular radius, from the
+// EarthState of the instant.
+double SunAngularRadiusRadians(const EarthAndSun& state);
 
 #endif  // ALMANAC_SUN_AND_PLANET_H_
