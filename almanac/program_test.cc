@@ -2,7 +2,6 @@
 // answers fed to transit.
 
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,6 +70,15 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream stream(text);
   for (std::string line; std::getline(stream, line);) lines.push_back(line);
   return lines;
+}
+
+// Whether text has the form of pattern, in which '#' stands for any digit.
+bool HasForm(const std::string& text, const std::string& pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (pattern[i] == '#' ? text[i] < '0' || text[i] > '9' : text[i] != pattern[i]) return false;
+  }
+  return true;
 }
 
 struct FailureCase {
@@ -152,9 +160,10 @@ TEST(AlmanacProgram, WithoutATimeTheGreatestTransit) {
   const std::vector<std::string> lines = Lines(run.Out);
   ASSERT_FALSE(lines.empty());
   // The canon's greatest transit is 14:57:26; Plan94 is good to a minute.
-  EXPECT_TRUE(std::regex_match(lines[0], std::regex("Mercury, 2016-05-09 14:5[6-8]:\\d\\d UT "
-                                                    "\\(the greatest transit\\)")))
+  EXPECT_TRUE(HasForm(lines[0], "Mercury, 2016-05-09 14:5#:## UT (the greatest transit)"))
       << lines[0];
+  const std::string minute = lines[0].substr(23, 2);
+  EXPECT_TRUE(minute == "56" || minute == "57" || minute == "58") << lines[0];
   const ProcessRun answers = Almanac({"--answers", "2016-05-09"});
   EXPECT_EQ(Lines(answers.Out).size(), 6u);
   const ProcessRun midnight = Almanac({"--planet", "venus", "2016-05-09"});
@@ -174,10 +183,9 @@ TEST(AlmanacProgram, TheListOfTransits) {
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   const std::vector<std::string> lines = Lines(run.Out);
   ASSERT_EQ(lines.size(), 3u);
-  const std::string t = "\\d\\d:\\d\\d:\\d\\d";
-  EXPECT_TRUE(
-      std::regex_match(lines[0], std::regex("2012-06-06 Venus   2012-06-05 " + t + " 2012-06-05 " +
-                                            t + " " + t + " " + t + " " + t + " 55\\d\\.\\d\"")))
+  EXPECT_TRUE(HasForm(lines[0],
+                      "2012-06-06 Venus   2012-06-05 ##:##:## 2012-06-05 ##:##:## "
+                      "##:##:## ##:##:## ##:##:## 55#.#\""))
       << lines[0];
   EXPECT_EQ(lines[1].rfind("2016-05-09 Mercury 11:1", 0), 0u) << lines[1];
   EXPECT_EQ(lines[2].rfind("2019-11-11 Mercury 12:3", 0), 0u) << lines[2];
