@@ -36,12 +36,6 @@ Vector3 BodyPlace(Planet planet, bool sun, const Instant& instant, const PlaceAn
 
 }  // namespace
 
-Vector3 Add(const Vector3& a, const Vector3& b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
-Vector3 Subtract(const Vector3& a, const Vector3& b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
-Vector3 Scale(const Vector3& a, double f) { return {a.X * f, a.Y * f, a.Z * f}; }
-double Dot(const Vector3& a, const Vector3& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
-double Length(const Vector3& a) { return std::sqrt(Dot(a, a)); }
-
 Instant InstantOfUtMjd(double mjd) {
   const double year = J2000Year + (mjd - ERFA_DJM00) / DaysPerJulianYear;
   const double deltaT = DeltaTSeconds(year) / SecondsPerDay;

@@ -6,16 +6,15 @@
 #ifndef ALMANAC_EPHEMERIS_H_
 #define ALMANAC_EPHEMERIS_H_
 
+#include <erfam.h>
+
 #include "almanac/setup_answers.h"
+#include "almanac/vector3.h"
 
 // An instant in the two time scales, each a Julian date in two parts.
 struct Instant {
   double UtA, UtB;  // UT1, taken as UTC
   double TtA, TtB;  // TT = UT1 + Delta T
-};
-
-struct Vector3 {
-  double X, Y, Z;
 };
 
 // A place and a motion: AU, AU per day.
@@ -74,17 +73,10 @@ RaDec ToRaDec(const Vector3& v);
 // ApparentSiderealTime: Greenwich apparent sidereal time (IAU 2006/2000A), radians.
 double ApparentSiderealTime(const Instant& instant);
 
-// Vector helpers.
-Vector3 Add(const Vector3& a, const Vector3& b);
-Vector3 Subtract(const Vector3& a, const Vector3& b);
-Vector3 Scale(const Vector3& a, double f);
-double Dot(const Vector3& a, const Vector3& b);
-double Length(const Vector3& a);
-
-constexpr double SecondsPerDay = 86400.0;
-constexpr double MetresPerAu = 149597870700.0;
-constexpr double EarthRadiusMetres = 6378137.0;  // WGS84 equatorial radius
-constexpr double ArcsecondsPerRadian = 206264.80624709636;
+constexpr double SecondsPerDay = ERFA_DAYSEC;
+constexpr double MetresPerAu = ERFA_DAU;
+constexpr double ArcsecondsPerRadian = ERFA_DR2AS;
+constexpr double EarthRadiusMetres = 6378137.0;  // WGS84 equatorial radius, transit's RE
 constexpr double SunRadiusAt1AuArcsec = 959.63;  // the almanacs' 696,000 km
 
 #endif  // ALMANAC_EPHEMERIS_H_

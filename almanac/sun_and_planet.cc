@@ -9,7 +9,7 @@
 
 namespace {
 constexpr double ArcminutesPerRadian = ArcsecondsPerRadian / 60.0;
-constexpr int SecondsPerDayInt = 86400;
+constexpr int SecondsPerDayInt = static_cast<int>(SecondsPerDay);
 constexpr int AngleDecimals = 7;
 constexpr int DistanceDecimals = 9;
 }  // namespace

@@ -26,8 +26,8 @@ constexpr double FilterMarginArcsec = 60.0;
 constexpr double StepDays = 0.002;  // for the rate of the apparent motion
 constexpr int RefineIterations = 8;
 constexpr double TimeTolerance = 1e-7;  // days
-constexpr double SecondsPerDayD = 86400.0;
 constexpr double SearchMarginDays = 10.0;
+constexpr Vector3 CelestialPole = {0.0, 0.0, 1.0};
 
 int Index(Planet planet) { return planet == Planet::Mercury ? 0 : 1; }
 
@@ -115,13 +115,8 @@ double LeastSeparationTime(Planet planet, double utMjd, double& rate) {
   rate = 0.0;
   for (int i = 0; i < RefineIterations; ++i) {
     const View now = ViewAt(planet, t), later = ViewAt(planet, t + StepDays);
-    const Vector3 pole = {0.0, 0.0, 1.0};
-    const Vector3 across = {pole.Y * now.Sun.Z - pole.Z * now.Sun.Y,
-                            pole.Z * now.Sun.X - pole.X * now.Sun.Z,
-                            pole.X * now.Sun.Y - pole.Y * now.Sun.X};
-    const Vector3 e1 = Scale(across, 1.0 / Length(across));
-    const Vector3 e2 = {now.Sun.Y * e1.Z - now.Sun.Z * e1.Y, now.Sun.Z * e1.X - now.Sun.X * e1.Z,
-                        now.Sun.X * e1.Y - now.Sun.Y * e1.X};
+    const Vector3 e1 = Unit(Cross(CelestialPole, now.Sun));
+    const Vector3 e2 = Cross(now.Sun, e1);
     const Offset a = OffsetOf(now, e1, e2), b = OffsetOf(later, e1, e2);
     const double va = (b.A - a.A) / StepDays, vb = (b.B - a.B) / StepDays;
     rate = std::hypot(va, vb);
@@ -235,8 +230,8 @@ bool TransitOnDate(Planet planet, const CivilDate& date, TransitEvent& event) {
 }
 
 void UtDateAndSeconds(double mjd, CivilDate& date, int& seconds) {
-  const long long total = std::llround(mjd * SecondsPerDayD);
-  const long long perDay = static_cast<long long>(SecondsPerDayD);
+  const long long total = std::llround(mjd * SecondsPerDay);
+  const long long perDay = static_cast<long long>(SecondsPerDay);
   const long long days = total >= 0 ? total / perDay : -((-total + perDay - 1) / perDay);
   seconds = static_cast<int>(total - days * perDay);
   double fraction = 0.0;
