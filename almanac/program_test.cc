@@ -211,12 +211,14 @@ struct EndToEndCase {
   std::vector<std::string> Arguments;
 };
 
-// Two sites on the Earth, far apart north and south, both in daylight.
+// Two sites far apart north and south, both in daylight.
 const EndToEndCase EndToEnd[] = {
     {{"--site", "52.374,9.763", "--site", "-22.56,17.08", "2016-05-09", "15:00:00"}},
     {{"--site", "21.307,-157.858", "--site", "-33.857,151.215", "2012-06-06", "01:30:00"}},
     {{"--site", "38.9,-77.04", "--site", "-33.45,-70.67", "2019-11-11", "15:20:00"}},
     {{"--site", "60.17,24.94", "--site", "-26.2,28.05", "2004-06-08", "08:20:00"}},
+    // transit's built-in example: site 2 a satellite, placed alike in both programs.
+    {{"--site", "52.374,9.763", "--site", "-13.48,338.08,6.61", "2016-05-09", "14:00:00"}},
 };
 
 // IAU: 1 AU = 149,597,870.7 km = 23,455 Earth radii of 6,378.137 km.
