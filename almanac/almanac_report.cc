@@ -72,14 +72,13 @@ std::string SetupRows(const SetupValues& v, int seconds) {
          Row(TimeAnswer, "the time of the observation", ClockText(seconds), "UT");
 }
 
-std::string ContactRows(const ResolvedRequest& resolved) {
+// The contacts of the transit on the date asked for; a contact on another
+// day carries its date.
+std::string ContactRows(const ResolvedRequest& resolved, const CivilDate& day) {
   if (!resolved.InTransit) {
     return std::string("No transit of ") + PlanetName(resolved.Body) + " on that date.\n";
   }
   const TransitEvent& e = resolved.Event;
-  CivilDate day;
-  int seconds = 0;
-  UtDateAndSeconds(e.Greatest, day, seconds);
   const std::string none = "- (a grazing transit)";
   return "Geocentric contacts, UT:\n" +
          Row(0, "I, exterior ingress", ContactText(e.ContactI, day), "") +
@@ -182,7 +181,7 @@ std::string TableText(const Request& request, const ResolvedRequest& resolved) {
                      ClockText(resolved.Seconds) + " UT (" + ReasonText(resolved.Reason) + ")\n";
   text += "TT - UT: " + FixedText(v.DeltaTSeconds, DeltaTDecimals) + " s; UT1 is taken as UTC\n\n";
   text += "  #  answer of transit\n" + SetupRows(v, resolved.Seconds) + "\n";
-  text += ContactRows(resolved);
+  text += ContactRows(resolved, request.Date);
   for (std::size_t i = 0; i < request.Sites.size(); ++i)
     text += "\n" + SiteRows(request, resolved, i);
   return text;

@@ -171,6 +171,25 @@ TEST(AlmanacProgram, WithoutATimeTheGreatestTransit) {
             "Venus, 2016-05-09 00:00:00 UT (0 h UT: no greatest transit on that date)");
 }
 
+// In the canon, contacts I and II of 2012 fall on 5 June, the rest on 6 June.
+TEST(AlmanacProgram, TheTableDatesTheContactsOfAnotherDay) {
+  const ProcessRun run = Almanac({"2012-06-05"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  const std::vector<std::string> lines = Lines(run.Out);
+  EXPECT_EQ(lines[0], "Venus, 2012-06-05 00:00:00 UT (0 h UT: no greatest transit on that date)");
+  // The end of the contact row of that name.
+  auto row = [&](const std::string& name, std::size_t length) {
+    for (const std::string& line : lines) {
+      if (line.rfind("     " + name, 0) == 0 && line.size() >= length) {
+        return line.substr(line.size() - length);
+      }
+    }
+    return std::string();
+  };
+  EXPECT_TRUE(HasForm(row("I, exterior ingress", 10), "  22:##:##"));
+  EXPECT_TRUE(HasForm(row("greatest transit", 19), "2012-06-06 01:##:##"));
+}
+
 TEST(AlmanacProgram, ASiteWhereTheSunIsDown) {
   // By hand: the antipode of the Sun at 15:00 UT on 9 May 2016.
   const ProcessRun run = Almanac({"--site", "-17.58,134.1", "2016-05-09", "15:00:00"});
