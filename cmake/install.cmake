@@ -1,7 +1,8 @@
 # What the program ships with: the introduction text, the manual page and the
 # example files of answers, their installation, and the tests that check the
 # installed program and its documentation.  Included from the root after the
-# targets are defined.
+# program's target is defined, before the other programs' folders, which use
+# install_manual_page.
 
 include(GNUInstallDirs)
 
@@ -18,9 +19,9 @@ install(TARGETS transit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # --prefix, or /usr for the Debian package), so the paths it names are those
 # the files are installed to.
 function(install_manual_page name)
-  set(source ${CMAKE_CURRENT_SOURCE_DIR}/doc/${name}.1.in)
-  configure_file(${source} ${CMAKE_CURRENT_BINARY_DIR}/doc/${name}.1 @ONLY)
-  set(staged ${CMAKE_CURRENT_BINARY_DIR}/doc/installed/${name}.1)
+  set(source ${PROJECT_SOURCE_DIR}/doc/${name}.1.in)
+  configure_file(${source} ${PROJECT_BINARY_DIR}/doc/${name}.1 @ONLY)
+  set(staged ${PROJECT_BINARY_DIR}/doc/installed/${name}.1)
   install(CODE "
     set(PROJECT_VERSION [[${PROJECT_VERSION}]])
     cmake_path(APPEND CMAKE_INSTALL_PREFIX [[${CMAKE_INSTALL_DOCDIR}]]
@@ -40,11 +41,11 @@ if(TRANSIT_TESTS)
            COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/install_test.sh
                    ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_INSTALL_BINDIR}
                    ${CMAKE_INSTALL_MANDIR} ${CMAKE_INSTALL_DOCDIR})
-  # The manual page as configured in the build folder, and the introduction
+  # The manual pages as configured in the build folder, and the introduction
   # text; skipped where groff is missing.
   add_test(NAME documentation
            COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/documentation_test.sh
-                   ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/doc/transit.1
+                   ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/doc
                    ${PROJECT_VERSION})
   set_tests_properties(documentation PROPERTIES SKIP_RETURN_CODE 77)
 endif()

@@ -1,11 +1,11 @@
 #!/bin/sh
-# The configured manual page renders without a warning from groff and shows
-# the version, and the introduction fits one screen: at most 20 lines of at
-# most 79 columns, printable ASCII.
+# The configured manual pages render without a warning from groff, have
+# their sections and show the version, and the introduction fits one
+# screen: at most 20 lines of at most 79 columns, printable ASCII.
 # Exits 77 (skipped) where groff is not installed.
-# Usage: documentation_test.sh SOURCE_DIR PAGE VERSION
+# Usage: documentation_test.sh SOURCE_DIR PAGES_DIR VERSION
 set -eu
-source_dir=$1 page=$2 version=$3
+source_dir=$1 pages=$2 version=$3
 intro=$source_dir/doc/orvessa.txt
 fail() { echo "documentation test: $*" >&2; exit 1; }
 
@@ -18,15 +18,27 @@ if tr -d '\r' <"$intro" | LC_ALL=C grep -q '[^ -~]'; then
 fi
 
 command -v groff >/dev/null || { echo "documentation test: groff is not installed"; exit 77; }
-for macros in -man -mandoc; do
-  warnings=$(groff -ww -z "$macros" "$page" 2>&1)
-  [ -z "$warnings" ] || fail "groff $macros: $warnings"
-done
-# Rendered as text, the page has its sections.
-text=$(groff -man -Tascii -P -cbou "$page" 2>/dev/null)
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS DIALOGUE DIAGNOSTICS 'EXIT STATUS' FILES EXAMPLES; do
-  printf '%s\n' "$text" | grep -qx "$section" || fail "the manual page lacks $section"
-done
-printf '%s\n' "$text" | tail -n 1 | grep -qF "transit $version" ||
-  fail "the manual page's footer does not show transit $version"
+
+# check_page NAME SECTION...: the configured page renders without a warning,
+# has its sections and shows the version in its footer.
+check_page() {
+  name=$1
+  shift
+  file=$pages/$name.1
+  [ -f "$file" ] || fail "$file is missing"
+  for macros in -man -mandoc; do
+    warnings=$(groff -ww -z "$macros" "$file" 2>&1)
+    [ -z "$warnings" ] || fail "groff $macros $name.1: $warnings"
+  done
+  text=$(groff -man -Tascii -P -cbou "$file" 2>/dev/null)
+  for section in "$@"; do
+    printf '%s\n' "$text" | grep -qx "$section" || fail "$name.1 lacks $section"
+  done
+  printf '%s\n' "$text" | tail -n 1 | grep -qF "transit $version" ||
+    fail "the footer of $name.1 does not show transit $version"
+}
+
+check_page transit NAME SYNOPSIS DESCRIPTION OPTIONS DIALOGUE DIAGNOSTICS 'EXIT STATUS' FILES \
+  EXAMPLES
+check_page transit-almanac NAME SYNOPSIS DESCRIPTION OPTIONS ACCURACY 'EXIT STATUS' EXAMPLES
 echo "documentation test: passed"
