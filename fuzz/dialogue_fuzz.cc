@@ -165,8 +165,7 @@ void CheckResultBlocks(std::string_view out, std::string_view input) {
     }
     if (next < lines.size() && lines[next] == Site2AtGeocentre) ++next;
     Check(next < lines.size() && lines[next].empty(),
-          "the results block ends with an empty line, after a reason or the geocentre note",
-          input);
+          "the results block ends with an empty line, after a reason or the geocentre note", input);
   }
 }
 
