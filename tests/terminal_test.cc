@@ -95,13 +95,23 @@ bool StillWaiting(const Terminal& t) {
   return waitpid(t.Pid, &status, WNOHANG) == 0;
 }
 
-// Its exit status, after reading whatever it still writes.
+// Its exit status, after reading whatever it still writes; -1 when it has
+// not ended by itself within the wait, and is then killed.
 int Finish(Terminal& t) {
   WaitFor(t, "\x01");  // reads to the end of the output: nothing writes this byte
   int status = 0;
-  waitpid(t.Pid, &status, 0);
+  pid_t ended = 0;
+  const auto deadline = std::chrono::steady_clock::now() + WaitLimit;
+  while ((ended = waitpid(t.Pid, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  if (ended == 0) {
+    kill(t.Pid, SIGKILL);
+    waitpid(t.Pid, &status, 0);
+  }
   close(t.Master);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ended != 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void Stop(Terminal& t) {
@@ -141,13 +151,19 @@ TEST_F(TerminalTest, CtrlDAnswersEnterOnceAndTheNextQuestionWaits) {
   }
 }
 
+// Enter at each of the next questions, each typed once its prompt is shown
+// (every prompt ends in its default's ") ").
+void EnterAt(Terminal& t, int questions) {
+  for (int i = 0; i < questions; ++i) {
+    ASSERT_TRUE(WaitFor(t, ") ")) << "question " << i + 1;
+    Type(t, "\r");
+  }
+}
+
 // Ctrl-D at the time question of an observation after the first ends the run.
 TEST_F(TerminalTest, CtrlDAtALaterTimeQuestionEndsTheRun) {
   Terminal t = Start(folder_, false);
-  for (int i = 0; i < 17; ++i) {
-    ASSERT_TRUE(WaitFor(t, ": "));
-    Type(t, "\r");
-  }
+  EnterAt(t, 17);
   ASSERT_TRUE(WaitFor(t, "1 Astronomical Unit (AU) : 23745 RE"));
   ASSERT_TRUE(WaitFor(t, Ask("Time (UT in hh:mm:ss): ", "14:00:00")));
   Type(t, CtrlD);
@@ -159,10 +175,7 @@ TEST_F(TerminalTest, CtrlDAtALaterTimeQuestionEndsTheRun) {
 // answer as its default.
 TEST_F(TerminalTest, AnswersAreEditedAndRecalled) {
   Terminal t = Start(folder_, false);
-  for (int i = 0; i < 13; ++i) {  // the setup and the first time keep their defaults
-    ASSERT_TRUE(WaitFor(t, ": "));
-    Type(t, "\r");
-  }
+  EnterAt(t, 13);  // the setup and the first time keep their defaults
   ASSERT_TRUE(WaitFor(t, Ask("x1: ", "-0.3639")));
   Type(t, "4");
   Type(t, Left);
