@@ -11,8 +11,27 @@ configure_file(${CMAKE_CURRENT_SOURCE_DIR}/doc/orvessa.txt
                ${CMAKE_CURRENT_BINARY_DIR}/orvessa.txt COPYONLY)
 
 install(TARGETS transit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES doc/transit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES doc/orvessa.txt README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# install_manual_page: configures doc/NAME.1.in, whose paths follow the
+# installation prefix and whose header carries the version, into the build
+# folder, and installs it into section 1 of the manual.  The page is written
+# again at install time with the prefix in force then (cmake --install
+# --prefix, or /usr for the Debian package), so the paths it names are those
+# the files are installed to.
+function(install_manual_page name)
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/doc/${name}.1.in)
+  configure_file(${source} ${CMAKE_CURRENT_BINARY_DIR}/doc/${name}.1 @ONLY)
+  set(staged ${CMAKE_CURRENT_BINARY_DIR}/doc/installed/${name}.1)
+  install(CODE "
+    set(PROJECT_VERSION [[${PROJECT_VERSION}]])
+    cmake_path(APPEND CMAKE_INSTALL_PREFIX [[${CMAKE_INSTALL_DOCDIR}]]
+               OUTPUT_VARIABLE CMAKE_INSTALL_FULL_DOCDIR)
+    configure_file([[${source}]] [[${staged}]] @ONLY)
+    file(INSTALL [[${staged}]]
+         DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man1\")")
+endfunction()
+
+install_manual_page(transit)
+install(FILES doc/orvessa.txt README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 if(TRANSIT_TESTS)
@@ -21,10 +40,11 @@ if(TRANSIT_TESTS)
            COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/install_test.sh
                    ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_INSTALL_BINDIR}
                    ${CMAKE_INSTALL_MANDIR} ${CMAKE_INSTALL_DOCDIR})
-  # The manual page and the introduction text in their source form; skipped
-  # where groff is missing.
+  # The manual page as configured in the build folder, and the introduction
+  # text; skipped where groff is missing.
   add_test(NAME documentation
            COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/documentation_test.sh
-                   ${CMAKE_CURRENT_SOURCE_DIR})
+                   ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/doc/transit.1
+                   ${PROJECT_VERSION})
   set_tests_properties(documentation PROPERTIES SKIP_RETURN_CODE 77)
 endif()

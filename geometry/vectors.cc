@@ -1,16 +1,9 @@
 #include "geometry/vectors.h"
 
 #include <cmath>
-#include <limits>
 
+#include "geometry/real_constants.h"
 #include "geometry/trigonometry.h"
-
-namespace {
-
-constexpr long double Pi = 3.14159265358979323846264338327950288L;
-constexpr long double HalfPi = 1.5707963267948966193L;
-
-}  // namespace
 
 CartVector SphericalToVector(const SphericalPoint& p) {
   return SphericalToVectorFrom(p.R, SineAndCosine(p.Lon), SineAndCosine(p.Lat));
@@ -32,7 +25,7 @@ long double DotProduct(const CartVector& a, const CartVector& b) {
 }
 
 long double ArcCosine(long double x) {
-  if (std::fabs(x) > 1.0L) return std::numeric_limits<long double>::quiet_NaN();
+  if (std::fabs(x) > 1.0L) return NaN;
   if (x == 0.0L) return HalfPi;
   // tan θ = √(1 − x²) / |x| = √(1/x² − 1), taken for |x| and folded for x < 0.
   const long double angle = std::atan2(std::sqrt(1.0L / (x * x) - 1.0L), 1.0L);

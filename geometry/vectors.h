@@ -42,6 +42,15 @@ long double DotProduct(const CartVector& a, const CartVector& b);
 // √(1/x² − 1); exactly π/2 for x = 0.
 // Given:    x, in [−1, 1].
 // Returned: the angle, radians; a quiet NaN when |x| > 1.
+// Notes:
+//  1. Near 0 and π (|x| near 1) the form loses digits that acosl keeps: the
+//     difference 1/x² − 1 cancels, so an angle of a few arcseconds keeps
+//     about half of the 19 digits, while near π/2 it is within a few units
+//     in the last place.  The cosine the reduction passes carries rounding
+//     errors of the same size from its scalar product, so the loss costs
+//     the result little.
+//  2. The form is kept because it is the reduction's defined formula: the
+//     same inputs give the same W, bit for bit, wherever it runs.
 long double ArcCosine(long double x);
 
 #endif  // GEOMETRY_VECTORS_H_

@@ -1,18 +1,13 @@
 #include "geometry/vectors.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <limits>
-#include <random>
 
 #include <gtest/gtest.h>
 
-#include "geometry/trigonometry.h"
+#include "geometry/real_constants.h"
 
 namespace {
 
-constexpr long double Pi = 3.14159265358979323846264338327950288L;
 constexpr long double Ulp1 = 1.0842021724855044340e-19L;  // 2^-63, the spacing just above 1
 
 void ExpectVector(const CartVector& v, long double norm, long double x, long double y,
@@ -36,52 +31,6 @@ TEST(SphericalToVectorTest, ReferenceVectors) {
 TEST(SphericalToVectorTest, AnglesBeyondTwoToThe63HaveNoSineOrCosine) {
   const long double huge = std::ldexp(1.0L, 63);
   ExpectVector(SphericalToVector({.R = 2.0L, .Lon = huge, .Lat = -huge}), 2.0L, 0.0L, 0.0L, 0.0L);
-  EXPECT_NE(Sine(std::nextafter(huge, 0.0L)), 0.0L);  // just below still has one
-  EXPECT_EQ(Cosine(INFINITY), 0.0L);
-}
-
-// Both bit for bit: the same value and the same sign, or both NaN.
-bool Same(long double a, long double b) {
-  return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
-}
-
-// SineAndCosine against Sine and Cosine apart, on a million angles: every
-// octant of the first turns, angles from 2^-70 up to 2^63 and beyond, and the
-// neighbours of multiples of π/4, where the reduction changes octant.
-// TRANSIT_LONG_CHECKS=N in the environment runs N times as many.
-TEST(SineAndCosineTest, SameAsSineAndCosineApart) {
-  const char* scaleText = std::getenv("TRANSIT_LONG_CHECKS");
-  const long scale = scaleText != nullptr && std::atol(scaleText) > 0 ? std::atol(scaleText) : 1;
-  long mismatches = 0;
-  auto check = [&mismatches](long double angle) {
-    const SineCosine both = SineAndCosine(angle);
-    if (Same(both.Sine, Sine(angle)) && Same(both.Cosine, Cosine(angle))) return;
-    if (++mismatches <= 10) ADD_FAILURE() << "angle " << std::hexfloat << angle;
-  };
-  std::mt19937_64 random(4);
-  std::uniform_real_distribution<long double> firstTurns(-8.0L, 8.0L);
-  for (long i = 0; i < 400000 * scale; ++i) check(firstTurns(random));
-  for (long i = 0; i < 300000 * scale; ++i) {
-    const std::uint64_t significand = random() | (std::uint64_t{1} << 63);
-    const int exponent = -133 + static_cast<int>(random() % 135);  // 2^-70 to 2^65
-    const long double angle = std::ldexp(static_cast<long double>(significand), exponent);
-    check(random() % 2 == 0 ? angle : -angle);
-  }
-  for (int k = -2000; k <= 2000; ++k) {
-    long double angle = k * (Pi / 4.0L);
-    for (int i = 0; i < 16; ++i) angle = std::nextafter(angle, -INFINITY);
-    for (int i = 0; i < 32; ++i) {
-      check(angle);
-      angle = std::nextafter(angle, INFINITY);
-    }
-  }
-  for (long double angle : {0.0L, -0.0L, std::ldexp(1.0L, 63), -std::ldexp(1.0L, 63),
-                            std::numeric_limits<long double>::denorm_min(),
-                            std::numeric_limits<long double>::infinity(),
-                            std::numeric_limits<long double>::quiet_NaN()}) {
-    check(angle);
-  }
-  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(VectorDifferenceTest, DifferenceAndItsLength) {

@@ -1,11 +1,11 @@
 #!/bin/sh
-# The manual page renders without a warning from groff, and the introduction
-# fits one screen: at most 20 lines of at most 79 columns, printable ASCII.
+# The configured manual page renders without a warning from groff and shows
+# the version, and the introduction fits one screen: at most 20 lines of at
+# most 79 columns, printable ASCII.
 # Exits 77 (skipped) where groff is not installed.
-# Usage: documentation_test.sh SOURCE_DIR
+# Usage: documentation_test.sh SOURCE_DIR PAGE VERSION
 set -eu
-source_dir=$1
-page=$source_dir/doc/transit.1
+source_dir=$1 page=$2 version=$3
 intro=$source_dir/doc/orvessa.txt
 fail() { echo "documentation test: $*" >&2; exit 1; }
 
@@ -24,7 +24,9 @@ for macros in -man -mandoc; do
 done
 # Rendered as text, the page has its sections.
 text=$(groff -man -Tascii -P -cbou "$page" 2>/dev/null)
-for section in NAME SYNOPSIS DESCRIPTION DIALOGUE 'EXIT STATUS' FILES EXAMPLES; do
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS DIALOGUE DIAGNOSTICS 'EXIT STATUS' FILES EXAMPLES; do
   printf '%s\n' "$text" | grep -qx "$section" || fail "the manual page lacks $section"
 done
+printf '%s\n' "$text" | tail -n 1 | grep -qF "transit $version" ||
+  fail "the manual page's footer does not show transit $version"
 echo "documentation test: passed"

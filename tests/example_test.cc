@@ -3,8 +3,6 @@
 // out for the example by hand from the reduction's formulas (the values to
 // more places are in the comments), one block per observation.
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +16,7 @@ namespace {
 const std::string CrLf = "\r\n";
 
 std::string ReadExample(std::string_view name) {
-  std::ifstream file(std::string(TRANSIT_EXAMPLES) + "/" + std::string(name), std::ios::binary);
-  EXPECT_TRUE(file) << name;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
+  return ReadFile(std::string(TRANSIT_EXAMPLES) + "/" + std::string(name));
 }
 
 struct Results {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks what lands there: the
 # program runs the built-in example from an empty folder and ends by itself,
-# the manual page and the documentation are in place.
+# the manual page and the documentation are in place, and the page names them
+# under that prefix.
 # Usage: install_test.sh CMAKE BUILD_DIR BINDIR MANDIR DOCDIR
 set -eu
 cmake=$1 build=$2 bindir=$3 mandir=$4 docdir=$5
@@ -15,11 +16,18 @@ fail() { echo "install test: $*" >&2; exit 1; }
   { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
 
 for file in "$bindir/transit" "$mandir/man1/transit.1" "$docdir/orvessa.txt" "$docdir/README.md" \
+    "$docdir/LICENSE" \
     "$docdir/examples/builtin-example.txt" "$docdir/examples/two-observations.txt" \
     "$docdir/examples/site-at-limit.txt" "$docdir/examples/two-sites-on-earth.txt"; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -x "$prefix/$bindir/transit" ] || fail "$bindir/transit is not executable"
+
+# The manual page names the files where this installation put them.
+grep -qF "$prefix/$docdir/examples/" "$prefix/$mandir/man1/transit.1" ||
+  fail "the manual page does not name $prefix/$docdir/examples/"
+! grep -q '@[A-Z_]*@' "$prefix/$mandir/man1/transit.1" ||
+  fail "the manual page holds an unreplaced @VARIABLE@"
 
 # The built-in example, from an empty folder: no introduction, every
 # question at its default, the end of input at the second time question.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -161,4 +162,12 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary);
   file << bytes;
   Check(static_cast<bool>(file), "write file");
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  Check(static_cast<bool>(file), "open file");
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
 }

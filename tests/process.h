@@ -39,5 +39,6 @@ struct ScratchFolder {
 ScratchFolder MakeScratchFolder();
 void RemoveScratchFolder(const ScratchFolder& folder);
 void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);  // the whole file, as bytes
 
 #endif  // TESTS_PROCESS_H_

@@ -97,6 +97,10 @@ std::string Answers(std::initializer_list<std::string_view> lines) {
   return input;
 }
 
+std::string ReadTestFile(std::string_view name) {
+  return ReadFile(std::string(TRANSIT_TEST_FILES) + "/" + std::string(name));
+}
+
 class TranscriptTest : public ::testing::Test {
  protected:
   void SetUp() override { folder_ = MakeScratchFolder(); }
@@ -117,9 +121,12 @@ class TranscriptTest : public ::testing::Test {
   ScratchFolder folder_;
 };
 
-TEST_F(TranscriptTest, BuiltInExampleFromEmptyInput) {
-  EXPECT_EQ(RunToEnd(""), DefaultSetup() + DefaultObservation() + ResultsBlock(DefaultResults) +
-                              EndAtTimeQuestion("14:00:00"));
+// The built-in example, from an empty input and from the example file that
+// types every default: the same transcript, kept as a literal file.
+TEST_F(TranscriptTest, BuiltInExample) {
+  const std::string expected = ReadTestFile("golden/builtin-example.out");
+  EXPECT_EQ(RunToEnd(""), expected);
+  EXPECT_EQ(RunToEnd(ReadFile(std::string(TRANSIT_EXAMPLES) + "/builtin-example.txt")), expected);
 }
 
 TEST_F(TranscriptTest, EnterAtEveryQuestionRepeatsTheExample) {
@@ -129,27 +136,15 @@ TEST_F(TranscriptTest, EnterAtEveryQuestionRepeatsTheExample) {
   EXPECT_EQ(RunToEnd(input), DefaultSetup() + cycle + cycle + EndAtTimeQuestion("14:00:00"));
 }
 
+// Two observations after the first, kept as literal files: in the second a
+// decimal time is asked again without a bell and a malformed x1 with the bell
+// and itself as the default; the comma of x1 is read as a point and shown as
+// typed in the third.  14:30 UT, x1 = -0.37: beta 43.0589", Delta 7.1202 RE,
+// Delta·sin w 7.0252 RE, parallax 7.6148", AU 27087.35 RE.
 TEST_F(TranscriptTest, ObservationsWithRejectedAnswersAndKeptDefaults) {
-  // The second observation: a decimal time is asked again without a bell, a
-  // malformed x1 with the bell and itself as the default; the comma is read
-  // as a point and shown as typed next time.
-  const std::string input = std::string(12, '\n') + std::string(5, '\n') +
-                            Answers({"14.5", "14:30:00", "abc", "-0,3700", "", "", ""}) +
-                            std::string(5, '\n');
-  // 14:30 UT, x1 = -0.37: beta 43.0589", Delta 7.1202 RE, Delta·sin w
-  // 7.0252 RE, parallax 7.6148", AU 27087.35 RE.
-  const Results second{" 43.1\"", " 7.12 RE", " 7.03 RE", " 7.6\"", "27087 RE"};
-  const std::string expected =
-      DefaultSetup() + DefaultObservation() + ResultsBlock(DefaultResults) +
-      TimeQuestion("14:00:00") + Ask("Time (UT in hh:mm:ss): ", "14.5") + CrLf +
-      Underlined("Venus's rectangular coordinates on the Sun's disc") + Underlined("Position 1:") +
-      Ask("x1: ", "-0.3639") + "\a" + Ask("x1: ", "abc") + Ask("y1: ", "-0.1945") + CrLf +
-      Underlined("Position 2:") + Ask("x2: ", "-0.4140") + Ask("y2: ", "-0.1837") +
-      ResultsBlock(second) +
-      // A third observation keeps every answer of the second, the comma too.
-      TimeQuestion("14:30:00") + CoordinateQuestions("-0,3700", "-0.1945", "-0.4140", "-0.1837") +
-      ResultsBlock(second) + EndAtTimeQuestion("14:30:00");
-  EXPECT_EQ(RunToEnd(input), expected);
+  const RunResult result = Run(ReadTestFile("golden/rejected-answers.in"));
+  EXPECT_EQ(result.Out, ReadTestFile("golden/rejected-answers.out"));
+  EXPECT_EQ(result.ExitStatus, 0);
 }
 
 TEST_F(TranscriptTest, SiteDistanceDecidesTheLabels) {

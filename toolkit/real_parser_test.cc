@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "toolkit/long_check.h"
+#include "toolkit/uint128.h"
 #include "transit/transit_data.h"
 
 namespace {
@@ -97,27 +99,15 @@ TEST(ParseRealTest, LongMantissaIsRoundedCorrectly) {
 // TRANSIT_LONG_CHECKS=N in the environment runs N times as many random ones.
 namespace {
 
-__extension__ typedef unsigned __int128 UInt128;
-
-long CheckScale() {
-  const char* text = std::getenv("TRANSIT_LONG_CHECKS");
-  const long n = text != nullptr ? std::atol(text) : 1;
-  return n > 0 ? n : 1;
-}
-
 struct LibraryComparison {
-  long Checked = 0;
-  long Mismatches = 0;
+  MismatchCounter Count;
 
   void Check(const std::string& text) {
-    ++Checked;
     const ParsedReal parsed = ParseReal(text);
     const long double library = std::strtold(text.c_str(), nullptr);
-    if (parsed.ErrorPosition == 0 && parsed.Value == library &&
-        std::signbit(parsed.Value) == std::signbit(library)) {
-      return;
-    }
-    if (++Mismatches <= 10) {
+    const bool same = parsed.ErrorPosition == 0 && parsed.Value == library &&
+                      std::signbit(parsed.Value) == std::signbit(library);
+    if (Tally(Count, same)) {
       ADD_FAILURE() << "'" << text << "': " << std::hexfloat << parsed.Value << " (error position "
                     << parsed.ErrorPosition << "), strtold " << library;
     }
@@ -138,13 +128,13 @@ TEST(ParseRealTest, EveryFourDecimalAnswerBelowTenIsTheLibrarysValue) {
     c.Check(text);
     c.Check(std::string("-") + text);
   }
-  EXPECT_EQ(c.Mismatches, 0) << "of " << c.Checked;
+  EXPECT_EQ(c.Count.Mismatches, 0) << "of " << c.Count.Checked;
 }
 
 TEST(ParseRealTest, RandomTextsAreTheLibrarysValues) {
   LibraryComparison c;
   std::mt19937_64 random(1);
-  const long count = 1000000 * CheckScale();
+  const long count = 1000000 * LongCheckScale();
   for (long i = 0; i < count; ++i) {
     std::string text(random() % 3, ' ');
     const int sign = static_cast<int>(random() % 3);
@@ -162,7 +152,7 @@ TEST(ParseRealTest, RandomTextsAreTheLibrarysValues) {
     }
     c.Check(text);
   }
-  EXPECT_EQ(c.Mismatches, 0) << "of " << c.Checked;
+  EXPECT_EQ(c.Count.Mismatches, 0) << "of " << c.Count.Checked;
 }
 
 TEST(ParseRealTest, ProductsHalfwayBetweenNeighboursRoundToEvenAsTheLibraryDoes) {
@@ -170,7 +160,7 @@ TEST(ParseRealTest, ProductsHalfwayBetweenNeighboursRoundToEvenAsTheLibraryDoes)
   // 65 bits: q odd, between 2^64 / 5^k and 2^65 / 5^k.
   LibraryComparison c;
   std::mt19937_64 random(65);
-  const long perPower = 20000 * CheckScale();
+  const long perPower = 20000 * LongCheckScale();
   UInt128 fivePower = 1;
   for (int k = 1; k <= 27; ++k) {
     fivePower *= 5;
@@ -193,7 +183,7 @@ TEST(ParseRealTest, ProductsHalfwayBetweenNeighboursRoundToEvenAsTheLibraryDoes)
               std::to_string(shifted));
     }
   }
-  EXPECT_EQ(c.Mismatches, 0) << "of " << c.Checked;
+  EXPECT_EQ(c.Count.Mismatches, 0) << "of " << c.Count.Checked;
 }
 
 }  // namespace

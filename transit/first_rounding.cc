@@ -6,13 +6,13 @@
 #include <cstring>
 #include <limits>
 
+#include "toolkit/uint128.h"
+
 namespace {
 
 static_assert(std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384,
               "the 80-bit extended format: a 64-bit significand with its integer bit");
-
-__extension__ typedef unsigned __int128 UInt128;
 
 constexpr long double FixedPlacesLimit = 10.0L;  // below it: 17 decimals, else 18 digits
 constexpr int FirstStageDecimals = 17;

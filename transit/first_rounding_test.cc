@@ -15,15 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/real_constants.h"
+#include "toolkit/long_check.h"
+#include "toolkit/uint128.h"
+
 namespace {
-
-__extension__ typedef unsigned __int128 UInt128;
-
-long Scale() {
-  const char* text = std::getenv("TRANSIT_LONG_CHECKS");
-  const long n = text != nullptr ? std::atol(text) : 1;
-  return n > 0 ? n : 1;
-}
 
 std::string Text(const RoundedDecimal& d) {
   return std::string(d.Digits.data(), d.Count) + " point after " + std::to_string(d.IntegerDigits);
@@ -31,11 +27,9 @@ std::string Text(const RoundedDecimal& d) {
 
 // Compares both paths on v, counting mismatches; the first few are reported.
 struct Comparison {
-  long Checked = 0;
-  long Mismatches = 0;
+  MismatchCounter Count;
 
   void Check(long double v) {
-    ++Checked;
     RoundedDecimal exact{};
     const bool covered = ExactFirstRounding(v, exact);
     const RoundedDecimal library = LibraryFirstRounding(v);
@@ -43,8 +37,7 @@ struct Comparison {
                       exact.IntegerDigits == library.IntegerDigits &&
                       std::string_view(exact.Digits.data(), exact.Count) ==
                           std::string_view(library.Digits.data(), library.Count);
-    if (same) return;
-    if (++Mismatches <= 10) {
+    if (Tally(Count, same)) {
       ADD_FAILURE() << "value " << std::hexfloat << v << ": integer path "
                     << (covered ? Text(exact) : std::string("not taken")) << ", printf "
                     << Text(library);
@@ -70,13 +63,13 @@ TEST(FirstRoundingTest, EveryTieOfSeventeenDecimalsBelowTen) {
       c.Check(v);
     }
   }
-  EXPECT_EQ(c.Mismatches, 0) << "of " << c.Checked;
+  EXPECT_EQ(c.Count.Mismatches, 0) << "of " << c.Count.Checked;
 }
 
 TEST(FirstRoundingTest, TiesOfEighteenDigitsInEveryDecadeUpToTenToThe36) {
   Comparison c;
   std::mt19937_64 random(36);
-  const long perDecade = 8000 * Scale();
+  const long perDecade = 8000 * LongCheckScale();
   // n digits before the point, scale p = 18 - n: v = odd / 2^(p+1) is a tie.
   for (int n = 2; n <= 18; ++n) {
     const int p = 18 - n;
@@ -98,7 +91,7 @@ TEST(FirstRoundingTest, TiesOfEighteenDigitsInEveryDecadeUpToTenToThe36) {
       c.CheckWithNeighbours(std::ldexp(static_cast<long double>(significand), q - 1));
     }
   }
-  EXPECT_EQ(c.Mismatches, 0) << "of " << c.Checked;
+  EXPECT_EQ(c.Count.Mismatches, 0) << "of " << c.Count.Checked;
 }
 
 TEST(FirstRoundingTest, PowersOfTenAndTheirNeighbours) {
@@ -116,20 +109,20 @@ TEST(FirstRoundingTest, PowersOfTenAndTheirNeighbours) {
   c.Check(std::numeric_limits<long double>::min());
   c.Check(std::nextafter(10.0L, 0.0L));
   c.Check(std::nextafter(1e36L, 0.0L));
-  EXPECT_EQ(c.Mismatches, 0) << "of " << c.Checked;
+  EXPECT_EQ(c.Count.Mismatches, 0) << "of " << c.Count.Checked;
 }
 
 TEST(FirstRoundingTest, ValuesSpreadOverEveryBinadeUpToTenToThe36) {
   Comparison c;
   std::mt19937_64 random(17);
-  const long count = 600000 * Scale();
+  const long count = 600000 * LongCheckScale();
   for (long i = 0; i < count; ++i) {
     const std::uint64_t significand = random() | (std::uint64_t{1} << 63);
     const int exponent = -140 + static_cast<int>(random() % 197);  // 2^-77 to 2^120
     const long double v = std::ldexp(static_cast<long double>(significand), exponent);
     if (v < 1e36L) c.Check(v);
   }
-  EXPECT_EQ(c.Mismatches, 0) << "of " << c.Checked;
+  EXPECT_EQ(c.Count.Mismatches, 0) << "of " << c.Count.Checked;
 }
 
 TEST(FirstRoundingTest, LargeOrNonFiniteValuesAreLeftToTheLibrary) {
@@ -139,7 +132,7 @@ TEST(FirstRoundingTest, LargeOrNonFiniteValuesAreLeftToTheLibrary) {
   EXPECT_FALSE(ExactFirstRounding(1e37L, d));
   EXPECT_FALSE(ExactFirstRounding(std::numeric_limits<long double>::max(), d));
   EXPECT_FALSE(ExactFirstRounding(std::numeric_limits<long double>::infinity(), d));
-  EXPECT_FALSE(ExactFirstRounding(std::numeric_limits<long double>::quiet_NaN(), d));
+  EXPECT_FALSE(ExactFirstRounding(NaN, d));
   // 2^120 = 1329227995784915872903807060280344576
   const RoundedDecimal big = FirstRounding(twoTo120);
   EXPECT_EQ(std::string(big.Digits.data(), big.Count), "132922799578491587");

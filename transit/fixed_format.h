@@ -16,6 +16,9 @@
 //           zero to the decimals asked for.  So 0.35 (stored a little below)
 //           gives 0.4 with one decimal.  A '-' leads whenever v's sign is
 //           negative, also for -0.
+// Notes:    it rounds twice so that what is shown is the short decimal a
+//           person would round by hand: 8.65, stored a little below, is read
+//           as 8.65000000000000000 and shows as 8.7, not 8.6.
 std::string FormatFixed(long double v, std::size_t width, std::size_t decimals);
 
 #endif  // TRANSIT_FIXED_FORMAT_H_

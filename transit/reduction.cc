@@ -1,13 +1,11 @@
 #include "transit/reduction.h"
 
 #include <cmath>
-#include <limits>
 
+#include "geometry/real_constants.h"
 #include "geometry/trigonometry.h"
 
 namespace {
-
-constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
 
 // The equatorial longitude of a site at the time of the observation (note 2).
 long double SiteTheta(const TransitData& data, long double distance, long double lon) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/real_constants.h"
 #include "geometry/trigonometry.h"
 #include "toolkit/clock_time.h"
 #include "toolkit/real_parser.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr long double Pi = 3.14159265358979323846264338327950288L;
 // Relative agreement asked of the reference values: well inside the extended
 // arithmetic's reach, and beyond what a computation in double could give.
 constexpr long double Tolerance = 1e-17L;

@@ -1,0 +1,30 @@
+# The Debian package: `cpack -G DEB` in a build folder makes
+# transit_VERSION_ARCH.deb from every install() rule of the project, installed
+# under /usr.  The programs are linked statically, so the package depends on
+# no shared library.
+
+set(CPACK_PACKAGE_NAME transit)
+set(CPACK_PACKAGE_VENDOR "The transit developers")
+set(CPACK_PACKAGE_CONTACT "transit maintainers <maintainers@users.noreply.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "solar parallax from a transit of Mercury or Venus seen from two sites")
+set(CPACK_PACKAGE_DESCRIPTION
+    "transit reduces a transit of Mercury or Venus across the Sun, observed at the
+same instant from two places, to the parallax of the Sun and the length of the
+astronomical unit in Earth radii. Each observer gives the planet's position on
+the solar disc; a site is on the Earth (latitude and longitude) or in space
+(declination and right ascension). The program asks its questions at a text
+console, typed by hand with line editing or read from a file of answers, and
+computes in 80-bit extended precision.
+.
+The package holds the program, its manual page, the introduction text, the
+README and example files of answers.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+# The install scripts run with this prefix, so the manual page names /usr.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+
+include(CPack)

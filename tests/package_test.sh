@@ -1,0 +1,52 @@
+#!/bin/sh
+# Builds the Debian package in a build folder with `cpack -G DEB`, lists it,
+# checks its control fields and its files, unpacks it into a temporary folder
+# and runs the unpacked program on the built-in example from an empty folder:
+# it shows the example's results as the README gives them and ends by itself
+# with status 0 and nothing on standard error.
+# Usage: package_test.sh BUILD_DIR
+set -eu
+build=$(cd "$1" && pwd)
+fail() { echo "package test: $*" >&2; exit 1; }
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
+deb=$build/transit_${version}_$(dpkg --print-architecture).deb
+rm -f "$deb"
+(cd "$build" && cpack -G DEB) || fail "cpack -G DEB failed"
+[ -f "$deb" ] || fail "cpack made no $deb"
+
+dpkg-deb --contents "$deb" | tee "$build/package-contents.txt"
+for file in usr/bin/transit usr/share/man/man1/transit.1 usr/share/doc/transit/orvessa.txt \
+    usr/share/doc/transit/README.md usr/share/doc/transit/LICENSE \
+    usr/share/doc/transit/examples/builtin-example.txt; do
+  grep -q " \./$file\$" "$build/package-contents.txt" || fail "the package lacks /$file"
+done
+[ "$(dpkg-deb --field "$deb" Package)" = transit ] || fail "the package is not named transit"
+[ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+[ "$(dpkg-deb --field "$deb" Section)" = science ] || fail "the package's section is not science"
+dpkg-deb --field "$deb" Maintainer | grep -q '<.*@.*>' || fail "the package has no maintainer address"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+dpkg-deb -x "$deb" "$scratch/root" || fail "dpkg-deb -x failed"
+grep -qF /usr/share/doc/transit/examples/ "$scratch/root/usr/share/man/man1/transit.1" ||
+  fail "the packaged manual page does not name /usr/share/doc/transit/examples/"
+
+mkdir "$scratch/empty"
+status=0
+(cd "$scratch/empty" && "$scratch/root/usr/bin/transit" </dev/null >"$scratch/out" 2>"$scratch/err") ||
+  status=$?
+[ "$status" -eq 0 ] || fail "the unpacked program ended with status $status"
+[ ! -s "$scratch/err" ] || fail "the unpacked program wrote to standard error: $(cat "$scratch/err")"
+# The built-in example's results, each line ending in CR LF.
+for line in \
+    '                             Parallactic displacement beta : 48.7"' \
+    '                Linear distance of the two observers Delta : 7.05 RE' \
+    '                           Projected distance Delta*sin(w) : 6.97 RE' \
+    '                                   Parallax of the Sun piS : 8.7"' \
+    '                                  1 Astronomical Unit (AU) : 23745 RE'; do
+  grep -qxF "$(printf '%s\r' "$line")" "$scratch/out" ||
+    fail "the unpacked program's output lacks the line '$line' (CR LF)"
+done
+echo "package test: passed ($deb)"
