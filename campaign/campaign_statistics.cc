@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include "geometry/real_constants.h"
 #include "transit/reduction.h"
 
 namespace {
-
-constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
 
 void AddToObserver(PairSums& sums, std::size_t observer, long double weight,
                    long double weightedParallax) {

@@ -1,10 +1,9 @@
 #include "campaign/pair_reduction.h"
 
-#include <limits>
+#include "geometry/real_constants.h"
 
 namespace {
 
-constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
 constexpr std::string_view GeocentreBothWaysText =
     "Either site, as site 2, would be taken at the geocentre.";
 
