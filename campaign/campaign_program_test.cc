@@ -258,6 +258,33 @@ TEST(CampaignProgramTest, BadInputWritesNothing) {
   }
 }
 
+// Runs a checking tool on a file; a tool that is not installed skips the test.
+#define EXPECT_TOOL_ACCEPTS(tool, command, scratch)                                           \
+  do {                                                                                        \
+    if (!FileExists(tool)) GTEST_SKIP() << tool << " is not installed";                       \
+    const ProgramResult checked = RunProgram("/bin/sh", {"-c", command}, "", scratch.Folder); \
+    EXPECT_EQ(checked.ExitStatus, 0) << command << ": " << checked.Err;                       \
+    EXPECT_EQ(checked.Err, "") << command;                                                    \
+  } while (false)
+
+TEST(CampaignProgramTest, PictureIsWellFormedAndRenders) {
+  Scratch scratch;
+  WriteFile(scratch.Path("setup.txt"), SunAnswers);
+  // A name that XML must escape, and one pair left out.
+  WriteFile(scratch.Path("obs.csv"), Plain +
+                                         "\"<Smith & Sons>\",0,10,03:00:00,-0.11,0.63\n"
+                                         "Quito,0,-78.5,03:00:00,-0.11,0.63\n");
+  const ProgramResult run =
+      RunCampaign(scratch, {"--setup", "setup.txt", "--svg", "p.svg", "obs.csv"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  const std::string svg = ReadFile(scratch.Path("p.svg"));
+  EXPECT_NE(svg.find("&lt;Smith &amp; Sons&gt;"), std::string::npos);
+  EXPECT_NE(svg.find("magnified"), std::string::npos);
+  EXPECT_TOOL_ACCEPTS("/usr/bin/xmllint", "xmllint --noout p.svg", scratch);
+  EXPECT_TOOL_ACCEPTS("/usr/bin/rsvg-convert", "rsvg-convert p.svg -o p.png", scratch);
+  EXPECT_TRUE(FileExists(scratch.Path("p.png")));
+}
+
 TEST(CampaignProgramTest, HelpAndAFullDisc) {
   Scratch scratch;
   const ProgramResult help = RunCampaign(scratch, {"--help"});

@@ -25,6 +25,7 @@ void RunGroup(const ObservationTable& table, const TimeGroup& group, const Setup
           ReducePair(reducer, table, group.Rows[i], group.Rows[j], toGeocentre[i], toGeocentre[j]);
       WritePairLine(*outputs.Text, layout, table, group.Time, pair);
       if (outputs.Csv != nullptr) WriteCsvPair(*outputs.Csv, table, group.Time, pair);
+      if (outputs.Picture != nullptr) AddPictureSample(*outputs.Picture, pair);
       if (pair.Status == PairStatus::Used) {
         AddPair(sums, table.Rows[pair.Site1Row].Observer, table.Rows[pair.Site2Row].Observer,
                 pair.Projected, pair.SunParallax);

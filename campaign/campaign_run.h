@@ -9,12 +9,14 @@
 #include "campaign/observation_table.h"
 #include "campaign/output_stream.h"
 #include "campaign/setup_values.h"
+#include "campaign/svg_picture.h"
 
 // Where the pairs go: the report for a person always, the table of values
 // when asked for.
 struct CampaignOutputs {
   OutputStream* Text = nullptr;
-  OutputStream* Csv = nullptr;  // none when nullptr
+  OutputStream* Csv = nullptr;        // none when nullptr
+  PictureSamples* Picture = nullptr;  // none when nullptr
 };
 
 // RunCampaign: reduces every pair of the table.

@@ -23,6 +23,7 @@
 #include "campaign/input_file.h"
 #include "campaign/observation_table.h"
 #include "campaign/output_stream.h"
+#include "campaign/svg_picture.h"
 #include "campaign/text_report.h"
 
 namespace {
@@ -80,11 +81,14 @@ ObservationTable ReadObservations(const std::string& path) {
 // The output files asked for, opened as temporary files.
 struct OutputFiles {
   AtomicFile Csv;
+  AtomicFile Svg;
   bool HasCsv = false;
+  bool HasSvg = false;
 };
 
 void DiscardOutputFiles(OutputFiles& files) {
   if (files.HasCsv) DiscardAtomicFile(files.Csv);
+  if (files.HasSvg) DiscardAtomicFile(files.Svg);
 }
 
 void OpenOutputFiles(const CommandLine& options, OutputFiles& files) {
@@ -93,6 +97,25 @@ void OpenOutputFiles(const CommandLine& options, OutputFiles& files) {
     if (!OpenAtomicFile(options.CsvFile, files.Csv, error)) Fail(error);
     files.HasCsv = true;
   }
+  if (!options.SvgFile.empty()) {
+    if (!OpenAtomicFile(options.SvgFile, files.Svg, error)) {
+      DiscardOutputFiles(files);
+      Fail(error);
+    }
+    files.HasSvg = true;
+  }
+}
+
+// Writes out and renames the files asked for; on a failure none is left
+// half made (a file renamed before it stays).
+void CommitOutputFiles(OutputFiles& files) {
+  std::string error;
+  if (files.HasCsv && !CommitAtomicFile(files.Csv, error)) {
+    files.HasCsv = false;
+    DiscardOutputFiles(files);
+    Fail(error);
+  }
+  if (files.HasSvg && !CommitAtomicFile(files.Svg, error)) Fail(error);
 }
 
 [[noreturn]] void FailWriting(OutputFiles& files, const std::string& message) {
@@ -113,7 +136,10 @@ int main(int argc, char** argv) {
   OutputFiles files;
   OpenOutputFiles(options, files);
   OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
-  CampaignOutputs outputs{.Text = &text, .Csv = files.HasCsv ? &files.Csv.Stream : nullptr};
+  PictureSamples picture = StartPictureSamples(PairCount(table));
+  CampaignOutputs outputs{.Text = &text,
+                          .Csv = files.HasCsv ? &files.Csv.Stream : nullptr,
+                          .Picture = files.HasSvg ? &picture : nullptr};
   PairSums sums;
   const bool written = RunCampaign(table, setups, outputs, sums);
   if (files.HasCsv && files.Csv.Stream.Error != 0) {
@@ -123,12 +149,14 @@ int main(int argc, char** argv) {
     const CampaignCounts counts{.Pairs = PairCount(table),
                                 .Times = table.Groups.size(),
                                 .Observers = table.Observers.size()};
-    WriteSummary(text, counts, Summarize(sums));
+    const CampaignSummary summary = Summarize(sums);
+    WriteSummary(text, counts, summary);
+    if (files.HasSvg) WriteSvgPicture(files.Svg.Stream, picture, summary, table);
   }
   if (!FlushOutput(text) || close(STDOUT_FILENO) != 0) {
     FailWriting(files, std::string("standard output: ") +
                            std::strerror(text.Error != 0 ? text.Error : errno));
   }
-  if (files.HasCsv && !CommitAtomicFile(files.Csv, error)) Fail(error);
+  CommitOutputFiles(files);
   return EXIT_SUCCESS;
 }
