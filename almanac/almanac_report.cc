@@ -1,0 +1,218 @@
+#include "almanac/almanac_report.h"
+
+#include <array>
+#include <cstddef>
+
+#include "almanac/decimal_text.h"
+#include "almanac/sun_and_planet.h"
+
+namespace {
+
+constexpr int AngleDecimals = 7;
+constexpr int DistanceDecimals = 9;
+constexpr int DeltaTDecimals = 1;
+constexpr int SeparationDecimals = 1;
+constexpr int AltitudeDecimals = 1;
+constexpr std::size_t LabelWidth = 52;
+constexpr std::size_t ValueWidth = 14;
+constexpr int FirstSiteAnswer = 7;
+constexpr int AnswersPerSite = 3;
+constexpr int TimeAnswer = 13;
+constexpr int FirstDiscAnswer = 14;
+
+const char* PlanetName(Planet planet) { return planet == Planet::Mercury ? "Mercury" : "Venus"; }
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+// One row of the table: the number of transit's question (or none), the
+// name, the value and its unit.
+std::string Row(int number, const std::string& label, const std::string& value,
+                const std::string& unit) {
+  std::string text = number > 0 ? std::to_string(number) : "";
+  text = std::string(3 - text.size(), ' ') + text + "  " + Padded(label, LabelWidth) +
+         Padded(value, ValueWidth) + unit;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text + "\n";
+}
+
+// A contact time, with its date when it is not that of the greatest transit.
+std::string ContactText(double mjd, const CivilDate& greatestDate) {
+  CivilDate date;
+  int seconds = 0;
+  UtDateAndSeconds(mjd, date, seconds);
+  std::string text = ClockText(seconds);
+  if (date.Year != greatestDate.Year || date.Month != greatestDate.Month ||
+      date.Day != greatestDate.Day) {
+    text = DateText(date.Year, date.Month, date.Day) + " " + text;
+  }
+  return text;
+}
+
+std::string ReasonText(InstantReason reason) {
+  switch (reason) {
+    case InstantReason::Given:
+      return "the time given";
+    case InstantReason::Greatest:
+      return "the greatest transit";
+    case InstantReason::Midnight:
+      break;
+  }
+  return "0 h UT: no greatest transit on that date";
+}
+
+std::array<std::string, 2> DiscLines(const SitePlace& place) {
+  return {FixedText(place.X, 9), FixedText(place.Y, 9)};
+}
+
+std::string SetupRows(const SetupValues& v, int seconds) {
+  return Row(1, "the Sun's right ascension, apparent, of date",
+             FixedText(v.SunRaDeg, AngleDecimals), "deg") +
+         Row(2, "the Sun's declination, apparent, of date", FixedText(v.SunDecDeg, AngleDecimals),
+             "deg") +
+         Row(3, "the Sun's angular radius", FixedText(v.SunRadiusArcmin, AngleDecimals), "arcmin") +
+         Row(4, "the sidereal time at Greenwich at 0 h UT", ClockText(v.SiderealSeconds),
+             "hh:mm:ss") +
+         Row(5, "the Sun's distance D", FixedText(v.SunDistanceAu, DistanceDecimals), "AU") +
+         Row(6, "rVenus/rEarth: the planet's distance r from the Sun",
+             FixedText(v.PlanetDistanceAu, DistanceDecimals), "AU") +
+         Row(TimeAnswer, "the time of the observation", ClockText(seconds), "UT");
+}
+
+std::string ContactRows(const Request& request, const ResolvedRequest& resolved) {
+  if (!resolved.InTransit) {
+    return std::string("No transit of ") + PlanetName(resolved.Body) + " on that date.\n";
+  }
+  const TransitEvent& e = resolved.Event;
+  CivilDate day;
+  int seconds = 0;
+  UtDateAndSeconds(e.Greatest, day, seconds);
+  (void)request;
+  const std::string none = "- (a grazing transit)";
+  return "Geocentric contacts, UT:\n" +
+         Row(0, "I, exterior ingress", ContactText(e.ContactI, day), "") +
+         Row(0, "II, interior ingress", e.HasInternal ? ContactText(e.ContactII, day) : none, "") +
+         Row(0, "greatest transit", ContactText(e.Greatest, day), "") +
+         Row(0, "III, interior egress", e.HasInternal ? ContactText(e.ContactIII, day) : none, "") +
+         Row(0, "IV, exterior egress", ContactText(e.ContactIV, day), "") +
+         Row(0, "least separation of the centres",
+             FixedText(e.LeastSeparationArcsec, SeparationDecimals), "arcsec");
+}
+
+std::string SiteRows(const Request& request, const ResolvedRequest& resolved, std::size_t index) {
+  const SiteArgument& site = request.Sites[index];
+  const SitePlace place =
+      ComputeSitePlace(resolved.Body, request.Date, resolved.Seconds, site.Value);
+  const int first = FirstSiteAnswer + AnswersPerSite * static_cast<int>(index);
+  const int disc = FirstDiscAnswer + 2 * static_cast<int>(index);
+  const std::string n = std::to_string(index + 1);
+  std::string text = "Site " + n + (place.OnEarth ? ", on the Earth:\n" : ", in space:\n");
+  text += Row(first, "distance from the geocentre", site.DistanceText, "RE");
+  text += Row(first + 1, place.OnEarth ? "geographic latitude" : "declination", site.LatitudeText,
+              "deg");
+  text += Row(first + 2, place.OnEarth ? "geographic longitude, east positive" : "right ascension",
+              site.LongitudeText, "deg");
+  const std::array<std::string, 2> xy = DiscLines(place);
+  text += Row(disc, "x" + n + ": the planet from the Sun's centre, west", xy[0], "solar radii");
+  text +=
+      Row(disc + 1, "y" + n + ": the planet from the Sun's centre, north", xy[1], "solar radii");
+  text += Row(0, "the planet's centre on the disc", place.OnDisc ? "yes" : "no", "");
+  if (place.OnEarth) {
+    text += Row(0, "the Sun's altitude (centre, no refraction)",
+                FixedText(place.SunAltitudeDeg, AltitudeDecimals), "deg");
+    if (place.SunAltitudeDeg < 0.0) text += "     The Sun is down: the site cannot observe.\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+bool ResolveRequest(const Request& request, ResolvedRequest& resolved, CommandError& error) {
+  resolved.Body = request.Body;
+  resolved.InTransit = false;
+  if (request.PlanetGiven) {
+    resolved.InTransit = TransitOnDate(request.Body, request.Date, resolved.Event);
+  } else {
+    for (Planet planet : {Planet::Mercury, Planet::Venus}) {
+      if (TransitOnDate(planet, request.Date, resolved.Event)) {
+        resolved.Body = planet;
+        resolved.InTransit = true;
+        break;
+      }
+    }
+    if (!resolved.InTransit) {
+      error = {DateText(request.Date.Year, request.Date.Month, request.Date.Day),
+               "neither Mercury nor Venus transits on that date: give --planet"};
+      return false;
+    }
+  }
+  resolved.Reason = InstantReason::Midnight;
+  resolved.Seconds = 0;
+  if (request.TimeGiven) {
+    resolved.Reason = InstantReason::Given;
+    resolved.Seconds = request.Seconds;
+  } else if (resolved.InTransit) {
+    CivilDate day;
+    int seconds = 0;
+    UtDateAndSeconds(resolved.Event.Greatest, day, seconds);
+    if (day.Year == request.Date.Year && day.Month == request.Date.Month &&
+        day.Day == request.Date.Day) {
+      resolved.Reason = InstantReason::Greatest;
+      resolved.Seconds = seconds;
+    }
+  }
+  return true;
+}
+
+std::string AnswerText(const Request& request, const ResolvedRequest& resolved) {
+  std::string text;
+  for (const std::string& line : SetupAnswerLines(resolved.Body, request.Date, resolved.Seconds)) {
+    text += line + "\n";
+  }
+  if (request.Sites.size() < static_cast<std::size_t>(MaxSites)) return text;
+  for (const SiteArgument& site : request.Sites) {
+    text += site.DistanceText + "\n" + site.LatitudeText + "\n" + site.LongitudeText + "\n";
+  }
+  text += ClockText(resolved.Seconds) + "\n";
+  for (const SiteArgument& site : request.Sites) {
+    for (const std::string& line :
+         PlanetOnDiscLines(resolved.Body, request.Date, resolved.Seconds, site.Value)) {
+      text += line + "\n";
+    }
+  }
+  return text;
+}
+
+std::string TableText(const Request& request, const ResolvedRequest& resolved) {
+  const SetupValues v = ComputeSetup(resolved.Body, request.Date, resolved.Seconds);
+  std::string text = std::string(PlanetName(resolved.Body)) + ", " +
+                     DateText(request.Date.Year, request.Date.Month, request.Date.Day) + " " +
+                     ClockText(resolved.Seconds) + " UT (" + ReasonText(resolved.Reason) + ")\n";
+  text += "TT - UT: " + FixedText(v.DeltaTSeconds, DeltaTDecimals) + " s; UT1 is taken as UTC\n\n";
+  text += "  #  answer of transit\n" + SetupRows(v, resolved.Seconds) + "\n";
+  text += ContactRows(request, resolved);
+  for (std::size_t i = 0; i < request.Sites.size(); ++i)
+    text += "\n" + SiteRows(request, resolved, i);
+  return text;
+}
+
+std::string TransitLine(const TransitEvent& e) {
+  CivilDate day;
+  int seconds = 0;
+  UtDateAndSeconds(e.Greatest, day, seconds);
+  std::string line = DateText(day.Year, day.Month, day.Day) + " " + Padded(PlanetName(e.Body), 7);
+  line += " " + ContactText(e.ContactI, day);
+  line += " " + (e.HasInternal ? ContactText(e.ContactII, day) : std::string("-"));
+  line += " " + ContactText(e.Greatest, day);
+  line += " " + (e.HasInternal ? ContactText(e.ContactIII, day) : std::string("-"));
+  line += " " + ContactText(e.ContactIV, day);
+  return line + " " + FixedText(e.LeastSeparationArcsec, SeparationDecimals) + "\"";
+}
+
+std::string TransitsText(int fromYear, int toYear) {
+  std::string text;
+  for (const TransitEvent& e : FindTransits(fromYear, toYear)) text += TransitLine(e) + "\n";
+  return text;
+}

@@ -1,0 +1,43 @@
+// What transit-almanac writes: the table a person reads, the answers transit
+// reads, and the list of transits.
+#ifndef ALMANAC_ALMANAC_REPORT_H_
+#define ALMANAC_ALMANAC_REPORT_H_
+
+#include <string>
+#include <vector>
+
+#include "almanac/command_line.h"
+#include "almanac/transit_search.h"
+
+// The instant a request is for, and why.
+enum class InstantReason { Given, Greatest, Midnight };
+struct ResolvedRequest {
+  Planet Body;
+  int Seconds;  // UT seconds since 0 h of the date
+  InstantReason Reason;
+  bool InTransit;      // the planet is in transit at some moment of the date
+  TransitEvent Event;  // when InTransit
+};
+
+// ResolveRequest: the planet and the instant of an almanac request.
+// Returned: false, and error, when no planet is given and neither transits
+//           on the date.
+bool ResolveRequest(const Request& request, ResolvedRequest& resolved, CommandError& error);
+
+// AnswerText: the answers transit reads, one a line: the six setup answers;
+// with two sites also the sites, the time and the four disc coordinates.
+std::string AnswerText(const Request& request, const ResolvedRequest& resolved);
+
+// TableText: the setup answers, the contacts and the sites, for a person.
+std::string TableText(const Request& request, const ResolvedRequest& resolved);
+
+// TransitLine: one transit as the list writes it (without the line end):
+// the date of greatest transit, the planet, contacts I, II, greatest, III
+// and IV in UT (with its date when on another day; '-' for II and III of a
+// grazing transit) and the least separation in arcseconds.
+std::string TransitLine(const TransitEvent& event);
+
+// TransitsText: every transit of the years, one line each.
+std::string TransitsText(int fromYear, int toYear);
+
+#endif  // ALMANAC_ALMANAC_REPORT_H_

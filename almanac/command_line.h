@@ -1,0 +1,52 @@
+// The command line of transit-almanac.
+#ifndef ALMANAC_COMMAND_LINE_H_
+#define ALMANAC_COMMAND_LINE_H_
+
+#include <string>
+#include <vector>
+
+#include "almanac/setup_answers.h"
+#include "almanac/site_place.h"
+
+enum class Mode { Almanac, Transits, Help, Version };
+
+// A --site argument: the texts as given (the answers transit is handed) and
+// their values.
+struct SiteArgument {
+  std::string LatitudeText, LongitudeText, DistanceText;
+  Site Value;
+};
+
+constexpr int MaxSites = 2;
+constexpr char DefaultDistanceText[] = "1.0";
+
+struct Request {
+  Mode Kind = Mode::Almanac;
+  bool PlanetGiven = false;
+  Planet Body = Planet::Mercury;
+  std::vector<SiteArgument> Sites;
+  bool Answers = false;
+  CivilDate Date = {0, 0, 0};
+  bool TimeGiven = false;
+  int Seconds = 0;  // UT seconds since 0 h, when TimeGiven
+  int FromYear = 0, ToYear = 0;
+};
+
+// What is wrong with a command line: the program writes
+// "transit-almanac: What: Why".
+struct CommandError {
+  std::string What, Why;
+};
+
+// ParseCommandLine: the request of the arguments (without the program's name).
+// Returned: true and request, or false and error.
+bool ParseCommandLine(const std::vector<std::string>& arguments, Request& request,
+                      CommandError& error);
+
+// ParseClockTime: "hh:mm:ss", 00:00:00 to 23:59:59, into seconds since 0 h.
+bool ParseClockTime(const std::string& text, int& seconds);
+
+// The help text, line ends included.
+extern const char UsageText[];
+
+#endif  // ALMANAC_COMMAND_LINE_H_

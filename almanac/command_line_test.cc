@@ -1,0 +1,59 @@
+#include "almanac/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLine, SitesKeepTheirTextsForTransit) {
+  Request request;
+  CommandError error;
+  ASSERT_TRUE(ParseCommandLine({"--site", "52.374,9.763", "--site=-13.48,338.08,6.61",
+                                "--planet=venus", "--answers", "2012-06-06", "01:30:00"},
+                               request, error));
+  ASSERT_EQ(request.Sites.size(), 2u);
+  EXPECT_EQ(request.Sites[0].DistanceText, "1.0");  // the default keeps its meaning in transit
+  EXPECT_EQ(request.Sites[1].LatitudeText, "-13.48");
+  EXPECT_EQ(request.Sites[1].LongitudeText, "338.08");
+  EXPECT_EQ(request.Sites[1].DistanceText, "6.61");
+  EXPECT_DOUBLE_EQ(request.Sites[1].Value.DistanceRe, 6.61);
+  EXPECT_TRUE(request.PlanetGiven);
+  EXPECT_EQ(request.Body, Planet::Venus);
+  EXPECT_TRUE(request.Answers);
+  EXPECT_TRUE(request.TimeGiven);
+  EXPECT_EQ(request.Seconds, 5400);
+}
+
+struct ClockCase {
+  const char* Text;
+  int Seconds;  // -1: rejected
+};
+
+const ClockCase Clocks[] = {
+    {"00:00:00", 0},  {"23:59:59", 86399}, {"15:00:00", 54000}, {"24:00:00", -1},
+    {"25:00:00", -1}, {"12:60:00", -1},    {"12:00:60", -1},    {"1:00:00", -1},
+    {"12-00-00", -1}, {" 1:00:00", -1},    {"12:00:0x", -1},
+};
+
+TEST(CommandLine, ClockTimes) {
+  for (const ClockCase& c : Clocks) {
+    int seconds = -1;
+    const bool ok = ParseClockTime(c.Text, seconds);
+    EXPECT_EQ(ok, c.Seconds >= 0) << c.Text;
+    if (ok) {
+      EXPECT_EQ(seconds, c.Seconds) << c.Text;
+    }
+  }
+}
+
+// transit reads its site distance in extended precision: a text just above
+// 1.1 that rounds to 1.1 in a double is in space there, and here.
+TEST(CommandLine, TheSideOfTheSiteLimitFollowsTheText) {
+  Request request;
+  CommandError error;
+  ASSERT_TRUE(ParseCommandLine(
+      {"--site", "0,0,1.1", "--site", "0,0,1.1000000000000000001", "2016-05-09"}, request, error));
+  EXPECT_LE(request.Sites[0].Value.DistanceRe, SiteOnEarthLimit);
+  EXPECT_GT(request.Sites[1].Value.DistanceRe, SiteOnEarthLimit);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The Sun and the planet from ERFA: the Earth from eraEpv00, the planet from
+// eraPlan94, precession-nutation IAU 2006/2000A, Greenwich apparent sidereal
+// time.  Positions are barycentric in the ICRS (the planet's J2000.0 mean
+// frame is taken for it: the two differ by 0.02", far below Plan94's errors),
+// in AU and AU per day.
+#ifndef ALMANAC_EPHEMERIS_H_
+#define ALMANAC_EPHEMERIS_H_
+
+#include "almanac/setup_answers.h"
+
+// An instant in the two time scales, each a Julian date in two parts.
+struct Instant {
+  double UtA, UtB;  // UT1, taken as UTC
+  double TtA, TtB;  // TT = UT1 + Delta T
+};
+
+struct Vector3 {
+  double X, Y, Z;
+};
+
+// A place and a motion: AU, AU per day.
+struct PlaceAndMotion {
+  Vector3 Place;
+  Vector3 Motion;
+};
+
+// A direction as right ascension and declination, radians.
+struct RaDec {
+  double Ra;  // 0 to 2 pi
+  double Dec;
+};
+
+// InstantOf: the instant secondsOfDay seconds of UT after 0 h UT of date.
+// Notes: TT - UT from DeltaTSeconds for that moment.
+Instant InstantOf(const CivilDate& date, double secondsOfDay);
+
+// InstantOfUtMjd: the instant at a modified Julian date of UT.
+Instant InstantOfUtMjd(double mjd);
+
+// EarthState: the Earth's barycentric place and motion, and the Sun's
+// barycentric place and motion, at the instant.
+struct EarthAndSun {
+  PlaceAndMotion Earth;
+  PlaceAndMotion Sun;
+};
+EarthAndSun EarthState(const Instant& instant);
+
+// ApparentDirection: the apparent direction of the Sun or the planet seen
+// from an observer, light time and aberration applied (the observer's
+// motion, relativistic form of eraAb), in the ICRS; unit vector.
+// Given:    planet; sun, true for the Sun, false for the planet; instant;
+//           now, EarthState of the instant; observer, barycentric place and
+//           motion (AU, AU/day) at the instant.
+// Returned: the unit vector; distance, the light-time distance (AU).
+// Notes:    the Sun's light deflection is left out: the planet, in front of
+//           the Sun, is not seen past it, and the Sun's own centre is not
+//           displaced.
+Vector3 ApparentDirection(Planet planet, bool sun, const Instant& instant, const EarthAndSun& now,
+                          const PlaceAndMotion& observer, double& distance);
+
+// PlanetHeliocentricDistance: the planet's geometric distance r from the Sun
+// (AU) at the instant.
+double PlanetHeliocentricDistance(Planet planet, const Instant& instant);
+
+// TrueOfDate: the ICRS direction in the true equator and equinox of date
+// (bias, precession IAU 2006, nutation IAU 2000A).
+Vector3 TrueOfDate(const Instant& instant, const Vector3& icrs);
+// FromTrueOfDate: the inverse of TrueOfDate.
+Vector3 FromTrueOfDate(const Instant& instant, const Vector3& trueOfDate);
+
+// ToRaDec: right ascension (0 to 2 pi) and declination of a vector.
+RaDec ToRaDec(const Vector3& v);
+
+// ApparentSiderealTime: Greenwich apparent sidereal time (IAU 2006/2000A), radians.
+double ApparentSiderealTime(const Instant& instant);
+
+// Vector helpers.
+Vector3 Add(const Vector3& a, const Vector3& b);
+Vector3 Subtract(const Vector3& a, const Vector3& b);
+Vector3 Scale(const Vector3& a, double f);
+double Dot(const Vector3& a, const Vector3& b);
+double Length(const Vector3& a);
+
+constexpr double SecondsPerDay = 86400.0;
+constexpr double MetresPerAu = 149597870700.0;
+constexpr double EarthRadiusMetres = 6378137.0;  // WGS84 equatorial radius
+constexpr double ArcsecondsPerRadian = 206264.80624709636;
+constexpr double SunRadiusAt1AuArcsec = 959.63;  // the almanacs' 696,000 km
+
+#endif  // ALMANAC_EPHEMERIS_H_

@@ -1,0 +1,68 @@
+// transit-almanac: the setup answers of transit, and the planet's places on
+// the solar disc, from the ERFA ephemeris; the list of transits.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "almanac/almanac_report.h"
+#include "almanac/command_line.h"
+
+namespace {
+
+constexpr char ProgramName[] = "transit-almanac";
+constexpr char VersionText[] = "transit-almanac 1.0\n";
+constexpr int UsageFailure = 2;
+constexpr int OutputFailure = 1;
+
+int Report(const std::string& what, const std::string& why, int status) {
+  std::fprintf(stderr, "%s: %s: %s\n", ProgramName, what.c_str(), why.c_str());
+  return status;
+}
+
+// Writes the whole text to standard output and closes it.
+int Write(const std::string& text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  const int writeErrno = errno;
+  if (std::fclose(stdout) != 0 || !written) {
+    return Report("standard output", std::strerror(written ? errno : writeErrno), OutputFailure);
+  }
+  return 0;
+}
+
+std::string Output(const Request& request, CommandError& error, bool& ok) {
+  ok = true;
+  switch (request.Kind) {
+    case Mode::Help:
+      return UsageText;
+    case Mode::Version:
+      return VersionText;
+    case Mode::Transits:
+      return TransitsText(request.FromYear, request.ToYear);
+    case Mode::Almanac:
+      break;
+  }
+  ResolvedRequest resolved;
+  if (!ResolveRequest(request, resolved, error)) {
+    ok = false;
+    return "";
+  }
+  return request.Answers ? AnswerText(request, resolved) : TableText(request, resolved);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  Request request;
+  CommandError error;
+  if (!ParseCommandLine(arguments, request, error)) {
+    return Report(error.What, error.Why, UsageFailure);
+  }
+  bool ok = true;
+  const std::string text = Output(request, error, ok);
+  if (!ok) return Report(error.What, error.Why, UsageFailure);
+  return Write(text);
+}

@@ -1,0 +1,231 @@
+// transit-almanac run as a process: its output, its failures, and its
+// answers fed to transit.
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "almanac/almanac_report.h"
+
+namespace {
+
+struct ProcessRun {
+  std::string Out, Err;
+  int ExitStatus = -1;
+};
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  close(fd);
+  return text;
+}
+
+// Runs a program with the arguments and the bytes of standard input (small
+// enough for a pipe's buffer); toDevFull sends standard output to /dev/full.
+ProcessRun RunProgram(const char* path, const std::vector<std::string>& arguments,
+                      const std::string& input = "", bool toDevFull = false) {
+  int in[2], out[2], err[2];
+  EXPECT_EQ(pipe(in) | pipe(out) | pipe(err), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(toDevFull ? open("/dev/full", O_WRONLY) : out[1], 1);
+    dup2(err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    std::vector<char*> argv = {const_cast<char*>(path)};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(path, argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  EXPECT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  close(in[1]);
+  ProcessRun run;
+  run.Out = ReadAll(out[0]);
+  run.Err = ReadAll(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+ProcessRun Almanac(const std::vector<std::string>& arguments, bool toDevFull = false) {
+  return RunProgram(ALMANAC_BINARY, arguments, "", toDevFull);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+struct FailureCase {
+  std::vector<std::string> Arguments;
+  const char* Message;
+};
+
+const FailureCase Failures[] = {
+    {{"--frobnicate", "2016-05-09"}, "--frobnicate: unknown option"},
+    {{"2016-02-30"}, "2016-02-30: no such day in the calendar"},
+    {{"2016-5-9"}, "2016-5-9: not a date of the form YYYY-MM-DD"},
+    {{"2016-05-09", "25:00:00"}, "25:00:00: not a time of the form hh:mm:ss, 00:00:00 to 23:59:59"},
+    {{"2016-05-09", "14:00"}, "14:00: not a time of the form hh:mm:ss, 00:00:00 to 23:59:59"},
+    {{"--site", "95,10", "2016-05-09"}, "--site 95,10: latitude beyond 90 degrees"},
+    {{"--site", "52,x", "2016-05-09"},
+     "--site 52,x: not of the form LAT,LON[,DIST] in decimal numbers"},
+    {{"--site", "52", "2016-05-09"}, "--site 52: not of the form LAT,LON[,DIST]"},
+    {{"--site", "1,2", "--site", "3,4", "--site", "5,6", "2016-05-09"},
+     "--site 5,6: a third site: transit takes two"},
+    {{"--answers", "--site", "1,2", "2016-05-09"}, "--answers: needs two sites or none, not one"},
+    {{"--transits", "999", "2000"}, "999: year outside 1000 to 3000"},
+    {{"--transits", "2000", "3001"}, "3001: year outside 1000 to 3000"},
+    {{"--transits", "2000"}, "--transits: needs two years, FROM-YEAR and TO-YEAR"},
+    {{"0999-05-09", "--planet", "venus"}, "0999-05-09: year outside 1000 to 3000"},
+    {{"--planet", "mars", "2016-05-09"}, "--planet mars: not mercury or venus"},
+    {{"2024-03-20"}, "2024-03-20: neither Mercury nor Venus transits on that date: give --planet"},
+    {{}, "DATE: missing (see --help)"},
+};
+
+TEST(AlmanacProgram, BadInputIsRefused) {
+  for (const FailureCase& c : Failures) {
+    const ProcessRun run = Almanac(c.Arguments);
+    EXPECT_EQ(run.ExitStatus, 2) << c.Message;
+    EXPECT_EQ(run.Out, "") << c.Message;
+    EXPECT_EQ(run.Err, std::string("transit-almanac: ") + c.Message + "\n");
+  }
+}
+
+TEST(AlmanacProgram, AFullOutputIsReported) {
+  const ProcessRun run = Almanac({"--help"}, true);
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Err, "transit-almanac: standard output: No space left on device\n");
+}
+
+TEST(AlmanacProgram, HelpAndVersion) {
+  const ProcessRun help = Almanac({"--help"});
+  EXPECT_EQ(help.ExitStatus, 0);
+  EXPECT_EQ(help.Out.rfind("Usage: transit-almanac [--planet mercury|venus]", 0), 0u);
+  const ProcessRun version = Almanac({"--version"});
+  EXPECT_EQ(version.ExitStatus, 0);
+  EXPECT_EQ(version.Out.rfind("transit-almanac ", 0), 0u);
+}
+
+// The command of the task, with the values of astropy 5.2.1 (built-in
+// ephemeris, run once) for its answers; tolerances as in the unit tests.
+TEST(AlmanacProgram, TheSeventeenAnswersOfTransit) {
+  const ProcessRun run = Almanac(
+      {"--answers", "--site", "52.374,9.763", "--site", "-22.56,17.08", "2016-05-09", "15:00:00"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 17u);
+  const double expected[] = {46.958663, 17.577786, 15.839682};
+  const double tolerance[] = {3e-5, 3e-5, 1e-6};
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(std::stod(lines[i]), expected[i], tolerance[i]);
+  EXPECT_EQ(lines[3], "15:08:57");
+  EXPECT_NEAR(std::stod(lines[4]), 1.00973197, 1e-8);
+  EXPECT_NEAR(std::stod(lines[5]), 0.45269379, 1e-8);
+  const std::vector<std::string> sites = {"1.0",    "52.374", "9.763",   "1.0",
+                                          "-22.56", "17.08",  "15:00:00"};
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.begin() + 13), sites);
+  const double disc[] = {-0.1342232, -0.3102685, -0.1318539, -0.3017894};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(std::stod(lines[13 + i]), disc[i], 6e-5);
+}
+
+TEST(AlmanacProgram, WithoutATimeTheGreatestTransit) {
+  const ProcessRun run = Almanac({"--site", "52.374,9.763", "2016-05-09"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  const std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_FALSE(lines.empty());
+  // The canon's greatest transit is 14:57:26; Plan94 is good to a minute.
+  EXPECT_TRUE(std::regex_match(lines[0], std::regex("Mercury, 2016-05-09 14:5[6-8]:\\d\\d UT "
+                                                    "\\(the greatest transit\\)")))
+      << lines[0];
+  const ProcessRun answers = Almanac({"--answers", "2016-05-09"});
+  EXPECT_EQ(Lines(answers.Out).size(), 6u);
+  const ProcessRun midnight = Almanac({"--planet", "venus", "2016-05-09"});
+  EXPECT_EQ(Lines(midnight.Out)[0],
+            "Venus, 2016-05-09 00:00:00 UT (0 h UT: no greatest transit on that date)");
+}
+
+TEST(AlmanacProgram, ASiteWhereTheSunIsDown) {
+  // By hand: the antipode of the Sun at 15:00 UT on 9 May 2016.
+  const ProcessRun run = Almanac({"--site", "-17.58,134.1", "2016-05-09", "15:00:00"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_NE(run.Out.find("The Sun is down: the site cannot observe."), std::string::npos);
+}
+
+TEST(AlmanacProgram, TheListOfTransits) {
+  const ProcessRun run = Almanac({"--transits", "2012", "2019"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  const std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 3u);
+  const std::string t = "\\d\\d:\\d\\d:\\d\\d";
+  EXPECT_TRUE(
+      std::regex_match(lines[0], std::regex("2012-06-06 Venus   2012-06-05 " + t + " 2012-06-05 " +
+                                            t + " " + t + " " + t + " " + t + " 55\\d\\.\\d\"")))
+      << lines[0];
+  EXPECT_EQ(lines[1].rfind("2016-05-09 Mercury 11:1", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("2019-11-11 Mercury 12:3", 0), 0u) << lines[2];
+}
+
+TEST(AlmanacProgram, AGrazingTransitHasNoInteriorContacts) {
+  // Built by hand: greatest transit 2016-05-09 00:30:00, contact I the day
+  // before at 23:45:36 (MJD 57516.99), contact IV at 01:12:00.
+  TransitEvent e = {Planet::Mercury, 57516.99, 0.0,   57517.0 + 0.5 / 24.0, 0.0,
+                    57517.05,        false,    955.84};
+  EXPECT_EQ(TransitLine(e), "2016-05-09 Mercury 2016-05-08 23:45:36 - 00:30:00 - 01:12:00 955.8\"");
+}
+
+// transit's result: 1 AU in Earth radii, from its results block.
+long AstronomicalUnit(const std::string& transitOutput) {
+  const std::string label = "1 Astronomical Unit (AU) : ";
+  const std::size_t at = transitOutput.find(label);
+  if (at == std::string::npos) return 0;
+  return std::strtol(transitOutput.c_str() + at + label.size(), nullptr, 10);
+}
+
+struct EndToEndCase {
+  std::vector<std::string> Arguments;
+};
+
+// Two sites on the Earth, far apart north and south, both in daylight.
+const EndToEndCase EndToEnd[] = {
+    {{"--site", "52.374,9.763", "--site", "-22.56,17.08", "2016-05-09", "15:00:00"}},
+    {{"--site", "21.307,-157.858", "--site", "-33.857,151.215", "2012-06-06", "01:30:00"}},
+    {{"--site", "38.9,-77.04", "--site", "-33.45,-70.67", "2019-11-11", "15:20:00"}},
+    {{"--site", "60.17,24.94", "--site", "-26.2,28.05", "2004-06-08", "08:20:00"}},
+};
+
+// IAU: 1 AU = 149,597,870.7 km = 23,455 Earth radii of 6,378.137 km.
+constexpr double AuInEarthRadii = 149597870.7 / 6378.137;
+constexpr double EndToEndTolerance = 0.01;
+
+TEST(AlmanacProgram, TransitRecoversTheAstronomicalUnit) {
+  for (const EndToEndCase& c : EndToEnd) {
+    std::vector<std::string> arguments = {"--answers"};
+    arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+    const ProcessRun almanac = Almanac(arguments);
+    ASSERT_EQ(almanac.ExitStatus, 0) << almanac.Err;
+    const ProcessRun transit = RunProgram(TRANSIT_BINARY, {}, almanac.Out);
+    EXPECT_EQ(transit.ExitStatus, 0) << c.Arguments.back();
+    const long au = AstronomicalUnit(transit.Out);
+    EXPECT_NEAR(au, AuInEarthRadii, AuInEarthRadii * EndToEndTolerance) << c.Arguments[4];
+  }
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// The six setup answers of transit for a date and an instant, computed from
+// the ephemeris, as the lines transit-almanac --answers prints.
+#ifndef ALMANAC_SETUP_ANSWERS_H_
+#define ALMANAC_SETUP_ANSWERS_H_
+
+#include <array>
+#include <string>
+#include <string_view>
+
+enum class Planet { Mercury, Venus };
+struct CivilDate {
+  int Year;
+  int Month;
+  int Day;
+};  // Gregorian, UT
+
+// ParseDate: "YYYY-MM-DD" -> date; false on malformed or impossible dates.
+// Given:    text, four digits of year, two of month, two of day, '-' between.
+// Returned: date (unchanged when false).
+// Notes:    the proleptic Gregorian calendar; any year of four digits is a
+//           date here, the callers limit the range they take.
+bool ParseDate(std::string_view text, CivilDate& date);
+
+// TransitingPlanet: the planet in transit (geocentric) at some moment of that
+// UT date; false when neither is.
+// Given:    date, Gregorian, UT, year 1000 to 3000.
+// Returned: planet (unchanged when false).
+bool TransitingPlanet(const CivilDate& date, Planet& planet);
+
+// SetupAnswerLines: the six setup answers of transit for that instant, exactly
+// the first six lines that --answers prints (without line ends).
+// Given:    planet; date, Gregorian, UT; secondsOfDay, UT seconds since 0 h.
+// Returned: 1 the Sun's apparent right ascension, degrees; 2 its apparent
+//           declination, degrees (true equator and equinox of date); 3 its
+//           angular radius, arcminutes; 4 Greenwich apparent sidereal time at
+//           0 h UT of the date, hh:mm:ss; 5 the Sun's geometric distance, AU;
+//           6 the planet's heliocentric distance r, AU.
+std::array<std::string, 6> SetupAnswerLines(Planet planet, const CivilDate& date, int secondsOfDay);
+
+#endif  // ALMANAC_SETUP_ANSWERS_H_

@@ -1,0 +1,79 @@
+#include "almanac/site_place.h"
+
+#include <cmath>
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include "almanac/decimal_text.h"
+#include "almanac/ephemeris.h"
+#include "almanac/sun_and_planet.h"
+
+namespace {
+
+constexpr double EarthRotationRadPerSecond = 7.292115e-5;  // the Earth's sidereal rotation
+constexpr double Deg = ERFA_DD2R;
+constexpr int DiscDecimals = 9;
+
+// The site's place and motion relative to the geocentre, in the true equator
+// and equinox of date, AU and AU per day; up, the local vertical (unit).
+struct SiteVector {
+  Vector3 Place;
+  Vector3 Motion;
+  Vector3 Up;
+};
+
+SiteVector SiteOfDate(const Site& site, double siderealTime) {
+  const double lat = site.LatitudeDeg * Deg, lon = site.LongitudeDeg * Deg;
+  if (site.DistanceRe > SiteOnEarthLimit) {
+    const double r = site.DistanceRe * EarthRadiusMetres / MetresPerAu;
+    const Vector3 direction = {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon),
+                               std::sin(lat)};
+    return {Scale(direction, r), {0.0, 0.0, 0.0}, direction};
+  }
+  double fixed[3];
+  eraGd2gc(ERFA_WGS84, lon, lat, 0.0, fixed);
+  const double c = std::cos(siderealTime), s = std::sin(siderealTime);
+  const Vector3 place = Scale({c * fixed[0] - s * fixed[1], s * fixed[0] + c * fixed[1], fixed[2]},
+                              1.0 / MetresPerAu);
+  const double w = EarthRotationRadPerSecond * SecondsPerDay;
+  const double theta = siderealTime + lon;
+  return {place,
+          {-w * place.Y, w * place.X, 0.0},
+          {std::cos(lat) * std::cos(theta), std::cos(lat) * std::sin(theta), std::sin(lat)}};
+}
+
+}  // namespace
+
+SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDay,
+                           const Site& site) {
+  const Instant instant = InstantOf(date, secondsOfDay);
+  const SiteVector local = SiteOfDate(site, ApparentSiderealTime(instant));
+  const EarthAndSun state = EarthState(instant);
+  const PlaceAndMotion observer = {Add(state.Earth.Place, FromTrueOfDate(instant, local.Place)),
+                                   Add(state.Earth.Motion, FromTrueOfDate(instant, local.Motion))};
+  double sunDistance = 0.0, planetDistance = 0.0;
+  const Vector3 sun =
+      TrueOfDate(instant, ApparentDirection(planet, true, instant, state, observer, sunDistance));
+  const Vector3 body = TrueOfDate(
+      instant, ApparentDirection(planet, false, instant, state, observer, planetDistance));
+  const RaDec centre = ToRaDec(sun);
+  const Vector3 east = {-std::sin(centre.Ra), std::cos(centre.Ra), 0.0};
+  const Vector3 north = {-std::sin(centre.Dec) * std::cos(centre.Ra),
+                         -std::sin(centre.Dec) * std::sin(centre.Ra), std::cos(centre.Dec)};
+  const double radius = SunAngularRadiusRadians(instant);
+  const double along = Dot(body, sun);
+  SitePlace place;
+  place.X = -Dot(body, east) / along / radius;
+  place.Y = Dot(body, north) / along / radius;
+  place.OnDisc = std::hypot(place.X, place.Y) <= 1.0;
+  place.OnEarth = site.DistanceRe <= SiteOnEarthLimit;
+  place.SunAltitudeDeg = place.OnEarth ? std::asin(Dot(sun, local.Up)) / Deg : 0.0;
+  return place;
+}
+
+std::array<std::string, 2> PlanetOnDiscLines(Planet planet, const CivilDate& date, int secondsOfDay,
+                                             const Site& site) {
+  const SitePlace place = ComputeSitePlace(planet, date, secondsOfDay, site);
+  return {FixedText(place.X, DiscDecimals), FixedText(place.Y, DiscDecimals)};
+}

@@ -1,0 +1,43 @@
+// The planet's place on the solar disc as seen from one site.
+#ifndef ALMANAC_SITE_PLACE_H_
+#define ALMANAC_SITE_PLACE_H_
+
+#include <array>
+#include <string>
+
+#include "almanac/setup_answers.h"
+
+// A site as transit takes it: at SiteOnEarthLimit Earth radii or nearer on
+// the Earth (geodetic latitude and longitude, east positive, on the WGS84
+// ellipsoid at height 0); farther, in space at that geocentric distance, with
+// the latitude as declination and the longitude as right ascension of date.
+struct Site {
+  double LatitudeDeg;
+  double LongitudeDeg;
+  double DistanceRe;  // Earth radii of 6378.137 km
+};
+constexpr double SiteOnEarthLimit = 1.1;  // Earth radii
+
+// What a site sees of the planet.
+struct SitePlace {
+  double X;               // towards the west, in the Sun's angular radii
+  double Y;               // towards the north, in the Sun's angular radii
+  bool OnDisc;            // the planet's centre is inside the Sun's limb
+  bool OnEarth;           // the site is on the Earth
+  double SunAltitudeDeg;  // topocentric, no refraction; only for a site on the Earth
+};
+
+// ComputeSitePlace: the planet's topocentric apparent place relative to the
+// Sun's topocentric apparent centre.
+// Given:    planet; date, Gregorian, UT; secondsOfDay, UT seconds since 0 h
+//           (UT1 taken as UTC); site.
+// Returned: the place; X and Y in units of the Sun's geocentric angular
+//           radius, setup answer 3.
+SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDay,
+                           const Site& site);
+
+// PlanetOnDiscLines: x and y of ComputeSitePlace as --answers writes them.
+std::array<std::string, 2> PlanetOnDiscLines(Planet planet, const CivilDate& date, int secondsOfDay,
+                                             const Site& site);
+
+#endif  // ALMANAC_SITE_PLACE_H_

@@ -1,0 +1,137 @@
+#include "almanac/site_place.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "almanac/command_line.h"
+
+namespace {
+
+struct SiteCase {
+  const char* Date;
+  const char* Time;
+  Planet Body;
+  Site Where;
+  double X, Y, AltitudeDeg;  // altitude NAN for a site in space
+};
+
+// From astropy 5.2.1 (pyerfa 2.0.0.1) with its built-in ephemeris (ERFA
+// epv00 and plan94), run once: the Sun and the planet from get_body in the
+// GCRS of the site (EarthLocation.from_geodetic on WGS84, or the site in
+// space placed in the TETE frame), turned into TETE; the planet's offset
+// from the Sun by spherical_offsets_to, x = -east and y = north, over
+// 959.63" / D; the altitude from AltAz with no refraction.  UT1 set to UTC.
+const SiteCase Cases[] = {
+    {"2016-05-09",
+     "15:00:00",
+     Planet::Mercury,
+     {52.374, 9.763, 1.0},
+     -0.1342232,
+     -0.3102685,
+     34.5744},
+    {"2016-05-09",
+     "15:00:00",
+     Planet::Mercury,
+     {-22.56, 17.08, 1.0},
+     -0.1318539,
+     -0.3017894,
+     16.5055},
+    {"2016-05-09",
+     "14:00:00",
+     Planet::Mercury,
+     {52.374, 9.763, 1.0},
+     -0.3620122,
+     -0.1981741,
+     42.8872},
+    // transit's built-in satellite: declination -13.48, right ascension 338.08.
+    {"2016-05-09",
+     "14:00:00",
+     Planet::Mercury,
+     {-13.48, 338.08, 6.61},
+     -0.4096255,
+     -0.1775200,
+     NAN},
+    {"2012-06-06",
+     "01:30:00",
+     Planet::Venus,
+     {21.307, -157.858, 1.0},
+     0.1609302,
+     0.5661007,
+     48.4325},
+    {"2012-06-06",
+     "01:30:00",
+     Planet::Venus,
+     {-33.857, 151.215, 1.0},
+     0.1437473,
+     0.5870344,
+     33.1823},
+    {"2019-11-11",
+     "15:20:00",
+     Planet::Mercury,
+     {38.9, -77.04, 1.0},
+     -0.0324705,
+     0.0685751,
+     29.6632},
+    {"2019-11-11",
+     "15:20:00",
+     Planet::Mercury,
+     {-33.45, -70.67, 1.0},
+     -0.0321931,
+     0.0732359,
+     68.0964},
+    {"2004-06-08", "08:20:00", Planet::Venus, {60.17, 24.94, 1.0}, -0.1646879, -0.6585182, 47.3026},
+    {"2004-06-08", "08:20:00", Planet::Venus, {-26.2, 28.05, 1.0}, -0.1682666, -0.6275415, 34.5169},
+};
+
+// The two reductions differ in their TT - UT (astropy's from the leap
+// seconds, up to 0.7 s away from the observed Delta T here: 0.05" of the
+// planet's motion across the Sun, 5e-5 of its radius) and in the projection
+// on the sky (the offsets there are arcs, here tangents: 3e-6 of a radius
+// at 0.4).
+constexpr double DiscTolerance = 6e-5;  // solar radii, 0.06"
+constexpr double AltitudeToleranceDeg = 1e-3;
+
+void At(const char* date, const char* time, CivilDate& civil, int& seconds) {
+  EXPECT_TRUE(ParseDate(date, civil));
+  EXPECT_TRUE(ParseClockTime(time, seconds));
+}
+
+TEST(SitePlace, AgreesWithAnIndependentReduction) {
+  for (const SiteCase& c : Cases) {
+    CivilDate date;
+    int seconds = 0;
+    At(c.Date, c.Time, date, seconds);
+    const SitePlace place = ComputeSitePlace(c.Body, date, seconds, c.Where);
+    EXPECT_NEAR(place.X, c.X, DiscTolerance) << c.Date << " " << c.Where.LatitudeDeg;
+    EXPECT_NEAR(place.Y, c.Y, DiscTolerance) << c.Date << " " << c.Where.LatitudeDeg;
+    EXPECT_TRUE(place.OnDisc);
+    EXPECT_EQ(place.OnEarth, !std::isnan(c.AltitudeDeg));
+    if (place.OnEarth) {
+      EXPECT_NEAR(place.SunAltitudeDeg, c.AltitudeDeg, AltitudeToleranceDeg) << c.Date;
+    }
+  }
+}
+
+TEST(SitePlace, OffTheDiscAndTheSunDown) {
+  // astropy as above: Venus at 66.23, -33.33 radii, the Sun 88.1668 high.
+  const SitePlace far = ComputeSitePlace(Planet::Venus, {2024, 3, 20}, 12 * 3600, {0.0, 0.0, 1.0});
+  EXPECT_FALSE(far.OnDisc);
+  EXPECT_GT(far.X, 60.0);
+  EXPECT_LT(far.Y, -30.0);
+  EXPECT_NEAR(far.SunAltitudeDeg, 88.1668, AltitudeToleranceDeg);
+  // By hand: at 15:00 UT on 9 May 2016 the Sun stands over 17.58 N, 45.9 W
+  // (its declination; its hour angle at Greenwich, GAST - RA); at the
+  // antipode it is at the nadir.
+  const SitePlace night =
+      ComputeSitePlace(Planet::Mercury, {2016, 5, 9}, 15 * 3600, {-17.58, 134.1, 1.0});
+  EXPECT_LT(night.SunAltitudeDeg, -89.8);
+}
+
+// A distance of exactly 1.1 Earth radii is on the Earth, as in transit.
+TEST(SitePlace, TheLimitOfTheEarth) {
+  EXPECT_TRUE(ComputeSitePlace(Planet::Mercury, {2016, 5, 9}, 0, {10.0, 20.0, 1.1}).OnEarth);
+  EXPECT_FALSE(ComputeSitePlace(Planet::Mercury, {2016, 5, 9}, 0, {10.0, 20.0, 1.1000001}).OnEarth);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "almanac/sun_and_planet.h"
+
+#include <cmath>
+
+#include <erfa.h>
+#include <erfam.h>
+
+namespace {
+constexpr double ArcminutesPerRadian = ArcsecondsPerRadian / 60.0;
+constexpr int SecondsPerDayInt = 86400;
+}  // namespace
+
+double SunAngularRadiusRadians(const Instant& instant) {
+  const EarthAndSun state = EarthState(instant);
+  return SunRadiusAt1AuArcsec / Length(Subtract(state.Sun.Place, state.Earth.Place)) /
+         ArcsecondsPerRadian;
+}
+
+SetupValues ComputeSetup(Planet planet, const CivilDate& date, double secondsOfDay) {
+  const Instant instant = InstantOf(date, secondsOfDay);
+  const EarthAndSun state = EarthState(instant);
+  double sunLight = 0.0;
+  const RaDec sun = ToRaDec(
+      TrueOfDate(instant, ApparentDirection(planet, true, instant, state, state.Earth, sunLight)));
+  const Instant midnight = InstantOf(date, 0.0);
+  const double sidereal = ApparentSiderealTime(midnight) / ERFA_D2PI * SecondsPerDayInt;
+  SetupValues values;
+  values.SunRaDeg = sun.Ra * ERFA_DR2D;
+  values.SunDecDeg = sun.Dec * ERFA_DR2D;
+  values.SunRadiusArcmin = SunAngularRadiusRadians(instant) * ArcminutesPerRadian;
+  values.SiderealSeconds = static_cast<int>(std::lround(sidereal)) % SecondsPerDayInt;
+  values.SunDistanceAu = Length(Subtract(state.Sun.Place, state.Earth.Place));
+  values.PlanetDistanceAu = PlanetHeliocentricDistance(planet, instant);
+  values.DeltaTSeconds = (instant.TtB - instant.UtB) * SecondsPerDay;
+  return values;
+}

@@ -1,0 +1,27 @@
+// The setup quantities of transit from the ephemeris: the Sun's apparent
+// geocentric place, size and distance, the sidereal time, and the planet's
+// distance from the Sun.
+#ifndef ALMANAC_SUN_AND_PLANET_H_
+#define ALMANAC_SUN_AND_PLANET_H_
+
+#include "almanac/ephemeris.h"
+#include "almanac/setup_answers.h"
+
+struct SetupValues {
+  double SunRaDeg;  // apparent, geocentric, true equator and equinox of date
+  double SunDecDeg;
+  double SunRadiusArcmin;   // 959.63" at 1 AU, at the geometric distance
+  int SiderealSeconds;      // Greenwich apparent sidereal time at 0 h UT, whole seconds
+  double SunDistanceAu;     // geometric
+  double PlanetDistanceAu;  // heliocentric, geometric
+  double DeltaTSeconds;     // TT - UT of the instant
+};
+
+// ComputeSetup: the setup values for the instant.
+// Given: planet; date, Gregorian, UT; secondsOfDay, UT seconds since 0 h.
+SetupValues ComputeSetup(Planet planet, const CivilDate& date, double secondsOfDay);
+
+// SunAngularRadiusRadians: the Sun's geocentric angular radius at the instant.
+double SunAngularRadiusRadians(const Instant& instant);
+
+#endif  // ALMANAC_SUN_AND_PLANET_H_

@@ -1,0 +1,121 @@
+#include "almanac/transit_search.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "almanac/command_line.h"
+#include "almanac/decimal_text.h"
+
+namespace {
+
+std::string GreatestDate(const TransitEvent& e) {
+  CivilDate date;
+  int seconds = 0;
+  UtDateAndSeconds(e.Greatest, date, seconds);
+  return DateText(date.Year, date.Month, date.Day);
+}
+
+std::vector<std::string> Dates(const std::vector<TransitEvent>& events, Planet planet) {
+  std::vector<std::string> dates;
+  for (const TransitEvent& e : events) {
+    if (e.Body == planet) dates.push_back(GreatestDate(e));
+  }
+  return dates;
+}
+
+// The published canon (Espenak, NASA: Seven Century Catalog of Mercury
+// Transits, Six Millennium Catalog of Venus Transits): the dates of
+// greatest transit, Gregorian, UT.
+TEST(TransitSearch, EveryTransitOfTheCanonAndNoOther) {
+  const std::vector<TransitEvent> events = FindTransits(1600, 2300);
+  EXPECT_EQ(Dates(events, Planet::Venus),
+            (std::vector<std::string>{"1631-12-07", "1639-12-04", "1761-06-06", "1769-06-03",
+                                      "1874-12-09", "1882-12-06", "2004-06-08", "2012-06-06",
+                                      "2117-12-11", "2125-12-08", "2247-06-11", "2255-06-09"}));
+  std::vector<std::string> mercury;
+  for (const std::string& d : Dates(events, Planet::Mercury)) {
+    if (d >= "1800" && d < "2100") mercury.push_back(d);
+  }
+  EXPECT_EQ(mercury,
+            (std::vector<std::string>{
+                "1802-11-09", "1815-11-12", "1822-11-05", "1832-05-05", "1835-11-07", "1845-05-08",
+                "1848-11-09", "1861-11-12", "1868-11-05", "1878-05-06", "1881-11-08", "1891-05-10",
+                "1894-11-10", "1907-11-14", "1914-11-07", "1924-05-08", "1927-11-10", "1937-05-11",
+                "1940-11-11", "1953-11-14", "1957-05-06", "1960-11-07", "1970-05-09", "1973-11-10",
+                "1986-11-13", "1993-11-06", "1999-11-15", "2003-05-07", "2006-11-08", "2016-05-09",
+                "2019-11-11", "2032-11-13", "2039-11-07", "2049-05-07", "2052-11-09", "2062-05-10",
+                "2065-11-11", "2078-11-14", "2085-11-07", "2095-05-08", "2098-11-10"}));
+  for (std::size_t i = 1; i < events.size(); ++i) {
+    EXPECT_LT(events[i - 1].Greatest, events[i].Greatest);
+  }
+}
+
+struct ContactCase {
+  int Year;
+  Planet Body;
+  const char* Times[5];  // I, II, greatest, III, IV; hh:mm:ss UT
+  double LeastSeparationArcsec;
+};
+
+// Published geocentric contacts (Espenak, NASA).
+const ContactCase Contacts[] = {
+    {2012, Planet::Venus, {"22:09:38", "22:27:34", "01:29:36", "04:31:38", "04:49:35"}, 554.4},
+    {2016, Planet::Mercury, {"11:12:19", "11:15:31", "14:57:26", "18:39:14", "18:42:26"}, 318.5},
+    {2019, Planet::Mercury, {"12:35:27", "12:37:08", "15:19:48", "18:02:33", "18:04:14"}, 75.9},
+};
+
+// Plan94 places Mercury to 4" and Venus to 5" in heliocentric longitude
+// (1800-2050), 1" in latitude; seen from the Earth, Venus's errors grow by
+// its distance from the Sun over that from the Earth (2.6 at a transit), and
+// the planets cross the Sun at about 4" a minute: a minute or so in the
+// times, 3" in the separation.
+constexpr int ContactToleranceSeconds = 90;
+constexpr double SeparationToleranceArcsec = 3.0;
+
+int SecondsOfDay(double mjd) {
+  CivilDate date;
+  int seconds = 0;
+  UtDateAndSeconds(mjd, date, seconds);
+  return seconds;
+}
+
+int ClockDifference(int a, int b) {
+  int d = (a - b) % 86400;
+  if (d > 43200) d -= 86400;
+  if (d < -43200) d += 86400;
+  return d;
+}
+
+TEST(TransitSearch, ContactsOfThePublishedCanon) {
+  for (const ContactCase& c : Contacts) {
+    const std::vector<TransitEvent> events = FindTransits(c.Year, c.Year);
+    ASSERT_EQ(events.size(), 1u) << c.Year;
+    const TransitEvent& e = events[0];
+    EXPECT_EQ(e.Body, c.Body);
+    ASSERT_TRUE(e.HasInternal);
+    const double times[5] = {e.ContactI, e.ContactII, e.Greatest, e.ContactIII, e.ContactIV};
+    for (int i = 0; i < 5; ++i) {
+      int published = 0;
+      ASSERT_TRUE(ParseClockTime(c.Times[i], published));
+      EXPECT_LE(std::abs(ClockDifference(SecondsOfDay(times[i]), published)),
+                ContactToleranceSeconds)
+          << c.Year << " contact " << i;
+    }
+    EXPECT_NEAR(e.LeastSeparationArcsec, c.LeastSeparationArcsec, SeparationToleranceArcsec);
+  }
+}
+
+TEST(TransitSearch, UtDateAndSecondsRoundsToTheNextDay) {
+  CivilDate date;
+  int seconds = -1;
+  UtDateAndSeconds(57517.0 - 0.4 / 86400.0, date, seconds);  // 2016-05-09 minus 0.4 s
+  EXPECT_EQ(DateText(date.Year, date.Month, date.Day), "2016-05-09");
+  EXPECT_EQ(seconds, 0);
+  UtDateAndSeconds(57517.0 + 86399.6 / 86400.0, date, seconds);
+  EXPECT_EQ(DateText(date.Year, date.Month, date.Day), "2016-05-10");
+  EXPECT_EQ(seconds, 0);
+}
+
+}  // namespace
