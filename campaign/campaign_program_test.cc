@@ -237,7 +237,8 @@ TEST(CampaignProgramTest, BadInputWritesNothing) {
     WriteFile(scratch.Path("bad-setup.txt"), "74.95\n22.68\n15.77\n16.57.54\n1.01487\n0.7262\n");
     WriteFile(scratch.Path("old.csv"), "old");
     std::vector<std::string> arguments = c.Arguments;
-    if (std::find(arguments.begin(), arguments.end(), "--setup") == arguments.end()) {
+    if (std::find(arguments.begin(), arguments.end(), "--setup") == arguments.end() &&
+        std::find(arguments.begin(), arguments.end(), "--date") == arguments.end()) {
       if (c.ExitStatus == 1) arguments.insert(arguments.begin(), {"--setup", "setup.txt"});
     }
     if (std::find(arguments.begin(), arguments.end(), "--csv") == arguments.end()) {
@@ -256,6 +257,26 @@ TEST(CampaignProgramTest, BadInputWritesNothing) {
     }
     EXPECT_EQ(files, 4u);  // obs.csv, setup.txt, bad-setup.txt, old.csv: no temporary file
   }
+}
+
+TEST(CampaignProgramTest, DateGivesTheAlmanacsAnswers) {
+  // The almanac's six answers for the instant, as a file of answers, give
+  // the very output that --date gives.
+  Scratch scratch;
+  const ProgramResult almanac =
+      RunProgram(ALMANAC_BINARY, {"--answers", "2012-06-06", "01:30:00"}, "", scratch.Folder);
+  ASSERT_EQ(almanac.ExitStatus, 0) << almanac.Err;
+  WriteFile(scratch.Path("almanac.txt"), almanac.Out);
+  WriteFile(scratch.Path("obs.csv"), Plain.substr(0, Plain.find("Cape,-33.93,18.47,03:00:00")));
+  const ProgramResult bySetup =
+      RunCampaign(scratch, {"--setup", "almanac.txt", "--csv", "setup.csv", "obs.csv"});
+  const ProgramResult byDate = RunCampaign(
+      scratch, {"--date", "2012-06-06", "--planet", "venus", "--csv", "date.csv", "obs.csv"});
+  ASSERT_EQ(bySetup.ExitStatus, 0) << bySetup.Err;
+  ASSERT_EQ(byDate.ExitStatus, 0) << byDate.Err;
+  EXPECT_EQ(byDate.Out, bySetup.Out);
+  EXPECT_EQ(ReadFile(scratch.Path("date.csv")), ReadFile(scratch.Path("setup.csv")));
+  EXPECT_EQ(Lines(byDate.Out).size(), 1 + 3 + 10u);  // the heading, three pairs, the summary
 }
 
 // Runs a checking tool on a file; a tool that is not installed skips the test.

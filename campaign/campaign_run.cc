@@ -11,7 +11,7 @@ bool Failed(const CampaignOutputs& outputs) {
 }
 
 // The pairs of one instant.
-void RunGroup(const ObservationTable& table, const TimeGroup& group, const SetupValues& setup,
+void RunGroup(const ObservationTable& table, const TimeGroup& group, const SunSetup& setup,
               const PairLineLayout& layout, CampaignOutputs& outputs, PairSums& sums) {
   PairReducer reducer;
   StartInstant(reducer, setup);
@@ -36,7 +36,7 @@ void RunGroup(const ObservationTable& table, const TimeGroup& group, const Setup
 
 }  // namespace
 
-bool RunCampaign(const ObservationTable& table, const std::vector<SetupValues>& setups,
+bool RunCampaign(const ObservationTable& table, const std::vector<SunSetup>& setups,
                  CampaignOutputs& outputs, PairSums& sums) {
   sums = StartPairSums(table.Observers.size());
   sums.Parallaxes.reserve(PairCount(table));

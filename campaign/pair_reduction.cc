@@ -24,7 +24,7 @@ void SetSites(TransitData& data, const Observation& site1, const Observation& si
 
 }  // namespace
 
-void StartInstant(PairReducer& reducer, const SetupValues& setup) {
+void StartInstant(PairReducer& reducer, const SunSetup& setup) {
   TransitData& data = reducer.Data;
   data.SunRa = setup.SunRa;
   data.SunDec = setup.SunDec;

@@ -93,7 +93,7 @@ PairResult CampaignPair(const PairCase& c) {
                        csv, error))
       << error;
   EXPECT_TRUE(BuildObservationTable(csv, table, error)) << error;
-  SetupValues setup;
+  SunSetup setup;
   EXPECT_TRUE(ReadSetupValues(Sun, 1, setup, error)) << error;
   PairReducer reducer;
   StartInstant(reducer, setup);

@@ -25,7 +25,7 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-bool ReadSetupValues(const SunAnswers& answers, std::size_t firstLine, SetupValues& values,
+bool ReadSetupValues(const SunAnswers& answers, std::size_t firstLine, SunSetup& values,
                      std::string& error) {
   std::array<long double, SunAnswerCount> numbers{};
   for (std::size_t i = 0; i < SunAnswerCount; ++i) {

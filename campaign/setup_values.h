@@ -15,7 +15,7 @@
 constexpr std::size_t SunAnswerCount = 6;
 using SunAnswers = std::array<std::string, SunAnswerCount>;
 
-struct SetupValues {
+struct SunSetup {
   long double SunRa = 0.0L;        // radians
   long double SunDec = 0.0L;       // radians
   long double SunRadius = 0.0L;    // radians
@@ -31,7 +31,7 @@ struct SetupValues {
 // Returned: values; error, empty on success, else "LINE: what is wrong".
 // Notes:    Blanks around an answer are trimmed; a number may have a decimal
 //           comma; the sidereal time is hh:mm:ss with two digits each.
-bool ReadSetupValues(const SunAnswers& answers, std::size_t firstLine, SetupValues& values,
+bool ReadSetupValues(const SunAnswers& answers, std::size_t firstLine, SunSetup& values,
                      std::string& error);
 
 // SplitSunAnswers: the first six lines of a file of answers.

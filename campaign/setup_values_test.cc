@@ -14,7 +14,7 @@ TEST(SetupValuesTest, ConvertsAsTransitDoes) {
                       "46.59\r\n 17,48 \n15.84\n15:08:57\n1.0097\n0.45269\n1.0\nlater lines\n",
                       answers, error));
   EXPECT_EQ(answers[1], " 17,48 ");
-  SetupValues v;
+  SunSetup v;
   ASSERT_TRUE(ReadSetupValues(answers, 1, v, error)) << error;
   EXPECT_EQ(v.SunRa, 46.59L * Deg);
   EXPECT_EQ(v.SunDec, 17.48L * Deg);
@@ -34,7 +34,7 @@ TEST(SetupValuesTest, RejectsWhatIsWrong) {
        "4: sidereal time at 0 h UT: \"15.08.57\" is not a time of day hh:mm:ss"},
   };
   for (const auto& [answers, message] : cases) {
-    SetupValues v;
+    SunSetup v;
     std::string error;
     EXPECT_FALSE(ReadSetupValues(answers, 1, v, error));
     EXPECT_EQ(error, message);
