@@ -8,25 +8,26 @@ namespace {
 
 // The canvas and its two panels, in SVG user units (pixels).
 constexpr long double CanvasWidth = 1200.0L;
-constexpr long double CanvasHeight = 620.0L;
+constexpr long double CanvasHeight = 680.0L;
 struct Box {
   long double Left, Top, Right, Bottom;
 };
-constexpr Box PlotBox = {90.0L, 80.0L, 570.0L, 500.0L};
-constexpr long double DiscCentreX = 900.0L;
-constexpr long double DiscCentreY = 290.0L;
-constexpr long double DiscRadius = 210.0L;
+constexpr Box PlotBox = {90.0L, 80.0L, 570.0L, 530.0L};
+constexpr long double DiscCentreX = 910.0L;
+constexpr long double DiscCentreY = 300.0L;
+constexpr long double DiscRadius = 230.0L;
 constexpr long double TickLength = 6.0L;
 constexpr long double PanelTitleY = 56.0L;
 constexpr long double PointRadius = 2.5L;
-constexpr long double PlaceRadius = 4.0L;
+constexpr long double PlaceRadius = 3.5L;
+constexpr long double LabelOffset = 7.0L;
 constexpr int TargetTicks = 6;
 // The parallaxes drawn span these quantiles of the pairs drawn, so that a
 // few pairs of tiny baseline do not squeeze the rest into a line.
 constexpr long double LowQuantile = 0.02L;
 constexpr long double HighQuantile = 0.98L;
 constexpr long double RangeMargin = 0.05L;
-constexpr long double DisplacementShown = 0.25L;  // solar radii, after magnification
+constexpr long double DisplacementShown = 0.3L;  // solar radii, after magnification
 
 constexpr const char* MeanColour = "#1f5fbf";
 constexpr const char* BandColour = "#9fc0f0";
@@ -255,7 +256,7 @@ void Disc(std::string& svg) {
   }
   Text(svg, DiscCentreX, bottom + 44, "x, towards the west (solar radii)",
        "text-anchor=\"middle\"");
-  Text(svg, DiscCentreX, DiscCentreY - DiscRadius - 6, "N", "text-anchor=\"middle\"");
+  Text(svg, DiscCentreX, DiscCentreY - DiscRadius - 8, "N", "text-anchor=\"middle\"");
   Text(svg, DiscCentreX + DiscRadius + 14, DiscCentreY + 4, "W");
 }
 
@@ -281,14 +282,20 @@ void PlacesPanel(std::string& svg, const ObservationTable& table) {
   const long double cx = DiscCentreX + meanX * DiscRadius, cy = DiscCentreY - meanY * DiscRadius;
   Line(svg, cx - 6, cy, cx + 6, cy, "stroke=\"black\"");
   Line(svg, cx, cy - 6, cx, cy + 6, "stroke=\"black\"");
-  svg += "<g font-size=\"11\">\n";
+  svg += "<g font-size=\"10\">\n";
   for (std::size_t row : group.Rows) {
     const Observation& o = table.Rows[row];
     const long double x = DiscCentreX + (meanX + k * (o.X - meanX)) * DiscRadius;
     const long double y = DiscCentreY - (meanY + k * (o.Y - meanY)) * DiscRadius;
     svg += "<circle cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" r=\"" + Number(PlaceRadius) +
            "\" fill=\"" + MeanColour + "\"/>\n";
-    Text(svg, x + 6, y - 4, table.Observers[o.Observer]);
+    // The label stands beyond the place, seen from the mean place, so that
+    // labels spread as the places do.
+    const long double dx = x - cx, dy = y - cy, length = std::hypot(dx, dy);
+    const long double ux = length > 0.0L ? dx / length : 1.0L,
+                      uy = length > 0.0L ? dy / length : 0.0L;
+    Text(svg, x + LabelOffset * ux, y + LabelOffset * uy + 4, table.Observers[o.Observer],
+         ux < 0.0L ? "text-anchor=\"end\"" : "");
   }
   svg += "</g>\n";
 }

@@ -51,7 +51,7 @@ std::string XmlEscaped(std::string_view text);
 
 // DiscMagnification: the factor by which the observers' displacements from
 // their mean place are drawn: the largest of 1, 2, 5 times a power of ten
-// that keeps the largest displacement within a quarter of the solar radius
+// that keeps the largest displacement within 0.3 of the solar radius
 // (1 when they all coincide, and never below 1).
 long double DiscMagnification(long double largestDisplacement);
 

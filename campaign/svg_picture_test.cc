@@ -12,12 +12,13 @@ TEST(SvgPictureTest, EscapesText) {
 
 TEST(SvgPictureTest, Magnification) {
   const std::pair<long double, long double> cases[] = {
-      {0.0005L, 500.0L},  // 0.25 / 0.0005 = 500
-      {0.0004L, 500.0L},  // 625: down to 500
-      {0.001L, 200.0L},   // 250: down to 200
-      {0.0012L, 200.0L},  // 208
-      {0.002L, 100.0L},   // 125
-      {0.3L, 1.0L},       // already wider than a quarter: never shrunk
+      {0.0006L, 500.0L},  // 0.3 / 0.0006 = 500
+      {0.0005L, 500.0L},  // 600: down to 500
+      {0.001L, 200.0L},   // 300: down to 200
+      {0.0015L, 200.0L},  // 200
+      {0.002L, 100.0L},   // 150
+      {0.047L, 5.0L},     // 6.4, the spread of an Earth-wide campaign
+      {0.4L, 1.0L},       // already wider: never shrunk
       {0.0L, 1.0L},       // all places alike
   };
   for (const auto& [largest, factor] : cases) EXPECT_EQ(DiscMagnification(largest), factor);
