@@ -15,7 +15,8 @@ namespace {
 
 const std::string Usage =
     "usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
-    "                        [--csv FILE] [--svg FILE] OBSERVATIONS\n";
+    "                        [--csv FILE] [--svg FILE] OBSERVATIONS\n"
+    "       transit-campaign --help | --version\n";
 
 // The Sun's setup answers, near the transit of Venus of 6 June 2012.
 const std::string SunAnswers = "74.95\n22.68\n15.77\n16:57:54\n1.01487\n0.7262\n";

@@ -26,6 +26,7 @@ CommandOutcome ReadOption(int argc, const char* const* argv, int& i, CommandLine
                           std::string& error) {
   const std::string_view argument = argv[i];
   if (argument == "--help") return CommandOutcome::Help;
+  if (argument == "--version") return CommandOutcome::Version;
   const std::size_t equals = argument.find('=');
   const std::string_view name = argument.substr(0, equals);
   for (const ValueOption& option : ValueOptions) {

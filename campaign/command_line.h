@@ -10,11 +10,13 @@ constexpr std::string_view StandardInputName = "-";  // the observations from st
 
 constexpr std::string_view Usage =
     "usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
-    "                        [--csv FILE] [--svg FILE] OBSERVATIONS\n";
+    "                        [--csv FILE] [--svg FILE] OBSERVATIONS\n"
+    "       transit-campaign --help | --version\n";
 
 enum class CommandOutcome {
   Run,    // the options are complete
-  Help,   // --help: print the usage and stop
+  Help,     // --help: print the usage and stop
+  Version,  // --version: print the version and stop
   Wrong,  // an unknown option, a missing value, a missing or extra operand
 };
 

@@ -30,6 +30,7 @@ TEST(CommandLineTest, ReadsOptionsAndOperand) {
   ASSERT_EQ(Parse({"--setup", "s", "--", "--odd-name.csv"}, o, error), CommandOutcome::Run);
   EXPECT_EQ(o.Observations, "--odd-name.csv");
   EXPECT_EQ(Parse({"--help"}, o, error), CommandOutcome::Help);
+  EXPECT_EQ(Parse({"--version"}, o, error), CommandOutcome::Version);
 }
 
 TEST(CommandLineTest, RejectsWrongLines) {

@@ -25,6 +25,7 @@
 #include "campaign/output_stream.h"
 #include "campaign/svg_picture.h"
 #include "campaign/text_report.h"
+#include "transit/version.h"
 
 namespace {
 
@@ -46,17 +47,26 @@ void Complain(const std::string& message) {
   std::exit(ExitFailure);
 }
 
+// Writes text on standard output and ends the program.
+[[noreturn]] void WriteAndExit(std::string_view text) {
+  OutputStream out{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
+  Write(out, text);
+  if (!FlushOutput(out) || close(STDOUT_FILENO) != 0) {
+    Fail(std::string("standard output: ") + std::strerror(out.Error != 0 ? out.Error : errno));
+  }
+  std::exit(EXIT_SUCCESS);
+}
+
 CommandLine ReadCommandLine(int argc, char** argv) {
   CommandLine options;
   std::string error;
   switch (ParseCommandLine(argc, argv, options, error)) {
     case CommandOutcome::Run:
       break;
-    case CommandOutcome::Help: {
-      OutputStream out{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
-      Write(out, Usage);
-      std::exit(FlushOutput(out) && close(STDOUT_FILENO) == 0 ? EXIT_SUCCESS : ExitFailure);
-    }
+    case CommandOutcome::Help:
+      WriteAndExit(Usage);
+    case CommandOutcome::Version:
+      WriteAndExit(std::string(ProgramName) + " " + std::string(ProgramVersion) + "\n");
     case CommandOutcome::Wrong:
       Complain(error);
       OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
