@@ -46,6 +46,16 @@ std::string AskRa(std::string_view answer) { return Ask("Right ascension in deg:
 const std::string RaNeverAnswered =
     "transit: Right ascension in deg: no valid answer before the end of input\n";
 
+// The report of a rejected answer from a file, the answer as shown there.
+std::string Rejected(int line, std::string_view shown, std::string_view question) {
+  return "transit: line " + std::to_string(line) + ": \"" + std::string(shown) +
+         "\" is not a valid answer to \"" + std::string(question) +
+         "\"; the lines after it answer one question later\n";
+}
+std::string RaRejected(std::string_view shown) {
+  return Rejected(1, shown, "Right ascension in deg") + RaNeverAnswered;
+}
+
 // The first question rejects the answer with the bell, asks again showing it,
 // and the input has ended: the line is closed and the run stops.
 std::string RejectedFirstAnswer(std::string_view answer) {
@@ -79,24 +89,27 @@ TEST_F(HardInputTest, OddBytesInTheFirstAnswer) {
     std::string_view Name;
     std::string Answer;
     bool Accepted;
+    std::string Shown;  // a rejected answer as its report on standard error shows it
   };
   const Case cases[] = {
       {"a NUL byte inside a number",
        std::string("4\0"
                    "6",
                    3),
-       false},
-      {"a NUL byte alone", std::string(1, '\0'), false},
-      {"Latin-1 letters, shown again unconverted", "4\xe4\xf6", false},
-      {"UTF-8 middle dot as a decimal point", "4\302\2676", false},
-      {"UTF-8 fullwidth digit", "\xef\xbc\x94", false},
-      {"UTF-8 no-break space after the number", "46\xc2\xa0", false},
-      {"a tab before the number", "\t46", false},
-      {"an exponent of 5000 digits, beyond the range", "1e" + std::string(5000, '9'), false},
-      {"a negative exponent of 5000 digits gives zero", "1e-" + std::string(5000, '9'), true},
-      {"zero digits with an exponent of 5000 digits", "0e" + std::string(5000, '9'), true},
+       false, "4\\x006"},
+      {"a NUL byte alone", std::string(1, '\0'), false, "\\x00"},
+      {"Latin-1 letters, shown again unconverted", "4\xe4\xf6", false, "4\\xE4\\xF6"},
+      {"UTF-8 middle dot as a decimal point", "4\302\2676", false, "4\\xC2\\xB76"},
+      {"UTF-8 fullwidth digit", "\xef\xbc\x94", false, "\\xEF\\xBC\\x94"},
+      {"UTF-8 no-break space after the number", "46\xc2\xa0", false, "46\\xC2\\xA0"},
+      {"a tab before the number", "\t46", false, "\\x0946"},
+      // Shown up to its 60th byte.
+      {"an exponent of 5000 digits, beyond the range", "1e" + std::string(5000, '9'), false,
+       "1e" + std::string(58, '9') + "..."},
+      {"a negative exponent of 5000 digits gives zero", "1e-" + std::string(5000, '9'), true, ""},
+      {"zero digits with an exponent of 5000 digits", "0e" + std::string(5000, '9'), true, ""},
       {"a mantissa of a million digits brought back by its exponent",
-       "1" + std::string(1000000, '0') + "e-1000000", true},
+       "1" + std::string(1000000, '0') + "e-1000000", true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -108,7 +121,7 @@ TEST_F(HardInputTest, OddBytesInTheFirstAnswer) {
       EXPECT_EQ(result.Out.substr(0, next.size()), next);
     } else {
       EXPECT_EQ(result.ExitStatus, 1);
-      EXPECT_EQ(result.Err, RaNeverAnswered);
+      EXPECT_EQ(result.Err, RaRejected(c.Shown));
       EXPECT_EQ(result.Out, RejectedFirstAnswer(c.Answer));
     }
   }
@@ -122,16 +135,17 @@ TEST_F(HardInputTest, OddBytesInAClockTime) {
     std::string_view Name;
     std::string Answer;
     bool Accepted;
+    std::string Shown;  // a rejected answer as its report shows it
   };
   const Case cases[] = {
-      {"NUL in the seconds field: 15:08:50", std::string("15:08:5\0", 8), true},
-      {"Latin-1 letters as hours: 0 h", "\xe4\xe4:00:00", true},
-      {"UTF-8 letter makes it 9 bytes long", "1\xc3\xa4:00:00", false},
+      {"NUL in the seconds field: 15:08:50", std::string("15:08:5\0", 8), true, ""},
+      {"Latin-1 letters as hours: 0 h", "\xe4\xe4:00:00", true, ""},
+      {"UTF-8 letter makes it 9 bytes long", "1\xc3\xa4:00:00", false, "1\\xC3\\xA4:00:00"},
       {"NUL in place of a colon",
        std::string("15\0"
                    "08:57",
                    8),
-       false},
+       false, "15\\x0008:57"},
   };
   const std::string prompt = Ask("Sideral time in Greenwich at 0.00 UT (hh:mm:ss): ", "15:08:57");
   for (const Case& c : cases) {
@@ -148,9 +162,9 @@ TEST_F(HardInputTest, OddBytesInAClockTime) {
       // Asked again without a bell, then the input has ended.
       EXPECT_EQ(result.ExitStatus, 1);
       EXPECT_EQ(after, Ask("Sideral time in Greenwich at 0.00 UT (hh:mm:ss): ", c.Answer) + CrLf);
-      EXPECT_EQ(result.Err,
-                "transit: Sideral time in Greenwich at 0.00 UT (hh:mm:ss): no valid answer "
-                "before the end of input\n");
+      const std::string_view question = "Sideral time in Greenwich at 0.00 UT (hh:mm:ss)";
+      EXPECT_EQ(result.Err, Rejected(4, c.Shown, question) + "transit: " + std::string(question) +
+                                ": no valid answer before the end of input\n");
     }
   }
 }
@@ -159,7 +173,7 @@ TEST_F(HardInputTest, AnswerLineOfTenMegabytes) {
   const std::string answer(10'000'000, 'x');
   const RunResult result = Run(answer + "\n");
   EXPECT_EQ(result.ExitStatus, 1);
-  EXPECT_EQ(result.Err, RaNeverAnswered);
+  EXPECT_EQ(result.Err, RaRejected(std::string(60, 'x') + "..."));
   EXPECT_TRUE(result.Out == RejectedFirstAnswer(answer)) << result.Out.size() << " bytes";
 
   if (Sanitized) return;
@@ -184,12 +198,17 @@ TEST_F(HardInputTest, AcceptedAnswerOfTenMegabytes) {
 }
 
 TEST_F(HardInputTest, HundredThousandRejectedAnswers) {
-  // Each rejected answer rings the bell and is the default of the next ask.
+  // Each rejected answer rings the bell, is the default of the next ask and
+  // is reported on standard error with its line.
   const std::string answer(99, 'x');
   const std::size_t count = 100'000;
   const RunResult result = Run(Repeat(answer, count));
   EXPECT_EQ(result.ExitStatus, 1);
-  EXPECT_EQ(result.Err, RaNeverAnswered);
+  std::string err;
+  for (std::size_t i = 1; i <= count; ++i) {
+    err += Rejected(static_cast<int>(i), std::string(60, 'x') + "...", "Right ascension in deg");
+  }
+  EXPECT_TRUE(result.Err == err + RaNeverAnswered) << result.Err.substr(0, 300);
   std::string expected = Start + AskRa("46.59") + "\a";
   const std::string again = AskRa(answer) + "\a";
   for (std::size_t i = 1; i < count; ++i) expected += again;

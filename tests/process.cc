@@ -56,7 +56,7 @@ void SetUpChildOutput(const RunOptions& options, int pipeWrite) {
 }
 
 [[noreturn]] void RunChild(const RunOptions& options, int in[2], int out[2], int err[2]) {
-  if (chdir(options.WorkingDirectory.c_str()) != 0) _exit(126);
+  if (!options.WorkingDirectory.empty() && chdir(options.WorkingDirectory.c_str()) != 0) _exit(126);
   SetUpChildInput(options, in[0]);
   SetUpChildOutput(options, out[1]);
   dup2(err[1], 2);
@@ -64,7 +64,11 @@ void SetUpChildOutput(const RunOptions& options, int pipeWrite) {
     if (fd > 2) close(fd);
   }
   std::signal(SIGPIPE, SIG_DFL);
-  execl(TRANSIT_BINARY, "transit", static_cast<char*>(nullptr));
+  std::vector<char*> argv{const_cast<char*>("transit")};
+  for (const std::string& argument : options.Arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(TRANSIT_BINARY, argv.data());
   _exit(127);
 }
 

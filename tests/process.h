@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 enum class InputKind { Bytes, Closed, Folder };
 // HeadThenClose: like `| head -c 100`, the reader takes the first HeadBytes
@@ -13,7 +14,8 @@ enum class OutputKind { Captured, Closed, DevFull, BrokenPipe, HeadThenClose };
 constexpr std::size_t HeadBytes = 100;
 
 struct RunOptions {
-  std::string Input = {};  // the bytes of standard input, for InputKind::Bytes
+  std::string Input = {};                   // the bytes of standard input, for InputKind::Bytes
+  std::vector<std::string> Arguments = {};  // after the program's name
   std::string WorkingDirectory = {};
   InputKind In = InputKind::Bytes;
   OutputKind Out = OutputKind::Captured;

@@ -72,7 +72,11 @@ struct Results {
   std::string_view Beta, Delta, Projected, Parallax, AstronomicalUnit;
 };
 
-std::string ResultsBlock(const Results& r, std::string_view reason = {}) {
+const std::string Site2AtGeocentre =
+    "Site 2 is taken at the geocentre (|latitude x theta| <= 1 deg).";
+
+std::string ResultsBlock(const Results& r, std::string_view reason = {},
+                         bool site2AtGeocentre = false) {
   std::string block =
       CrLf + Underlined("Results:") +
       Line(Blanks(29) + "Parallactic displacement beta :" + std::string(r.Beta)) +
@@ -81,6 +85,7 @@ std::string ResultsBlock(const Results& r, std::string_view reason = {}) {
       Line(Blanks(35) + "Parallax of the Sun piS :" + std::string(r.Parallax)) +
       Line(Blanks(34) + "1 Astronomical Unit (AU) : " + std::string(r.AstronomicalUnit));
   if (!reason.empty()) block += Line(reason);
+  if (site2AtGeocentre) block += Line(Site2AtGeocentre);
   return block + CrLf;
 }
 
@@ -141,10 +146,17 @@ TEST_F(TranscriptTest, EnterAtEveryQuestionRepeatsTheExample) {
 // and itself as the default; the comma of x1 is read as a point and shown as
 // typed in the third.  14:30 UT, x1 = -0.37: beta 43.0589", Delta 7.1202 RE,
 // Delta·sin w 7.0252 RE, parallax 7.6148", AU 27087.35 RE.
+// From a file, each rejected answer is reported with its line, and the run
+// fails.
 TEST_F(TranscriptTest, ObservationsWithRejectedAnswersAndKeptDefaults) {
   const RunResult result = Run(ReadTestFile("golden/rejected-answers.in"));
   EXPECT_EQ(result.Out, ReadTestFile("golden/rejected-answers.out"));
-  EXPECT_EQ(result.ExitStatus, 0);
+  EXPECT_EQ(result.Err,
+            "transit: line 18: \"14.5\" is not a valid answer to \"Time (UT in hh:mm:ss)\"; "
+            "the lines after it answer one question later\n"
+            "transit: line 20: \"abc\" is not a valid answer to \"x1\"; "
+            "the lines after it answer one question later\n");
+  EXPECT_EQ(result.ExitStatus, 1);
 }
 
 TEST_F(TranscriptTest, SiteDistanceDecidesTheLabels) {
@@ -210,11 +222,18 @@ TEST_F(TranscriptTest, DegenerateObservationsPrintNoNumberTheyCannotHave) {
     std::string Input;
     Results Expected;
     std::string_view Reason;
+    bool Site2AtGeocentre = false;  // the block ends saying so
+    std::string_view Err = {};      // the warnings of implausible answers
   };
-  const std::string enter(1, '\n');
   const Case cases[] = {
       {"sites coincide: site 1 at the geocentre, site 2 on the equator taken there",
        std::string(6, '\n') + Answers({"0", "", "", "", "0", ""}),
+       {" 48.7\"", " 0.00 RE", " undefined", " undefined", "undefined"},
+       "The two sites coincide: there is no baseline.",
+       true},
+      // The same place as longitude 20 and 380: Delta is a rounding residue.
+      {"one place given twice",
+       std::string(6, '\n') + Answers({"1.0", "52.374", "20", "1.0", "52.374", "380"}),
        {" 48.7\"", " 0.00 RE", " undefined", " undefined", "undefined"},
        "The two sites coincide: there is no baseline."},
       {"baseline towards the Sun: Sun at the pole, site 2 above it, site 1 at the geocentre",
@@ -224,7 +243,14 @@ TEST_F(TranscriptTest, DegenerateObservationsPrintNoNumberTheyCannotHave) {
       {"baseline away from the Sun: Sun at RA 0 dec 0, site 1 in space on that line",
        Answers({"0", "0", "", "", "", "", "2", "0", "0", "", "0", ""}),
        {" 48.7\"", " 2.00 RE", " undefined", " undefined", "undefined"},
-       "The baseline lies along the line to the Sun: its projection is zero."},
+       "The baseline lies along the line to the Sun: its projection is zero.",
+       true},
+      // Site 1 2e-8 degrees off the line: its cosine is one rounding from -1.
+      {"baseline a rounding away from the Sun's direction",
+       Answers({"0", "0", "", "", "", "", "2", "0", "0.00000002", "0", "0", "0"}),
+       {" 48.7\"", " 2.00 RE", " undefined", " undefined", "undefined"},
+       "The baseline lies along the line to the Sun: its projection is zero.",
+       true},
       {"distance ratio zero",
        Answers({"", "", "", "", "", "0"}),
        {" 48.7\"", " 7.05 RE", " 6.97 RE", " undefined", "undefined"},
@@ -240,15 +266,35 @@ TEST_F(TranscriptTest, DegenerateObservationsPrintNoNumberTheyCannotHave) {
       {"parallax so small that the astronomical unit overflows",
        Answers({"", "", "", "", "1e-4940", "1"}),
        {" 48.7\"", " 7.05 RE", " 6.97 RE", "-0.0\"", "undefined"},
-       "A value lies beyond the range of the numbers."},
+       "A value lies beyond the range of the numbers.",
+       false,
+       "transit: warning: Distance of the Sun in AU: \"1e-4940\": outside 0.97 to 1.03 AU (a "
+       "unit mistake?)\n"
+       "transit: warning: rVenus/rEarth: \"1\": the planet's distance from the Sun is not below "
+       "the Sun's distance, Distance of the Sun in AU: \"1e-4940\" (r >= D)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    const std::string out = RunToEnd(c.Input);
-    EXPECT_NE(out.find(ResultsBlock(c.Expected, c.Reason)), std::string::npos) << out;
+    const RunResult result = Run(c.Input);
+    EXPECT_EQ(result.ExitStatus, 0);
+    EXPECT_EQ(result.Err, c.Err);
+    const std::string& out = result.Out;
+    EXPECT_NE(out.find(ResultsBlock(c.Expected, c.Reason, c.Site2AtGeocentre)), std::string::npos)
+        << out;
     EXPECT_EQ(out.find("nan"), std::string::npos);
     EXPECT_EQ(out.find("inf"), std::string::npos);
   }
+}
+
+// Site 2 at 0.3 degrees of latitude, theta 177.8 degrees: the product of the
+// two is below a degree and site 2 is taken at the geocentre.  Its block ends
+// saying so; with the sites exchanged the rule does not apply.
+TEST_F(TranscriptTest, Site2TakenAtTheGeocentreIsSaid) {
+  const std::string near = Answers({"1.0", "52.374", "9.763", "1.0", "0.3", "100"});
+  const std::string exchanged = Answers({"1.0", "0.3", "100", "1.0", "52.374", "9.763"});
+  const std::string said = " RE" + CrLf + Line(Site2AtGeocentre) + CrLf;
+  EXPECT_NE(RunToEnd(std::string(6, '\n') + near).find(said), std::string::npos);
+  EXPECT_EQ(RunToEnd(std::string(6, '\n') + exchanged).find(Site2AtGeocentre), std::string::npos);
 }
 
 TEST_F(TranscriptTest, RejectedAnswerAtTheEndOfInput) {
@@ -262,9 +308,13 @@ TEST_F(TranscriptTest, RejectedAnswerAtTheEndOfInput) {
       {"a number without a line end, re-asked once, then the input is gone", "abc",
        Ask("Right ascension in deg: ", "46.59") + "\a" + Ask("Right ascension in deg: ", "abc") +
            CrLf,
+       "transit: line 1: \"abc\" is not a valid answer to \"Right ascension in deg\"; the lines "
+       "after it answer one question later\n"
        "transit: Right ascension in deg: no valid answer before the end of input\n"},
       {"a malformed time of a later observation", std::string(17, '\n') + "14.5\n",
        TimeQuestion("14:00:00") + Ask("Time (UT in hh:mm:ss): ", "14.5") + CrLf,
+       "transit: line 18: \"14.5\" is not a valid answer to \"Time (UT in hh:mm:ss)\"; the "
+       "lines after it answer one question later\n"
        "transit: Time (UT in hh:mm:ss): no valid answer before the end of input\n"},
   };
   for (const Case& c : cases) {

@@ -4,8 +4,8 @@ namespace {
 
 constexpr std::size_t ClockTextLength = 8;
 constexpr std::size_t FieldLength = 2;
-constexpr std::size_t MinutesStart = 3;
-constexpr std::size_t SecondsStart = 6;
+constexpr std::size_t FieldStride = 3;  // two digits and a ':'
+constexpr std::size_t FieldCount = 3;
 constexpr long double SixtyL = 60.0L;
 
 // The value of a hexadecimal digit, or -1.
@@ -17,6 +17,10 @@ int HexDigit(char c) {
 }
 
 int DecimalDigit(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
+
+bool IsTwoDigits(std::string_view field) {
+  return DecimalDigit(field[0]) >= 0 && DecimalDigit(field[1]) >= 0;
+}
 
 // The integer value of one field.  A field that is not a number is no error:
 // the digits read up to the first other character count, 0 if there are none.
@@ -47,12 +51,19 @@ long FieldValue(std::string_view field) {
 }  // namespace
 
 ParsedClockTime ParseClockTime(std::string_view text) {
-  if (text.size() != ClockTextLength || text[MinutesStart - 1] != ':' ||
-      text[SecondsStart - 1] != ':') {
-    return {false, 0.0L};
+  if (text.size() != ClockTextLength || text[FieldStride - 1] != ':' ||
+      text[2 * FieldStride - 1] != ':') {
+    return {.WellFormed = false, .Hours = 0.0L, .Fields = {0, 0, 0}, .DecimalFields = false};
   }
-  const long double h = FieldValue(text.substr(0, FieldLength));
-  const long double m = FieldValue(text.substr(MinutesStart, FieldLength));
-  const long double s = FieldValue(text.substr(SecondsStart, FieldLength));
-  return {true, h + (m + s / SixtyL) / SixtyL};
+  ParsedClockTime parsed{.WellFormed = true, .Hours = 0.0L, .Fields = {}, .DecimalFields = true};
+  for (std::size_t i = 0; i < FieldCount; ++i) {
+    const std::string_view field = text.substr(i * FieldStride, FieldLength);
+    parsed.Fields[i] = FieldValue(field);
+    parsed.DecimalFields = parsed.DecimalFields && IsTwoDigits(field);
+  }
+  const long double h = parsed.Fields[0];
+  const long double m = parsed.Fields[1];
+  const long double s = parsed.Fields[2];
+  parsed.Hours = h + (m + s / SixtyL) / SixtyL;
+  return parsed;
 }

@@ -7,6 +7,8 @@
 struct ParsedClockTime {
   bool WellFormed;
   long double Hours;
+  long Fields[3];      // hours, minutes and seconds as read
+  bool DecimalFields;  // every field is two decimal digits
 };
 
 // ParseClockTime: the decimal hours of a clock time.
@@ -18,6 +20,8 @@ struct ParsedClockTime {
 //           after '$', 'x', 'X', '0x' or '0X', else decimal digits, up to the
 //           first character that is not such a digit ('1x' is 1, 'ab' is 0,
 //           '$F' is 15).  The fields are not limited to any range.
+//           Fields, the three integers; DecimalFields, whether each field is
+//           two decimal digits, the one form a person means.
 ParsedClockTime ParseClockTime(std::string_view text);
 
 #endif  // TOOLKIT_CLOCK_TIME_H_

@@ -3,33 +3,41 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 
 #include <unistd.h>
 
+#include "toolkit/line_editor.h"
 #include "toolkit/line_reader.h"
 
 namespace {
 
-constexpr int InputFd = 0;
-constexpr int OutputFd = 1;
-constexpr int ErrorFd = 2;
 constexpr std::string_view ProgramName = "transit";
+constexpr std::string_view ErrorLineEnd = "\n";
 // Small enough that a run of ten observations (about 9 KB of output) already
 // touches most of it, so the peak memory of a long run is that of a short
 // one; large enough that writing costs few system calls.
 constexpr std::size_t OutputBufferSize = 1 << 14;
 
-// The standard streams are the process's own, so their state lives here.
-LineReader Input{.Fd = InputFd, .Buffer = {}};
-std::array<char, OutputBufferSize> OutputBuffer;
-std::size_t OutputUsed = 0;
-bool OutputDiscarded = false;  // see DiscardOutput
+// The state of the run's console.  The standard streams are the process's
+// own, so it lives here, and OpenConsole sets it anew for every run.
+struct Console {
+  ConsoleStreams Streams;
+  LineReader Input;
+  bool InputIsTerminal = false;
+  bool Editing = false;  // answers are read through the line editor
+  long LinesRead = 0;
+  bool Failed = false;
+  bool AnswerRejected = false;  // a rejected answer from a file fails the run
+  bool OutputDiscarded = false;
+  std::size_t OutputUsed = 0;
+  std::array<char, OutputBufferSize> OutputBuffer;
+};
+
+Console State;
 
 // Writes all of the bytes.  Returns 0, or errno of the failed write.
 int WriteAll(int fd, const char* data, std::size_t size) {
-  if (OutputDiscarded && fd == OutputFd) return 0;
   while (size > 0) {
     ssize_t n = write(fd, data, size);
     if (n < 0) {
@@ -42,30 +50,102 @@ int WriteAll(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
+int WriteOutput(const char* data, std::size_t size) {
+  if (State.OutputDiscarded) return 0;
+  return WriteAll(State.Streams.Out, data, size);
+}
+
 // Writes out the output buffer.  Returns 0, or errno of the failed write; the
 // buffer is emptied either way.
 int WriteOutBuffer() {
-  int error = WriteAll(OutputFd, OutputBuffer.data(), OutputUsed);
-  OutputUsed = 0;
+  int error = WriteOutput(State.OutputBuffer.data(), State.OutputUsed);
+  State.OutputUsed = 0;
   return error;
+}
+
+void WriteErrorLine(std::string_view message) {
+  std::string line;
+  line.append(ProgramName).append(": ").append(message).append(ErrorLineEnd);
+  WriteAll(State.Streams.Err, line.data(), line.size());  // nowhere to report a failure here
+}
+
+// At a terminal the end of the input lasts for one read: the next read
+// waits for typing again.
+InputState EndOfInput() {
+  if (State.InputIsTerminal && !State.Failed) State.Input.AtEnd = false;
+  return InputState::EndOfInput;
+}
+
+InputState ReadPlainLine(std::string& line) {
+  if (!HasBufferedLine(State.Input)) FlushOutput();
+  switch (ReadLine(State.Input, line)) {
+    case LineStatus::Line:
+    case LineStatus::SubstituteFirst:
+      ++State.LinesRead;
+      return InputState::Answered;
+    case LineStatus::EndOfInput:
+      return EndOfInput();
+    case LineStatus::Error:
+      break;
+  }
+  FailSystem("read error", State.Input.Error);
+  line.clear();
+  return InputState::EndOfInput;
+}
+
+InputState ReadEditedAnswer(std::string_view prompt, std::string& line) {
+  FlushOutput();
+  int error = 0;
+  switch (ReadEditedLine(prompt, line, error)) {
+    case LineStatus::Line:
+    case LineStatus::SubstituteFirst:
+      ++State.LinesRead;
+      return InputState::Answered;
+    case LineStatus::EndOfInput:
+      return InputState::EndOfInput;
+    case LineStatus::Error:
+      break;
+  }
+  FailSystem("read error", error);
+  line.clear();
+  return InputState::EndOfInput;
 }
 
 }  // namespace
 
-void OpenConsole() { std::signal(SIGPIPE, SIG_IGN); }
+void OpenConsole(const ConsoleStreams& streams) {
+  std::signal(SIGPIPE, SIG_IGN);
+  State.Streams = streams;
+  State.Input = LineReader{.Fd = streams.In, .Buffer = {}};
+  State.InputIsTerminal = isatty(streams.In) == 1;
+  State.Editing = State.InputIsTerminal && isatty(streams.Out) == 1 &&
+                  StartLineEditor(streams.In, streams.Out, streams.Err);
+  State.LinesRead = 0;
+  State.Failed = false;
+  State.AnswerRejected = false;
+  State.OutputDiscarded = false;
+  State.OutputUsed = 0;
+}
+
+int CloseConsole() {
+  if (State.Editing) StopLineEditor();
+  State.Editing = false;
+  FlushOutput();
+  if (close(State.Streams.Out) != 0 && !State.Failed) FailSystem("write error", errno);
+  return State.Failed || State.AnswerRejected ? 1 : 0;
+}
 
 void WriteText(std::string_view text) {
-  if (text.size() > OutputBuffer.size() - OutputUsed) {
+  if (State.Failed) return;
+  if (text.size() > State.OutputBuffer.size() - State.OutputUsed) {
     FlushOutput();
-    if (text.size() > OutputBuffer.size()) {
-      if (int error = WriteAll(OutputFd, text.data(), text.size())) {
-        FailSystem("write error", error);
-      }
+    if (text.size() > State.OutputBuffer.size()) {
+      if (int error = WriteOutput(text.data(), text.size())) FailSystem("write error", error);
       return;
     }
   }
-  std::memcpy(OutputBuffer.data() + OutputUsed, text.data(), text.size());
-  OutputUsed += text.size();
+  std::memcpy(State.OutputBuffer.data() + State.OutputUsed, text.data(), text.size());
+  State.OutputUsed += text.size();
 }
 
 void WriteChar(char c) { WriteText(std::string_view(&c, 1)); }
@@ -78,45 +158,51 @@ void WriteLine(std::string_view text) {
 void WriteEmptyLine() { WriteText(LineEnd); }
 
 void FlushOutput() {
+  if (State.Failed) return;
   if (int error = WriteOutBuffer()) FailSystem("write error", error);
 }
 
-InputState ReadInputLine(std::string& line) {
-  if (!HasBufferedLine(Input)) FlushOutput();
-  switch (ReadLine(Input, line)) {
-    case LineStatus::Line:
-    case LineStatus::SubstituteFirst:
-      return InputState::Answered;
-    case LineStatus::EndOfInput:
-      return InputState::EndOfInput;
-    case LineStatus::Error:
-      break;
-  }
-  FailSystem("read error", Input.Error);
+InputState ReadAnswer(std::string_view prompt, std::string& line) {
+  line.clear();
+  if (State.Failed) return InputState::EndOfInput;
+  if (State.Editing) return ReadEditedAnswer(prompt, line);
+  WriteText(prompt);  // no line end: the answer is typed on the prompt's line
+  return ReadPlainLine(line);
+}
+
+bool InputIsTerminal() { return State.InputIsTerminal; }
+
+long InputLineNumber() { return State.LinesRead; }
+
+void ReportProblem(std::string_view message, bool failsRun) {
+  if (State.Failed) return;
+  if (failsRun) State.AnswerRejected = true;
+  WriteErrorLine(message);
 }
 
 void FailConsole(std::string_view what, std::string_view reason) {
+  if (State.Failed) return;
   WriteOutBuffer();  // a second failure here has nowhere left to be reported
+  State.Failed = true;
+  State.Input.AtEnd = true;
   std::string message;
-  message.append(ProgramName).append(": ").append(what).append(": ").append(reason).append("\n");
-  WriteAll(ErrorFd, message.data(), message.size());
-  std::exit(EXIT_FAILURE);
+  message.append(what).append(": ").append(reason);
+  WriteErrorLine(message);
 }
 
 void FailSystem(std::string_view what, int errnum) { FailConsole(what, std::strerror(errnum)); }
 
-void FinishProgram() {
-  FlushOutput();
-  if (close(OutputFd) != 0) FailSystem("write error", errno);
-  std::exit(EXIT_SUCCESS);
-}
+bool ConsoleFailed() { return State.Failed; }
 
 void UseMemoryInput(std::string_view text) {
-  if (text.size() > Input.Buffer.size()) FailConsole("memory input", "text too long");
-  std::memcpy(Input.Buffer.data(), text.data(), text.size());
-  Input.Start = 0;
-  Input.End = text.size();
-  Input.AtEnd = true;
+  if (text.size() > State.Input.Buffer.size()) {
+    FailConsole("memory input", "text too long");
+    return;
+  }
+  std::memcpy(State.Input.Buffer.data(), text.data(), text.size());
+  State.Input.Start = 0;
+  State.Input.End = text.size();
+  State.Input.AtEnd = true;
 }
 
-void DiscardOutput() { OutputDiscarded = true; }
+void DiscardOutput() { State.OutputDiscarded = true; }

@@ -15,20 +15,17 @@ bool IsAscii(std::string_view text) {
 }  // namespace
 
 InputState AskText(std::string_view prompt, std::string& value) {
+  // One line, kept from question to question, so that asking costs no
+  // allocation once it has grown.
+  static std::string shown;
   if (IsAscii(prompt)) {
-    WriteText(prompt);  // ToOemText would leave it as it is
+    shown.assign(prompt);  // ToOemText would leave it as it is
   } else {
-    WriteText(ToOemText(prompt));
+    shown.assign(ToOemText(prompt));
   }
-  if (!value.empty()) {
-    WriteText(" (");
-    WriteText(value);
-    WriteText(") ");
-  }
-  // No line end: the answer is typed on the prompt's line.  The console writes
-  // the prompt out before it waits for the answer.
+  if (!value.empty()) shown.append(" (").append(value).append(") ");
   std::string line;
-  InputState state = ReadInputLine(line);
+  InputState state = ReadAnswer(shown, line);
   if (!line.empty()) value = std::move(line);
   return state;
 }

@@ -37,14 +37,17 @@ bool CanOpenFile(const std::string& name) {
 void ShowTextFile(const std::string& name) {
   if (!CanOpenFile(name)) return;
   int fd = OpenForReading(name);
-  if (fd < 0) FailSystem(name, errno);
+  if (fd < 0) {
+    FailSystem(name, errno);
+    return;
+  }
 
   LineReader file{.Fd = fd, .Buffer = {}};
   std::string line;
   for (;;) {
     LineStatus status = ReadLine(file, line);
     if (status == LineStatus::Error) FailSystem(name, file.Error);
-    if (status != LineStatus::Line) break;
+    if (status != LineStatus::Line) break;  // the end, or a failure reported
     WriteLine(ToOemText(line));
   }
   WriteEmptyLine();

@@ -2,37 +2,23 @@
 // the same instant from two places, to the parallax of the Sun and the
 // astronomical unit in Earth radii.
 //
-// The run: the start-up, the setup dialogue and the direction of the Sun once,
-// then observation, reduction and results, again and again.  The run ends
-// when a later observation's time question meets the end of the input, on an
-// interrupt, or on a failure of the console.
+// main only reads the command line and gives the run the process's standard
+// streams; the run itself is RunTransit.
 
-#include "toolkit/console.h"
-#include "transit/observation_dialogue.h"
-#include "transit/reduction.h"
-#include "transit/results_report.h"
-#include "transit/setup_dialogue.h"
-#include "transit/start_program.h"
-#include "transit/transit_data.h"
+#include "transit/command_line.h"
+#include "transit/transit_run.h"
 
-namespace {
-
-TransitData Data;
-ReductionVectors Vectors;
-
-}  // namespace
-
-int main() {
-  OpenConsole();
-  StartProgram(Data);
-  RunSetupDialogue(Data);
-  ComputeSunDirection(Data, Vectors);
-  for (bool first = true;; first = false) {
-    if (RunObservationDialogue(Data, first) == ObservationOutcome::InputEnded) {
-      WriteEmptyLine();  // ends the unanswered time question's line
-      FinishProgram();
-    }
-    const ReductionStatus status = ReduceObservation(Data, Vectors);
-    PrintResults(Data, status);
+int main(int argc, char** argv) {
+  const Command command = ParseCommandLine(argc, argv);
+  switch (command.Action) {
+    case CommandAction::Dialogue:
+      break;
+    case CommandAction::Usage:
+      return ShowUsage();
+    case CommandAction::Version:
+      return ShowVersion();
+    case CommandAction::Refuse:
+      return RefuseCommand(command);
   }
+  return RunTransit({.In = 0, .Out = 1, .Err = 2});
 }

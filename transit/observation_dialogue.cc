@@ -3,6 +3,7 @@
 #include "toolkit/console.h"
 #include "toolkit/validated_entry.h"
 #include "transit/message_catalog.h"
+#include "transit/plausibility.h"
 #include "transit/text_layout.h"
 
 namespace {
@@ -18,16 +19,23 @@ constexpr PromptLine Y2Prompt = AlignedPrompt("y2: ");
 ObservationOutcome RunObservationDialogue(TransitData& data, bool first) {
   WriteEmptyLine();
   const ClockAnswer time = AskClockTime(PromptText(TimePrompt), data.TimeText);
-  if (time.State == InputState::EndOfInput && !first) return ObservationOutcome::InputEnded;
-  data.UtAngle = HoursToRadians(time.Hours);
+  if (ConsoleFailed() || (time.State == InputState::EndOfInput && !first)) {
+    return ObservationOutcome::InputEnded;
+  }
+  WarnIfClockUnlikely({PromptText(TimePrompt), data.TimeText}, time.Time);
+  data.UtAngle = HoursToRadians(time.Time.Hours);
   WriteEmptyLine();
   WriteHeader(CatalogText(data, CatalogSlot::CoordinatesHeader));
   WriteHeader("Position 1:");
   data.X1 = AskReal(PromptText(X1Prompt), data.X1Text);
   data.Y1 = AskReal(PromptText(Y1Prompt), data.Y1Text);
+  WarnIfOffDisc({PromptText(X1Prompt), data.X1Text}, data.X1, {PromptText(Y1Prompt), data.Y1Text},
+                data.Y1);
   WriteEmptyLine();
   WriteHeader("Position 2:");
   data.X2 = AskReal(PromptText(X2Prompt), data.X2Text);
   data.Y2 = AskReal(PromptText(Y2Prompt), data.Y2Text);
-  return ObservationOutcome::Asked;
+  WarnIfOffDisc({PromptText(X2Prompt), data.X2Text}, data.X2, {PromptText(Y2Prompt), data.Y2Text},
+                data.Y2);
+  return ConsoleFailed() ? ObservationOutcome::InputEnded : ObservationOutcome::Asked;
 }

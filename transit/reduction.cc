@@ -1,11 +1,24 @@
 #include "transit/reduction.h"
 
 #include <cmath>
+#include <limits>
 
 #include "geometry/real_constants.h"
 #include "geometry/trigonometry.h"
 
 namespace {
+
+constexpr long double Epsilon = std::numeric_limits<long double>::epsilon();  // 2^-63
+// The rounding error of the difference of two site positions, relative to
+// the larger distance: each component is a product of a distance and the
+// sine or cosine of an angle of up to two turns, whose last place alone is
+// 16 units in the last place of 1.  A baseline no longer than this is a
+// rounding residue of the same place given twice (a longitude of 20 and of
+// 380 degrees, say): the sites coincide.
+constexpr long double PositionRounding = 64.0L * Epsilon;
+// The rounding error of the cosine of W, a scalar product of unit vectors:
+// within it of +1 or -1 the baseline lies along the line to the Sun.
+constexpr long double CosineRounding = 4.0L * Epsilon;
 
 // The equatorial longitude of a site at the time of the observation (note 2).
 long double SiteTheta(const TransitData& data, long double distance, long double lon) {
@@ -43,21 +56,23 @@ void SetFault(ReductionStatus& status, ReductionFault fault) {
 }
 
 // W, the angle between the baseline and the direction of the Sun.  Its cosine
-// is the scalar product over the baseline's length; at a cosine of ±1 (or
-// beyond, by rounding) the baseline lies along the line to the Sun and has no
-// projection across it.
+// is the scalar product over the baseline's length; at a cosine within
+// rounding of ±1 (or beyond it) the baseline lies along the line to the Sun
+// and has no projection across it.
 long double BaselineAngle(const TransitData& data, const ReductionVectors& vectors,
                           ReductionStatus& status) {
   if (!std::isfinite(data.Delta)) {
     SetFault(status, ReductionFault::OutOfRange);
     return NaN;
   }
-  if (data.Delta == 0.0L) {
+  const long double farther =
+      std::fmax(std::fabs(vectors.Site1Position.Norm), std::fabs(vectors.Site2Position.Norm));
+  if (data.Delta <= PositionRounding * farther) {
     SetFault(status, ReductionFault::SitesCoincide);
     return NaN;
   }
   const long double cosine = DotProduct(vectors.Baseline, vectors.SunDirection) / data.Delta;
-  if (!(std::fabs(cosine) < 1.0L)) {
+  if (!(std::fabs(cosine) < 1.0L - CosineRounding)) {
     SetFault(status, std::isnan(cosine) ? ReductionFault::OutOfRange
                                         : ReductionFault::BaselineAlongSunLine);
     return NaN;

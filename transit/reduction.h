@@ -77,10 +77,15 @@ void ComputeSunDirection(const TransitData& data, ReductionVectors& vectors);
 //     product of the two angles in radians).  The rule is deliberate and
 //     kept as it is; the report says when it applied.  Site 1 has no such
 //     rule.
-//  4. The steps run in the order W, Beta, SunParallax, AstronomicalUnit;
+//  4. A baseline no longer than the rounding error of the site positions
+//     (64 units in the last place of the farther distance) counts as sites
+//     that coincide, and a cosine of W within 4 units in the last place of
+//     +1 or -1 as a baseline along the line to the Sun: what is left there is
+//     a rounding residue, not a baseline.
+//  5. The steps run in the order W, Beta, SunParallax, AstronomicalUnit;
 //     the first that fails gives the fault, and the later results that
 //     depend on it are NaN.
-//  5. The sines and cosines of the sites' angles are cached in vectors, so
+//  6. The sines and cosines of the sites' angles are cached in vectors, so
 //     angles that stay from one observation to the next are not taken again;
 //     the cache gives the very values a new evaluation would.
 ReductionStatus ReduceObservation(TransitData& data, ReductionVectors& vectors);

@@ -162,6 +162,34 @@ TEST(ReduceObservationTest, EachFaultLeavesNoNumberWhereItStops) {
          d.Site2Lat = 0.0L;
        },
        ReductionFault::BaselineAlongSunLine, false, false},
+      // Longitudes 20 and 380 degrees: the positions differ by rounding only.
+      {"one place given twice",
+       [](TransitData& d) {
+         d.Site1Lon = DegreesToRadians(20.0L);
+         d.Site2Distance = d.Site1Distance;
+         d.Site2Lat = d.Site1Lat;
+         d.Site2Lon = DegreesToRadians(380.0L);
+       },
+       ReductionFault::SitesCoincide, false, false},
+      // A baseline of 1e-15 Earth radii is short, but far above the rounding.
+      {"a short baseline is one",
+       [](TransitData& d) {
+         d.Site2Distance = d.Site1Distance + 1e-15L;
+         d.Site2Lat = d.Site1Lat;
+         d.Site2Lon = d.Site1Lon;
+       },
+       ReductionFault::None, true, true},
+      // Site 1 2e-8 degrees off the line from the geocentre to the Sun: the
+      // cosine of W is one rounding away from -1.
+      {"baseline a rounding away from the Sun's line",
+       [](TransitData& d) {
+         d.SunRa = d.SunDec = 0.0L;
+         d.Site1Distance = 2.0L;
+         d.Site1Lat = 0.0L;
+         d.Site1Lon = DegreesToRadians(2e-8L);
+         d.Site2Distance = 0.0L;
+       },
+       ReductionFault::BaselineAlongSunLine, false, false},
       {"ratio zero", [](TransitData& d) { d.Ratio = 0.0L; }, ReductionFault::RatioZero, false,
        false},
       // The parallax is a number, 0, but gives no astronomical unit.

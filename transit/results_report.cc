@@ -18,6 +18,8 @@ constexpr AlignedLine<LabelWidth + 1> AstronomicalUnitLabel =
 constexpr std::string_view ArcsecondMark = "\"";
 constexpr std::string_view EarthRadiiMark = " RE";
 constexpr std::string_view Undefined = "undefined";
+constexpr std::string_view Site2AtGeocentreNote =
+    "Site 2 is taken at the geocentre (|latitude x theta| <= 1 deg).";
 
 // One result line: the label (already padded), then the number and its unit,
 // or the word undefined when the value is not a finite number.
@@ -51,5 +53,6 @@ void PrintResults(const TransitData& data, const ReductionStatus& status) {
   WriteCatalogResult(data, CatalogSlot::ParallaxLabel, data.SunParallax, 4, 1, ArcsecondMark);
   WriteResult(LineText(AstronomicalUnitLabel), data.AstronomicalUnit, 5, 0, EarthRadiiMark);
   if (status.Fault != ReductionFault::None) WriteLine(FaultText(status.Fault));
+  if (status.Site2AtGeocentre) WriteLine(Site2AtGeocentreNote);
   WriteEmptyLine();
 }

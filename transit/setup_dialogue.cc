@@ -5,6 +5,7 @@
 #include "toolkit/console.h"
 #include "toolkit/validated_entry.h"
 #include "transit/message_catalog.h"
+#include "transit/plausibility.h"
 #include "transit/text_layout.h"
 
 namespace {
@@ -53,13 +54,21 @@ void RunSetupDialogue(TransitData& data) {
   WriteHeader(CatalogText(data, CatalogSlot::SunHeader));
   data.SunRa = DegreesToRadians(AskReal(PromptText(RaPrompt), data.SunRaText));
   data.SunDec = DegreesToRadians(AskReal(PromptText(DecPrompt), data.SunDecText));
-  data.SunRadius = ArcminutesToRadians(AskReal(PromptText(RadiusPrompt), data.SunRadiusText));
+  const long double radius = AskReal(PromptText(RadiusPrompt), data.SunRadiusText);
+  WarnIfSunRadiusUnlikely({PromptText(RadiusPrompt), data.SunRadiusText}, radius);
+  data.SunRadius = ArcminutesToRadians(radius);
   WriteEmptyLine();
   const ClockAnswer sidereal = AskClockTime(PromptText(SiderealPrompt), data.SiderealText);
-  data.Sidereal0 = HoursToRadians(sidereal.Hours);
+  WarnIfClockUnlikely({PromptText(SiderealPrompt), data.SiderealText}, sidereal.Time);
+  data.Sidereal0 = HoursToRadians(sidereal.Time.Hours);
   WriteEmptyLine();
   data.SunDistance = AskReal(PromptText(SunDistancePrompt), data.SunDistanceText);
+  WarnIfSunDistanceUnlikely({PromptText(SunDistancePrompt), data.SunDistanceText},
+                            data.SunDistance);
   data.Ratio = AskReal(PromptText(RatioPrompt), data.RatioText);
+  WarnIfRatioNotBelowDistance({PromptText(RatioPrompt), data.RatioText}, data.Ratio,
+                              {PromptText(SunDistancePrompt), data.SunDistanceText},
+                              data.SunDistance);
   WriteEmptyLine();
   AskSite(data, "1",
           {data.Site1DistanceText, data.Site1LatText, data.Site1LonText, data.Site1Distance,
