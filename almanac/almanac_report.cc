@@ -8,12 +8,10 @@
 
 namespace {
 
-constexpr int AngleDecimals = 7;
-constexpr int DistanceDecimals = 9;
 constexpr int DeltaTDecimals = 1;
 constexpr int SeparationDecimals = 1;
 constexpr int AltitudeDecimals = 1;
-constexpr std::size_t LabelWidth = 52;
+constexpr std::size_t LabelWidth = 54;
 constexpr std::size_t ValueWidth = 14;
 constexpr int FirstSiteAnswer = 7;
 constexpr int AnswersPerSite = 3;
@@ -63,25 +61,18 @@ std::string ReasonText(InstantReason reason) {
   return "0 h UT: no greatest transit on that date";
 }
 
-std::array<std::string, 2> DiscLines(const SitePlace& place) {
-  return {FixedText(place.X, 9), FixedText(place.Y, 9)};
-}
-
 std::string SetupRows(const SetupValues& v, int seconds) {
-  return Row(1, "the Sun's right ascension, apparent, of date",
-             FixedText(v.SunRaDeg, AngleDecimals), "deg") +
-         Row(2, "the Sun's declination, apparent, of date", FixedText(v.SunDecDeg, AngleDecimals),
-             "deg") +
-         Row(3, "the Sun's angular radius", FixedText(v.SunRadiusArcmin, AngleDecimals), "arcmin") +
-         Row(4, "the sidereal time at Greenwich at 0 h UT", ClockText(v.SiderealSeconds),
-             "hh:mm:ss") +
-         Row(5, "the Sun's distance D", FixedText(v.SunDistanceAu, DistanceDecimals), "AU") +
-         Row(6, "rVenus/rEarth: the planet's distance r from the Sun",
-             FixedText(v.PlanetDistanceAu, DistanceDecimals), "AU") +
+  const std::array<std::string, 6> texts = SetupAnswerTexts(v);
+  return Row(1, "the Sun's right ascension, apparent, of date", texts[0], "deg") +
+         Row(2, "the Sun's declination, apparent, of date", texts[1], "deg") +
+         Row(3, "the Sun's angular radius", texts[2], "arcmin") +
+         Row(4, "the sidereal time at Greenwich at 0 h UT", texts[3], "hh:mm:ss") +
+         Row(5, "the Sun's distance D", texts[4], "AU") +
+         Row(6, "rVenus/rEarth: the planet's distance r from the Sun", texts[5], "AU") +
          Row(TimeAnswer, "the time of the observation", ClockText(seconds), "UT");
 }
 
-std::string ContactRows(const Request& request, const ResolvedRequest& resolved) {
+std::string ContactRows(const ResolvedRequest& resolved) {
   if (!resolved.InTransit) {
     return std::string("No transit of ") + PlanetName(resolved.Body) + " on that date.\n";
   }
@@ -89,7 +80,6 @@ std::string ContactRows(const Request& request, const ResolvedRequest& resolved)
   CivilDate day;
   int seconds = 0;
   UtDateAndSeconds(e.Greatest, day, seconds);
-  (void)request;
   const std::string none = "- (a grazing transit)";
   return "Geocentric contacts, UT:\n" +
          Row(0, "I, exterior ingress", ContactText(e.ContactI, day), "") +
@@ -114,7 +104,7 @@ std::string SiteRows(const Request& request, const ResolvedRequest& resolved, st
               "deg");
   text += Row(first + 2, place.OnEarth ? "geographic longitude, east positive" : "right ascension",
               site.LongitudeText, "deg");
-  const std::array<std::string, 2> xy = DiscLines(place);
+  const std::array<std::string, 2> xy = DiscTexts(place);
   text += Row(disc, "x" + n + ": the planet from the Sun's centre, west", xy[0], "solar radii");
   text +=
       Row(disc + 1, "y" + n + ": the planet from the Sun's centre, north", xy[1], "solar radii");
@@ -192,7 +182,7 @@ std::string TableText(const Request& request, const ResolvedRequest& resolved) {
                      ClockText(resolved.Seconds) + " UT (" + ReasonText(resolved.Reason) + ")\n";
   text += "TT - UT: " + FixedText(v.DeltaTSeconds, DeltaTDecimals) + " s; UT1 is taken as UTC\n\n";
   text += "  #  answer of transit\n" + SetupRows(v, resolved.Seconds) + "\n";
-  text += ContactRows(request, resolved);
+  text += ContactRows(resolved);
   for (std::size_t i = 0; i < request.Sites.size(); ++i)
     text += "\n" + SiteRows(request, resolved, i);
   return text;

@@ -2,15 +2,12 @@
 
 #include <erfa.h>
 
-#include "almanac/decimal_text.h"
 #include "almanac/sun_and_planet.h"
 #include "almanac/transit_search.h"
 
 namespace {
 
 constexpr std::size_t DateLength = 10;
-constexpr int AngleDecimals = 7;
-constexpr int DistanceDecimals = 9;
 
 bool Digits(std::string_view text, std::size_t from, std::size_t count, int& value) {
   value = 0;
@@ -49,11 +46,5 @@ bool TransitingPlanet(const CivilDate& date, Planet& planet) {
 
 std::array<std::string, 6> SetupAnswerLines(Planet planet, const CivilDate& date,
                                             int secondsOfDay) {
-  const SetupValues v = ComputeSetup(planet, date, secondsOfDay);
-  return {FixedText(v.SunRaDeg, AngleDecimals),
-          FixedText(v.SunDecDeg, AngleDecimals),
-          FixedText(v.SunRadiusArcmin, AngleDecimals),
-          ClockText(v.SiderealSeconds),
-          FixedText(v.SunDistanceAu, DistanceDecimals),
-          FixedText(v.PlanetDistanceAu, DistanceDecimals)};
+  return SetupAnswerTexts(ComputeSetup(planet, date, secondsOfDay));
 }

@@ -61,7 +61,7 @@ SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDa
   const Vector3 east = {-std::sin(centre.Ra), std::cos(centre.Ra), 0.0};
   const Vector3 north = {-std::sin(centre.Dec) * std::cos(centre.Ra),
                          -std::sin(centre.Dec) * std::sin(centre.Ra), std::cos(centre.Dec)};
-  const double radius = SunAngularRadiusRadians(instant);
+  const double radius = SunAngularRadiusRadians(state);
   const double along = Dot(body, sun);
   SitePlace place;
   place.X = -Dot(body, east) / along / radius;
@@ -72,8 +72,11 @@ SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDa
   return place;
 }
 
+std::array<std::string, 2> DiscTexts(const SitePlace& place) {
+  return {FixedText(place.X, DiscDecimals), FixedText(place.Y, DiscDecimals)};
+}
+
 std::array<std::string, 2> PlanetOnDiscLines(Planet planet, const CivilDate& date, int secondsOfDay,
                                              const Site& site) {
-  const SitePlace place = ComputeSitePlace(planet, date, secondsOfDay, site);
-  return {FixedText(place.X, DiscDecimals), FixedText(place.Y, DiscDecimals)};
+  return DiscTexts(ComputeSitePlace(planet, date, secondsOfDay, site));
 }

@@ -36,6 +36,10 @@ struct SitePlace {
 SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDay,
                            const Site& site);
 
+// DiscTexts: x and y as --answers writes them: to 1e-9 of the Sun's radius,
+// far below what moves the reduced parallax by 0.01%.
+std::array<std::string, 2> DiscTexts(const SitePlace& place);
+
 // PlanetOnDiscLines: x and y of ComputeSitePlace as --answers writes them.
 std::array<std::string, 2> PlanetOnDiscLines(Planet planet, const CivilDate& date, int secondsOfDay,
                                              const Site& site);

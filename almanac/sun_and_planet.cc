@@ -5,13 +5,16 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include "almanac/decimal_text.h"
+
 namespace {
 constexpr double ArcminutesPerRadian = ArcsecondsPerRadian / 60.0;
 constexpr int SecondsPerDayInt = 86400;
+constexpr int AngleDecimals = 7;
+constexpr int DistanceDecimals = 9;
 }  // namespace
 
-double SunAngularRadiusRadians(const Instant& instant) {
-  const EarthAndSun state = EarthState(instant);
+double SunAngularRadiusRadians(const EarthAndSun& state) {
   return SunRadiusAt1AuArcsec / Length(Subtract(state.Sun.Place, state.Earth.Place)) /
          ArcsecondsPerRadian;
 }
@@ -27,10 +30,19 @@ SetupValues ComputeSetup(Planet planet, const CivilDate& date, double secondsOfD
   SetupValues values;
   values.SunRaDeg = sun.Ra * ERFA_DR2D;
   values.SunDecDeg = sun.Dec * ERFA_DR2D;
-  values.SunRadiusArcmin = SunAngularRadiusRadians(instant) * ArcminutesPerRadian;
+  values.SunRadiusArcmin = SunAngularRadiusRadians(state) * ArcminutesPerRadian;
   values.SiderealSeconds = static_cast<int>(std::lround(sidereal)) % SecondsPerDayInt;
   values.SunDistanceAu = Length(Subtract(state.Sun.Place, state.Earth.Place));
   values.PlanetDistanceAu = PlanetHeliocentricDistance(planet, instant);
   values.DeltaTSeconds = (instant.TtB - instant.UtB) * SecondsPerDay;
   return values;
+}
+
+std::array<std::string, 6> SetupAnswerTexts(const SetupValues& v) {
+  return {FixedText(v.SunRaDeg, AngleDecimals),
+          FixedText(v.SunDecDeg, AngleDecimals),
+          FixedText(v.SunRadiusArcmin, AngleDecimals),
+          ClockText(v.SiderealSeconds),
+          FixedText(v.SunDistanceAu, DistanceDecimals),
+          FixedText(v.PlanetDistanceAu, DistanceDecimals)};
 }

@@ -4,6 +4,9 @@
 #ifndef ALMANAC_SUN_AND_PLANET_H_
 #define ALMANAC_SUN_AND_PLANET_H_
 
+#include <array>
+#include <string>
+
 #include "almanac/ephemeris.h"
 #include "almanac/setup_answers.h"
 
@@ -21,7 +24,13 @@ struct SetupValues {
 // Given: planet; date, Gregorian, UT; secondsOfDay, UT seconds since 0 h.
 SetupValues ComputeSetup(Planet planet, const CivilDate& date, double secondsOfDay);
 
-// SunAngularRadiusRadians: the Sun's geocentric angular radius at the instant.
-double SunAngularRadiusRadians(const Instant& instant);
+// SetupAnswerTexts: the six values as transit reads them, with enough
+// digits that their rounding moves the reduced parallax by far less than
+// 0.01%: the angles to 1e-7 degree or arcminute, the distances to 1e-9 AU.
+std::array<std::string, 6> SetupAnswerTexts(const SetupValues& values);
+
+// SunAngularRadiusRadians: the Sun's geocentric angular radius, from the
+// EarthState of the instant.
+double SunAngularRadiusRadians(const EarthAndSun& state);
 
 #endif  // ALMANAC_SUN_AND_PLANET_H_

@@ -86,7 +86,7 @@ View ViewAt(Planet planet, double utMjd) {
   View view;
   view.Sun = ApparentDirection(planet, true, instant, state, state.Earth, sunDistance);
   view.Body = ApparentDirection(planet, false, instant, state, state.Earth, bodyDistance);
-  view.SunRadius = SunAngularRadiusRadians(instant);
+  view.SunRadius = SunAngularRadiusRadians(state);
   view.BodyRadius =
       std::asin(PlanetRadiusKm[Index(planet)] * 1000.0 / (bodyDistance * MetresPerAu));
   return view;

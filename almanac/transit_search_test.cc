@@ -52,6 +52,22 @@ TEST(TransitSearch, EveryTransitOfTheCanonAndNoOther) {
   }
 }
 
+// Venus transits by year over the whole range, worked by hand from the
+// gaps between them, as the published canon has them: from 1518
+// to 2846 pairs 8 years apart, the pairs 105.5 and 121.5 years apart in
+// turn; before 1518 gaps of 8, 113.5 and 121.5 years, so 1153 and 1396 stand
+// alone; after 2846 gaps of 129.5, 8 and 105.5, so 2846 stands alone.
+TEST(TransitSearch, EveryTransitOfVenusFrom1000To3000) {
+  std::vector<int> years;
+  for (const TransitEvent& e : FindTransits(FirstSearchYear, LastSearchYear)) {
+    if (e.Body == Planet::Venus) years.push_back(std::stoi(GreatestDate(e).substr(0, 4)));
+  }
+  EXPECT_EQ(years,
+            (std::vector<int>{1032, 1040, 1153, 1275, 1283, 1396, 1518, 1526, 1631, 1639, 1761,
+                              1769, 1874, 1882, 2004, 2012, 2117, 2125, 2247, 2255, 2360, 2368,
+                              2490, 2498, 2603, 2611, 2733, 2741, 2846, 2976, 2984}));
+}
+
 struct ContactCase {
   int Year;
   Planet Body;

@@ -18,15 +18,22 @@ if tr -d '\r' <"$intro" | LC_ALL=C grep -q '[^ -~]'; then
 fi
 
 command -v groff >/dev/null || { echo "documentation test: groff is not installed"; exit 77; }
+almanac_page=$source_dir/doc/transit-almanac.1
 for macros in -man -mandoc; do
-  warnings=$(groff -ww -z "$macros" "$page" 2>&1)
-  [ -z "$warnings" ] || fail "groff $macros: $warnings"
+  for p in "$page" "$almanac_page"; do
+    warnings=$(groff -ww -z "$macros" "$p" 2>&1)
+    [ -z "$warnings" ] || fail "groff $macros $p: $warnings"
+  done
 done
-# Rendered as text, the page has its sections.
+# Rendered as text, the pages have their sections.
 text=$(groff -man -Tascii -P -cbou "$page" 2>/dev/null)
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS DIALOGUE DIAGNOSTICS 'EXIT STATUS' FILES EXAMPLES; do
   printf '%s\n' "$text" | grep -qx "$section" || fail "the manual page lacks $section"
 done
 printf '%s\n' "$text" | tail -n 1 | grep -qF "transit $version" ||
   fail "the manual page's footer does not show transit $version"
+text=$(groff -man -Tascii -P -cbou "$almanac_page" 2>/dev/null)
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS ACCURACY 'EXIT STATUS' EXAMPLES; do
+  printf '%s\n' "$text" | grep -qx "$section" || fail "transit-almanac.1 lacks $section"
+done
 echo "documentation test: passed"

@@ -15,13 +15,15 @@ fail() { echo "install test: $*" >&2; exit 1; }
 "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" ||
   { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
 
-for file in "$bindir/transit" "$mandir/man1/transit.1" "$docdir/orvessa.txt" "$docdir/README.md" \
+for file in "$bindir/transit" "$mandir/man1/transit.1" \
+    "$bindir/transit-almanac" "$mandir/man1/transit-almanac.1" "$docdir/orvessa.txt" "$docdir/README.md" \
     "$docdir/LICENSE" \
     "$docdir/examples/builtin-example.txt" "$docdir/examples/two-observations.txt" \
     "$docdir/examples/site-at-limit.txt" "$docdir/examples/two-sites-on-earth.txt"; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -x "$prefix/$bindir/transit" ] || fail "$bindir/transit is not executable"
+"$prefix/$bindir/transit-almanac" --version >/dev/null || fail "the installed transit-almanac fails"
 
 # The manual page names the files where this installation put them.
 grep -qF "$prefix/$docdir/examples/" "$prefix/$mandir/man1/transit.1" ||
