@@ -2,6 +2,7 @@
 // standard error; its pairs against transit itself, run on the same answers.
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -278,6 +279,30 @@ TEST(CampaignProgramTest, DateGivesTheAlmanacsAnswers) {
   EXPECT_EQ(byDate.Out, bySetup.Out);
   EXPECT_EQ(ReadFile(scratch.Path("date.csv")), ReadFile(scratch.Path("setup.csv")));
   EXPECT_EQ(Lines(byDate.Out).size(), 1 + 3 + 10u);  // the heading, three pairs, the summary
+}
+
+TEST(CampaignProgramTest, ExampleCampaignFindsTheIauValue) {
+  // The example was simulated from the ephemeris with a measuring error of
+  // 0.0005 solar radii: its rows are 21, 20 and 18 observers at three times,
+  // 210 + 190 + 153 = 553 pairs, and the weighted mean must lie within three
+  // of its errors of the IAU value the ephemeris implies.
+  Scratch scratch;
+  const ProgramResult run = RunCampaign(
+      scratch,
+      {"--date", "2012-06-06", std::string(CAMPAIGN_EXAMPLES) + "/campaign-2012-venus.csv"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const std::vector<std::string> lines = Lines(run.Out);
+  EXPECT_EQ(lines.size(), 1 + 553 + 10u);
+  const auto mean = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("Weighted mean of piS");
+  });
+  ASSERT_NE(mean, lines.end());
+  const std::vector<std::string> words = Words(mean->substr(mean->find(':') + 1));
+  ASSERT_GE(words.size(), 3u);
+  const double value = std::stod(words[0]), error = std::stod(words[2]);
+  EXPECT_LT(std::fabs(value - 8.794143), 3 * error) << *mean;
+  EXPECT_LT(error, 0.1) << *mean;
 }
 
 // Runs a checking tool on a file; a tool that is not installed skips the test.

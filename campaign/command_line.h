@@ -14,10 +14,10 @@ constexpr std::string_view Usage =
     "       transit-campaign --help | --version\n";
 
 enum class CommandOutcome {
-  Run,    // the options are complete
+  Run,      // the options are complete
   Help,     // --help: print the usage and stop
   Version,  // --version: print the version and stop
-  Wrong,  // an unknown option, a missing value, a missing or extra operand
+  Wrong,    // an unknown option, a missing value, a missing or extra operand
 };
 
 struct CommandLine {
