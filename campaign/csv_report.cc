@@ -1,13 +1,11 @@
 #include "campaign/csv_report.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "campaign/significant_digits.h"
 #include "transit/transit_data.h"
 
 namespace {
-
-constexpr int SignificantDigits = 21;
 
 bool NeedsQuotes(std::string_view text) {
   return text.find_first_of(",\"\r\n") != std::string_view::npos ||
@@ -17,7 +15,17 @@ bool NeedsQuotes(std::string_view text) {
 
 void WriteNumberField(OutputStream& out, long double value) {
   Write(out, ',');
-  Write(out, CsvNumber(value));
+  SignificantBuffer buffer;
+  if (std::isfinite(value)) Write(out, FormatSignificant(value, buffer));
+}
+
+// A text field, copied only when it needs quotes.
+void WriteField(OutputStream& out, std::string_view text) {
+  if (NeedsQuotes(text)) {
+    Write(out, CsvField(text));
+  } else {
+    Write(out, text);
+  }
 }
 
 }  // namespace
@@ -34,10 +42,8 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string CsvNumber(long double value) {
-  if (!std::isfinite(value)) return {};
-  char buffer[48];
-  const int n = std::snprintf(buffer, sizeof buffer, "%.*Lg", SignificantDigits, value);
-  return std::string(buffer, static_cast<std::size_t>(n));
+  SignificantBuffer buffer;
+  return std::isfinite(value) ? std::string(FormatSignificant(value, buffer)) : std::string();
 }
 
 void WriteCsvHeader(OutputStream& out) {
@@ -49,9 +55,9 @@ void WriteCsvPair(OutputStream& out, const ObservationTable& table, std::string_
                   const PairResult& pair) {
   Write(out, time);
   Write(out, ',');
-  Write(out, CsvField(table.Observers[table.Rows[pair.Site1Row].Observer]));
+  WriteField(out, table.Observers[table.Rows[pair.Site1Row].Observer]);
   Write(out, ',');
-  Write(out, CsvField(table.Observers[table.Rows[pair.Site2Row].Observer]));
+  WriteField(out, table.Observers[table.Rows[pair.Site2Row].Observer]);
   WriteNumberField(out, pair.Delta);
   WriteNumberField(out, pair.Projected);
   WriteNumberField(out, pair.W / Deg);
@@ -59,6 +65,6 @@ void WriteCsvPair(OutputStream& out, const ObservationTable& table, std::string_
   WriteNumberField(out, pair.SunParallax);
   WriteNumberField(out, pair.AstronomicalUnit);
   Write(out, ',');
-  Write(out, CsvField(PairReason(pair)));
+  WriteField(out, PairReason(pair));
   Write(out, '\n');
 }
