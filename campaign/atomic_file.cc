@@ -1,6 +1,7 @@
 #include "campaign/atomic_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,41 @@ constexpr mode_t NewFileMode = 0666;
 
 std::string SystemError(const std::string& path, int errnum) {
   return path + ": " + std::strerror(errnum);
+}
+
+// The temporary files not yet committed or discarded, for the signal
+// handler: fixed storage, as a handler may not allocate.
+constexpr std::size_t MaxPathBytes = 4096;
+char PendingPaths[MaxAtomicFiles][MaxPathBytes];
+volatile std::sig_atomic_t PendingUsed[MaxAtomicFiles];
+
+void RemovePendingAndRaise(int signal) {
+  for (int i = 0; i < MaxAtomicFiles; ++i) {
+    if (PendingUsed[i] != 0) unlink(PendingPaths[i]);
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void Remember(const std::string& path) {
+  static bool handlersInstalled = false;
+  if (!handlersInstalled) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, RemovePendingAndRaise);
+    handlersInstalled = true;
+  }
+  for (int i = 0; i < MaxAtomicFiles; ++i) {
+    if (PendingUsed[i] == 0 && path.size() < MaxPathBytes) {
+      std::memcpy(PendingPaths[i], path.c_str(), path.size() + 1);
+      PendingUsed[i] = 1;
+      return;
+    }
+  }
+}
+
+void Forget(const std::string& path) {
+  for (int i = 0; i < MaxAtomicFiles; ++i) {
+    if (PendingUsed[i] != 0 && path == PendingPaths[i]) PendingUsed[i] = 0;
+  }
 }
 
 mode_t CurrentUmask() {
@@ -31,6 +67,7 @@ bool OpenAtomicFile(const std::string& path, AtomicFile& file, std::string& erro
     error = SystemError(path, errno);
     return false;
   }
+  Remember(file.TemporaryPath);
   if (fchmod(file.Stream.Fd, NewFileMode & ~CurrentUmask()) != 0) {
     error = SystemError(path, errno);
     DiscardAtomicFile(file);
@@ -47,8 +84,9 @@ bool CommitAtomicFile(AtomicFile& file, std::string& error) {
   if (errnum == 0 && std::rename(file.TemporaryPath.c_str(), file.Path.c_str()) != 0) {
     errnum = errno;
   }
+  if (errnum != 0) unlink(file.TemporaryPath.c_str());
+  Forget(file.TemporaryPath);
   if (errnum != 0) {
-    unlink(file.TemporaryPath.c_str());
     error = SystemError(file.Path, errnum);
     return false;
   }
@@ -59,4 +97,5 @@ void DiscardAtomicFile(AtomicFile& file) {
   if (file.Stream.Fd >= 0) close(file.Stream.Fd);
   file.Stream.Fd = -1;
   unlink(file.TemporaryPath.c_str());
+  Forget(file.TemporaryPath);
 }

@@ -7,6 +7,8 @@
 
 #include "campaign/output_stream.h"
 
+constexpr int MaxAtomicFiles = 4;
+
 struct AtomicFile {
   std::string Path;           // the name the file will have
   std::string TemporaryPath;  // where it is written meanwhile
@@ -16,7 +18,9 @@ struct AtomicFile {
 // OpenAtomicFile: creates the temporary file for path, in path's folder.
 // Returned: file; error, empty on success, else "PATH: why".
 // Notes:    The file gets the permissions a new file would (0666 less the
-//           umask).
+//           umask).  Until it is committed or discarded, an interrupt, a
+//           hang-up or a termination removes it before the program ends.
+//           At most MaxAtomicFiles are open at once.
 bool OpenAtomicFile(const std::string& path, AtomicFile& file, std::string& error);
 
 // CommitAtomicFile: writes out, syncs and closes the temporary file and
