@@ -16,14 +16,17 @@ fail() { echo "install test: $*" >&2; exit 1; }
   { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
 
 for file in "$bindir/transit" "$mandir/man1/transit.1" \
-    "$bindir/transit-almanac" "$mandir/man1/transit-almanac.1" "$docdir/orvessa.txt" \
-    "$docdir/README.md" "$docdir/LICENSE" \
+    "$bindir/transit-almanac" "$mandir/man1/transit-almanac.1" \
+    "$bindir/transit-campaign" "$mandir/man1/transit-campaign.1" "$docdir/orvessa.txt" \
+    "$docdir/README.md" "$docdir/LICENSE" "$docdir/examples/campaign-2012-venus.csv" \
     "$docdir/examples/builtin-example.txt" "$docdir/examples/two-observations.txt" \
     "$docdir/examples/site-at-limit.txt" "$docdir/examples/two-sites-on-earth.txt"; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -x "$prefix/$bindir/transit" ] || fail "$bindir/transit is not executable"
 "$prefix/$bindir/transit-almanac" --version >/dev/null || fail "the installed transit-almanac fails"
+"$prefix/$bindir/transit-campaign" --date 2012-06-06 "$prefix/$docdir/examples/campaign-2012-venus.csv" \
+  >/dev/null || fail "the installed transit-campaign fails on its example"
 
 # The manual page names the files where this installation put them.
 grep -qF "$prefix/$docdir/examples/" "$prefix/$mandir/man1/transit.1" ||

@@ -17,7 +17,9 @@ rm -f "$deb"
 [ -f "$deb" ] || fail "cpack made no $deb"
 
 dpkg-deb --contents "$deb" | tee "$build/package-contents.txt"
-for file in usr/bin/transit usr/share/man/man1/transit.1 usr/share/doc/transit/orvessa.txt \
+for file in usr/bin/transit usr/share/man/man1/transit.1 usr/bin/transit-campaign \
+    usr/share/man/man1/transit-campaign.1 usr/share/doc/transit/examples/campaign-2012-venus.csv \
+    usr/share/doc/transit/orvessa.txt \
     usr/share/doc/transit/README.md usr/share/doc/transit/LICENSE \
     usr/share/doc/transit/examples/builtin-example.txt; do
   grep -q " \./$file\$" "$build/package-contents.txt" || fail "the package lacks /$file"

@@ -1,0 +1,352 @@
+// transit-campaign run as a process: bytes in, bytes out, exit status and
+// standard error; its pairs against transit itself, run on the same answers.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "campaign/program_run.h"
+
+namespace {
+
+const std::string Usage =
+    "usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
+    "                        [--csv FILE] [--svg FILE] OBSERVATIONS\n"
+    "       transit-campaign --help | --version\n";
+
+// The Sun's setup answers, near the transit of Venus of 6 June 2012.
+const std::string SunAnswers = "74.95\n22.68\n15.77\n16:57:54\n1.01487\n0.7262\n";
+
+struct Scratch {
+  std::string Folder = MakeScratchFolder();
+  ~Scratch() { RemoveScratchFolder(Folder); }
+  std::string Path(const std::string& name) const { return Folder + "/" + name; }
+};
+
+ProgramResult RunCampaign(const Scratch& scratch, const std::vector<std::string>& arguments,
+                          const std::string& input = "") {
+  return RunProgram(CAMPAIGN_BINARY, arguments, input, scratch.Folder);
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The number of one of transit's result lines, without its unit.
+std::string TransitResult(const std::string& out, const std::string& label) {
+  for (const std::string& line : Lines(out)) {
+    const std::size_t at = line.find(label);
+    if (at == std::string::npos) continue;
+    std::string value = Words(line.substr(at + label.size())).at(0);
+    if (value.back() == '"') value.pop_back();
+    return value;
+  }
+  return "(no " + label + ")";
+}
+
+struct Site {
+  std::string Name, Latitude, Longitude, Distance, X, Y;
+};
+
+const std::vector<Site> Sites = {
+    {"Greenwich", "51.48", "-0.0015", "1", "-0.4102", "0.7301"},
+    {"Quito", "-0.22", "-78.5", "1", "-0.4095", "0.7310"},    // near the equator: never site 2
+    {"L1", "-13.48", "338.08", "6.61", "-0.4140", "0.7337"},  // in space
+    {"Tokyo", "35.68", "139.69", "1.0000", "-0.4112", "0.7288"},
+};
+const std::string Time = "01:30:00";
+
+TEST(CampaignProgramTest, EveryPairAsTransitPrintsIt) {
+  Scratch scratch;
+  std::string csv = "observer,latitude,longitude,distance,time,x,y\n";
+  for (const Site& s : Sites) {
+    csv += s.Name + "," + s.Latitude + "," + s.Longitude + "," + s.Distance + "," + Time + "," +
+           s.X + "," + s.Y + "\n";
+  }
+  WriteFile(scratch.Path("obs.csv"), csv);
+  WriteFile(scratch.Path("setup.txt"), SunAnswers);
+  const ProgramResult campaign = RunCampaign(scratch, {"--setup", "setup.txt", "obs.csv"});
+  ASSERT_EQ(campaign.ExitStatus, 0) << campaign.Err;
+  EXPECT_EQ(campaign.Err, "");
+  const std::vector<std::string> lines = Lines(campaign.Out);
+  // Each row with every later row, in the order of the file, but Quito is
+  // site 1 wherever it is in: as site 2 it would be taken at the geocentre.
+  const std::vector<std::pair<int, int>> expected = {{1, 0}, {0, 2}, {0, 3},
+                                                     {1, 2}, {1, 3}, {2, 3}};
+  ASSERT_GE(lines.size(), 1 + expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const Site& s1 = Sites[expected[i].first];
+    const Site& s2 = Sites[expected[i].second];
+    SCOPED_TRACE(s1.Name + " and " + s2.Name);
+    const std::vector<std::string> words = Words(lines[1 + i]);
+    ASSERT_EQ(words.size(), 8u) << lines[1 + i];
+    EXPECT_EQ(words[0], Time);
+    EXPECT_EQ(words[1], s1.Name);
+    EXPECT_EQ(words[2], s2.Name);
+    const std::string answers = SunAnswers + s1.Distance + "\n" + s1.Latitude + "\n" +
+                                s1.Longitude + "\n" + s2.Distance + "\n" + s2.Latitude + "\n" +
+                                s2.Longitude + "\n" + Time + "\n" + s1.X + "\n" + s1.Y + "\n" +
+                                s2.X + "\n" + s2.Y + "\n";
+    const ProgramResult transit = RunProgram(TRANSIT_BINARY, {}, answers, scratch.Folder);
+    ASSERT_EQ(transit.ExitStatus, 0);
+    EXPECT_EQ(words[3], TransitResult(transit.Out, "Linear distance of the two observers Delta :"));
+    EXPECT_EQ(words[4], TransitResult(transit.Out, "Projected distance Delta*sin(w) :"));
+    EXPECT_EQ(words[5], TransitResult(transit.Out, "Parallactic displacement beta :"));
+    EXPECT_EQ(words[6], TransitResult(transit.Out, "Parallax of the Sun piS :"));
+    EXPECT_EQ(words[7], TransitResult(transit.Out, "1 Astronomical Unit (AU) :"));
+  }
+}
+
+// A campaign of three observers at two times, for the encodings.
+const std::string Plain =
+    "observer,latitude,longitude,time,x,y\n"
+    "\"Smith, \"\"J.\"\"\",51.48,-0.0015,01:30:00,-0.4102,0.7301\n"
+    "Cape,-33.93,18.47,01:30:00,-0.4112,0.7288\n"
+    "Tokyo,35.68,139.69,01:30:00,-0.4122,0.7310\n"
+    "Cape,-33.93,18.47,03:00:00,-0.1112,0.6288\n"
+    "Tokyo,35.68,139.69,03:00:00,-0.1122,0.6310\n";
+// The same as a spreadsheet in much of Europe writes it: a byte order mark,
+// ';', decimal commas, CR LF, blanks, a comment and a blank line.
+const std::string Spreadsheet =
+    "\xEF\xBB\xBF# exported\r\n"
+    "y;x;time;longitude;latitude;observer\r\n"
+    "0,7301;-0,4102;01:30:00;-0,0015;51,48;\"Smith, \"\"J.\"\"\"\r\n"
+    "\r\n"
+    "0,7288 ; -0,4112 ; 01:30:00 ; 18,47 ; -33,93 ; Cape\r\n"
+    "0,7310;-0,4122;01:30:00;139,69;35,68;Tokyo\r\n"
+    "0,6288;-0,1112;03:00:00;18,47;-33,93;\"Cape\"\r\n"
+    "0,6310;-0,1122;03:00:00;139,69;35,68;Tokyo\r\n";
+
+TEST(CampaignProgramTest, SpreadsheetEncodingsReadAlike) {
+  Scratch scratch;
+  WriteFile(scratch.Path("setup.txt"), SunAnswers);
+  WriteFile(scratch.Path("plain.csv"), Plain);
+  WriteFile(scratch.Path("sheet.csv"), Spreadsheet);
+  const ProgramResult plain =
+      RunCampaign(scratch, {"--setup", "setup.txt", "--csv", "plain.out", "plain.csv"});
+  const ProgramResult sheet =
+      RunCampaign(scratch, {"--setup=setup.txt", "--csv=sheet.out", "-"}, Spreadsheet);
+  ASSERT_EQ(plain.ExitStatus, 0) << plain.Err;
+  ASSERT_EQ(sheet.ExitStatus, 0) << sheet.Err;
+  EXPECT_EQ(plain.Err + sheet.Err, "");
+  EXPECT_EQ(sheet.Out, plain.Out);
+  const std::string csv = ReadFile(scratch.Path("plain.out"));
+  EXPECT_EQ(ReadFile(scratch.Path("sheet.out")), csv);
+  const std::vector<std::string> rows = Lines(csv);
+  ASSERT_EQ(rows.size(), 5u);  // the header and four pairs
+  EXPECT_EQ(rows[0],
+            "time,observer1,observer2,delta_re,projected_re,w_deg,beta_arcsec,pi_arcsec,au_re,"
+            "reason");
+  EXPECT_EQ(rows[1].rfind("01:30:00,\"Smith, \"\"J.\"\"\",Cape,", 0), 0u) << rows[1];
+  EXPECT_EQ(rows[4].rfind("03:00:00,Cape,Tokyo,", 0), 0u) << rows[4];
+  EXPECT_EQ(Lines(plain.Out)[1].rfind("01:30:00  Smith, \"J.\"  Cape ", 0), 0u) << plain.Out;
+}
+
+struct ErrorCase {
+  const char* Name;
+  std::string Observations;
+  std::vector<std::string> Arguments;  // before the file of observations, obs.csv
+  std::string Message;                 // standard error
+  int ExitStatus;
+};
+
+const std::string Header = "observer,latitude,longitude,time,x,y\n";
+const std::string Pair = "a,10,20,05:00:00,0.1,0.2\nb,30,40,05:00:00,0.1,0.2\n";
+
+const ErrorCase ErrorCases[] = {
+    {"decimal comma gone wrong",
+     "observer;latitude;longitude;time;x;y\na;1;2;05:00:00;0,3x;0\nb;1;2;05:00:00;0,3;0\n",
+     {},
+     "transit-campaign: obs.csv:2: column 'x': \"0,3x\" is not a number\n",
+     1},
+    {"missing column",
+     "observer,latitude,longitude,time,x\n",
+     {},
+     "transit-campaign: obs.csv:1: column 'y' is missing\n",
+     1},
+    {"time not hh:mm:ss",
+     Header + Pair + "c,1,2,5:00:00,0,0\n",
+     {},
+     "transit-campaign: obs.csv:4: column 'time': \"5:00:00\" is not a time of day hh:mm:ss\n",
+     1},
+    {"observer twice at one time",
+     Header + Pair + "a,1,2,05:00:00,0,0\n",
+     {},
+     "transit-campaign: obs.csv:4: observer 'a' twice at 05:00:00 (first on line 2)\n",
+     1},
+    {"no pair",
+     Header + "a,1,2,05:00:00,0,0\nb,1,2,06:00:00,0,0\n",
+     {},
+     "transit-campaign: obs.csv: no two observations share a time: there is no pair\n",
+     1},
+    {"unclosed quote",
+     Header + Pair + "\"c,1,2,05:00:00,0,0\n",
+     {},
+     "transit-campaign: obs.csv:4: a quoted field is not closed\n",
+     1},
+    {"setup answer wrong",
+     Header + Pair,
+     {"--setup", "bad-setup.txt"},
+     "transit-campaign: bad-setup.txt:4: sidereal time at 0 h UT: \"16.57.54\" is not a time of "
+     "day hh:mm:ss\n",
+     1},
+    {"setup file missing",
+     Header + Pair,
+     {"--setup", "none.txt"},
+     "transit-campaign: none.txt: No such file or directory\n",
+     1},
+    {"output folder missing",
+     Header + Pair,
+     {"--csv", "none/out.csv"},
+     "transit-campaign: none/out.csv: No such file or directory\n",
+     1},
+    {"unknown option",
+     Header + Pair,
+     {"--colour"},
+     "transit-campaign: unknown option '--colour'\n" + Usage,
+     2},
+    {"no setup",
+     Header + Pair,
+     {"--csv", "out.csv"},
+     "transit-campaign: give either --setup or --date\n" + Usage,
+     2},
+};
+
+TEST(CampaignProgramTest, BadInputWritesNothing) {
+  for (const ErrorCase& c : ErrorCases) {
+    SCOPED_TRACE(c.Name);
+    Scratch scratch;
+    WriteFile(scratch.Path("obs.csv"), c.Observations);
+    WriteFile(scratch.Path("setup.txt"), SunAnswers);
+    WriteFile(scratch.Path("bad-setup.txt"), "74.95\n22.68\n15.77\n16.57.54\n1.01487\n0.7262\n");
+    WriteFile(scratch.Path("old.csv"), "old");
+    std::vector<std::string> arguments = c.Arguments;
+    if (std::find(arguments.begin(), arguments.end(), "--setup") == arguments.end() &&
+        std::find(arguments.begin(), arguments.end(), "--date") == arguments.end()) {
+      if (c.ExitStatus == 1) arguments.insert(arguments.begin(), {"--setup", "setup.txt"});
+    }
+    if (std::find(arguments.begin(), arguments.end(), "--csv") == arguments.end()) {
+      arguments.insert(arguments.end(), {"--csv", "old.csv"});
+    }
+    arguments.push_back("obs.csv");
+    const ProgramResult result = RunCampaign(scratch, arguments);
+    EXPECT_EQ(result.ExitStatus, c.ExitStatus);
+    EXPECT_EQ(result.Err, c.Message);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(ReadFile(scratch.Path("old.csv")), "old");
+    EXPECT_FALSE(FileExists(scratch.Path("out.csv")));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch.Folder)) {
+      ++files;
+    }
+    EXPECT_EQ(files, 4u);  // obs.csv, setup.txt, bad-setup.txt, old.csv: no temporary file
+  }
+}
+
+TEST(CampaignProgramTest, DateGivesTheAlmanacsAnswers) {
+  // The almanac's six answers for the instant, as a file of answers, give
+  // the very output that --date gives.
+  Scratch scratch;
+  const ProgramResult almanac =
+      RunProgram(ALMANAC_BINARY, {"--answers", "2012-06-06", "01:30:00"}, "", scratch.Folder);
+  ASSERT_EQ(almanac.ExitStatus, 0) << almanac.Err;
+  WriteFile(scratch.Path("almanac.txt"), almanac.Out);
+  WriteFile(scratch.Path("obs.csv"), Plain.substr(0, Plain.find("Cape,-33.93,18.47,03:00:00")));
+  const ProgramResult bySetup =
+      RunCampaign(scratch, {"--setup", "almanac.txt", "--csv", "setup.csv", "obs.csv"});
+  const ProgramResult byDate = RunCampaign(
+      scratch, {"--date", "2012-06-06", "--planet", "venus", "--csv", "date.csv", "obs.csv"});
+  ASSERT_EQ(bySetup.ExitStatus, 0) << bySetup.Err;
+  ASSERT_EQ(byDate.ExitStatus, 0) << byDate.Err;
+  EXPECT_EQ(byDate.Out, bySetup.Out);
+  EXPECT_EQ(ReadFile(scratch.Path("date.csv")), ReadFile(scratch.Path("setup.csv")));
+  EXPECT_EQ(Lines(byDate.Out).size(), 1 + 3 + 10u);  // the heading, three pairs, the summary
+}
+
+TEST(CampaignProgramTest, ExampleCampaignFindsTheIauValue) {
+  // The example was simulated from the ephemeris with a measuring error of
+  // 0.0005 solar radii: its rows are 21, 20 and 18 observers at three times,
+  // 210 + 190 + 153 = 553 pairs, and the weighted mean must lie within three
+  // of its errors of the IAU value the ephemeris implies.
+  Scratch scratch;
+  const ProgramResult run = RunCampaign(
+      scratch,
+      {"--date", "2012-06-06", std::string(CAMPAIGN_EXAMPLES) + "/campaign-2012-venus.csv"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const std::vector<std::string> lines = Lines(run.Out);
+  EXPECT_EQ(lines.size(), 1 + 553 + 10u);
+  const auto mean = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("Weighted mean of piS");
+  });
+  ASSERT_NE(mean, lines.end());
+  const std::vector<std::string> words = Words(mean->substr(mean->find(':') + 1));
+  ASSERT_GE(words.size(), 3u);
+  const double value = std::stod(words[0]), error = std::stod(words[2]);
+  EXPECT_LT(std::fabs(value - 8.794143), 3 * error) << *mean;
+  EXPECT_LT(error, 0.1) << *mean;
+}
+
+// Runs a checking tool on a file; a tool that is not installed skips the test.
+#define EXPECT_TOOL_ACCEPTS(tool, command, scratch)                                           \
+  do {                                                                                        \
+    if (!FileExists(tool)) GTEST_SKIP() << tool << " is not installed";                       \
+    const ProgramResult checked = RunProgram("/bin/sh", {"-c", command}, "", scratch.Folder); \
+    EXPECT_EQ(checked.ExitStatus, 0) << command << ": " << checked.Err;                       \
+    EXPECT_EQ(checked.Err, "") << command;                                                    \
+  } while (false)
+
+TEST(CampaignProgramTest, PictureIsWellFormedAndRenders) {
+  Scratch scratch;
+  WriteFile(scratch.Path("setup.txt"), SunAnswers);
+  // A name that XML must escape, and one pair left out.
+  WriteFile(scratch.Path("obs.csv"), Plain +
+                                         "\"<Smith & Sons>\",0,10,03:00:00,-0.11,0.63\n"
+                                         "Quito,0,-78.5,03:00:00,-0.11,0.63\n");
+  const ProgramResult run =
+      RunCampaign(scratch, {"--setup", "setup.txt", "--svg", "p.svg", "obs.csv"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  const std::string svg = ReadFile(scratch.Path("p.svg"));
+  EXPECT_NE(svg.find("&lt;Smith &amp; Sons&gt;"), std::string::npos);
+  EXPECT_NE(svg.find("magnified"), std::string::npos);
+  EXPECT_TOOL_ACCEPTS("/usr/bin/xmllint", "xmllint --noout p.svg", scratch);
+  EXPECT_TOOL_ACCEPTS("/usr/bin/rsvg-convert", "rsvg-convert p.svg -o p.png", scratch);
+  EXPECT_TRUE(FileExists(scratch.Path("p.png")));
+}
+
+TEST(CampaignProgramTest, HelpAndAFullDisc) {
+  Scratch scratch;
+  const ProgramResult help = RunCampaign(scratch, {"--help"});
+  EXPECT_EQ(help.ExitStatus, 0);
+  EXPECT_EQ(help.Out, Usage);
+  // A failed write to standard output is reported, and the CSV file is not made.
+  WriteFile(scratch.Path("setup.txt"), SunAnswers);
+  WriteFile(scratch.Path("obs.csv"), Header + Pair);
+  const ProgramResult full = RunProgram(
+      "/bin/sh",
+      {"-c", std::string(CAMPAIGN_BINARY) + " --setup setup.txt --csv out.csv obs.csv >/dev/full"},
+      "", scratch.Folder);
+  EXPECT_EQ(full.ExitStatus, 1);
+  EXPECT_EQ(full.Err, "transit-campaign: standard output: No space left on device\n");
+  EXPECT_FALSE(FileExists(scratch.Path("out.csv")));
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// The reduction of a whole campaign: every pair of every instant in one
+// pass, each written as it is reduced, and the statistics gathered.
+#ifndef CAMPAIGN_CAMPAIGN_RUN_H_
+#define CAMPAIGN_CAMPAIGN_RUN_H_
+
+#include <vector>
+
+#include "campaign/campaign_statistics.h"
+#include "campaign/observation_table.h"
+#include "campaign/output_stream.h"
+#include "campaign/setup_values.h"
+#include "campaign/svg_picture.h"
+
+// Where the pairs go: the report for a person always, the table of values
+// when asked for.
+struct CampaignOutputs {
+  OutputStream* Text = nullptr;
+  OutputStream* Csv = nullptr;        // none when nullptr
+  PictureSamples* Picture = nullptr;  // none when nullptr
+};
+
+// RunCampaign: reduces every pair of the table.
+// Given:    table; setups, one per time group; outputs.
+// Returned: the sums of the pairs used (outputs hold the lines written);
+//           false as soon as a write to an output has failed.
+// Notes:    The pairs of a time are taken in the order of the file: each row
+//           with every later row.  Memory: the table, the per-observer sums
+//           and one parallax per pair for the median.
+bool RunCampaign(const ObservationTable& table, const std::vector<SunSetup>& setups,
+                 CampaignOutputs& outputs, PairSums& sums);
+
+#endif  // CAMPAIGN_CAMPAIGN_RUN_H_

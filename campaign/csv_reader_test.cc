@@ -1,0 +1,90 @@
+#include "campaign/csv_reader.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+struct GoodCase {
+  const char* Text;
+  char Separator;
+  Rows Records;
+  std::vector<std::size_t> Lines;
+};
+
+TEST(CsvReaderTest, ReadsRecords) {
+  const GoodCase cases[] = {
+      {"a,b\n1,2\n", ',', {{"a", "b"}, {"1", "2"}}, {1, 2}},
+      // A byte order mark, CR LF, no line end at the end.
+      {"\xEF\xBB\xBF"
+       "a,b\r\n1,2",
+       ',',
+       {{"a", "b"}, {"1", "2"}},
+       {1, 2}},
+      // Blank and comment lines are skipped but counted.
+      {"# made by hand\n\na,b\n  \n#1,2\n3,4\n", ',', {{"a", "b"}, {"3", "4"}}, {3, 6}},
+      // The separator is told by the header; decimal commas stay in the field.
+      {"a;b\n0,5;-1,25\n", ';', {{"a", "b"}, {"0,5", "-1,25"}}, {1, 2}},
+      // A ';' inside quotes does not make the separator.
+      {"\"a;x\",b\n1,2\n", ',', {{"a;x", "b"}, {"1", "2"}}, {1, 2}},
+      // Quotes: separators, doubled quotes, blanks kept inside, trimmed outside.
+      {"n,v\n \"Smith, J.\" , 1\n\"say \"\"hi\"\"\",\" 2 \"\n",
+       ',',
+       {{"n", "v"}, {"Smith, J.", "1"}, {"say \"hi\"", " 2 "}},
+       {1, 2, 3}},
+      // A quoted line break; the next record's line is counted past it.
+      {"n,v\n\"two\nlines\",1\nx,2\n",
+       ',',
+       {{"n", "v"}, {"two\nlines", "1"}, {"x", "2"}},
+       {1, 2, 4}},
+      // Empty fields, and a '#' that is not at the start of a line.
+      {"a,b,c\n,#,\n", ',', {{"a", "b", "c"}, {"", "#", ""}}, {1, 2}},
+      // Blanks and tabs around unquoted fields.
+      {"a , b\n\t1\t,  2  \n", ',', {{"a", "b"}, {"1", "2"}}, {1, 2}},
+      {"", ',', {}, {}},
+  };
+  for (const GoodCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    CsvTable table;
+    std::string error;
+    ASSERT_TRUE(ParseCsv(c.Text, table, error)) << error;
+    EXPECT_EQ(table.Separator, c.Separator);
+    Rows records;
+    std::vector<std::size_t> lines;
+    for (const CsvRecord& r : table.Records) {
+      records.push_back(r.Fields);
+      lines.push_back(r.Line);
+    }
+    EXPECT_EQ(records, c.Records);
+    EXPECT_EQ(lines, c.Lines);
+  }
+}
+
+TEST(CsvReaderTest, RejectsMalformedText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a,b\n1,\"2\n", "2: a quoted field is not closed"},
+      {"a,b\n\"1\"x,2\n", "2: text after the closing quote of a field"},
+      {"a,b\n1,2\"\n", "2: a '\"' inside a field that is not quoted"},
+      {"a,b\n\n1,\xC3(\n", "3: not UTF-8 text"},
+      {"a,b\n1,\xC0\x80\n", "2: not UTF-8 text"},          // overlong
+      {"a,b\n1,\xED\xA0\x80\n", "2: not UTF-8 text"},      // a surrogate
+      {"a,b\n1,\xF4\x90\x80\x80\n", "2: not UTF-8 text"},  // above U+10FFFF
+  };
+  for (const auto& [text, message] : cases) {
+    CsvTable table;
+    std::string error;
+    EXPECT_FALSE(ParseCsv(text, table, error)) << text;
+    EXPECT_EQ(error, message) << text;
+  }
+}
+
+TEST(CsvReaderTest, AcceptsUtf8) {
+  EXPECT_TRUE(ValidUtf8("Zürich \xE2\x82\xAC \xF0\x9F\x94\xAD"));
+  EXPECT_FALSE(ValidUtf8("\xE2\x82"));  // cut short
+}
+
+}  // namespace

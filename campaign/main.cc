@@ -1,0 +1,172 @@
+// transit-campaign: reduces a campaign of observers of a transit of Mercury
+// or Venus, every two observers at one instant a pair, with transit's
+// reduction, to the parallax of the Sun and the astronomical unit.
+//
+// Everything is read and checked before anything is written: a fault in the
+// input ends the run with exit status 1, nothing on standard output and no
+// output file made or changed.  A wrong command line ends it with status 2.
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "campaign/atomic_file.h"
+#include "campaign/campaign_run.h"
+#include "campaign/campaign_setup.h"
+#include "campaign/command_line.h"
+#include "campaign/csv_reader.h"
+#include "campaign/input_file.h"
+#include "campaign/observation_table.h"
+#include "campaign/output_stream.h"
+#include "campaign/svg_picture.h"
+#include "campaign/text_report.h"
+#include "transit/version.h"
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+// Writes "transit-campaign: message" and a line end to standard error.
+void Complain(const std::string& message) {
+  OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
+  Write(err, ProgramName);
+  Write(err, ": ");
+  Write(err, message);
+  Write(err, '\n');
+  FlushOutput(err);
+}
+
+[[noreturn]] void Fail(const std::string& message) {
+  Complain(message);
+  std::exit(ExitFailure);
+}
+
+// Writes text on standard output and ends the program.
+[[noreturn]] void WriteAndExit(std::string_view text) {
+  OutputStream out{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
+  Write(out, text);
+  if (!FlushOutput(out) || close(STDOUT_FILENO) != 0) {
+    Fail(std::string("standard output: ") + std::strerror(out.Error != 0 ? out.Error : errno));
+  }
+  std::exit(EXIT_SUCCESS);
+}
+
+CommandLine ReadCommandLine(int argc, char** argv) {
+  CommandLine options;
+  std::string error;
+  switch (ParseCommandLine(argc, argv, options, error)) {
+    case CommandOutcome::Run:
+      break;
+    case CommandOutcome::Help:
+      WriteAndExit(Usage);
+    case CommandOutcome::Version:
+      WriteAndExit(std::string(ProgramName) + " " + std::string(ProgramVersion) + "\n");
+    case CommandOutcome::Wrong:
+      Complain(error);
+      OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
+      Write(err, Usage);
+      FlushOutput(err);
+      std::exit(ExitUsage);
+  }
+  return options;
+}
+
+ObservationTable ReadObservations(const std::string& path) {
+  std::string text, error;
+  if (!ReadWholeFile(path, text, error)) Fail(InputName(path) + ": " + error);
+  CsvTable csv;
+  ObservationTable table;
+  if (!ParseCsv(text, csv, error) || !BuildObservationTable(csv, table, error)) {
+    Fail(LocatedMessage(InputName(path), error));
+  }
+  return table;
+}
+
+// The output files asked for, opened as temporary files.
+struct OutputFiles {
+  AtomicFile Csv;
+  AtomicFile Svg;
+  bool HasCsv = false;
+  bool HasSvg = false;
+};
+
+void DiscardOutputFiles(OutputFiles& files) {
+  if (files.HasCsv) DiscardAtomicFile(files.Csv);
+  if (files.HasSvg) DiscardAtomicFile(files.Svg);
+}
+
+void OpenOutputFiles(const CommandLine& options, OutputFiles& files) {
+  std::string error;
+  if (!options.CsvFile.empty()) {
+    if (!OpenAtomicFile(options.CsvFile, files.Csv, error)) Fail(error);
+    files.HasCsv = true;
+  }
+  if (!options.SvgFile.empty()) {
+    if (!OpenAtomicFile(options.SvgFile, files.Svg, error)) {
+      DiscardOutputFiles(files);
+      Fail(error);
+    }
+    files.HasSvg = true;
+  }
+}
+
+// Writes out and renames the files asked for; on a failure none is left
+// half made (a file renamed before it stays).
+void CommitOutputFiles(OutputFiles& files) {
+  std::string error;
+  if (files.HasCsv && !CommitAtomicFile(files.Csv, error)) {
+    files.HasCsv = false;
+    DiscardOutputFiles(files);
+    Fail(error);
+  }
+  if (files.HasSvg && !CommitAtomicFile(files.Svg, error)) Fail(error);
+}
+
+[[noreturn]] void FailWriting(OutputFiles& files, const std::string& message) {
+  DiscardOutputFiles(files);
+  Fail(message);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, reported
+  const CommandLine options = ReadCommandLine(argc, argv);
+  const ObservationTable table = ReadObservations(options.Observations);
+  std::vector<SunSetup> setups;
+  std::string error;
+  if (!LoadSetups(options, table, setups, error)) Fail(error);
+
+  OutputFiles files;
+  OpenOutputFiles(options, files);
+  OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
+  PictureSamples picture = StartPictureSamples(PairCount(table));
+  CampaignOutputs outputs{.Text = &text,
+                          .Csv = files.HasCsv ? &files.Csv.Stream : nullptr,
+                          .Picture = files.HasSvg ? &picture : nullptr};
+  PairSums sums;
+  const bool written = RunCampaign(table, setups, outputs, sums);
+  if (files.HasCsv && files.Csv.Stream.Error != 0) {
+    FailWriting(files, options.CsvFile + ": " + std::strerror(files.Csv.Stream.Error));
+  }
+  if (written) {
+    const CampaignCounts counts{.Pairs = PairCount(table),
+                                .Times = table.Groups.size(),
+                                .Observers = table.Observers.size()};
+    const CampaignSummary summary = Summarize(sums);
+    WriteSummary(text, counts, summary);
+    if (files.HasSvg) WriteSvgPicture(files.Svg.Stream, picture, summary, table);
+  }
+  if (!FlushOutput(text) || close(STDOUT_FILENO) != 0) {
+    FailWriting(files, std::string("standard output: ") +
+                           std::strerror(text.Error != 0 ? text.Error : errno));
+  }
+  CommitOutputFiles(files);
+  return EXIT_SUCCESS;
+}

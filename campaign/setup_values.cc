@@ -1,0 +1,70 @@
+#include "campaign/setup_values.h"
+
+#include <optional>
+#include <string_view>
+
+#include "campaign/field_values.h"
+#include "toolkit/clock_time.h"
+#include "transit/transit_data.h"
+
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t SiderealAnswer = 3;
+
+// What each answer is, for the messages.
+constexpr std::array<std::string_view, SunAnswerCount> AnswerNames = {
+    "right ascension of the Sun", "declination of the Sun", "angular radius of the Sun",
+    "sidereal time at 0 h UT",    "distance of the Sun",    "distance ratio"};
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+bool ReadSetupValues(const SunAnswers& answers, std::size_t firstLine, SunSetup& values,
+                     std::string& error) {
+  std::array<long double, SunAnswerCount> numbers{};
+  for (std::size_t i = 0; i < SunAnswerCount; ++i) {
+    const std::string_view text = Trimmed(answers[i]);
+    std::optional<long double> value;
+    if (i == SiderealAnswer) {
+      if (ReadTimeOfDay(text)) value = ParseClockTime(text).Hours;
+    } else {
+      value = ReadFieldNumber(text, true);
+    }
+    if (!value) {
+      error = std::to_string(firstLine + i) + ": " + std::string(AnswerNames[i]) + ": \"" +
+              std::string(text) + "\" is not " +
+              (i == SiderealAnswer ? "a time of day hh:mm:ss" : "a number");
+      return false;
+    }
+    numbers[i] = *value;
+  }
+  values = {.SunRa = DegreesToRadians(numbers[0]),
+            .SunDec = DegreesToRadians(numbers[1]),
+            .SunRadius = ArcminutesToRadians(numbers[2]),
+            .Sidereal0 = HoursToRadians(numbers[3]),
+            .SunDistance = numbers[4],
+            .Ratio = numbers[5]};
+  return true;
+}
+
+bool SplitSunAnswers(std::string_view text, SunAnswers& answers, std::string& error) {
+  if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
+  for (std::size_t i = 0; i < SunAnswerCount; ++i) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos && text.empty()) {
+      error = std::to_string(i) + " lines where the setup needs " + std::to_string(SunAnswerCount);
+      return false;
+    }
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    answers[i] = line;
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return true;
+}

@@ -1,0 +1,151 @@
+#include "campaign/text_report.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "transit/fixed_format.h"
+
+namespace {
+
+constexpr std::string_view Gap = "  ";
+constexpr std::string_view Undefined = "undefined";
+constexpr std::string_view ArcsecondMark = "\"";
+
+// A number column: its heading, its width, and transit's decimals.
+struct NumberColumn {
+  std::string_view Heading;
+  std::size_t Width;
+  std::size_t Decimals;
+};
+constexpr NumberColumn DeltaColumn = {"Delta RE", 8, 2};
+constexpr NumberColumn ProjectedColumn = {"Delta sin w RE", 14, 2};
+constexpr NumberColumn BetaColumn = {"beta \"", 7, 1};
+constexpr NumberColumn ParallaxColumn = {"piS \"", 7, 1};
+constexpr NumberColumn AuColumn = {"AU RE", 7, 0};
+constexpr std::string_view TimeHeading = "time    ";
+constexpr std::string_view Site1Heading = "observer 1";
+constexpr std::string_view Site2Heading = "observer 2";
+
+// The summary's labels are padded to this width.
+constexpr std::size_t SummaryLabelWidth = 48;
+constexpr std::size_t ParallaxDecimals = 3;
+constexpr std::size_t DeviationDecimals = 2;
+constexpr std::size_t IauDecimals = 6;
+
+void WritePaddedRight(OutputStream& out, std::string_view text, std::size_t width) {
+  Write(out, text);
+  const std::size_t shown = DisplayWidth(text);
+  if (shown < width) Write(out, std::string(width - shown, ' '));
+}
+
+void WritePaddedLeft(OutputStream& out, std::string_view text, std::size_t width) {
+  if (text.size() < width) Write(out, std::string(width - text.size(), ' '));
+  Write(out, text);
+}
+
+void WriteNumber(OutputStream& out, const NumberColumn& column, long double value) {
+  Write(out, Gap);
+  WritePaddedLeft(out, std::isfinite(value) ? FormatFixed(value, 0, column.Decimals) : Undefined,
+                  column.Width);
+}
+
+// A value of the summary with its unit, or the word undefined.
+std::string Quantity(long double value, std::size_t decimals, std::string_view unit) {
+  if (!std::isfinite(value)) return std::string(Undefined);
+  return FormatFixed(value, 0, decimals) + std::string(unit);
+}
+
+// value unit +/- error unit
+std::string WithError(long double value, long double error, std::size_t decimals,
+                      std::string_view unit) {
+  return Quantity(value, decimals, unit) + " +/- " + Quantity(error, decimals, unit);
+}
+
+void WriteSummaryLine(OutputStream& out, std::string_view label, const std::string& text) {
+  WritePaddedRight(out, label, SummaryLabelWidth);
+  Write(out, text);
+  Write(out, '\n');
+}
+
+// The IAU value, and how many errors the weighted mean lies above or below it.
+std::string IauComparison(long double deviation) {
+  std::string text = Quantity(IauSunParallax, IauDecimals, ArcsecondMark);
+  if (!std::isfinite(deviation)) return text;
+  return text + "; the weighted mean is " +
+         FormatFixed(std::fabs(deviation), 0, DeviationDecimals) +
+         (std::signbit(deviation) ? " errors below it" : " errors above it");
+}
+
+}  // namespace
+
+std::size_t DisplayWidth(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+PairLineLayout MakePairLineLayout(const ObservationTable& table) {
+  PairLineLayout layout{.NameWidth = std::max(Site1Heading.size(), Site2Heading.size())};
+  for (const std::string& name : table.Observers) {
+    layout.NameWidth = std::max(layout.NameWidth, DisplayWidth(name));
+  }
+  return layout;
+}
+
+void WritePairHeader(OutputStream& out, const PairLineLayout& layout) {
+  Write(out, TimeHeading);
+  Write(out, Gap);
+  WritePaddedRight(out, Site1Heading, layout.NameWidth);
+  Write(out, Gap);
+  WritePaddedRight(out, Site2Heading, layout.NameWidth);
+  for (const NumberColumn* column :
+       {&DeltaColumn, &ProjectedColumn, &BetaColumn, &ParallaxColumn, &AuColumn}) {
+    Write(out, Gap);
+    WritePaddedLeft(out, column->Heading, column->Width);
+  }
+  Write(out, '\n');
+}
+
+void WritePairLine(OutputStream& out, const PairLineLayout& layout, const ObservationTable& table,
+                   std::string_view time, const PairResult& pair) {
+  Write(out, time);
+  Write(out, Gap);
+  WritePaddedRight(out, table.Observers[table.Rows[pair.Site1Row].Observer], layout.NameWidth);
+  Write(out, Gap);
+  WritePaddedRight(out, table.Observers[table.Rows[pair.Site2Row].Observer], layout.NameWidth);
+  if (pair.Status != PairStatus::Used) {
+    Write(out, Gap);
+    Write(out, PairReason(pair));
+    Write(out, '\n');
+    return;
+  }
+  WriteNumber(out, DeltaColumn, pair.Delta);
+  WriteNumber(out, ProjectedColumn, pair.Projected);
+  WriteNumber(out, BetaColumn, pair.Beta);
+  WriteNumber(out, ParallaxColumn, pair.SunParallax);
+  WriteNumber(out, AuColumn, pair.AstronomicalUnit);
+  Write(out, '\n');
+}
+
+void WriteSummary(OutputStream& out, const CampaignCounts& counts, const CampaignSummary& s) {
+  Write(out, '\n');
+  WriteSummaryLine(out, "Pairs used:",
+                   std::to_string(s.Pairs) + " of " + std::to_string(counts.Pairs) + " (" +
+                       std::to_string(counts.Pairs - s.Pairs) + " left out), at " +
+                       std::to_string(counts.Times) + (counts.Times == 1 ? " time" : " times"));
+  WriteSummaryLine(out, "Observers in the pairs used:",
+                   std::to_string(s.Observers) + " of " + std::to_string(counts.Observers));
+  WriteSummaryLine(out, "Weighted mean of piS, weights (Delta sin w)^2:",
+                   WithError(s.WeightedMean, s.WeightedMeanError, ParallaxDecimals, ArcsecondMark) +
+                       " (jackknife over observers)");
+  WriteSummaryLine(out,
+                   "Plain mean of piS:", Quantity(s.PlainMean, ParallaxDecimals, ArcsecondMark));
+  WriteSummaryLine(out, "Median of piS:", Quantity(s.Median, ParallaxDecimals, ArcsecondMark));
+  WriteSummaryLine(out, "Standard deviation of piS:",
+                   Quantity(s.StandardDeviation, ParallaxDecimals, ArcsecondMark));
+  WriteSummaryLine(
+      out, "Astronomical unit:", WithError(s.AstronomicalUnit, s.AstronomicalUnitError, 0, " RE"));
+  WriteSummaryLine(out, "", WithError(s.AstronomicalUnitKm, s.AstronomicalUnitKmError, 0, " km"));
+  WriteSummaryLine(out, "IAU value of piS:", IauComparison(s.IauDeviation));
+}
