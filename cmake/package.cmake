@@ -17,8 +17,13 @@ the solar disc; a site is on the Earth (latitude and longitude) or in space
 console, typed by hand with line editing or read from a file of answers, and
 computes in 80-bit extended precision.
 .
-The package holds the program, its manual page, the introduction text, the
-README and example files of answers.")
+transit-almanac computes the setup answers from a date with the ERFA
+ephemeris, what each site sees of the planet, and the transits of any years
+from 1000 to 3000. transit-campaign reduces a whole campaign of observers to
+one astronomical unit with its error, and draws it as an SVG picture.
+.
+The package holds the three programs, their manual pages, the introduction
+text, the README and the example files.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 # The install scripts run with this prefix, so the manual page names /usr.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
