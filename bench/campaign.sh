@@ -39,31 +39,13 @@ observers_file $((observers / 10)) > small.csv
 "$here/answers.sh" "$observations" > answers.txt
 pairs=$((observers * (observers - 1) / 2))
 
-# seconds COMMAND [RUNS]: the median (hyperfine) or mean (bash) wall time.
-seconds() {
-  local command=$1 runs=${2:-3}
-  if [ "${USE_HYPERFINE:-1}" != 0 ] && command -v hyperfine > /dev/null; then
-    hyperfine --style none --warmup 1 --runs "$runs" --export-csv t.csv "$command" > /dev/null 2>&1
-    awk -F, 'NR == 2 { print $4 }' t.csv
-  else
-    local start end i
-    start=$EPOCHREALTIME
-    for ((i = 0; i < runs; i++)); do eval "$command"; done
-    end=$EPOCHREALTIME
-    awk -v a="$start" -v b="$end" -v n="$runs" 'BEGIN { printf "%.9f\n", (b - a) / n }'
-  fi
-}
-
-peak_kib() {
-  /usr/bin/time -f %M -o memory.txt "$@" > /dev/null
-  tail -n 1 memory.txt
-}
+. "$here/timing.sh"
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //')"
-t_transit=$(seconds "'$transit' < answers.txt > /dev/null" 5)
-t_text=$(seconds "'$campaign' --setup setup.txt campaign.csv > /dev/null")
-t_csv=$(seconds "'$campaign' --setup setup.txt --csv pairs.csv campaign.csv > /dev/null")
-t_svg=$(seconds "'$campaign' --setup setup.txt --svg picture.svg campaign.csv > /dev/null")
+t_transit=$(seconds shell "'$transit' < answers.txt > /dev/null" 5 1)
+t_text=$(seconds shell "'$campaign' --setup setup.txt campaign.csv > /dev/null" 3 1)
+t_csv=$(seconds shell "'$campaign' --setup setup.txt --csv pairs.csv campaign.csv > /dev/null" 3 1)
+t_svg=$(seconds shell "'$campaign' --setup setup.txt --svg picture.svg campaign.csv > /dev/null" 3 1)
 "$campaign" --setup setup.txt campaign.csv > report.txt
 awk -v t="$t_transit" -v a="$t_text" -v c="$t_csv" -v s="$t_svg" -v n="$observations" \
     -v p="$pairs" -v o="$observers" -v bytes="$(wc -c < report.txt)" 'BEGIN {
@@ -74,6 +56,6 @@ awk -v t="$t_transit" -v a="$t_text" -v c="$t_csv" -v s="$t_svg" -v n="$observat
   printf "  report and --csv            %8.3f s, %.2f us per pair (%.2f of an observation)\n", c, c / p * 1e6, c / p * 1e6 / per
   printf "  report and --svg            %8.3f s, %.2f us per pair (%.2f of an observation)\n", s, s / p * 1e6, s / p * 1e6 / per
 }'
-echo "peak memory (KiB): $((observers / 10)) observers $(peak_kib "$campaign" --setup setup.txt small.csv)," \
-  "$observers observers $(peak_kib "$campaign" --setup setup.txt campaign.csv)" \
+echo "peak memory (KiB): $((observers / 10)) observers $(peak_kib /dev/null "$campaign" --setup setup.txt small.csv)," \
+  "$observers observers $(peak_kib /dev/null "$campaign" --setup setup.txt campaign.csv)" \
   "(one extended real per pair for the median: $((pairs * 16 / 1024)) KiB)"
