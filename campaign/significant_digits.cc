@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
+#include "toolkit/extended_bits.h"
 #include "toolkit/uint128.h"
 
 namespace {
@@ -35,47 +35,27 @@ constexpr std::array<std::uint64_t, MostScale + 1> PowersOfFive = [] {
   return powers;
 }();
 
-// The 64-bit significand (integer bit included) and the binary exponent of
-// a finite, normal magnitude in the 80-bit format: magnitude = m * 2^e.
-void Decompose(long double magnitude, std::uint64_t& m, int& e) {
-  constexpr int ExponentBias = 16383;
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &magnitude, sizeof magnitude);
-  std::uint16_t signAndExponent;
-  std::memcpy(&m, bytes, sizeof m);
-  std::memcpy(&signAndExponent, bytes + sizeof m, sizeof signAndExponent);
-  e = (signAndExponent & 0x7fff) - ExponentBias - (SignificandBits - 1);
-}
-
-// round(m * 2^e * 10^s) = round(m * 5^s / 2^-(e + s)), ties to even, when it can be had exactly: s
-// from 0 to MostScale and e + s <= 0 (a shift to the right).
-bool ScaledRounded(std::uint64_t m, int e, int s, UInt128& q) {
+// round(b * 10^s) = round(m * 5^s / 2^-(e + s)), ties to even, when it can be
+// had exactly: s from 0 to MostScale and e + s <= 0 (a shift to the right).
+bool ScaledRounded(const BinaryValue& b, int s, UInt128& q) {
   if (s < 0 || s > MostScale) return false;
-  const int shift = -(e + s);
+  const int shift = -(b.Exponent + s);
   if (shift < 0 || shift >= 127) return false;
-  const UInt128 product = static_cast<UInt128>(m) * PowersOfFive[static_cast<std::size_t>(s)];
-  if (shift == 0) {
-    q = product;
-    return true;
-  }
-  q = product >> shift;
-  const UInt128 rest = product & ((static_cast<UInt128>(1) << shift) - 1);
-  const UInt128 half = static_cast<UInt128>(1) << (shift - 1);
-  if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  q = ShiftRounded(static_cast<UInt128>(b.Significand) * PowersOfFive[static_cast<std::size_t>(s)],
+                   shift);
   return true;
 }
 
 // The 21 digits and the decimal exponent of |v|, exactly, or false.
 bool ExactDigits(long double magnitude, char (&digits)[Digits], int& exponent) {
-  std::uint64_t m = 0;
-  int e = 0;
-  Decompose(magnitude, m, e);
+  BinaryValue b{};
+  if (!DecomposeExtended(magnitude, b)) return false;
   // floor(log10(magnitude)), perhaps one off: log10(2) ~ 78913 / 2^18, and
   // the magnitude lies in [2^(e + 63), 2^(e + 64)).
-  exponent = ((e + SignificandBits - 1) * 78913) >> 18;
+  exponent = ((b.Exponent + SignificandBits - 1) * 78913) >> 18;
   UInt128 q = 0;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    if (!ScaledRounded(m, e, Digits - 1 - exponent, q)) return false;
+    if (!ScaledRounded(b, Digits - 1 - exponent, q)) return false;
     if (q >= BeyondDigits) {
       ++exponent;
     } else if (q < LowestDigits) {

@@ -4,22 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
+#include "toolkit/extended_bits.h"
 #include "toolkit/uint128.h"
 
 namespace {
-
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
-              "the 80-bit extended format: a 64-bit significand with its integer bit");
 
 constexpr long double FixedPlacesLimit = 10.0L;  // below it: 17 decimals, else 18 digits
 constexpr int FirstStageDecimals = 17;
 constexpr int FirstStageDigits = 18;
 constexpr int MaxIntegerDigits = 36;  // the exact path stops below 10^36
-constexpr int ExponentBias = 16383;
-constexpr int SignificandBits = 64;
 
 // 10^0 to 10^38, all exact in 128 bits.
 constexpr std::array<UInt128, 39> PowersOfTen = [] {
@@ -28,40 +22,6 @@ constexpr std::array<UInt128, 39> PowersOfTen = [] {
   for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
   return p;
 }();
-
-// The value as significand · 2^exponent, both exact.
-struct BinaryValue {
-  std::uint64_t Significand;
-  int Exponent;
-};
-
-// Reads the 80-bit format: the 64-bit significand (integer bit included) and
-// the 15-bit biased exponent; a subnormal has the exponent of the smallest
-// normal.  Returns false for infinities and NaNs.
-bool Decompose(long double v, BinaryValue& b) {
-  unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &v, sizeof v);
-  std::uint64_t significand;
-  std::uint16_t signAndExponent;
-  std::memcpy(&significand, bytes, sizeof significand);
-  std::memcpy(&signAndExponent, bytes + sizeof significand, sizeof signAndExponent);
-  const int biased = signAndExponent & 0x7fff;
-  if (biased == 0x7fff) return false;
-  b.Significand = significand;
-  b.Exponent = (biased == 0 ? 1 : biased) - ExponentBias - (SignificandBits - 1);
-  return true;
-}
-
-// n / 2^shift rounded to nearest, ties to even.
-UInt128 ShiftRounded(UInt128 n, int shift) {
-  if (shift <= 0) return n;
-  if (shift >= 128) return 0;  // callers keep n below 2^127, so n / 2^shift < 1/2
-  const UInt128 quotient = n >> shift;
-  const UInt128 remainder = n - (quotient << shift);
-  const UInt128 half = UInt128{1} << (shift - 1);
-  const bool up = remainder > half || (remainder == half && (quotient & 1) != 0);
-  return quotient + (up ? 1 : 0);
-}
 
 // n / d rounded to nearest, ties to even.
 UInt128 DivideRounded(UInt128 n, UInt128 d) {
@@ -129,7 +89,7 @@ std::size_t DecimalDigitCount(UInt128 n) {
 
 bool ExactFirstRounding(long double magnitude, RoundedDecimal& d) {
   BinaryValue b;
-  if (!Decompose(magnitude, b)) return false;
+  if (!DecomposeExtended(magnitude, b)) return false;
   if (magnitude < FixedPlacesLimit) {
     // 17 decimals: the digits of round(v · 10^17), at least 18 of them, the
     // last 17 after the point (19 when the rounding reaches 10).
