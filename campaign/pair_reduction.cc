@@ -36,8 +36,10 @@ void StartInstant(PairReducer& reducer, const SunSetup& setup) {
 }
 
 bool TakenToGeocentre(PairReducer& reducer, const Observation& site) {
-  SetSites(reducer.Data, site, site);
-  return ReduceObservation(reducer.Data, reducer.Vectors).Site2AtGeocentre;
+  reducer.Data.UtAngle = HoursToRadians(site.Hours);
+  const long double theta =
+      SiteTheta(reducer.Data, site.Distance, DegreesToRadians(site.Longitude));
+  return Site2AtGeocentre(DegreesToRadians(site.Latitude), theta);
 }
 
 PairResult ReducePair(PairReducer& reducer, const ObservationTable& table, std::size_t first,

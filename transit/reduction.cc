@@ -20,20 +20,6 @@ constexpr long double PositionRounding = 64.0L * Epsilon;
 // within it of +1 or -1 the baseline lies along the line to the Sun.
 constexpr long double CosineRounding = 4.0L * Epsilon;
 
-// The equatorial longitude of a site at the time of the observation (note 2).
-long double SiteTheta(const TransitData& data, long double distance, long double lon) {
-  long double theta =
-      distance <= SpaceSiteLimit ? (data.Sidereal0 + lon) + data.UtAngle * SiderealRate : lon;
-  if (theta > TwoPi) theta -= TwoPi;
-  return theta;
-}
-
-// Site 2 is taken at the geocentre when the product of its latitude and its
-// theta, both in radians, is at most one degree (note 3).
-bool Site2AtGeocentre(long double site2Lat, long double theta2) {
-  return std::fabs(site2Lat * theta2) <= Deg;
-}
-
 // The sine and cosine of angle, from the cache when it holds that very angle
 // (the same value and sign; a NaN never matches).
 SineCosine CachedSineAndCosine(CachedAngle& cache, long double angle) {
@@ -113,6 +99,17 @@ long double AstronomicalUnit(long double sunParallax, ReductionStatus& status) {
 }
 
 }  // namespace
+
+long double SiteTheta(const TransitData& data, long double distance, long double lon) {
+  long double theta =
+      distance <= SpaceSiteLimit ? (data.Sidereal0 + lon) + data.UtAngle * SiderealRate : lon;
+  if (theta > TwoPi) theta -= TwoPi;
+  return theta;
+}
+
+bool Site2AtGeocentre(long double site2Lat, long double theta2) {
+  return std::fabs(site2Lat * theta2) <= Deg;
+}
 
 void ComputeSunDirection(const TransitData& data, ReductionVectors& vectors) {
   vectors.SunDirection = SphericalToVector({.R = 1.0L, .Lon = data.SunRa, .Lat = data.SunDec});

@@ -90,6 +90,17 @@ void ComputeSunDirection(const TransitData& data, ReductionVectors& vectors);
 //     the cache gives the very values a new evaluation would.
 ReductionStatus ReduceObservation(TransitData& data, ReductionVectors& vectors);
 
+// SiteTheta: the equatorial longitude of a site at the time of the
+// observation (note 2 of ReduceObservation).
+// Given:    data.Sidereal0 and data.UtAngle (radians); the site's distance
+//           (Earth radii) and longitude or right ascension (radians).
+// Returned: theta, radians.
+long double SiteTheta(const TransitData& data, long double distance, long double lon);
+
+// Site2AtGeocentre: whether the geocentre rule (note 3 of ReduceObservation)
+// takes a site 2 of that latitude and theta (radians) to the geocentre.
+bool Site2AtGeocentre(long double site2Lat, long double theta2);
+
 // FaultText: the sentence that says why a result is undefined; empty for
 // ReductionFault::None.
 std::string_view FaultText(ReductionFault fault);
