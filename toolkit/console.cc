@@ -76,9 +76,10 @@ InputState EndOfInput() {
   return InputState::EndOfInput;
 }
 
-InputState ReadPlainLine(std::string& line) {
-  if (!HasBufferedLine(State.Input)) FlushOutput();
-  switch (ReadLine(State.Input, line)) {
+// What one read gave: a line, counted; the end of the input; or a failure,
+// reported (error is its errno), which leaves no line.
+InputState TakeRead(LineStatus status, int error, std::string& line) {
+  switch (status) {
     case LineStatus::Line:
     case LineStatus::SubstituteFirst:
       ++State.LinesRead;
@@ -88,27 +89,22 @@ InputState ReadPlainLine(std::string& line) {
     case LineStatus::Error:
       break;
   }
-  FailSystem("read error", State.Input.Error);
+  FailSystem("read error", error);
   line.clear();
   return InputState::EndOfInput;
+}
+
+InputState ReadPlainLine(std::string& line) {
+  if (!HasBufferedLine(State.Input)) FlushOutput();
+  const LineStatus status = ReadLine(State.Input, line);
+  return TakeRead(status, State.Input.Error, line);
 }
 
 InputState ReadEditedAnswer(std::string_view prompt, std::string& line) {
   FlushOutput();
   int error = 0;
-  switch (ReadEditedLine(prompt, line, error)) {
-    case LineStatus::Line:
-    case LineStatus::SubstituteFirst:
-      ++State.LinesRead;
-      return InputState::Answered;
-    case LineStatus::EndOfInput:
-      return InputState::EndOfInput;
-    case LineStatus::Error:
-      break;
-  }
-  FailSystem("read error", error);
-  line.clear();
-  return InputState::EndOfInput;
+  const LineStatus status = ReadEditedLine(prompt, line, error);
+  return TakeRead(status, error, line);
 }
 
 }  // namespace
