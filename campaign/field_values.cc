@@ -1,7 +1,6 @@
 #include "campaign/field_values.h"
 
-#include <algorithm>
-
+#include "toolkit/clock_time.h"
 #include "toolkit/real_parser.h"
 
 namespace {
@@ -9,36 +8,25 @@ namespace {
 constexpr int SecondsPerMinute = 60;
 constexpr int MinutesPerHour = 60;
 constexpr int HoursPerDay = 24;
-constexpr std::size_t TimeLength = 8;  // hh:mm:ss
-constexpr std::size_t MinutesAt = 3;
-constexpr std::size_t SecondsAt = 6;
-
-std::optional<int> TwoDigits(std::string_view text, std::size_t at) {
-  const char high = text[at], low = text[at + 1];
-  if (high < '0' || high > '9' || low < '0' || low > '9') return std::nullopt;
-  return (high - '0') * 10 + (low - '0');
-}
 
 }  // namespace
 
 std::optional<long double> ReadFieldNumber(std::string_view text, bool decimalComma) {
-  std::string copy(text);
-  if (decimalComma) std::replace(copy.begin(), copy.end(), ',', '.');
-  const ParsedReal parsed = ParseReal(copy);
+  const ParsedReal parsed = decimalComma ? ParseDecimalCommaReal(text) : ParseReal(text);
   if (parsed.ErrorPosition != 0) return std::nullopt;
   return parsed.Value;
 }
 
+// The clock reader's shape and fields, held to two decimal digits each and
+// to the hours, minutes and seconds of one day.
 std::optional<int> ReadTimeOfDay(std::string_view text) {
-  if (text.size() != TimeLength || text[MinutesAt - 1] != ':' || text[SecondsAt - 1] != ':') {
+  const ParsedClockTime clock = ParseClockTime(text);
+  const long h = clock.Fields[0], m = clock.Fields[1], s = clock.Fields[2];
+  if (!clock.WellFormed || !clock.DecimalFields || h >= HoursPerDay || m >= MinutesPerHour ||
+      s >= SecondsPerMinute) {
     return std::nullopt;
   }
-  const std::optional<int> h = TwoDigits(text, 0), m = TwoDigits(text, MinutesAt),
-                           s = TwoDigits(text, SecondsAt);
-  if (!h || !m || !s || *h >= HoursPerDay || *m >= MinutesPerHour || *s >= SecondsPerMinute) {
-    return std::nullopt;
-  }
-  return (*h * MinutesPerHour + *m) * SecondsPerMinute + *s;
+  return static_cast<int>((h * MinutesPerHour + m) * SecondsPerMinute + s);
 }
 
 std::string TimeText(int secondsOfDay) {

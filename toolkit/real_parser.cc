@@ -1,5 +1,6 @@
 #include "toolkit/real_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -101,4 +102,11 @@ ParsedReal ParseReal(std::string_view text) {
   value = std::strtold(number.c_str(), nullptr);
   if (std::isinf(value)) return Rejected(numberStart);
   return {value, 0};
+}
+
+ParsedReal ParseDecimalCommaReal(std::string_view text) {
+  if (text.find(',') == std::string_view::npos) return ParseReal(text);
+  std::string number(text);
+  std::replace(number.begin(), number.end(), ',', '.');
+  return ParseReal(number);
 }

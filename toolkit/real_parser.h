@@ -23,4 +23,8 @@ struct ParsedReal {
 //           for it gives the nearest extended value (perhaps zero).
 ParsedReal ParseReal(std::string_view text);
 
+// ParseDecimalCommaReal: ParseReal of text with every ',' read as '.', as
+// answers may give a decimal comma.
+ParsedReal ParseDecimalCommaReal(std::string_view text);
+
 #endif  // TOOLKIT_REAL_PARSER_H_

@@ -71,14 +71,7 @@ std::string ShownBytes(std::string_view text) {
 long double AskReal(std::string_view prompt, std::string& text) {
   for (;;) {
     const InputState state = AskText(prompt, text);
-    ParsedReal parsed;
-    if (text.find(',') == std::string::npos) {
-      parsed = ParseReal(text);
-    } else {
-      std::string number = text;  // a decimal comma is read as a point
-      std::replace(number.begin(), number.end(), ',', '.');
-      parsed = ParseReal(number);
-    }
+    const ParsedReal parsed = ParseDecimalCommaReal(text);
     if (parsed.ErrorPosition == 0) return parsed.Value;
     if (!AskAgain(prompt, text, state)) return 0.0L;
     WriteChar(Bell);
