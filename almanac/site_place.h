@@ -6,6 +6,7 @@
 #include <string>
 
 #include "almanac/setup_answers.h"
+#include "reduction/space_site.h"
 
 // A site as transit takes it: at SiteOnEarthLimit Earth radii or nearer on
 // the Earth (geodetic latitude and longitude, east positive, on the WGS84
@@ -16,7 +17,8 @@ struct Site {
   double LongitudeDeg;
   double DistanceRe;  // Earth radii of 6378.137 km
 };
-constexpr double SiteOnEarthLimit = 1.1;  // Earth radii
+// Earth radii: the reduction's limit, rounded to the nearest double.
+constexpr double SiteOnEarthLimit = static_cast<double>(SpaceSiteLimit);
 
 // What a site sees of the planet.
 struct SitePlace {

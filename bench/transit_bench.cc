@@ -9,11 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "geometry/angle_units.h"
+#include "reduction/fixed_format.h"
+#include "reduction/reduction.h"
 #include "toolkit/console.h"
 #include "toolkit/real_parser.h"
-#include "transit/fixed_format.h"
 #include "transit/observation_dialogue.h"
-#include "transit/reduction.h"
 #include "transit/results_report.h"
 #include "transit/setup_dialogue.h"
 #include "transit/start_program.h"
@@ -62,7 +63,7 @@ void SetUpTransit() {
   UseMemoryInput(std::string(12, '\n'));
   StartProgram(Data);
   RunSetupDialogue(Data);
-  ComputeSunDirection(Data, Vectors);
+  ComputeSunDirection(Data.Input, Vectors);
 }
 
 void BM_ParseReal(benchmark::State& state) {
@@ -88,13 +89,8 @@ void BM_ReduceObservation(benchmark::State& state) {
   SetUpTransit();
   long double hour = 12.0L;
   for (auto _ : state) {
-    Data.UtAngle = HoursToRadians(hour);
-    Data.X1 = -0.3639L;
-    Data.Y1 = -0.1945L;
-    Data.X2 = -0.4140L;
-    Data.Y2 = -0.1837L;
-    ReduceObservation(Data, Vectors);
-    benchmark::DoNotOptimize(Data.SunParallax);
+    Data.Input.UtAngle = HoursToRadians(hour);
+    benchmark::DoNotOptimize(ReduceObservation(Data.Input, Vectors).SunParallax);
     hour = hour < 16.0L ? hour + 0.001L : 12.0L;  // a new sidereal angle each time
   }
 }
@@ -106,7 +102,7 @@ void BM_ObservationCycle(benchmark::State& state) {
   for (auto _ : state) {
     UseMemoryInput(ObservationInputs[i]);
     RunObservationDialogue(Data, false);
-    PrintResults(Data, ReduceObservation(Data, Vectors));
+    PrintResults(Data, ReduceObservation(Data.Input, Vectors));
     i = (i + 1) % ObservationInputs.size();
   }
 }

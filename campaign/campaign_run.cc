@@ -28,7 +28,7 @@ void RunGroup(const ObservationTable& table, const TimeGroup& group, const SunSe
       if (outputs.Picture != nullptr) AddPictureSample(*outputs.Picture, pair);
       if (pair.Status == PairStatus::Used) {
         AddPair(sums, table.Rows[pair.Site1Row].Observer, table.Rows[pair.Site2Row].Observer,
-                pair.Projected, pair.SunParallax);
+                pair.Reduction.Projected, pair.Reduction.SunParallax);
       }
     }
   }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "geometry/real_constants.h"
-#include "transit/reduction.h"
+#include "reduction/reduction.h"
 
 namespace {
 
@@ -43,12 +43,6 @@ long double JackknifeError(const PairSums& sums, std::size_t observers) {
   for (long double m : means) squares += (m - mean) * (m - mean);
   const auto n = static_cast<long double>(means.size());
   return std::sqrt((n - 1.0L) / n * squares);
-}
-
-// The astronomical unit in Earth radii from the parallax in arcseconds, as
-// the reduction gives it: one over the parallax in radians.
-long double AstronomicalUnitOf(long double parallax) {
-  return 1.0L / ((parallax / ArcsecondsPerDegree) * Deg);
 }
 
 }  // namespace

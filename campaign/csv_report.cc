@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "campaign/significant_digits.h"
-#include "transit/transit_data.h"
+#include "geometry/real_constants.h"
 
 namespace {
 
@@ -58,12 +58,12 @@ void WriteCsvPair(OutputStream& out, const ObservationTable& table, std::string_
   WriteField(out, table.Observers[table.Rows[pair.Site1Row].Observer]);
   Write(out, ',');
   WriteField(out, table.Observers[table.Rows[pair.Site2Row].Observer]);
-  WriteNumberField(out, pair.Delta);
-  WriteNumberField(out, pair.Projected);
-  WriteNumberField(out, pair.W / Deg);
-  WriteNumberField(out, pair.Beta);
-  WriteNumberField(out, pair.SunParallax);
-  WriteNumberField(out, pair.AstronomicalUnit);
+  WriteNumberField(out, pair.Reduction.Delta);
+  WriteNumberField(out, pair.Reduction.Projected);
+  WriteNumberField(out, pair.Reduction.W / Deg);
+  WriteNumberField(out, pair.Reduction.Beta);
+  WriteNumberField(out, pair.Reduction.SunParallax);
+  WriteNumberField(out, pair.Reduction.AstronomicalUnit);
   Write(out, ',');
   WriteField(out, PairReason(pair));
   Write(out, '\n');

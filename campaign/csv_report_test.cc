@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "transit/transit_data.h"
+#include "geometry/real_constants.h"
 
 namespace {
 
@@ -40,23 +40,23 @@ TEST(CsvReportTest, Row) {
   WriteCsvPair(out, table, "05:00:00",
                {.Site1Row = 1,
                 .Site2Row = 0,
-                .Delta = 1.5L,
-                .Projected = 0.75L,
-                .W = 30.0L * Deg,
-                .Beta = 20.25L,
-                .SunParallax = 8.75L,
-                .AstronomicalUnit = 23571.5L});
+                .Reduction = {.Delta = 1.5L,
+                              .W = 30.0L * Deg,
+                              .Projected = 0.75L,
+                              .Beta = 20.25L,
+                              .SunParallax = 8.75L,
+                              .AstronomicalUnit = 23571.5L}});
   WriteCsvPair(out, table, "05:00:00",
                {.Site1Row = 0,
                 .Site2Row = 1,
                 .Status = PairStatus::ReductionFault,
-                .Fault = ReductionFault::RatioZero,
-                .Delta = 1.5L,
-                .Projected = 0.75L,
-                .W = 90.0L * Deg,
-                .Beta = 20.25L,
-                .SunParallax = std::nanl(""),
-                .AstronomicalUnit = std::nanl("")});
+                .Reduction = {.Delta = 1.5L,
+                              .W = 90.0L * Deg,
+                              .Projected = 0.75L,
+                              .Beta = 20.25L,
+                              .SunParallax = std::nanl(""),
+                              .AstronomicalUnit = std::nanl(""),
+                              .Status = {.Fault = ReductionFault::RatioZero}}});
   EXPECT_EQ(out.Buffer,
             "time,observer1,observer2,delta_re,projected_re,w_deg,beta_arcsec,pi_arcsec,au_re,"
             "reason\n"

@@ -8,13 +8,12 @@
 
 #include "campaign/observation_table.h"
 #include "campaign/setup_values.h"
-#include "transit/reduction.h"
-#include "transit/transit_data.h"
+#include "reduction/reduction.h"
 
-// The reduction's record and vectors, kept from pair to pair as transit
+// The reduction's input and vectors, kept from pair to pair as transit
 // keeps them from observation to observation.
 struct PairReducer {
-  TransitData Data;
+  ReductionInput Input;
   ReductionVectors Vectors;
 };
 
@@ -29,15 +28,9 @@ struct PairResult {
   std::size_t Site1Row = 0;  // rows of the table, in the order reduced
   std::size_t Site2Row = 0;
   PairStatus Status = PairStatus::Used;
-  ReductionFault Fault = ReductionFault::None;
-  // The reduction's results (NaN where undefined; all NaN for
-  // GeocentreBothWays, which is not reduced).
-  long double Delta = 0.0L;             // Earth radii
-  long double Projected = 0.0L;         // Delta sin W, Earth radii
-  long double W = 0.0L;                 // radians
-  long double Beta = 0.0L;              // arcseconds
-  long double SunParallax = 0.0L;       // arcseconds
-  long double AstronomicalUnit = 0.0L;  // Earth radii
+  // The reduction's results and its fault (all NaN for GeocentreBothWays,
+  // which is not reduced).
+  ReductionResult Reduction = {};
 };
 
 // StartInstant: the setup values of one instant, and the Sun's direction.

@@ -103,7 +103,7 @@ PairResult CampaignPair(const PairCase& c) {
 }
 
 // transit's road: its dialogue fed the answers, then its reduction.
-TransitData TransitRun(const Site& site1, const Site& site2, const char* time) {
+ReductionResult TransitRun(const Site& site1, const Site& site2, const char* time) {
   std::string answers;
   for (const std::string& a : Sun) answers += a + "\n";
   for (const Site* s : {&site1, &site2}) {
@@ -117,10 +117,9 @@ TransitData TransitRun(const Site& site1, const Site& site2, const char* time) {
   UseMemoryInput(answers);
   StartProgram(data);
   RunSetupDialogue(data);
-  ComputeSunDirection(data, vectors);
+  ComputeSunDirection(data.Input, vectors);
   RunObservationDialogue(data, true);
-  ReduceObservation(data, vectors);
-  return data;
+  return ReduceObservation(data.Input, vectors);
 }
 
 // The same bits: equal with the same sign, or both NaN.
@@ -138,22 +137,23 @@ TEST(PairReductionTest, AsTransitBitForBit) {
     SCOPED_TRACE(c.Name);
     const PairResult result = CampaignPair(c);
     EXPECT_EQ(result.Status, c.Status);
-    EXPECT_EQ(result.Fault, c.Fault);
+    EXPECT_EQ(result.Reduction.Status.Fault, c.Fault);
     EXPECT_EQ(result.Site1Row, c.Swapped ? 1u : 0u);
     EXPECT_EQ(result.Site2Row, c.Swapped ? 0u : 1u);
     if (c.Status == PairStatus::GeocentreBothWays) {
-      EXPECT_TRUE(std::isnan(result.SunParallax));
+      EXPECT_TRUE(std::isnan(result.Reduction.SunParallax));
       EXPECT_EQ(PairReason(result), "Either site, as site 2, would be taken at the geocentre.");
       continue;
     }
-    const TransitData t =
+    const ReductionResult t =
         c.Swapped ? TransitRun(c.Second, c.First, c.Time) : TransitRun(c.First, c.Second, c.Time);
-    EXPECT_TRUE(SameBits(result.Delta, t.Delta));
-    EXPECT_TRUE(SameBits(result.Projected, t.Projected));
-    EXPECT_TRUE(SameBits(result.W, t.W));
-    EXPECT_TRUE(SameBits(result.Beta, t.Beta));
-    EXPECT_TRUE(SameBits(result.SunParallax, t.SunParallax));
-    EXPECT_TRUE(SameBits(result.AstronomicalUnit, t.AstronomicalUnit));
+    const ReductionResult& r = result.Reduction;
+    EXPECT_TRUE(SameBits(r.Delta, t.Delta));
+    EXPECT_TRUE(SameBits(r.Projected, t.Projected));
+    EXPECT_TRUE(SameBits(r.W, t.W));
+    EXPECT_TRUE(SameBits(r.Beta, t.Beta));
+    EXPECT_TRUE(SameBits(r.SunParallax, t.SunParallax));
+    EXPECT_TRUE(SameBits(r.AstronomicalUnit, t.AstronomicalUnit));
     EXPECT_EQ(PairReason(result), FaultText(c.Fault));
   }
 }

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "campaign/field_values.h"
+#include "geometry/angle_units.h"
 #include "toolkit/clock_time.h"
-#include "transit/transit_data.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "transit/transit_data.h"
+#include "geometry/real_constants.h"
 
 namespace {
 

@@ -313,7 +313,7 @@ PictureSamples StartPictureSamples(std::size_t pairs) {
 void AddPictureSample(PictureSamples& samples, const PairResult& pair) {
   const bool taken = samples.PairsSeen++ % samples.Stride == 0;
   if (!taken || pair.Status != PairStatus::Used) return;
-  samples.Points.push_back({pair.Projected, pair.SunParallax});
+  samples.Points.push_back({pair.Reduction.Projected, pair.Reduction.SunParallax});
   ++samples.PairsDrawn;
 }
 

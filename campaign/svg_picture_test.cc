@@ -33,8 +33,7 @@ TEST(SvgPictureTest, ReproducibleSubset) {
   // Of pairs 0 to 249, those at 0, 100 and 200 are taken; 100 is left out.
   for (std::size_t i = 0; i < 250; ++i) {
     PairResult pair{.Status = i == 100 ? PairStatus::ReductionFault : PairStatus::Used,
-                    .Projected = static_cast<long double>(i),
-                    .SunParallax = 8.0L};
+                    .Reduction = {.Projected = static_cast<long double>(i), .SunParallax = 8.0L}};
     AddPictureSample(samples, pair);
   }
   ASSERT_EQ(samples.Points.size(), 2u);

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "transit/fixed_format.h"
+#include "reduction/fixed_format.h"
 
 namespace {
 
@@ -120,11 +120,11 @@ void WritePairLine(OutputStream& out, const PairLineLayout& layout, const Observ
     Write(out, '\n');
     return;
   }
-  WriteNumber(out, DeltaColumn, pair.Delta);
-  WriteNumber(out, ProjectedColumn, pair.Projected);
-  WriteNumber(out, BetaColumn, pair.Beta);
-  WriteNumber(out, ParallaxColumn, pair.SunParallax);
-  WriteNumber(out, AuColumn, pair.AstronomicalUnit);
+  WriteNumber(out, DeltaColumn, pair.Reduction.Delta);
+  WriteNumber(out, ProjectedColumn, pair.Reduction.Projected);
+  WriteNumber(out, BetaColumn, pair.Reduction.Beta);
+  WriteNumber(out, ParallaxColumn, pair.Reduction.SunParallax);
+  WriteNumber(out, AuColumn, pair.Reduction.AstronomicalUnit);
   Write(out, '\n');
 }
 

@@ -28,19 +28,19 @@ TEST(TextReportTest, PairLinesInColumns) {
   WritePairLine(out, layout, table, "05:00:00",
                 {.Site1Row = 0,
                  .Site2Row = 1,
-                 .Delta = 1.2345L,
-                 .Projected = 0.875L,
-                 .W = 1.0L,
-                 .Beta = 20.25L,
-                 .SunParallax = 8.75L,
-                 .AstronomicalUnit = 23571.5L});
+                 .Reduction = {.Delta = 1.2345L,
+                               .W = 1.0L,
+                               .Projected = 0.875L,
+                               .Beta = 20.25L,
+                               .SunParallax = 8.75L,
+                               .AstronomicalUnit = 23571.5L}});
   WritePairLine(out, layout, table, "05:00:00",
                 {.Site1Row = 1, .Site2Row = 2, .Status = PairStatus::GeocentreBothWays});
   WritePairLine(out, layout, table, "05:00:00",
                 {.Site1Row = 2,
                  .Site2Row = 0,
                  .Status = PairStatus::ReductionFault,
-                 .Fault = ReductionFault::SitesCoincide});
+                 .Reduction = {.Status = {.Fault = ReductionFault::SitesCoincide}}});
   EXPECT_EQ(
       Text(out),
       "time      observer 1  observer 2  Delta RE  Delta sin w RE   beta \"    piS \"    AU RE\n"

@@ -11,7 +11,6 @@
 
 #include "toolkit/long_check.h"
 #include "toolkit/uint128.h"
-#include "transit/transit_data.h"
 
 namespace {
 
@@ -30,9 +29,9 @@ const Accepted AcceptedCases[] = {
     {".", 0.0L},   // a mantissa without digits is zero
     {"E5", 0.0L},  // ... also with an exponent
     {"-.e-3", -0.0L},
-    {"1.1", SpaceSiteLimit},
-    {"1.10", SpaceSiteLimit},
-    {"11e-1", SpaceSiteLimit},
+    {"1.1", 1.1L},
+    {"1.10", 1.1L},
+    {"11e-1", 1.1L},
     {"0.1234567890123456789", 0.1234567890123456789L},  // 19 significant digits
     {"9876543210987654321", 9876543210987654321.0L},
     {"1e27", 1e27L},

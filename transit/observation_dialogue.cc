@@ -1,5 +1,6 @@
 #include "transit/observation_dialogue.h"
 
+#include "geometry/angle_units.h"
 #include "toolkit/console.h"
 #include "toolkit/validated_entry.h"
 #include "transit/message_catalog.h"
@@ -23,19 +24,19 @@ ObservationOutcome RunObservationDialogue(TransitData& data, bool first) {
     return ObservationOutcome::InputEnded;
   }
   WarnIfClockUnlikely({PromptText(TimePrompt), data.TimeText}, time.Time);
-  data.UtAngle = HoursToRadians(time.Time.Hours);
+  data.Input.UtAngle = HoursToRadians(time.Time.Hours);
   WriteEmptyLine();
   WriteHeader(CatalogText(data, CatalogSlot::CoordinatesHeader));
   WriteHeader("Position 1:");
-  data.X1 = AskReal(PromptText(X1Prompt), data.X1Text);
-  data.Y1 = AskReal(PromptText(Y1Prompt), data.Y1Text);
-  WarnIfOffDisc({PromptText(X1Prompt), data.X1Text}, data.X1, {PromptText(Y1Prompt), data.Y1Text},
-                data.Y1);
+  data.Input.X1 = AskReal(PromptText(X1Prompt), data.X1Text);
+  data.Input.Y1 = AskReal(PromptText(Y1Prompt), data.Y1Text);
+  WarnIfOffDisc({PromptText(X1Prompt), data.X1Text}, data.Input.X1,
+                {PromptText(Y1Prompt), data.Y1Text}, data.Input.Y1);
   WriteEmptyLine();
   WriteHeader("Position 2:");
-  data.X2 = AskReal(PromptText(X2Prompt), data.X2Text);
-  data.Y2 = AskReal(PromptText(Y2Prompt), data.Y2Text);
-  WarnIfOffDisc({PromptText(X2Prompt), data.X2Text}, data.X2, {PromptText(Y2Prompt), data.Y2Text},
-                data.Y2);
+  data.Input.X2 = AskReal(PromptText(X2Prompt), data.X2Text);
+  data.Input.Y2 = AskReal(PromptText(Y2Prompt), data.Y2Text);
+  WarnIfOffDisc({PromptText(X2Prompt), data.X2Text}, data.Input.X2,
+                {PromptText(Y2Prompt), data.Y2Text}, data.Input.Y2);
   return ConsoleFailed() ? ObservationOutcome::InputEnded : ObservationOutcome::Asked;
 }

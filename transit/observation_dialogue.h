@@ -14,7 +14,8 @@ enum class ObservationOutcome {
 // solar radii, offering the previous answers as defaults.
 // Given:    first, true for the first observation of the run, which the end
 //           of the input completes with the defaults.
-// Returned: in data, UtAngle in radians and X1, Y1, X2, Y2 as typed;
+// Returned: in data.Input, UtAngle in radians and X1, Y1, X2, Y2 in solar
+//           radii, as typed;
 //           InputEnded when a later observation's time question meets the
 //           end of the input.
 ObservationOutcome RunObservationDialogue(TransitData& data, bool first);

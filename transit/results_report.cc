@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "reduction/fixed_format.h"
 #include "toolkit/console.h"
-#include "transit/fixed_format.h"
 #include "transit/message_catalog.h"
 #include "transit/text_layout.h"
 
@@ -43,16 +43,16 @@ void WriteCatalogResult(const TransitData& data, CatalogSlot slot, long double v
 
 }  // namespace
 
-void PrintResults(const TransitData& data, const ReductionStatus& status) {
+void PrintResults(const TransitData& data, const ReductionResult& result) {
   WriteEmptyLine();
   WriteHeader(CatalogText(data, CatalogSlot::ResultsHeader));
-  WriteCatalogResult(data, CatalogSlot::BetaLabel, data.Beta, 5, 1, ArcsecondMark);
-  WriteCatalogResult(data, CatalogSlot::DeltaLabel, data.Delta, 5, 2, EarthRadiiMark);
-  WriteCatalogResult(data, CatalogSlot::ProjectedLabel, data.Projected, 5, 2, EarthRadiiMark);
+  WriteCatalogResult(data, CatalogSlot::BetaLabel, result.Beta, 5, 1, ArcsecondMark);
+  WriteCatalogResult(data, CatalogSlot::DeltaLabel, result.Delta, 5, 2, EarthRadiiMark);
+  WriteCatalogResult(data, CatalogSlot::ProjectedLabel, result.Projected, 5, 2, EarthRadiiMark);
   WriteEmptyLine();
-  WriteCatalogResult(data, CatalogSlot::ParallaxLabel, data.SunParallax, 4, 1, ArcsecondMark);
-  WriteResult(LineText(AstronomicalUnitLabel), data.AstronomicalUnit, 5, 0, EarthRadiiMark);
-  if (status.Fault != ReductionFault::None) WriteLine(FaultText(status.Fault));
-  if (status.Site2AtGeocentre) WriteLine(Site2AtGeocentreNote);
+  WriteCatalogResult(data, CatalogSlot::ParallaxLabel, result.SunParallax, 4, 1, ArcsecondMark);
+  WriteResult(LineText(AstronomicalUnitLabel), result.AstronomicalUnit, 5, 0, EarthRadiiMark);
+  if (result.Status.Fault != ReductionFault::None) WriteLine(FaultText(result.Status.Fault));
+  if (result.Status.Site2AtGeocentre) WriteLine(Site2AtGeocentreNote);
   WriteEmptyLine();
 }

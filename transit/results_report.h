@@ -2,7 +2,7 @@
 #ifndef TRANSIT_RESULTS_REPORT_H_
 #define TRANSIT_RESULTS_REPORT_H_
 
-#include "transit/reduction.h"
+#include "reduction/reduction.h"
 #include "transit/transit_data.h"
 
 // PrintResults: writes beta, the distance of the observers and its projection
@@ -10,7 +10,8 @@
 // astronomical unit in Earth radii.  A result that the observation leaves
 // undefined is written as the word undefined, and a line after the results
 // gives the reason.
-// Given:    data, the results of the reduction; status, what it found.
-void PrintResults(const TransitData& data, const ReductionStatus& status);
+// Given:    data, the language; result, the reduction's results and what it
+//           found.
+void PrintResults(const TransitData& data, const ReductionResult& result);
 
 #endif  // TRANSIT_RESULTS_REPORT_H_

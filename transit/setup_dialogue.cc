@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "geometry/angle_units.h"
 #include "toolkit/console.h"
 #include "toolkit/validated_entry.h"
 #include "transit/message_catalog.h"
@@ -50,31 +51,32 @@ void AskSite(TransitData& data, std::string_view number, SiteFields site) {
 }  // namespace
 
 void RunSetupDialogue(TransitData& data) {
+  ReductionInput& values = data.Input;
   WriteEmptyLine();
   WriteHeader(CatalogText(data, CatalogSlot::SunHeader));
-  data.SunRa = DegreesToRadians(AskReal(PromptText(RaPrompt), data.SunRaText));
-  data.SunDec = DegreesToRadians(AskReal(PromptText(DecPrompt), data.SunDecText));
+  values.SunRa = DegreesToRadians(AskReal(PromptText(RaPrompt), data.SunRaText));
+  values.SunDec = DegreesToRadians(AskReal(PromptText(DecPrompt), data.SunDecText));
   const long double radius = AskReal(PromptText(RadiusPrompt), data.SunRadiusText);
   WarnIfSunRadiusUnlikely({PromptText(RadiusPrompt), data.SunRadiusText}, radius);
-  data.SunRadius = ArcminutesToRadians(radius);
+  values.SunRadius = ArcminutesToRadians(radius);
   WriteEmptyLine();
   const ClockAnswer sidereal = AskClockTime(PromptText(SiderealPrompt), data.SiderealText);
   WarnIfClockUnlikely({PromptText(SiderealPrompt), data.SiderealText}, sidereal.Time);
-  data.Sidereal0 = HoursToRadians(sidereal.Time.Hours);
+  values.Sidereal0 = HoursToRadians(sidereal.Time.Hours);
   WriteEmptyLine();
-  data.SunDistance = AskReal(PromptText(SunDistancePrompt), data.SunDistanceText);
+  values.SunDistance = AskReal(PromptText(SunDistancePrompt), data.SunDistanceText);
   WarnIfSunDistanceUnlikely({PromptText(SunDistancePrompt), data.SunDistanceText},
-                            data.SunDistance);
-  data.Ratio = AskReal(PromptText(RatioPrompt), data.RatioText);
-  WarnIfRatioNotBelowDistance({PromptText(RatioPrompt), data.RatioText}, data.Ratio,
+                            values.SunDistance);
+  values.PlanetDistance = AskReal(PromptText(RatioPrompt), data.RatioText);
+  WarnIfRatioNotBelowDistance({PromptText(RatioPrompt), data.RatioText}, values.PlanetDistance,
                               {PromptText(SunDistancePrompt), data.SunDistanceText},
-                              data.SunDistance);
+                              values.SunDistance);
   WriteEmptyLine();
   AskSite(data, "1",
-          {data.Site1DistanceText, data.Site1LatText, data.Site1LonText, data.Site1Distance,
-           data.Site1Lat, data.Site1Lon});
+          {data.Site1DistanceText, data.Site1LatText, data.Site1LonText, values.Site1Distance,
+           values.Site1Lat, values.Site1Lon});
   WriteEmptyLine();
   AskSite(data, "2",
-          {data.Site2DistanceText, data.Site2LatText, data.Site2LonText, data.Site2Distance,
-           data.Site2Lat, data.Site2Lon});
+          {data.Site2DistanceText, data.Site2LatText, data.Site2LonText, values.Site2Distance,
+           values.Site2Lat, values.Site2Lon});
 }

@@ -7,8 +7,8 @@
 // RunSetupDialogue: asks the
 // Sun's right ascension, declination and angular radius, the sidereal time,
 // the Sun's distance, the distance ratio and both sites.
-// Returned: in data, the answers and their values in radians, Earth radii
-//           and astronomical units.
+// Returned: in data, the answers, and in data.Input their values in radians,
+//           Earth radii and astronomical units.
 void RunSetupDialogue(TransitData& data);
 
 #endif  // TRANSIT_SETUP_DIALOGUE_H_

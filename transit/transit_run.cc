@@ -1,7 +1,7 @@
 #include "transit/transit_run.h"
 
+#include "reduction/reduction.h"
 #include "transit/observation_dialogue.h"
-#include "transit/reduction.h"
 #include "transit/results_report.h"
 #include "transit/setup_dialogue.h"
 #include "transit/start_program.h"
@@ -13,14 +13,13 @@ int RunTransit(const ConsoleStreams& streams) {
   ReductionVectors vectors;
   StartProgram(data);
   RunSetupDialogue(data);
-  ComputeSunDirection(data, vectors);
+  ComputeSunDirection(data.Input, vectors);
   for (bool first = true; !ConsoleFailed(); first = false) {
     if (RunObservationDialogue(data, first) == ObservationOutcome::InputEnded) {
       WriteEmptyLine();  // ends the unanswered time question's line
       break;
     }
-    const ReductionStatus status = ReduceObservation(data, vectors);
-    PrintResults(data, status);
+    PrintResults(data, ReduceObservation(data.Input, vectors));
   }
   return CloseConsole();
 }

@@ -1,10 +1,10 @@
-#include "transit/fixed_format.h"
+#include "reduction/fixed_format.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "transit/first_rounding.h"
+#include "reduction/first_rounding.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The first of the report's two roundings: a magnitude rounded to nearest,
 // ties to even, to 17 decimal places when it is below 10 and to 18
 // significant digits otherwise, as an exact decimal number.
-#ifndef TRANSIT_FIRST_ROUNDING_H_
-#define TRANSIT_FIRST_ROUNDING_H_
+#ifndef REDUCTION_FIRST_ROUNDING_H_
+#define REDUCTION_FIRST_ROUNDING_H_
 
 #include <array>
 #include <cstddef>
@@ -27,4 +27,4 @@ bool ExactFirstRounding(long double magnitude, RoundedDecimal& d);
 // from 10 up), which converts exactly and rounds to nearest, ties to even.
 RoundedDecimal LibraryFirstRounding(long double magnitude);
 
-#endif  // TRANSIT_FIRST_ROUNDING_H_
+#endif  // REDUCTION_FIRST_ROUNDING_H_

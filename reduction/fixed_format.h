@@ -1,6 +1,6 @@
 // The number format of the results report.
-#ifndef TRANSIT_FIXED_FORMAT_H_
-#define TRANSIT_FIXED_FORMAT_H_
+#ifndef REDUCTION_FIXED_FORMAT_H_
+#define REDUCTION_FIXED_FORMAT_H_
 
 #include <cstddef>
 #include <string>
@@ -21,4 +21,4 @@
 //           as 8.65000000000000000 and shows as 8.7, not 8.6.
 std::string FormatFixed(long double v, std::size_t width, std::size_t decimals);
 
-#endif  // TRANSIT_FIXED_FORMAT_H_
+#endif  // REDUCTION_FIXED_FORMAT_H_

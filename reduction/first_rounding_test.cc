@@ -4,7 +4,7 @@
 // powers of ten and their neighbours, and values spread over every binade.
 // TRANSIT_LONG_CHECKS=N in the environment multiplies the random counts by N.
 
-#include "transit/first_rounding.h"
+#include "reduction/first_rounding.h"
 
 #include <cmath>
 #include <cstdint>

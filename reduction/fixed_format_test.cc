@@ -1,4 +1,4 @@
-#include "transit/fixed_format.h"
+#include "reduction/fixed_format.h"
 
 #include <gtest/gtest.h>
 

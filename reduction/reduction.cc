@@ -1,9 +1,9 @@
-#include "transit/reduction.h"
+#include "reduction/reduction.h"
 
 #include <cmath>
 #include <limits>
 
-#include "geometry/real_constants.h"
+#include "geometry/angle_units.h"
 #include "geometry/trigonometry.h"
 
 namespace {
@@ -19,6 +19,11 @@ constexpr long double PositionRounding = 64.0L * Epsilon;
 // The rounding error of the cosine of W, a scalar product of unit vectors:
 // within it of +1 or -1 the baseline lies along the line to the Sun.
 constexpr long double CosineRounding = 4.0L * Epsilon;
+
+// The planet's places on the disc as angles, radians.
+struct DiscAngles {
+  long double X1, Y1, X2, Y2;
+};
 
 // The sine and cosine of angle, from the cache when it holds that very angle
 // (the same value and sign; a NaN never matches).
@@ -41,23 +46,23 @@ void SetFault(ReductionStatus& status, ReductionFault fault) {
   if (status.Fault == ReductionFault::None) status.Fault = fault;
 }
 
-// W, the angle between the baseline and the direction of the Sun.  Its cosine
-// is the scalar product over the baseline's length; at a cosine within
-// rounding of ±1 (or beyond it) the baseline lies along the line to the Sun
-// and has no projection across it.
-long double BaselineAngle(const TransitData& data, const ReductionVectors& vectors,
+// W, the angle between the baseline of length delta and the direction of the
+// Sun.  Its cosine is the scalar product over the baseline's length; at a
+// cosine within rounding of ±1 (or beyond it) the baseline lies along the
+// line to the Sun and has no projection across it.
+long double BaselineAngle(long double delta, const ReductionVectors& vectors,
                           ReductionStatus& status) {
-  if (!std::isfinite(data.Delta)) {
+  if (!std::isfinite(delta)) {
     SetFault(status, ReductionFault::OutOfRange);
     return NaN;
   }
   const long double farther =
       std::fmax(std::fabs(vectors.Site1Position.Norm), std::fabs(vectors.Site2Position.Norm));
-  if (data.Delta <= PositionRounding * farther) {
+  if (delta <= PositionRounding * farther) {
     SetFault(status, ReductionFault::SitesCoincide);
     return NaN;
   }
-  const long double cosine = DotProduct(vectors.Baseline, vectors.SunDirection) / data.Delta;
+  const long double cosine = DotProduct(vectors.Baseline, vectors.SunDirection) / delta;
   if (!(std::fabs(cosine) < 1.0L - CosineRounding)) {
     SetFault(status, std::isnan(cosine) ? ReductionFault::OutOfRange
                                         : ReductionFault::BaselineAlongSunLine);
@@ -66,43 +71,55 @@ long double BaselineAngle(const TransitData& data, const ReductionVectors& vecto
   return ArcCosine(cosine);
 }
 
+// The disc coordinates, in solar radii, as angles.
+DiscAngles DiscPlaces(const ReductionInput& input) {
+  return {.X1 = input.X1 * input.SunRadius,
+          .Y1 = input.Y1 * input.SunRadius,
+          .X2 = input.X2 * input.SunRadius,
+          .Y2 = input.Y2 * input.SunRadius};
+}
+
 // Beta: the angular separation of the two places in arcseconds, the square
 // root first divided by Deg, then multiplied by 3600.
-long double Displacement(const TransitData& data) {
-  const long double dx = data.X1 - data.X2;
-  const long double dy = data.Y1 - data.Y2;
+long double Displacement(const DiscAngles& places) {
+  const long double dx = places.X1 - places.X2;
+  const long double dy = places.Y1 - places.Y2;
   return std::sqrt(dx * dx + dy * dy) / Deg * ArcsecondsPerDegree;
 }
 
 // The parallax of the Sun from beta, the projected baseline, the Sun's
-// distance and the distance ratio, in arcseconds.
-long double SunParallax(const TransitData& data, ReductionStatus& status) {
-  if (std::isnan(data.W)) return NaN;
-  if (data.Ratio == 0.0L) {
+// distance and the planet's, in arcseconds.
+long double SunParallax(const ReductionInput& input, const ReductionResult& result,
+                        ReductionStatus& status) {
+  if (std::isnan(result.W)) return NaN;
+  if (input.PlanetDistance == 0.0L) {
     SetFault(status, ReductionFault::RatioZero);
     return NaN;
   }
-  const long double parallax =
-      ((data.Beta / data.Delta) / data.SineW) * (data.SunDistance / data.Ratio - 1.0L);
-  return parallax * data.SunDistance;
+  const long double parallax = ((result.Beta / result.Delta) / result.SineW) *
+                               (input.SunDistance / input.PlanetDistance - 1.0L);
+  return parallax * input.SunDistance;
 }
 
-// The astronomical unit in Earth radii: 1 over the parallax in radians, the
-// parallax first divided by 3600, then multiplied by Deg.
+// The astronomical unit in Earth radii, where the parallax gives one.
 long double AstronomicalUnit(long double sunParallax, ReductionStatus& status) {
   if (!std::isfinite(sunParallax)) return NaN;
   if (sunParallax == 0.0L) {
     SetFault(status, ReductionFault::ParallaxZero);
     return NaN;
   }
-  return 1.0L / ((sunParallax / ArcsecondsPerDegree) * Deg);
+  return AstronomicalUnitOf(sunParallax);
 }
 
 }  // namespace
 
-long double SiteTheta(const TransitData& data, long double distance, long double lon) {
+long double AstronomicalUnitOf(long double sunParallax) {
+  return 1.0L / ((sunParallax / ArcsecondsPerDegree) * Deg);
+}
+
+long double SiteTheta(const ReductionInput& input, long double distance, long double lon) {
   long double theta =
-      distance <= SpaceSiteLimit ? (data.Sidereal0 + lon) + data.UtAngle * SiderealRate : lon;
+      distance <= SpaceSiteLimit ? (input.Sidereal0 + lon) + input.UtAngle * SiderealRate : lon;
   if (theta > TwoPi) theta -= TwoPi;
   return theta;
 }
@@ -111,41 +128,38 @@ bool Site2AtGeocentre(long double site2Lat, long double theta2) {
   return std::fabs(site2Lat * theta2) <= Deg;
 }
 
-void ComputeSunDirection(const TransitData& data, ReductionVectors& vectors) {
-  vectors.SunDirection = SphericalToVector({.R = 1.0L, .Lon = data.SunRa, .Lat = data.SunDec});
+void ComputeSunDirection(const ReductionInput& input, ReductionVectors& vectors) {
+  vectors.SunDirection = SphericalToVector({.R = 1.0L, .Lon = input.SunRa, .Lat = input.SunDec});
 }
 
-ReductionStatus ReduceObservation(TransitData& data, ReductionVectors& vectors) {
-  ReductionStatus status;
-  // The disc coordinates, in solar radii, become angles.
-  data.X1 = data.X1 * data.SunRadius;
-  data.Y1 = data.Y1 * data.SunRadius;
-  data.X2 = data.X2 * data.SunRadius;
-  data.Y2 = data.Y2 * data.SunRadius;
+ReductionResult ReduceObservation(const ReductionInput& input, ReductionVectors& vectors) {
+  ReductionResult r;
+  ReductionStatus& status = r.Status;
+  const DiscAngles places = DiscPlaces(input);
 
-  data.Theta1 = SiteTheta(data, data.Site1Distance, data.Site1Lon);
-  data.Theta2 = SiteTheta(data, data.Site2Distance, data.Site2Lon);
-  status.Site2AtGeocentre = Site2AtGeocentre(data.Site2Lat, data.Theta2);
-  vectors.Site1Position = SitePosition(data.Site1Distance, data.Theta1, data.Site1Lat,
+  r.Theta1 = SiteTheta(input, input.Site1Distance, input.Site1Lon);
+  r.Theta2 = SiteTheta(input, input.Site2Distance, input.Site2Lon);
+  status.Site2AtGeocentre = Site2AtGeocentre(input.Site2Lat, r.Theta2);
+  vectors.Site1Position = SitePosition(input.Site1Distance, r.Theta1, input.Site1Lat,
                                        vectors.Site1Lon, vectors.Site1Lat);
   vectors.Site2Position =
-      SitePosition(status.Site2AtGeocentre ? 0.0L : data.Site2Distance, data.Theta2, data.Site2Lat,
+      SitePosition(status.Site2AtGeocentre ? 0.0L : input.Site2Distance, r.Theta2, input.Site2Lat,
                    vectors.Site2Lon, vectors.Site2Lat);
 
   vectors.Baseline = VectorDifference(vectors.Site2Position, vectors.Site1Position);
-  data.Delta = vectors.Baseline.Norm;
-  data.W = BaselineAngle(data, vectors, status);
-  data.SineW = Sine(data.W);
-  data.Projected = data.SineW * data.Delta;
-  data.Beta = Displacement(data);
-  data.SunParallax = SunParallax(data, status);
-  data.AstronomicalUnit = AstronomicalUnit(data.SunParallax, status);
+  r.Delta = vectors.Baseline.Norm;
+  r.W = BaselineAngle(r.Delta, vectors, status);
+  r.SineW = Sine(r.W);
+  r.Projected = r.SineW * r.Delta;
+  r.Beta = Displacement(places);
+  r.SunParallax = SunParallax(input, r, status);
+  r.AstronomicalUnit = AstronomicalUnit(r.SunParallax, status);
   // Any other result that is not a number came from a value out of range.
-  if (!std::isfinite(data.Beta) || !std::isfinite(data.Projected) ||
-      !std::isfinite(data.SunParallax) || !std::isfinite(data.AstronomicalUnit)) {
+  if (!std::isfinite(r.Beta) || !std::isfinite(r.Projected) || !std::isfinite(r.SunParallax) ||
+      !std::isfinite(r.AstronomicalUnit)) {
     SetFault(status, ReductionFault::OutOfRange);
   }
-  return status;
+  return r;
 }
 
 std::string_view FaultText(ReductionFault fault) {

@@ -1,4 +1,4 @@
-#include "transit/first_rounding.h"
+#include "reduction/first_rounding.h"
 
 #include <cstdint>
 #include <cstdio>
