@@ -33,16 +33,14 @@ SetupValues ComputeSetup(Planet planet, const CivilDate& date, double secondsOfD
   values.SunRadiusArcmin = SunAngularRadiusRadians(state) * ArcminutesPerRadian;
   values.SiderealSeconds = static_cast<int>(std::lround(sidereal)) % SecondsPerDayInt;
   values.SunDistanceAu = Length(Subtract(state.Sun.Place, state.Earth.Place));
-  values.PlanetDistanceAu = PlanetHeliocentricDistance(planet, instant);
+  values.PlanetDistance = PlanetHeliocentricDistance(planet, instant);
   values.DeltaTSeconds = (instant.TtB - instant.UtB) * SecondsPerDay;
   return values;
 }
 
 std::array<std::string, 6> SetupAnswerTexts(const SetupValues& v) {
-  return {FixedText(v.SunRaDeg, AngleDecimals),
-          FixedText(v.SunDecDeg, AngleDecimals),
-          FixedText(v.SunRadiusArcmin, AngleDecimals),
-          ClockText(v.SiderealSeconds),
-          FixedText(v.SunDistanceAu, DistanceDecimals),
-          FixedText(v.PlanetDistanceAu, DistanceDecimals)};
+  return {
+      FixedText(v.SunRaDeg, AngleDecimals),         FixedText(v.SunDecDeg, AngleDecimals),
+      FixedText(v.SunRadiusArcmin, AngleDecimals),  ClockText(v.SiderealSeconds),
+      FixedText(v.SunDistanceAu, DistanceDecimals), FixedText(v.PlanetDistance, DistanceDecimals)};
 }

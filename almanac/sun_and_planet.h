@@ -13,11 +13,11 @@
 struct SetupValues {
   double SunRaDeg;  // apparent, geocentric, true equator and equinox of date
   double SunDecDeg;
-  double SunRadiusArcmin;   // 959.63" at 1 AU, at the geometric distance
-  int SiderealSeconds;      // Greenwich apparent sidereal time at 0 h UT, whole seconds
-  double SunDistanceAu;     // geometric
-  double PlanetDistanceAu;  // heliocentric, geometric
-  double DeltaTSeconds;     // TT - UT of the instant
+  double SunRadiusArcmin;  // 959.63" at 1 AU, at the geometric distance
+  int SiderealSeconds;     // Greenwich apparent sidereal time at 0 h UT, whole seconds
+  double SunDistanceAu;    // geometric
+  double PlanetDistance;   // AU, heliocentric, geometric
+  double DeltaTSeconds;    // TT - UT of the instant
 };
 
 // ComputeSetup: the setup values for the instant.

@@ -14,7 +14,7 @@ struct SetupCase {
   const char* Date;
   const char* Time;
   Planet Body;
-  double RaDeg, DecDeg, RadiusArcmin, SiderealHours, SunDistanceAu, PlanetDistanceAu;
+  double RaDeg, DecDeg, RadiusArcmin, SiderealHours, SunDistanceAu, PlanetDistance;
 };
 
 // From astropy 5.2.1 (pyerfa 2.0.0.1) with its built-in ephemeris (ERFA
@@ -57,7 +57,7 @@ TEST(SunAndPlanet, AgreesWithAnIndependentReduction) {
               ClockText(static_cast<int>(std::lround(c.SiderealHours * 3600.0))))
         << c.Date;
     EXPECT_NEAR(v.SunDistanceAu, c.SunDistanceAu, DistanceToleranceAu) << c.Date;
-    EXPECT_NEAR(v.PlanetDistanceAu, c.PlanetDistanceAu, DistanceToleranceAu) << c.Date;
+    EXPECT_NEAR(v.PlanetDistance, c.PlanetDistance, DistanceToleranceAu) << c.Date;
   }
 }
 

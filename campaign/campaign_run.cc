@@ -11,7 +11,7 @@ bool Failed(const CampaignOutputs& outputs) {
 }
 
 // The pairs of one instant.
-void RunGroup(const ObservationTable& table, const TimeGroup& group, const SunSetup& setup,
+void RunGroup(const ObservationTable& table, const TimeGroup& group, const InstantSetup& setup,
               const PairLineLayout& layout, CampaignOutputs& outputs, PairSums& sums) {
   PairReducer reducer;
   StartInstant(reducer, setup);
@@ -36,7 +36,7 @@ void RunGroup(const ObservationTable& table, const TimeGroup& group, const SunSe
 
 }  // namespace
 
-bool RunCampaign(const ObservationTable& table, const std::vector<SunSetup>& setups,
+bool RunCampaign(const ObservationTable& table, const std::vector<InstantSetup>& setups,
                  CampaignOutputs& outputs, PairSums& sums) {
   sums = StartPairSums(table.Observers.size());
   sums.Parallaxes.reserve(PairCount(table));

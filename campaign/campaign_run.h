@@ -26,7 +26,7 @@ struct CampaignOutputs {
 // Notes:    The pairs of a time are taken in the order of the file: each row
 //           with every later row.  Memory: the table, the per-observer sums
 //           and one parallax per pair for the median.
-bool RunCampaign(const ObservationTable& table, const std::vector<SunSetup>& setups,
+bool RunCampaign(const ObservationTable& table, const std::vector<InstantSetup>& setups,
                  CampaignOutputs& outputs, PairSums& sums);
 
 #endif  // CAMPAIGN_CAMPAIGN_RUN_H_

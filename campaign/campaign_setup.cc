@@ -9,12 +9,12 @@
 
 namespace {
 
-bool LoadSetupFile(const std::string& path, std::size_t groups, std::vector<SunSetup>& setups,
+bool LoadSetupFile(const std::string& path, std::size_t groups, std::vector<InstantSetup>& setups,
                    std::string& error) {
   std::string text, reason;
-  SunAnswers answers;
-  SunSetup values;
-  if (!ReadWholeFile(path, text, reason) || !SplitSunAnswers(text, answers, reason) ||
+  SetupAnswers answers;
+  InstantSetup values;
+  if (!ReadWholeFile(path, text, reason) || !SplitSetupAnswers(text, answers, reason) ||
       !ReadSetupValues(answers, 1, values, reason)) {
     error = LocatedMessage(InputName(path), reason);
     return false;
@@ -40,7 +40,7 @@ bool ChoosePlanet(const CommandLine& options, const CivilDate& date, Planet& pla
 
 // The almanac's answers for each time, read as a file of answers is read.
 bool ComputeSetups(const CommandLine& options, const ObservationTable& table,
-                   std::vector<SunSetup>& setups, std::string& error) {
+                   std::vector<InstantSetup>& setups, std::string& error) {
   CivilDate date{};
   if (!ParseDate(options.Date, date) || date.Year < FirstSearchYear || date.Year > LastSearchYear) {
     error = "--date: \"" + options.Date + "\" is not a date YYYY-MM-DD from " +
@@ -51,11 +51,11 @@ bool ComputeSetups(const CommandLine& options, const ObservationTable& table,
   if (!ChoosePlanet(options, date, planet, error)) return false;
   setups.clear();
   for (const TimeGroup& group : table.Groups) {
-    const std::array<std::string, SunAnswerCount> lines =
+    const std::array<std::string, InstantAnswerCount> lines =
         SetupAnswerLines(planet, date, group.SecondsOfDay);
-    SunAnswers answers;
+    SetupAnswers answers;
     std::copy(lines.begin(), lines.end(), answers.begin());
-    SunSetup setup;
+    InstantSetup setup;
     std::string reason;
     if (!ReadSetupValues(answers, 1, setup, reason)) {
       error = "the almanac at " + group.Time + ": " + reason;
@@ -69,7 +69,7 @@ bool ComputeSetups(const CommandLine& options, const ObservationTable& table,
 }  // namespace
 
 bool LoadSetups(const CommandLine& options, const ObservationTable& table,
-                std::vector<SunSetup>& setups, std::string& error) {
+                std::vector<InstantSetup>& setups, std::string& error) {
   if (!options.SetupFile.empty()) {
     return LoadSetupFile(options.SetupFile, table.Groups.size(), setups, error);
   }

@@ -15,6 +15,6 @@
 // Returned: setups, one per group of table.Groups; error, empty on
 //           success, else the whole message after the program's name.
 bool LoadSetups(const CommandLine& options, const ObservationTable& table,
-                std::vector<SunSetup>& setups, std::string& error);
+                std::vector<InstantSetup>& setups, std::string& error);
 
 #endif  // CAMPAIGN_CAMPAIGN_SETUP_H_

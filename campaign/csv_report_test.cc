@@ -56,7 +56,7 @@ TEST(CsvReportTest, Row) {
                               .Beta = 20.25L,
                               .SunParallax = std::nanl(""),
                               .AstronomicalUnit = std::nanl(""),
-                              .Status = {.Fault = ReductionFault::RatioZero}}});
+                              .Status = {.Fault = ReductionFault::PlanetDistanceZero}}});
   EXPECT_EQ(out.Buffer,
             "time,observer1,observer2,delta_re,projected_re,w_deg,beta_arcsec,pi_arcsec,au_re,"
             "reason\n"

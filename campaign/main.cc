@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, reported
   const CommandLine options = ReadCommandLine(argc, argv);
   const ObservationTable table = ReadObservations(options.Observations);
-  std::vector<SunSetup> setups;
+  std::vector<InstantSetup> setups;
   std::string error;
   if (!LoadSetups(options, table, setups, error)) Fail(error);
 

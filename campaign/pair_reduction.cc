@@ -26,14 +26,14 @@ void SetSites(ReductionInput& input, const Observation& site1, const Observation
 
 }  // namespace
 
-void StartInstant(PairReducer& reducer, const SunSetup& setup) {
+void StartInstant(PairReducer& reducer, const InstantSetup& setup) {
   ReductionInput& input = reducer.Input;
   input.SunRa = setup.SunRa;
   input.SunDec = setup.SunDec;
   input.SunRadius = setup.SunRadius;
   input.Sidereal0 = setup.Sidereal0;
   input.SunDistance = setup.SunDistance;
-  input.PlanetDistance = setup.Ratio;
+  input.PlanetDistance = setup.PlanetDistance;
   ComputeSunDirection(input, reducer.Vectors);
 }
 

@@ -34,7 +34,7 @@ struct PairResult {
 };
 
 // StartInstant: the setup values of one instant, and the Sun's direction.
-void StartInstant(PairReducer& reducer, const SunSetup& setup);
+void StartInstant(PairReducer& reducer, const InstantSetup& setup);
 
 // TakenToGeocentre: whether the reduction's geocentre rule would take the
 // observation's site to the geocentre if it were site 2 of a pair.

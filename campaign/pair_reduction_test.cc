@@ -18,7 +18,7 @@
 namespace {
 
 // The Sun's six answers, near the transit of Venus of 6 June 2012.
-const SunAnswers Sun = {"74.95", "22.68", "15,77", "16:57:54", "1.01487", "0.7262"};
+const SetupAnswers Sun = {"74.95", "22.68", "15,77", "16:57:54", "1.01487", "0.7262"};
 
 struct Site {
   const char* Distance;
@@ -93,7 +93,7 @@ PairResult CampaignPair(const PairCase& c) {
                        csv, error))
       << error;
   EXPECT_TRUE(BuildObservationTable(csv, table, error)) << error;
-  SunSetup setup;
+  InstantSetup setup;
   EXPECT_TRUE(ReadSetupValues(Sun, 1, setup, error)) << error;
   PairReducer reducer;
   StartInstant(reducer, setup);

@@ -13,7 +13,7 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t SiderealAnswer = 3;
 
 // What each answer is, for the messages.
-constexpr std::array<std::string_view, SunAnswerCount> AnswerNames = {
+constexpr std::array<std::string_view, InstantAnswerCount> AnswerNames = {
     "right ascension of the Sun", "declination of the Sun", "angular radius of the Sun",
     "sidereal time at 0 h UT",    "distance of the Sun",    "distance ratio"};
 
@@ -25,10 +25,10 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-bool ReadSetupValues(const SunAnswers& answers, std::size_t firstLine, SunSetup& values,
+bool ReadSetupValues(const SetupAnswers& answers, std::size_t firstLine, InstantSetup& values,
                      std::string& error) {
-  std::array<long double, SunAnswerCount> numbers{};
-  for (std::size_t i = 0; i < SunAnswerCount; ++i) {
+  std::array<long double, InstantAnswerCount> numbers{};
+  for (std::size_t i = 0; i < InstantAnswerCount; ++i) {
     const std::string_view text = Trimmed(answers[i]);
     std::optional<long double> value;
     if (i == SiderealAnswer) {
@@ -49,16 +49,17 @@ bool ReadSetupValues(const SunAnswers& answers, std::size_t firstLine, SunSetup&
             .SunRadius = ArcminutesToRadians(numbers[2]),
             .Sidereal0 = HoursToRadians(numbers[3]),
             .SunDistance = numbers[4],
-            .Ratio = numbers[5]};
+            .PlanetDistance = numbers[5]};
   return true;
 }
 
-bool SplitSunAnswers(std::string_view text, SunAnswers& answers, std::string& error) {
+bool SplitSetupAnswers(std::string_view text, SetupAnswers& answers, std::string& error) {
   if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
-  for (std::size_t i = 0; i < SunAnswerCount; ++i) {
+  for (std::size_t i = 0; i < InstantAnswerCount; ++i) {
     const std::size_t end = text.find('\n');
     if (end == std::string_view::npos && text.empty()) {
-      error = std::to_string(i) + " lines where the setup needs " + std::to_string(SunAnswerCount);
+      error =
+          std::to_string(i) + " lines where the setup needs " + std::to_string(InstantAnswerCount);
       return false;
     }
     std::string_view line = text.substr(0, end);

@@ -1,6 +1,6 @@
-// The quantities that stay fixed over one instant of a campaign: the Sun's
-// place, size and distance, the sidereal time and the planet's distance
-// ratio, read from the six setup answers of transit.
+// The setup of one instant of a campaign, the quantities that stay fixed
+// over it: the Sun's place, size and distance, the sidereal time and the
+// planet's distance from the Sun, read from the six setup answers of transit.
 #ifndef CAMPAIGN_SETUP_VALUES_H_
 #define CAMPAIGN_SETUP_VALUES_H_
 
@@ -11,17 +11,18 @@
 
 // The answers in transit's order: right ascension and declination of the Sun
 // (degrees), its angular radius (arcminutes), the sidereal time of Greenwich
-// at 0 h UT (hh:mm:ss), the Sun's distance (AU) and the distance ratio.
-constexpr std::size_t SunAnswerCount = 6;
-using SunAnswers = std::array<std::string, SunAnswerCount>;
+// at 0 h UT (hh:mm:ss), the Sun's distance (AU) and the planet's distance
+// from the Sun (AU, asked as rVenus/rEarth).
+constexpr std::size_t InstantAnswerCount = 6;
+using SetupAnswers = std::array<std::string, InstantAnswerCount>;
 
-struct SunSetup {
-  long double SunRa = 0.0L;        // radians
-  long double SunDec = 0.0L;       // radians
-  long double SunRadius = 0.0L;    // radians
-  long double Sidereal0 = 0.0L;    // radians
-  long double SunDistance = 0.0L;  // AU
-  long double Ratio = 0.0L;
+struct InstantSetup {
+  long double SunRa = 0.0L;           // radians
+  long double SunDec = 0.0L;          // radians
+  long double SunRadius = 0.0L;       // radians
+  long double Sidereal0 = 0.0L;       // radians
+  long double SunDistance = 0.0L;     // AU
+  long double PlanetDistance = 0.0L;  // the planet's distance from the Sun, AU
 };
 
 // ReadSetupValues: the values of six setup answers, converted as transit
@@ -31,13 +32,13 @@ struct SunSetup {
 // Returned: values; error, empty on success, else "LINE: what is wrong".
 // Notes:    Blanks around an answer are trimmed; a number may have a decimal
 //           comma; the sidereal time is hh:mm:ss with two digits each.
-bool ReadSetupValues(const SunAnswers& answers, std::size_t firstLine, SunSetup& values,
+bool ReadSetupValues(const SetupAnswers& answers, std::size_t firstLine, InstantSetup& values,
                      std::string& error);
 
-// SplitSunAnswers: the first six lines of a file of answers.
+// SplitSetupAnswers: the first six lines of a file of answers.
 // Given:    text, the whole file (a byte order mark and CR LF line ends
 //           allowed); later lines are not read.
 // Returned: answers; error, empty on success, else what is wrong.
-bool SplitSunAnswers(std::string_view text, SunAnswers& answers, std::string& error);
+bool SplitSetupAnswers(std::string_view text, SetupAnswers& answers, std::string& error);
 
 #endif  // CAMPAIGN_SETUP_VALUES_H_

@@ -93,7 +93,7 @@ long double SunParallax(const ReductionInput& input, const ReductionResult& resu
                         ReductionStatus& status) {
   if (std::isnan(result.W)) return NaN;
   if (input.PlanetDistance == 0.0L) {
-    SetFault(status, ReductionFault::RatioZero);
+    SetFault(status, ReductionFault::PlanetDistanceZero);
     return NaN;
   }
   const long double parallax = ((result.Beta / result.Delta) / result.SineW) *
@@ -170,7 +170,7 @@ std::string_view FaultText(ReductionFault fault) {
       return "The two sites coincide: there is no baseline.";
     case ReductionFault::BaselineAlongSunLine:
       return "The baseline lies along the line to the Sun: its projection is zero.";
-    case ReductionFault::RatioZero:
+    case ReductionFault::PlanetDistanceZero:
       return "The distance ratio rVenus/rEarth is zero.";
     case ReductionFault::ParallaxZero:
       return "The parallax of the Sun is zero: it gives no astronomical unit.";

@@ -61,7 +61,7 @@ enum class ReductionFault {
   None,
   SitesCoincide,         // no baseline
   BaselineAlongSunLine,  // no projected baseline
-  RatioZero,             // the distance ratio is zero
+  PlanetDistanceZero,    // the planet's distance from the Sun is zero
   ParallaxZero,          // no astronomical unit
   OutOfRange,            // a value beyond the range of the extended reals
 };

@@ -243,7 +243,7 @@ TEST(ReduceObservationTest, EachFaultLeavesNoNumberWhereItStops) {
        },
        ReductionFault::BaselineAlongSunLine, false, false},
       {"planet's distance zero", [](ReductionInput& d) { d.PlanetDistance = 0.0L; },
-       ReductionFault::RatioZero, false, false},
+       ReductionFault::PlanetDistanceZero, false, false},
       // The parallax is a number, 0, but gives no astronomical unit.
       {"beta zero",
        [](ReductionInput& d) {

@@ -22,7 +22,7 @@ constexpr CatalogEntry Entries[] = {
      "Angular radius of the Sun in arcminutes "},
     {SiderealTime, "Sternzeit in Greenwich um 0.00h UT (hh.mm) ",
      "Sideral time of Greenwich at 0.00 UT (hh.mm) "},
-    {DistanceRatio, "rPlanet/rErde ", "rPlanet/rEarth "},
+    {PlanetDistance, "rPlanet/rErde ", "rPlanet/rEarth "},
     {SiteHeader, "Beobachtungsort", "Site of observation"},
     {Latitude, "geografische Breite ", "geographical latitude "},
     {Longitude, "geografische Laenge ", "gographical longitude "},

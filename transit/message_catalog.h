@@ -15,7 +15,7 @@ enum class CatalogSlot : int {
   Declination = 4,     // not shown
   AngularRadius = 5,   // not shown
   SiderealTime = 6,    // not shown
-  DistanceRatio = 7,   // not shown
+  PlanetDistance = 7,  // not shown
   SiteHeader = 8,
   Latitude = 9,          // not shown
   Longitude = 10,        // not shown

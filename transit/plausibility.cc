@@ -37,11 +37,12 @@ void WarnIfOffDisc(NamedAnswer x, long double xValue, NamedAnswer y, long double
   Warn(Named(x) + ", " + Named(y) + ": the place lies off the solar disc (x*x + y*y > 1)");
 }
 
-void WarnIfRatioNotBelowDistance(NamedAnswer ratio, long double r, NamedAnswer distance,
-                                 long double d) {
+void WarnIfPlanetDistanceNotBelowSunDistance(NamedAnswer planetDistance, long double r,
+                                             NamedAnswer sunDistance, long double d) {
   if (!(r >= d)) return;
-  Warn(Named(ratio) + ": the planet's distance from the Sun is not below the Sun's distance, " +
-       Named(distance) + " (r >= D)");
+  Warn(Named(planetDistance) +
+       ": the planet's distance from the Sun is not below the Sun's distance, " +
+       Named(sunDistance) + " (r >= D)");
 }
 
 void WarnIfSunRadiusUnlikely(NamedAnswer radius, long double arcminutes) {

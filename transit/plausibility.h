@@ -19,10 +19,10 @@ struct NamedAnswer {
 // x*x + y*y > 1.
 void WarnIfOffDisc(NamedAnswer x, long double xValue, NamedAnswer y, long double yValue);
 
-// WarnIfRatioNotBelowDistance: the planet's distance from the Sun r (AU) is
+// WarnIfPlanetDistanceNotBelowSunDistance: the planet's distance from the Sun r (AU) is
 // not below the Sun's distance D (AU): r >= D.
-void WarnIfRatioNotBelowDistance(NamedAnswer ratio, long double r, NamedAnswer distance,
-                                 long double d);
+void WarnIfPlanetDistanceNotBelowSunDistance(NamedAnswer planetDistance, long double r,
+                                             NamedAnswer sunDistance, long double d);
 
 // WarnIfSunRadiusUnlikely: the angular radius (arcminutes) lies outside 14'
 // to 18'.

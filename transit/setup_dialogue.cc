@@ -17,7 +17,7 @@ constexpr PromptLine RadiusPrompt = AlignedPrompt("Angular radius of the Sun in 
 constexpr PromptLine SiderealPrompt =
     AlignedPrompt("Sideral time in Greenwich at 0.00 UT (hh:mm:ss): ");
 constexpr PromptLine SunDistancePrompt = AlignedPrompt("Distance of the Sun in AU: ");
-constexpr PromptLine RatioPrompt = AlignedPrompt("rVenus/rEarth: ");
+constexpr PromptLine PlanetDistancePrompt = AlignedPrompt("rVenus/rEarth: ");
 constexpr PromptLine SiteDistancePrompt = AlignedPrompt("distance from geocentre in RE: ");
 constexpr PromptLine LatitudePrompt = AlignedPrompt("geogr. latitude in deg: ");
 constexpr PromptLine LongitudePrompt = AlignedPrompt("geogr. longitude in deg: ");
@@ -67,10 +67,10 @@ void RunSetupDialogue(TransitData& data) {
   values.SunDistance = AskReal(PromptText(SunDistancePrompt), data.SunDistanceText);
   WarnIfSunDistanceUnlikely({PromptText(SunDistancePrompt), data.SunDistanceText},
                             values.SunDistance);
-  values.PlanetDistance = AskReal(PromptText(RatioPrompt), data.RatioText);
-  WarnIfRatioNotBelowDistance({PromptText(RatioPrompt), data.RatioText}, values.PlanetDistance,
-                              {PromptText(SunDistancePrompt), data.SunDistanceText},
-                              values.SunDistance);
+  values.PlanetDistance = AskReal(PromptText(PlanetDistancePrompt), data.PlanetDistanceText);
+  WarnIfPlanetDistanceNotBelowSunDistance(
+      {PromptText(PlanetDistancePrompt), data.PlanetDistanceText}, values.PlanetDistance,
+      {PromptText(SunDistancePrompt), data.SunDistanceText}, values.SunDistance);
   WriteEmptyLine();
   AskSite(data, "1",
           {data.Site1DistanceText, data.Site1LatText, data.Site1LonText, values.Site1Distance,

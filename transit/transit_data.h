@@ -28,7 +28,7 @@ struct TransitData {
   std::string SunRadiusText;
   std::string SiderealText;
   std::string SunDistanceText;
-  std::string RatioText;
+  std::string PlanetDistanceText;
   std::string Site1DistanceText;
   std::string Site1LatText;
   std::string Site1LonText;
