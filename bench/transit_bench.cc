@@ -12,6 +12,7 @@
 #include "geometry/angle_units.h"
 #include "reduction/fixed_format.h"
 #include "reduction/reduction.h"
+#include "reduction/result_decimals.h"
 #include "toolkit/console.h"
 #include "toolkit/real_parser.h"
 #include "transit/observation_dialogue.h"
@@ -35,11 +36,11 @@ struct FormatCase {
   std::size_t Decimals;
 };
 constexpr std::array<FormatCase, 5> TypicalResults = {{
-    {48.70881131031632966L, 5, 1},
-    {7.05351834294084768L, 5, 2},
-    {6.96652190911102143L, 5, 2},
-    {8.6870617412452474L, 4, 1},
-    {23744.6484374699497L, 5, 0},
+    {48.70881131031632966L, 5, ResultDecimals.Beta},
+    {7.05351834294084768L, 5, ResultDecimals.Delta},
+    {6.96652190911102143L, 5, ResultDecimals.Projected},
+    {8.6870617412452474L, 4, ResultDecimals.SunParallax},
+    {23744.6484374699497L, 5, ResultDecimals.AstronomicalUnit},
 }};
 
 // The answers of one observation each: time, x1, y1, x2, y2.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "reduction/fixed_format.h"
+#include "reduction/result_decimals.h"
 
 namespace {
 
@@ -18,11 +19,11 @@ struct NumberColumn {
   std::size_t Width;
   std::size_t Decimals;
 };
-constexpr NumberColumn DeltaColumn = {"Delta RE", 8, 2};
-constexpr NumberColumn ProjectedColumn = {"Delta sin w RE", 14, 2};
-constexpr NumberColumn BetaColumn = {"beta \"", 7, 1};
-constexpr NumberColumn ParallaxColumn = {"piS \"", 7, 1};
-constexpr NumberColumn AuColumn = {"AU RE", 7, 0};
+constexpr NumberColumn DeltaColumn = {"Delta RE", 8, ResultDecimals.Delta};
+constexpr NumberColumn ProjectedColumn = {"Delta sin w RE", 14, ResultDecimals.Projected};
+constexpr NumberColumn BetaColumn = {"beta \"", 7, ResultDecimals.Beta};
+constexpr NumberColumn ParallaxColumn = {"piS \"", 7, ResultDecimals.SunParallax};
+constexpr NumberColumn AuColumn = {"AU RE", 7, ResultDecimals.AstronomicalUnit};
 constexpr std::string_view TimeHeading = "time    ";
 constexpr std::string_view Site1Heading = "observer 1";
 constexpr std::string_view Site2Heading = "observer 2";

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "reduction/fixed_format.h"
+#include "reduction/result_decimals.h"
 #include "toolkit/console.h"
 #include "transit/message_catalog.h"
 #include "transit/text_layout.h"
@@ -46,12 +47,17 @@ void WriteCatalogResult(const TransitData& data, CatalogSlot slot, long double v
 void PrintResults(const TransitData& data, const ReductionResult& result) {
   WriteEmptyLine();
   WriteHeader(CatalogText(data, CatalogSlot::ResultsHeader));
-  WriteCatalogResult(data, CatalogSlot::BetaLabel, result.Beta, 5, 1, ArcsecondMark);
-  WriteCatalogResult(data, CatalogSlot::DeltaLabel, result.Delta, 5, 2, EarthRadiiMark);
-  WriteCatalogResult(data, CatalogSlot::ProjectedLabel, result.Projected, 5, 2, EarthRadiiMark);
+  WriteCatalogResult(data, CatalogSlot::BetaLabel, result.Beta, 5, ResultDecimals.Beta,
+                     ArcsecondMark);
+  WriteCatalogResult(data, CatalogSlot::DeltaLabel, result.Delta, 5, ResultDecimals.Delta,
+                     EarthRadiiMark);
+  WriteCatalogResult(data, CatalogSlot::ProjectedLabel, result.Projected, 5,
+                     ResultDecimals.Projected, EarthRadiiMark);
   WriteEmptyLine();
-  WriteCatalogResult(data, CatalogSlot::ParallaxLabel, result.SunParallax, 4, 1, ArcsecondMark);
-  WriteResult(LineText(AstronomicalUnitLabel), result.AstronomicalUnit, 5, 0, EarthRadiiMark);
+  WriteCatalogResult(data, CatalogSlot::ParallaxLabel, result.SunParallax, 4,
+                     ResultDecimals.SunParallax, ArcsecondMark);
+  WriteResult(LineText(AstronomicalUnitLabel), result.AstronomicalUnit, 5,
+              ResultDecimals.AstronomicalUnit, EarthRadiiMark);
   if (result.Status.Fault != ReductionFault::None) WriteLine(FaultText(result.Status.Fault));
   if (result.Status.Site2AtGeocentre) WriteLine(Site2AtGeocentreNote);
   WriteEmptyLine();
