@@ -5,6 +5,7 @@
 
 #include "toolkit/console.h"
 #include "transit/answer_table.h"
+#include "transit/transit_run.h"
 #include "transit/version.h"
 
 namespace {
@@ -55,7 +56,7 @@ std::string QuestionLine(std::size_t number, const AnswerEntry& entry) {
 }
 
 int WriteOnly(std::string_view text) {
-  OpenConsole({});
+  OpenConsole(TransitProgramName, {});
   WriteText(text);
   return CloseConsole();
 }
@@ -86,7 +87,7 @@ int ShowVersion() {
 }
 
 int RefuseCommand(const Command& command) {
-  OpenConsole({});
+  OpenConsole(TransitProgramName, {});
   ReportProblem("unknown argument '" + std::string(command.Refused) + "'\nTry 'transit --help'.",
                 false);
   CloseConsole();  // nothing was written to standard output
