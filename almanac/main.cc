@@ -9,7 +9,7 @@
 
 #include "almanac/almanac_report.h"
 #include "almanac/command_line.h"
-#include "transit/version.h"
+#include "toolkit/command_line.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string Output(const Request& request, CommandError& error, bool& ok) {
     case Mode::Help:
       return UsageText;
     case Mode::Version:
-      return std::string(ProgramName) + " " + std::string(ProgramVersion) + "\n";
+      return VersionText(ProgramName);
     case Mode::Transits:
       return TransitsText(request.FromYear, request.ToYear);
     case Mode::Almanac:

@@ -25,7 +25,7 @@
 #include "campaign/output_stream.h"
 #include "campaign/svg_picture.h"
 #include "campaign/text_report.h"
-#include "transit/version.h"
+#include "toolkit/command_line.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     case CommandOutcome::Help:
       WriteAndExit(Usage);
     case CommandOutcome::Version:
-      WriteAndExit(std::string(ProgramName) + " " + std::string(ProgramVersion) + "\n");
+      WriteAndExit(VersionText(ProgramName));
     case CommandOutcome::Wrong:
       Complain(error);
       OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};

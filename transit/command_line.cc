@@ -3,14 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "toolkit/command_line.h"
 #include "toolkit/console.h"
 #include "transit/answer_table.h"
 #include "transit/transit_run.h"
-#include "transit/version.h"
 
 namespace {
 
-constexpr int UsageStatus = 2;
 constexpr std::string_view UsageLineEnd = "\n";
 
 constexpr std::string_view UsageHead =
@@ -42,6 +41,7 @@ constexpr std::string_view UsageTail =
     "Options:\n"
     "  -h, --help     show this text\n"
     "  --version      show the version\n"
+    "Each stands alone; any other argument is refused.\n"
     "\n"
     "See man transit.\n";
 
@@ -64,15 +64,21 @@ int WriteOnly(std::string_view text) {
 }  // namespace
 
 Command ParseCommandLine(int argc, const char* const* argv) {
-  if (argc <= 1) return {CommandAction::Dialogue, {}};
-  const std::string_view first = argv[1];
-  if (argc > 2) {
-    const bool known = first == "--help" || first == "-h" || first == "--version";
-    return {CommandAction::Refuse, known ? argv[2] : first};
+  const ScannedCommand scan = ScanCommandLine(argc, argv, {});
+  switch (scan.Request) {
+    case CommandRequest::Help:
+      return {CommandAction::Usage, {}, {}};
+    case CommandRequest::Version:
+      return {CommandAction::Version, {}, {}};
+    case CommandRequest::Wrong:
+      return {CommandAction::Refuse, scan.What, scan.Why};
+    case CommandRequest::Run:
+      break;
   }
-  if (first == "--help" || first == "-h") return {CommandAction::Usage, {}};
-  if (first == "--version") return {CommandAction::Version, {}};
-  return {CommandAction::Refuse, first};
+  if (!scan.Operands.empty()) {
+    return {CommandAction::Refuse, scan.Operands.front(), std::string(UnexpectedArgument)};
+  }
+  return {CommandAction::Dialogue, {}, {}};
 }
 
 int ShowUsage() {
@@ -82,14 +88,8 @@ int ShowUsage() {
   return WriteOnly(text);
 }
 
-int ShowVersion() {
-  return WriteOnly(std::string("transit ").append(ProgramVersion).append(UsageLineEnd));
-}
+int ShowVersion() { return WriteOnly(VersionText(TransitProgramName)); }
 
 int RefuseCommand(const Command& command) {
-  OpenConsole(TransitProgramName, {});
-  ReportProblem("unknown argument '" + std::string(command.Refused) + "'\nTry 'transit --help'.",
-                false);
-  CloseConsole();  // nothing was written to standard output
-  return UsageStatus;
+  return RefuseCommandLine(TransitProgramName, command.What, command.Why);
 }
