@@ -1,30 +1,47 @@
 #include "almanac/command_line.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
 
 #include "almanac/transit_search.h"
+#include "toolkit/command_line.h"
 
 const char UsageText[] =
     "Usage: transit-almanac [--planet mercury|venus] [--site LAT,LON[,DIST]]... [--answers]\n"
     "                       DATE [TIME]\n"
     "       transit-almanac --transits FROM-YEAR TO-YEAR\n"
-    "       transit-almanac --help | --version\n"
+    "       transit-almanac -h | --help | --version\n"
     "\n"
-    "The setup answers of transit for DATE (YYYY-MM-DD, UT) at TIME (hh:mm:ss UT;\n"
-    "without it, the greatest transit of that date, else 0 h UT), and for each\n"
-    "site (at most two: latitude and longitude in degrees, east positive, DIST in\n"
-    "Earth radii, default 1.0; farther than 1.1, a site in space at declination\n"
-    "LAT and right ascension LON) the planet's place on the solar disc.\n"
+    "The setup answers of transit for DATE (YYYY-MM-DD, UT, 1000 to 3000) at TIME\n"
+    "(hh:mm:ss UT; without it, the greatest transit of that date, else 0 h UT), and\n"
+    "for each site (at most two: latitude and longitude in degrees, east positive,\n"
+    "DIST in Earth radii, default 1.0; farther than 1.1, a site in space at\n"
+    "declination LAT and right ascension LON) the planet's place on the solar disc.\n"
+    "The numbers of a site are written as transit reads them, with a decimal\n"
+    "point (a comma parts them).\n"
     "\n"
-    "  --planet mercury|venus   the planet (default: the one in transit on DATE)\n"
+    "  --planet mercury|venus   the planet, in any case (default: the one in\n"
+    "                           transit on DATE)\n"
     "  --site LAT,LON[,DIST]    a site, once or twice\n"
     "  --answers                only the answers transit reads, one a line\n"
     "                           (with two sites: all 17 of them)\n"
     "  --transits FROM TO       every transit of Mercury and Venus in the years\n"
-    "                           FROM to TO (1000 to 3000)\n"
-    "  --help, --version        this text; the version\n";
+    "                           FROM to TO (1000 to 3000), one line each: date,\n"
+    "                           planet, contacts I, II, greatest, III, IV (UT) and\n"
+    "                           the least separation of the centres (arcseconds)\n"
+    "  -h, --help               this text\n"
+    "  --version                the version\n"
+    "\n"
+    "An option's value follows it or an '=' (--planet=venus); '--' ends the\n"
+    "options.  Each option is given once (--site up to twice), and -h, --help and\n"
+    "--version stand alone.\n"
+    "\n"
+    "Exit status: 0 on success; 1 when writing the output fails; 2 for a wrong\n"
+    "command line, or no planet in transit on a DATE given without --planet.\n"
+    "\n"
+    "See man transit-almanac.\n";
 
 namespace {
 
@@ -59,10 +76,13 @@ bool Fail(CommandError& error, std::string what, std::string why) {
   return false;
 }
 
+// A planet's name, in any case.
 bool ParsePlanet(const std::string& text, Planet& planet) {
-  if (text == "mercury") {
+  std::string name;
+  for (char c : text) name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (name == "mercury") {
     planet = Planet::Mercury;
-  } else if (text == "venus") {
+  } else if (name == "venus") {
     planet = Planet::Venus;
   } else {
     return false;
@@ -132,23 +152,38 @@ bool ParseDateArgument(const std::string& text, CivilDate& date, CommandError& e
   return true;
 }
 
-// The value of an option: after '=' in the same argument, or the next one.
-bool OptionValue(const std::vector<std::string>& arguments, std::size_t& i, std::string_view name,
-                 std::string& value, CommandError& error) {
-  const std::string& argument = arguments[i];
-  if (argument.size() > name.size()) {
-    value = argument.substr(name.size() + 1);
-    return true;
-  }
-  if (i + 1 >= arguments.size()) return Fail(error, std::string(name), "needs a value");
-  value = arguments[++i];
-  return true;
+// The options besides -h, --help and --version.
+constexpr std::array<OptionRule, 4> Options = {{
+    {"--planet", true, false},
+    {"--site", true, true},  // at most MaxSites, checked here
+    {"--answers", false, false},
+    {"--transits", false, false},
+}};
+
+// The scanner's view of the arguments, after a program name.
+std::vector<const char*> ArgumentVector(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv = {"transit-almanac"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  return argv;
 }
 
-bool IsOption(const std::string& argument, std::string_view name) {
-  return argument == name ||
-         (argument.size() > name.size() && argument.compare(0, name.size(), name) == 0 &&
-          argument[name.size()] == '=');
+bool ReadOption(const GivenOption& option, Request& request, CommandError& error) {
+  if (option.Name == "--planet") {
+    if (!ParsePlanet(option.Value, request.Body)) {
+      return Fail(error, "--planet " + option.Value, "not mercury or venus");
+    }
+    request.PlanetGiven = true;
+  } else if (option.Name == "--site") {
+    if (static_cast<int>(request.Sites.size()) == MaxSites) {
+      return Fail(error, "--site " + option.Value, "a third site: transit takes two");
+    }
+    SiteArgument site;
+    if (!ParseSite(option.Value, site, error)) return false;
+    request.Sites.push_back(site);
+  } else if (option.Name == "--answers") {
+    request.Answers = true;
+  }
+  return true;
 }
 
 bool CheckCombination(Request& request, const std::vector<std::string>& positional,
@@ -166,8 +201,8 @@ bool CheckCombination(Request& request, const std::vector<std::string>& position
     }
     return true;
   }
-  if (positional.empty()) return Fail(error, "DATE", "missing (see --help)");
-  if (positional.size() > 2) return Fail(error, positional[2], "unexpected argument");
+  if (positional.empty()) return Fail(error, "DATE", "missing");
+  if (positional.size() > 2) return Fail(error, positional[2], std::string(UnexpectedArgument));
   if (!ParseDateArgument(positional[0], request.Date, error)) return false;
   if (positional.size() == 2) {
     if (!ParseClockTime(positional[1], request.Seconds)) {
@@ -199,46 +234,28 @@ bool ParseClockTime(const std::string& text, int& seconds) {
 bool ParseCommandLine(const std::vector<std::string>& arguments, Request& request,
                       CommandError& error) {
   request = Request();
-  std::vector<std::string> positional;
-  bool transits = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    std::string value;
-    if (argument == "--help") {
+  const std::vector<const char*> argv = ArgumentVector(arguments);
+  const ScannedCommand scan = ScanCommandLine(static_cast<int>(argv.size()), argv.data(), Options);
+  switch (scan.Request) {
+    case CommandRequest::Help:
       request.Kind = Mode::Help;
       return true;
-    } else if (argument == "--version") {
+    case CommandRequest::Version:
       request.Kind = Mode::Version;
       return true;
-    } else if (IsOption(argument, "--planet")) {
-      if (!OptionValue(arguments, i, "--planet", value, error)) return false;
-      if (!ParsePlanet(value, request.Body)) {
-        return Fail(error, "--planet " + value, "not mercury or venus");
-      }
-      request.PlanetGiven = true;
-    } else if (IsOption(argument, "--site")) {
-      if (!OptionValue(arguments, i, "--site", value, error)) return false;
-      if (static_cast<int>(request.Sites.size()) == MaxSites) {
-        return Fail(error, "--site " + value, "a third site: transit takes two");
-      }
-      SiteArgument site;
-      if (!ParseSite(value, site, error)) return false;
-      request.Sites.push_back(site);
-    } else if (argument == "--answers") {
-      request.Answers = true;
-    } else if (argument == "--transits") {
-      transits = true;
-    } else if (argument.size() > 1 && argument[0] == '-' && !IsDigit(argument[1])) {
-      return Fail(error, argument, "unknown option");
-    } else {
-      positional.push_back(argument);
-    }
+    case CommandRequest::Wrong:
+      return Fail(error, scan.What, scan.Why);
+    case CommandRequest::Run:
+      break;
   }
-  if (transits) {
+  for (const GivenOption& option : scan.Options) {
+    if (!ReadOption(option, request, error)) return false;
+  }
+  if (FindOption(scan, "--transits") != nullptr) {
     if (request.PlanetGiven || !request.Sites.empty() || request.Answers) {
       return Fail(error, "--transits", "takes no other option");
     }
     request.Kind = Mode::Transits;
   }
-  return CheckCombination(request, positional, error);
+  return CheckCombination(request, scan.Operands, error);
 }

@@ -8,7 +8,7 @@ TEST(CommandLine, SitesKeepTheirTextsForTransit) {
   Request request;
   CommandError error;
   ASSERT_TRUE(ParseCommandLine({"--site", "52.374,9.763", "--site=-13.48,338.08,6.61",
-                                "--planet=venus", "--answers", "2012-06-06", "01:30:00"},
+                                "--planet=Venus", "--answers", "2012-06-06", "01:30:00"},
                                request, error));
   ASSERT_EQ(request.Sites.size(), 2u);
   EXPECT_EQ(request.Sites[0].DistanceText, "1.0");  // the default keeps its meaning in transit

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr char ProgramName[] = "transit-almanac";
-constexpr int UsageFailure = 2;
 constexpr int OutputFailure = 1;
 
 int Report(const std::string& what, const std::string& why, int status) {
@@ -59,10 +58,10 @@ int main(int argc, char** argv) {
   Request request;
   CommandError error;
   if (!ParseCommandLine(arguments, request, error)) {
-    return Report(error.What, error.Why, UsageFailure);
+    return RefuseCommandLine(ProgramName, error.What, error.Why);
   }
   bool ok = true;
   const std::string text = Output(request, error, ok);
-  if (!ok) return Report(error.What, error.Why, UsageFailure);
+  if (!ok) return RefuseCommandLine(ProgramName, error.What, error.Why);
   return Write(text);
 }

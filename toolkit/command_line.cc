@@ -39,7 +39,9 @@ bool ReadOption(int argc, const char* const* argv, int& i, std::span<const Optio
   const std::string_view name = argument.substr(0, equals);
   const OptionRule* rule = FindRule(rules, name);
   if (rule == nullptr) return Wrong(command, name, "unknown option"), false;
-  if (FindOption(command, rule->Name) != nullptr) return Wrong(command, name, "given twice"), false;
+  if (!rule->Repeats && FindOption(command, rule->Name) != nullptr) {
+    return Wrong(command, name, "given twice"), false;
+  }
   GivenOption given{.Name = rule->Name, .Value = {}};
   if (!rule->TakesValue) {
     if (equals != std::string_view::npos) return Wrong(command, name, "takes no value"), false;

@@ -1,7 +1,8 @@
 // The command line of every program of the project, and its one way to
 // complain.
 //
-// Options are long ("--site"), and each is given at most once.  An option
+// Options are long ("--site"), and each is given at most once unless its
+// rule lets it repeat.  An option
 // with a value takes it after '=' in the same argument ("--site=52,13") or as
 // the next argument, whatever it holds ("--site -33.9,18.4").  "--" ends the
 // options: every argument after it is an operand, as is "-" (standard input).
@@ -24,6 +25,7 @@ constexpr std::string_view UnexpectedArgument = "unexpected argument";
 struct OptionRule {
   std::string_view Name;  // with its dashes: "--site"
   bool TakesValue;
+  bool Repeats;  // may be given more than once (the program sets its limit)
 };
 
 // One option as given.
@@ -57,7 +59,8 @@ struct ScannedCommand {
 ScannedCommand ScanCommandLine(int argc, const char* const* argv,
                                std::span<const OptionRule> rules);
 
-// FindOption: the option of that name as given, or nullptr when it was not.
+// FindOption: the option of that name as given (the first, for one that
+// repeats), or nullptr when it was not.
 const GivenOption* FindOption(const ScannedCommand& command, std::string_view name);
 
 // VersionText: "PROGRAM VERSION" and LF, the version the project's build

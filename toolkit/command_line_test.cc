@@ -9,9 +9,9 @@
 namespace {
 
 constexpr std::array<OptionRule, 3> Rules = {{
-    {"--site", true},
-    {"--planet", true},
-    {"--answers", false},
+    {"--site", true, true},
+    {"--planet", true, false},
+    {"--answers", false, false},
 }};
 
 ScannedCommand Scan(std::vector<const char*> arguments) {
@@ -32,6 +32,15 @@ TEST(CommandLineScanTest, ValuesAfterEqualsOrAsTheNextArgument) {
   EXPECT_EQ(c.Operands, (std::vector<std::string>{"2016-05-09", "14:00:00"}));
   // "=" splits at the first one only.
   EXPECT_EQ(Scan({"--site=a=b"}).Options.at(0).Value, "a=b");
+}
+
+TEST(CommandLineScanTest, AnOptionThatRepeatsKeepsEveryValueInOrder) {
+  const ScannedCommand c = Scan({"--site", "1,2", "--site=3,4", "--site", "5,6"});
+  ASSERT_EQ(c.Request, CommandRequest::Run);
+  ASSERT_EQ(c.Options.size(), 3u);
+  EXPECT_EQ(c.Options[0].Value, "1,2");
+  EXPECT_EQ(c.Options[2].Value, "5,6");
+  EXPECT_EQ(FindOption(c, "--site")->Value, "1,2");
 }
 
 TEST(CommandLineScanTest, DoubleDashEndsTheOptions) {
