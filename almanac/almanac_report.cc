@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "almanac/decimal_text.h"
+#include "almanac/setup_answers.h"
 #include "almanac/sun_and_planet.h"
 
 namespace {
@@ -17,8 +18,6 @@ constexpr int FirstSiteAnswer = 7;
 constexpr int AnswersPerSite = 3;
 constexpr int TimeAnswer = 13;
 constexpr int FirstDiscAnswer = 14;
-
-const char* PlanetName(Planet planet) { return planet == Planet::Mercury ? "Mercury" : "Venus"; }
 
 std::string Padded(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
@@ -42,10 +41,7 @@ std::string ContactText(double mjd, const CivilDate& greatestDate) {
   int seconds = 0;
   UtDateAndSeconds(mjd, date, seconds);
   std::string text = ClockText(seconds);
-  if (date.Year != greatestDate.Year || date.Month != greatestDate.Month ||
-      date.Day != greatestDate.Day) {
-    text = DateText(date.Year, date.Month, date.Day) + " " + text;
-  }
+  if (!SameDay(date, greatestDate)) text = DateText(date) + " " + text;
   return text;
 }
 
@@ -76,7 +72,7 @@ std::string SetupRows(const SetupValues& v, int seconds) {
 // day carries its date.
 std::string ContactRows(const ResolvedRequest& resolved, const CivilDate& day) {
   if (!resolved.InTransit) {
-    return std::string("No transit of ") + PlanetName(resolved.Body) + " on that date.\n";
+    return "No transit of " + std::string(PlanetName(resolved.Body)) + " on that date.\n";
   }
   const TransitEvent& e = resolved.Event;
   const std::string none = "- (a grazing transit)";
@@ -118,43 +114,6 @@ std::string SiteRows(const Request& request, const ResolvedRequest& resolved, st
 
 }  // namespace
 
-bool ResolveRequest(const Request& request, ResolvedRequest& resolved, CommandError& error) {
-  resolved.Body = request.Body;
-  resolved.InTransit = false;
-  if (request.PlanetGiven) {
-    resolved.InTransit = TransitOnDate(request.Body, request.Date, resolved.Event);
-  } else {
-    for (Planet planet : {Planet::Mercury, Planet::Venus}) {
-      if (TransitOnDate(planet, request.Date, resolved.Event)) {
-        resolved.Body = planet;
-        resolved.InTransit = true;
-        break;
-      }
-    }
-    if (!resolved.InTransit) {
-      error = {DateText(request.Date.Year, request.Date.Month, request.Date.Day),
-               "neither Mercury nor Venus transits on that date: give --planet"};
-      return false;
-    }
-  }
-  resolved.Reason = InstantReason::Midnight;
-  resolved.Seconds = 0;
-  if (request.TimeGiven) {
-    resolved.Reason = InstantReason::Given;
-    resolved.Seconds = request.Seconds;
-  } else if (resolved.InTransit) {
-    CivilDate day;
-    int seconds = 0;
-    UtDateAndSeconds(resolved.Event.Greatest, day, seconds);
-    if (day.Year == request.Date.Year && day.Month == request.Date.Month &&
-        day.Day == request.Date.Day) {
-      resolved.Reason = InstantReason::Greatest;
-      resolved.Seconds = seconds;
-    }
-  }
-  return true;
-}
-
 std::string AnswerText(const Request& request, const ResolvedRequest& resolved) {
   std::string text;
   for (const std::string& line : SetupAnswerLines(resolved.Body, request.Date, resolved.Seconds)) {
@@ -176,8 +135,7 @@ std::string AnswerText(const Request& request, const ResolvedRequest& resolved) 
 
 std::string TableText(const Request& request, const ResolvedRequest& resolved) {
   const SetupValues v = ComputeSetup(resolved.Body, request.Date, resolved.Seconds);
-  std::string text = std::string(PlanetName(resolved.Body)) + ", " +
-                     DateText(request.Date.Year, request.Date.Month, request.Date.Day) + " " +
+  std::string text = std::string(PlanetName(resolved.Body)) + ", " + DateText(request.Date) + " " +
                      ClockText(resolved.Seconds) + " UT (" + ReasonText(resolved.Reason) + ")\n";
   text += "TT - UT: " + FixedText(v.DeltaTSeconds, DeltaTDecimals) + " s; UT1 is taken as UTC\n\n";
   text += "  #  answer of transit\n" + SetupRows(v, resolved.Seconds) + "\n";
@@ -191,7 +149,7 @@ std::string TransitLine(const TransitEvent& e) {
   CivilDate day;
   int seconds = 0;
   UtDateAndSeconds(e.Greatest, day, seconds);
-  std::string line = DateText(day.Year, day.Month, day.Day) + " " + Padded(PlanetName(e.Body), 7);
+  std::string line = DateText(day) + " " + Padded(std::string(PlanetName(e.Body)), 7);
   line += " " + ContactText(e.ContactI, day);
   line += " " + (e.HasInternal ? ContactText(e.ContactII, day) : std::string("-"));
   line += " " + ContactText(e.Greatest, day);

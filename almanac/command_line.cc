@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "almanac/transit_search.h"
+#include "almanac/request_resolution.h"
 #include "toolkit/command_line.h"
 
 const char UsageText[] =
@@ -76,20 +76,6 @@ bool Fail(CommandError& error, std::string what, std::string why) {
   return false;
 }
 
-// A planet's name, in any case.
-bool ParsePlanet(const std::string& text, Planet& planet) {
-  std::string name;
-  for (char c : text) name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  if (name == "mercury") {
-    planet = Planet::Mercury;
-  } else if (name == "venus") {
-    planet = Planet::Venus;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 std::vector<std::string> SplitAtCommas(const std::string& text) {
   std::vector<std::string> parts(1);
   for (char c : text) {
@@ -142,14 +128,8 @@ bool ParseYear(const std::string& text, int& year, CommandError& error) {
 }
 
 bool ParseDateArgument(const std::string& text, CivilDate& date, CommandError& error) {
-  bool form = text.size() == 10 && text[4] == '-' && text[7] == '-';
-  for (std::size_t i = 0; form && i < text.size(); ++i) form = i == 4 || i == 7 || IsDigit(text[i]);
-  if (!form) return Fail(error, text, "not a date of the form YYYY-MM-DD");
-  if (!ParseDate(text, date)) return Fail(error, text, "no such day in the calendar");
-  if (date.Year < FirstSearchYear || date.Year > LastSearchYear) {
-    return Fail(error, text, "year outside 1000 to 3000");
-  }
-  return true;
+  std::string why;
+  return ReadTransitDate(text, date, why) || Fail(error, text, why);
 }
 
 // The options besides -h, --help and --version.
@@ -169,10 +149,11 @@ std::vector<const char*> ArgumentVector(const std::vector<std::string>& argument
 
 bool ReadOption(const GivenOption& option, Request& request, CommandError& error) {
   if (option.Name == "--planet") {
-    if (!ParsePlanet(option.Value, request.Body)) {
-      return Fail(error, "--planet " + option.Value, "not mercury or venus");
+    Planet planet{};
+    if (!ParsePlanet(option.Value, planet)) {
+      return Fail(error, "--planet " + option.Value, std::string(NotAPlanet));
     }
-    request.PlanetGiven = true;
+    request.Body = planet;
   } else if (option.Name == "--site") {
     if (static_cast<int>(request.Sites.size()) == MaxSites) {
       return Fail(error, "--site " + option.Value, "a third site: transit takes two");
@@ -205,10 +186,11 @@ bool CheckCombination(Request& request, const std::vector<std::string>& position
   if (positional.size() > 2) return Fail(error, positional[2], std::string(UnexpectedArgument));
   if (!ParseDateArgument(positional[0], request.Date, error)) return false;
   if (positional.size() == 2) {
-    if (!ParseClockTime(positional[1], request.Seconds)) {
+    int seconds = 0;
+    if (!ParseClockTime(positional[1], seconds)) {
       return Fail(error, positional[1], "not a time of the form hh:mm:ss, 00:00:00 to 23:59:59");
     }
-    request.TimeGiven = true;
+    request.Seconds = seconds;
   }
   if (request.Answers && request.Sites.size() == 1) {
     return Fail(error, "--answers", "needs two sites or none, not one");
@@ -252,7 +234,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, Request& reques
     if (!ReadOption(option, request, error)) return false;
   }
   if (FindOption(scan, "--transits") != nullptr) {
-    if (request.PlanetGiven || !request.Sites.empty() || request.Answers) {
+    if (request.Body || !request.Sites.empty() || request.Answers) {
       return Fail(error, "--transits", "takes no other option");
     }
     request.Kind = Mode::Transits;

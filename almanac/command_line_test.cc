@@ -16,10 +16,8 @@ TEST(CommandLine, SitesKeepTheirTextsForTransit) {
   EXPECT_EQ(request.Sites[1].LongitudeText, "338.08");
   EXPECT_EQ(request.Sites[1].DistanceText, "6.61");
   EXPECT_DOUBLE_EQ(request.Sites[1].Value.DistanceRe, 6.61);
-  EXPECT_TRUE(request.PlanetGiven);
   EXPECT_EQ(request.Body, Planet::Venus);
   EXPECT_TRUE(request.Answers);
-  EXPECT_TRUE(request.TimeGiven);
   EXPECT_EQ(request.Seconds, 5400);
 }
 

@@ -21,9 +21,3 @@ std::string ClockText(int seconds) {
                 seconds % SecondsPerHour / SecondsPerMinute, seconds % SecondsPerMinute);
   return buffer;
 }
-
-std::string DateText(int year, int month, int day) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
-  return buffer;
-}

@@ -12,7 +12,4 @@ std::string FixedText(double value, int decimals);
 // Given: seconds, 0 to 86399.
 std::string ClockText(int seconds);
 
-// DateText: "YYYY-MM-DD".
-std::string DateText(int year, int month, int day);
-
 #endif  // ALMANAC_DECIMAL_TEXT_H_

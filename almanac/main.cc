@@ -44,7 +44,8 @@ std::string Output(const Request& request, CommandError& error, bool& ok) {
       break;
   }
   ResolvedRequest resolved;
-  if (!ResolveRequest(request, resolved, error)) {
+  if (!ResolveRequest(request.Body, request.Date, request.Seconds, resolved)) {
+    error = {DateText(request.Date), std::string(NoPlanetInTransit)};
     ok = false;
     return "";
   }

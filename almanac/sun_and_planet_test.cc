@@ -7,6 +7,7 @@
 
 #include "almanac/command_line.h"
 #include "almanac/decimal_text.h"
+#include "almanac/setup_answers.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ std::string GreatestDate(const TransitEvent& e) {
   CivilDate date;
   int seconds = 0;
   UtDateAndSeconds(e.Greatest, date, seconds);
-  return DateText(date.Year, date.Month, date.Day);
+  return DateText(date);
 }
 
 std::vector<std::string> Dates(const std::vector<TransitEvent>& events, Planet planet) {
@@ -127,10 +127,10 @@ TEST(TransitSearch, UtDateAndSecondsRoundsToTheNextDay) {
   CivilDate date;
   int seconds = -1;
   UtDateAndSeconds(57517.0 - 0.4 / 86400.0, date, seconds);  // 2016-05-09 minus 0.4 s
-  EXPECT_EQ(DateText(date.Year, date.Month, date.Day), "2016-05-09");
+  EXPECT_EQ(DateText(date), "2016-05-09");
   EXPECT_EQ(seconds, 0);
   UtDateAndSeconds(57517.0 + 86399.6 / 86400.0, date, seconds);
-  EXPECT_EQ(DateText(date.Year, date.Month, date.Day), "2016-05-10");
+  EXPECT_EQ(DateText(date), "2016-05-10");
   EXPECT_EQ(seconds, 0);
 }
 
