@@ -15,9 +15,10 @@
 namespace {
 
 const std::string Usage =
-    "usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
+    "Usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
     "                        [--csv FILE] [--svg FILE] OBSERVATIONS\n"
-    "       transit-campaign --help | --version\n";
+    "       transit-campaign -h | --help | --version\n";
+const std::string TryHelp = "Try 'transit-campaign --help'.\n";
 
 // The Sun's setup answers, near the transit of Venus of 6 June 2012.
 const std::string SunAnswers = "74.95\n22.68\n15.77\n16:57:54\n1.01487\n0.7262\n";
@@ -221,12 +222,12 @@ const ErrorCase ErrorCases[] = {
     {"unknown option",
      Header + Pair,
      {"--colour"},
-     "transit-campaign: unknown option '--colour'\n" + Usage,
+     "transit-campaign: --colour: unknown option\n" + TryHelp,
      2},
     {"no setup",
      Header + Pair,
      {"--csv", "out.csv"},
-     "transit-campaign: give either --setup or --date\n" + Usage,
+     "transit-campaign: --setup, --date: give one of them\n" + TryHelp,
      2},
 };
 
@@ -336,7 +337,17 @@ TEST(CampaignProgramTest, HelpAndAFullDisc) {
   Scratch scratch;
   const ProgramResult help = RunCampaign(scratch, {"--help"});
   EXPECT_EQ(help.ExitStatus, 0);
-  EXPECT_EQ(help.Out, Usage);
+  EXPECT_EQ(help.Err, "");
+  EXPECT_EQ(help.Out.substr(0, Usage.size()), Usage);
+  // Every column of the observations and of the CSV output, with its unit.
+  for (const char* column :
+       {"  observer ", "  latitude, longitude     degrees", "  distance ", "Earth radii",
+        "  time                    UT, hh:mm:ss",
+        "  x, y                    the planet on the solar disc, solar radii",
+        "  observer1, observer2 ", "  delta_re ", "  projected_re ", "  w_deg ", "degrees",
+        "  beta_arcsec ", "  pi_arcsec ", "arcseconds", "  au_re ", "  reason "}) {
+    EXPECT_NE(help.Out.find(column), std::string::npos) << column;
+  }
   // A failed write to standard output is reported, and the CSV file is not made.
   WriteFile(scratch.Path("setup.txt"), SunAnswers);
   WriteFile(scratch.Path("obs.csv"), Header + Pair);

@@ -27,10 +27,8 @@ bool LoadSetupFile(const std::string& path, std::size_t groups, std::vector<SunS
 // The planet named by --planet, or the one in transit on the date.
 bool ChoosePlanet(const CommandLine& options, const CivilDate& date, Planet& planet,
                   std::string& error) {
-  std::optional<Planet> named;
-  if (Planet given{}; ParsePlanet(options.Planet, given)) named = given;
   ResolvedRequest resolved;
-  if (!ResolveRequest(named, date, std::nullopt, resolved)) {
+  if (!ResolveRequest(options.Body, date, std::nullopt, resolved)) {
     error = DateText(date) + ": " + std::string(NoPlanetInTransit);
     return false;
   }

@@ -4,7 +4,8 @@
 //
 // Everything is read and checked before anything is written: a fault in the
 // input ends the run with exit status 1, nothing on standard output and no
-// output file made or changed.  A wrong command line ends it with status 2.
+// output file made or changed.  A wrong command line ends it with status 2
+// (toolkit/command_line.h).
 
 #include <cerrno>
 #include <csignal>
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr int ExitFailure = 1;
-constexpr int ExitUsage = 2;
 
 // Writes "transit-campaign: message" and a line end to standard error.
 void Complain(const std::string& message) {
@@ -59,7 +59,7 @@ void Complain(const std::string& message) {
 
 CommandLine ReadCommandLine(int argc, char** argv) {
   CommandLine options;
-  std::string error;
+  CommandError error;
   switch (ParseCommandLine(argc, argv, options, error)) {
     case CommandOutcome::Run:
       break;
@@ -68,11 +68,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     case CommandOutcome::Version:
       WriteAndExit(VersionText(ProgramName));
     case CommandOutcome::Wrong:
-      Complain(error);
-      OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
-      Write(err, Usage);
-      FlushOutput(err);
-      std::exit(ExitUsage);
+      std::exit(RefuseCommandLine(ProgramName, error.What, error.Why));
   }
   return options;
 }
