@@ -360,4 +360,71 @@ TEST(CampaignProgramTest, HelpAndAFullDisc) {
   EXPECT_FALSE(FileExists(scratch.Path("out.csv")));
 }
 
+// The command line the three programs share, each run as a process:
+// standard output, standard error and the exit status compared exactly.  The
+// expected texts are written by hand from the shared rules: -h, --help and
+// --version alone, a refusal as "PROGRAM: WHAT: WHY" and "Try 'PROGRAM
+// --help'.", exit status 2.
+TEST(CommandLineOfTheThreePrograms, OneWayToAskAndToRefuse) {
+  struct Program {
+    std::string Binary, Name;
+  };
+  const Program programs[] = {
+      {TRANSIT_BINARY, "transit"},
+      {ALMANAC_BINARY, "transit-almanac"},
+      {CAMPAIGN_BINARY, "transit-campaign"},
+  };
+  struct Refusal {
+    std::vector<std::string> Arguments;
+    std::string Message[3];  // WHAT: WHY of transit, transit-almanac, transit-campaign
+  };
+  const Refusal refusals[] = {
+      {{"--version", "extra"},
+       {"--version: takes no other argument", "--version: takes no other argument",
+        "--version: takes no other argument"}},
+      {{"-h", "extra"},
+       {"-h: takes no other argument", "-h: takes no other argument",
+        "-h: takes no other argument"}},
+      {{"extra", "--help"},
+       {"--help: takes no other argument", "--help: takes no other argument",
+        "--help: takes no other argument"}},
+      {{"--bogus"},
+       {"--bogus: unknown option", "--bogus: unknown option", "--bogus: unknown option"}},
+      {{"--x=v"}, {"--x: unknown option", "--x: unknown option", "--x: unknown option"}},
+      {{"-x"}, {"-x: unknown option", "-x: unknown option", "-x: unknown option"}},
+      // After "--" every argument is an operand.
+      {{"--", "--help"},
+       {"--help: unexpected argument", "--help: not a date of the form YYYY-MM-DD",
+        "--setup, --date: give one of them"}},
+      {{"--planet", "venus", "--planet", "mercury"},
+       {"--planet: unknown option", "--planet: given twice", "--planet: given twice"}},
+      {{"--planet"},
+       {"--planet: unknown option", "--planet: needs a value", "--planet: needs a value"}},
+  };
+  Scratch scratch;
+  for (std::size_t p = 0; p < std::size(programs); ++p) {
+    const Program& program = programs[p];
+    SCOPED_TRACE(program.Name);
+    for (const char* help : {"-h", "--help"}) {
+      const ProgramResult run = RunProgram(program.Binary, {help}, "", scratch.Folder);
+      EXPECT_EQ(run.ExitStatus, 0) << help;
+      EXPECT_EQ(run.Err, "") << help;
+      EXPECT_EQ(run.Out.rfind("Usage: " + program.Name + " ", 0), 0u) << help;
+      EXPECT_EQ(run.Out.substr(run.Out.size() - 1), "\n") << help;
+    }
+    const ProgramResult version = RunProgram(program.Binary, {"--version"}, "", scratch.Folder);
+    EXPECT_EQ(version.ExitStatus, 0);
+    EXPECT_EQ(version.Err, "");
+    EXPECT_EQ(version.Out, program.Name + " " TRANSIT_VERSION "\n");
+    for (const Refusal& refusal : refusals) {
+      SCOPED_TRACE(refusal.Arguments.front());
+      const ProgramResult run = RunProgram(program.Binary, refusal.Arguments, "", scratch.Folder);
+      EXPECT_EQ(run.ExitStatus, 2);
+      EXPECT_EQ(run.Out, "");
+      EXPECT_EQ(run.Err, program.Name + ": " + refusal.Message[p] + "\nTry '" + program.Name +
+                             " --help'.\n");
+    }
+  }
+}
+
 }  // namespace
