@@ -6,6 +6,7 @@
 #include "almanac/decimal_text.h"
 #include "almanac/setup_answers.h"
 #include "almanac/sun_and_planet.h"
+#include "toolkit/clock_time.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::string ContactText(double mjd, const CivilDate& greatestDate) {
   CivilDate date;
   int seconds = 0;
   UtDateAndSeconds(mjd, date, seconds);
-  std::string text = ClockText(seconds);
+  std::string text = TimeOfDayText(seconds);
   if (!SameDay(date, greatestDate)) text = DateText(date) + " " + text;
   return text;
 }
@@ -65,7 +66,7 @@ std::string SetupRows(const SetupValues& v, int seconds) {
          Row(4, "the sidereal time at Greenwich at 0 h UT", texts[3], "hh:mm:ss") +
          Row(5, "the Sun's distance D", texts[4], "AU") +
          Row(6, "rVenus/rEarth: the planet's distance r from the Sun", texts[5], "AU") +
-         Row(TimeAnswer, "the time of the observation", ClockText(seconds), "UT");
+         Row(TimeAnswer, "the time of the observation", TimeOfDayText(seconds), "UT");
 }
 
 // The contacts of the transit on the date asked for; a contact on another
@@ -123,7 +124,7 @@ std::string AnswerText(const Request& request, const ResolvedRequest& resolved) 
   for (const SiteArgument& site : request.Sites) {
     text += site.DistanceText + "\n" + site.LatitudeText + "\n" + site.LongitudeText + "\n";
   }
-  text += ClockText(resolved.Seconds) + "\n";
+  text += TimeOfDayText(resolved.Seconds) + "\n";
   for (const SiteArgument& site : request.Sites) {
     for (const std::string& line :
          PlanetOnDiscLines(resolved.Body, request.Date, resolved.Seconds, site.Value)) {
@@ -136,7 +137,8 @@ std::string AnswerText(const Request& request, const ResolvedRequest& resolved) 
 std::string TableText(const Request& request, const ResolvedRequest& resolved) {
   const SetupValues v = ComputeSetup(resolved.Body, request.Date, resolved.Seconds);
   std::string text = std::string(PlanetName(resolved.Body)) + ", " + DateText(request.Date) + " " +
-                     ClockText(resolved.Seconds) + " UT (" + ReasonText(resolved.Reason) + ")\n";
+                     TimeOfDayText(resolved.Seconds) + " UT (" + ReasonText(resolved.Reason) +
+                     ")\n";
   text += "TT - UT: " + FixedText(v.DeltaTSeconds, DeltaTDecimals) + " s; UT1 is taken as UTC\n\n";
   text += "  #  answer of transit\n" + SetupRows(v, resolved.Seconds) + "\n";
   text += ContactRows(resolved, request.Date);

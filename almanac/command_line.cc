@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "almanac/request_resolution.h"
+#include "toolkit/clock_time.h"
 #include "toolkit/command_line.h"
 
 const char UsageText[] =
@@ -186,11 +187,10 @@ bool CheckCombination(Request& request, const std::vector<std::string>& position
   if (positional.size() > 2) return Fail(error, positional[2], std::string(UnexpectedArgument));
   if (!ParseDateArgument(positional[0], request.Date, error)) return false;
   if (positional.size() == 2) {
-    int seconds = 0;
-    if (!ParseClockTime(positional[1], seconds)) {
+    request.Seconds = ReadTimeOfDay(positional[1]);
+    if (!request.Seconds) {
       return Fail(error, positional[1], "not a time of the form hh:mm:ss, 00:00:00 to 23:59:59");
     }
-    request.Seconds = seconds;
   }
   if (request.Answers && request.Sites.size() == 1) {
     return Fail(error, "--answers", "needs two sites or none, not one");
@@ -199,19 +199,6 @@ bool CheckCombination(Request& request, const std::vector<std::string>& position
 }
 
 }  // namespace
-
-bool ParseClockTime(const std::string& text, int& seconds) {
-  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return false;
-  for (std::size_t i : {0, 1, 3, 4, 6, 7}) {
-    if (!IsDigit(text[i])) return false;
-  }
-  const int h = (text[0] - '0') * 10 + (text[1] - '0');
-  const int m = (text[3] - '0') * 10 + (text[4] - '0');
-  const int s = (text[6] - '0') * 10 + (text[7] - '0');
-  if (h > 23 || m > 59 || s > 59) return false;
-  seconds = (h * 60 + m) * 60 + s;
-  return true;
-}
 
 bool ParseCommandLine(const std::vector<std::string>& arguments, Request& request,
                       CommandError& error) {

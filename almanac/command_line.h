@@ -43,9 +43,6 @@ struct CommandError {
 bool ParseCommandLine(const std::vector<std::string>& arguments, Request& request,
                       CommandError& error);
 
-// ParseClockTime: "hh:mm:ss", 00:00:00 to 23:59:59, into seconds since 0 h.
-bool ParseClockTime(const std::string& text, int& seconds);
-
 // The help text, line ends included.
 extern const char UsageText[];
 

@@ -21,28 +21,6 @@ TEST(CommandLine, SitesKeepTheirTextsForTransit) {
   EXPECT_EQ(request.Seconds, 5400);
 }
 
-struct ClockCase {
-  const char* Text;
-  int Seconds;  // -1: rejected
-};
-
-const ClockCase Clocks[] = {
-    {"00:00:00", 0},  {"23:59:59", 86399}, {"15:00:00", 54000}, {"24:00:00", -1},
-    {"25:00:00", -1}, {"12:60:00", -1},    {"12:00:60", -1},    {"1:00:00", -1},
-    {"12-00-00", -1}, {" 1:00:00", -1},    {"12:00:0x", -1},
-};
-
-TEST(CommandLine, ClockTimes) {
-  for (const ClockCase& c : Clocks) {
-    int seconds = -1;
-    const bool ok = ParseClockTime(c.Text, seconds);
-    EXPECT_EQ(ok, c.Seconds >= 0) << c.Text;
-    if (ok) {
-      EXPECT_EQ(seconds, c.Seconds) << c.Text;
-    }
-  }
-}
-
 // transit reads its site distance in extended precision: a text just above
 // 1.1 that rounds to 1.1 in a double is in space there, and here.
 TEST(CommandLine, TheSideOfTheSiteLimitFollowsTheText) {

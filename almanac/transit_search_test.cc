@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "almanac/command_line.h"
 #include "almanac/decimal_text.h"
+#include "toolkit/clock_time.h"
 
 namespace {
 
@@ -113,8 +113,9 @@ TEST(TransitSearch, ContactsOfThePublishedCanon) {
     ASSERT_TRUE(e.HasInternal);
     const double times[5] = {e.ContactI, e.ContactII, e.Greatest, e.ContactIII, e.ContactIV};
     for (int i = 0; i < 5; ++i) {
-      int published = 0;
-      ASSERT_TRUE(ParseClockTime(c.Times[i], published));
+      const std::optional<int> read = ReadTimeOfDay(c.Times[i]);
+      ASSERT_TRUE(read);
+      const int published = *read;
       EXPECT_LE(std::abs(ClockDifference(SecondsOfDay(times[i]), published)),
                 ContactToleranceSeconds)
           << c.Year << " contact " << i;
