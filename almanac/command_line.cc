@@ -8,6 +8,7 @@
 #include "almanac/request_resolution.h"
 #include "toolkit/clock_time.h"
 #include "toolkit/command_line.h"
+#include "toolkit/real_parser.h"
 
 const char UsageText[] =
     "Usage: transit-almanac [--planet mercury|venus] [--site LAT,LON[,DIST]]... [--answers]\n"
@@ -50,26 +51,15 @@ constexpr double MaxLatitude = 90.0;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A decimal number in the form transit reads too: an optional sign, digits
-// with an optional point (at least one digit), an optional exponent.
-bool ParseNumber(const std::string& text, double& value) {
-  std::size_t i = 0, digits = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
-  if (i < text.size() && text[i] == '.') {
-    for (++i; i < text.size() && IsDigit(text[i]); ++i) ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t exponentDigits = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i) ++exponentDigits;
-    if (exponentDigits == 0) return false;
-  }
-  if (i != text.size()) return false;
-  value = std::strtod(text.c_str(), nullptr);
-  return std::isfinite(value);
+// A number as transit reads an answer (toolkit ParseReal), since the texts
+// of a site are handed to transit as they are.  ERFA takes the text's own
+// nearest double: the extended value rounded again could lie one unit in the
+// last place away from it.  That double must be finite too.
+bool ParseNumber(const std::string& text, long double& extended, double& value) {
+  const ParsedReal parsed = ParseReal(text);
+  extended = parsed.Value;
+  value = std::strtod(text.c_str(), nullptr);  // 0 for a mantissa without digits, as above
+  return parsed.ErrorPosition == 0 && std::isfinite(value);
 }
 
 bool Fail(CommandError& error, std::string what, std::string why) {
@@ -97,9 +87,10 @@ bool ParseSite(const std::string& text, SiteArgument& site, CommandError& error)
   site.LatitudeText = parts[0];
   site.LongitudeText = parts[1];
   site.DistanceText = parts.size() == 3 ? parts[2] : DefaultDistanceText;
-  if (!ParseNumber(site.LatitudeText, site.Value.LatitudeDeg) ||
-      !ParseNumber(site.LongitudeText, site.Value.LongitudeDeg) ||
-      !ParseNumber(site.DistanceText, site.Value.DistanceRe)) {
+  long double latitude = 0.0L, longitude = 0.0L, distance = 0.0L;
+  if (!ParseNumber(site.LatitudeText, latitude, site.Value.LatitudeDeg) ||
+      !ParseNumber(site.LongitudeText, longitude, site.Value.LongitudeDeg) ||
+      !ParseNumber(site.DistanceText, distance, site.Value.DistanceRe)) {
     return Fail(error, what, "not of the form LAT,LON[,DIST] in decimal numbers");
   }
   if (std::fabs(site.Value.LatitudeDeg) > MaxLatitude) {
@@ -109,7 +100,7 @@ bool ParseSite(const std::string& text, SiteArgument& site, CommandError& error)
   // transit reads the distance in extended precision, where a text such as
   // 1.1000000000000000001 lies beyond 1.1 though its double does not: the
   // side of the limit follows the text.
-  const bool onEarth = std::strtold(site.DistanceText.c_str(), nullptr) <= 1.1L;
+  const bool onEarth = distance <= 1.1L;
   if (onEarth != (site.Value.DistanceRe <= SiteOnEarthLimit)) {
     site.Value.DistanceRe = onEarth ? SiteOnEarthLimit : std::nextafter(SiteOnEarthLimit, 2.0);
   }

@@ -32,4 +32,36 @@ TEST(CommandLine, TheSideOfTheSiteLimitFollowsTheText) {
   EXPECT_GT(request.Sites[1].Value.DistanceRe, SiteOnEarthLimit);
 }
 
+// The numbers of a site take the grammar of transit's answers, which reads
+// the same texts: blanks before, a mantissa without digits as zero, an
+// exponent; nothing after the number, and a value a double holds.
+TEST(CommandLine, SiteNumbersAsTransitReadsThem) {
+  struct Case {
+    const char* Site;
+    bool Accepted;
+    double Latitude, Longitude, Distance;
+  };
+  const Case cases[] = {
+      {"52.5,13.4", true, 52.5, 13.4, 1.0},
+      {" 52.5,-0.5e1", true, 52.5, -5.0, 1.0},
+      {"+5E1,.,2", true, 50.0, 0.0, 2.0},
+      {"52,13,", false, 0, 0, 0},
+      {"52,13x", false, 0, 0, 0},
+      {"52,13 ", false, 0, 0, 0},
+      {"52,0x1A", false, 0, 0, 0},
+      {"52,1e4000", false, 0, 0, 0},  // an extended real, but no double
+      {"52;13", false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Request request;
+    CommandError error;
+    const bool ok = ParseCommandLine({"--site", c.Site, "2016-05-09"}, request, error);
+    EXPECT_EQ(ok, c.Accepted) << c.Site << ": " << error.Why;
+    if (!ok || !c.Accepted) continue;
+    EXPECT_EQ(request.Sites.at(0).Value.LatitudeDeg, c.Latitude) << c.Site;
+    EXPECT_EQ(request.Sites.at(0).Value.LongitudeDeg, c.Longitude) << c.Site;
+    EXPECT_EQ(request.Sites.at(0).Value.DistanceRe, c.Distance) << c.Site;
+  }
+}
+
 }  // namespace
