@@ -49,8 +49,6 @@ namespace {
 
 constexpr double MaxLatitude = 90.0;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // A number as transit reads an answer (toolkit ParseReal), since the texts
 // of a site are handed to transit as they are.  ERFA takes the text's own
 // nearest double: the extended value rounded again could lie one unit in the
@@ -108,15 +106,8 @@ bool ParseSite(const std::string& text, SiteArgument& site, CommandError& error)
 }
 
 bool ParseYear(const std::string& text, int& year, CommandError& error) {
-  if (text.empty() || text.size() > 4) return Fail(error, text, "not a year");
-  for (char c : text) {
-    if (!IsDigit(c)) return Fail(error, text, "not a year");
-  }
-  year = std::atoi(text.c_str());
-  if (year < FirstSearchYear || year > LastSearchYear) {
-    return Fail(error, text, "year outside 1000 to 3000");
-  }
-  return true;
+  std::string why;
+  return ReadTransitYear(text, year, why) || Fail(error, text, why);
 }
 
 bool ParseDateArgument(const std::string& text, CivilDate& date, CommandError& error) {

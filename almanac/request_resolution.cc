@@ -4,6 +4,13 @@ namespace {
 
 constexpr std::size_t DateLength = 10;
 constexpr std::size_t FirstDash = 4, SecondDash = 7;
+constexpr std::size_t YearDigits = 4;
+
+bool InSearchRange(int year, std::string& why) {
+  if (year >= FirstSearchYear && year <= LastSearchYear) return true;
+  why = "year outside " + std::to_string(FirstSearchYear) + " to " + std::to_string(LastSearchYear);
+  return false;
+}
 
 bool IsDateForm(std::string_view text) {
   if (text.size() != DateLength) return false;
@@ -38,13 +45,23 @@ bool ReadTransitDate(std::string_view text, CivilDate& date, std::string& why) {
     why = "not a date of the form YYYY-MM-DD";
   } else if (!ParseDate(text, date)) {
     why = "no such day in the calendar";
-  } else if (date.Year < FirstSearchYear || date.Year > LastSearchYear) {
-    why =
-        "year outside " + std::to_string(FirstSearchYear) + " to " + std::to_string(LastSearchYear);
   } else {
-    return true;
+    return InSearchRange(date.Year, why);
   }
   return false;
+}
+
+bool ReadTransitYear(std::string_view text, int& year, std::string& why) {
+  if (text.empty() || text.size() > YearDigits ||
+      text.find_first_not_of("0123456789") != std::string_view::npos) {
+    why = "not a year";
+    return false;
+  }
+  int value = 0;
+  for (char c : text) value = value * 10 + (c - '0');
+  if (!InSearchRange(value, why)) return false;
+  year = value;
+  return true;
 }
 
 bool ResolveRequest(std::optional<Planet> planet, const CivilDate& date, std::optional<int> seconds,

@@ -23,6 +23,12 @@ constexpr std::string_view NoPlanetInTransit =
 //           LastSearchYear.
 bool ReadTransitDate(std::string_view text, CivilDate& date, std::string& why);
 
+// ReadTransitYear: a year of the ephemeris's range.
+// Given:    text, one to four decimal digits.
+// Returned: true and year; or false and why: not a year, or outside
+//           FirstSearchYear to LastSearchYear.
+bool ReadTransitYear(std::string_view text, int& year, std::string& why);
+
 // The instant a request is for, and why.
 enum class InstantReason { Given, Greatest, Midnight };
 struct ResolvedRequest {

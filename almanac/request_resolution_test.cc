@@ -80,4 +80,30 @@ TEST(RequestResolution, DatesOfTheEphemerisRange) {
   }
 }
 
+TEST(RequestResolution, YearsOfTheEphemerisRange) {
+  struct Case {
+    const char* Text;
+    int Year;  // 0: refused, with Why
+    const char* Why;
+  };
+  const Case cases[] = {
+      {"1000", 1000, ""},
+      {"3000", 3000, ""},
+      {"0999", 0, "year outside 1000 to 3000"},
+      {"999", 0, "year outside 1000 to 3000"},
+      {"3001", 0, "year outside 1000 to 3000"},
+      {"10000", 0, "not a year"},
+      {"20x0", 0, "not a year"},
+      {"+2000", 0, "not a year"},
+      {"", 0, "not a year"},
+  };
+  for (const Case& c : cases) {
+    int year = 0;
+    std::string why;
+    EXPECT_EQ(ReadTransitYear(c.Text, year, why), c.Year != 0) << c.Text;
+    EXPECT_EQ(year, c.Year) << c.Text;
+    EXPECT_EQ(why, c.Why) << c.Text;
+  }
+}
+
 }  // namespace
