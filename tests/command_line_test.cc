@@ -52,7 +52,7 @@ TEST(CommandLineTest, Version) {
 // order of a file of answers, and says where the manual is.
 TEST(CommandLineTest, UsageListsTheQuestionsInOrder) {
   const char* const expectedLines[] = {
-      "Usage: transit [--help | --version]\n",
+      "Usage: transit [-h | --help | --version]\n",
       "  1  the Sun's right ascension, degrees (46.59)\n",
       "  4  Greenwich sidereal time at 0 h UT, hh:mm:ss (15:08:57)\n",
       "  6  rVenus/rEarth: the planet's distance from the Sun, AU (0.45269)\n",

@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view UsageLineEnd = "\n";
 
 constexpr std::string_view UsageHead =
-    "Usage: transit [--help | --version]\n"
+    "Usage: transit [-h | --help | --version]\n"
     "\n"
     "Reduces a transit of Mercury or Venus across the Sun, observed at one instant\n"
     "from two sites (on the Earth, or one in space), to the parallax of the Sun and\n"
