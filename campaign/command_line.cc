@@ -57,24 +57,28 @@ const std::string_view Usage =
 
 namespace {
 
-struct ValueOption {
-  OptionRule Rule;
-  std::string CommandLine::*Value;  // nullptr for --planet, read apart
-};
-constexpr std::array<ValueOption, 5> ValueOptions = {{
-    {{"--setup", true, false}, &CommandLine::SetupFile},
-    {{"--date", true, false}, &CommandLine::Date},
-    {{"--planet", true, false}, nullptr},
-    {{"--csv", true, false}, &CommandLine::CsvFile},
-    {{"--svg", true, false}, &CommandLine::SvgFile},
+constexpr std::string_view PlanetOption = "--planet";
+
+// The options besides -h, --help and --version; each takes a value.
+constexpr std::array<OptionRule, 5> OptionRules = {{
+    {"--setup", true, false},
+    {"--date", true, false},
+    {PlanetOption, true, false},
+    {"--csv", true, false},
+    {"--svg", true, false},
 }};
 
-constexpr std::array<OptionRule, ValueOptions.size()> Rules() {
-  std::array<OptionRule, ValueOptions.size()> rules{};
-  for (std::size_t i = 0; i < rules.size(); ++i) rules[i] = ValueOptions[i].Rule;
-  return rules;
-}
-constexpr std::array<OptionRule, ValueOptions.size()> OptionRules = Rules();
+// Where the value of each option but --planet is kept, by name.
+struct TextOption {
+  std::string_view Name;
+  std::string CommandLine::*Value;
+};
+constexpr std::array<TextOption, 4> TextOptions = {{
+    {"--setup", &CommandLine::SetupFile},
+    {"--date", &CommandLine::Date},
+    {"--csv", &CommandLine::CsvFile},
+    {"--svg", &CommandLine::SvgFile},
+}};
 
 CommandOutcome Wrong(CommandError& error, std::string what, std::string why) {
   error = {std::move(what), std::move(why)};
@@ -83,17 +87,15 @@ CommandOutcome Wrong(CommandError& error, std::string what, std::string why) {
 
 CommandOutcome ReadOptions(const ScannedCommand& scan, CommandLine& options, CommandError& error) {
   for (const GivenOption& given : scan.Options) {
-    for (const ValueOption& option : ValueOptions) {
-      if (given.Name != option.Rule.Name) continue;
-      if (option.Value != nullptr) {
-        options.*option.Value = given.Value;
-        continue;
-      }
+    if (given.Name == PlanetOption) {
       Planet planet{};
       if (!ParsePlanet(given.Value, planet)) {
-        return Wrong(error, "--planet " + given.Value, std::string(NotAPlanet));
+        return Wrong(error, std::string(PlanetOption) + " " + given.Value, std::string(NotAPlanet));
       }
       options.Body = planet;
+    }
+    for (const TextOption& option : TextOptions) {
+      if (given.Name == option.Name) options.*option.Value = given.Value;
     }
   }
   return CommandOutcome::Run;
@@ -108,8 +110,9 @@ CommandOutcome CheckCombination(const ScannedCommand& scan, CommandLine& options
     return Wrong(error, "--planet", "goes with --date, not --setup");
   }
   if (scan.Operands.empty()) return Wrong(error, "OBSERVATIONS", "missing");
-  if (scan.Operands.size() > 1)
+  if (scan.Operands.size() > 1) {
     return Wrong(error, scan.Operands[1], std::string(UnexpectedArgument));
+  }
   options.Observations = scan.Operands.front();
   return CommandOutcome::Run;
 }
