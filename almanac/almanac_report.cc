@@ -4,7 +4,9 @@
 #include <cstddef>
 
 #include "almanac/decimal_text.h"
+#include "almanac/setup_answers.h"
 #include "almanac/sun_and_planet.h"
+#include "toolkit/clock_time.h"
 
 namespace {
 
@@ -17,8 +19,6 @@ constexpr int FirstSiteAnswer = 7;
 constexpr int AnswersPerSite = 3;
 constexpr int TimeAnswer = 13;
 constexpr int FirstDiscAnswer = 14;
-
-const char* PlanetName(Planet planet) { return planet == Planet::Mercury ? "Mercury" : "Venus"; }
 
 std::string Padded(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
@@ -41,11 +41,8 @@ std::string ContactText(double mjd, const CivilDate& greatestDate) {
   CivilDate date;
   int seconds = 0;
   UtDateAndSeconds(mjd, date, seconds);
-  std::string text = ClockText(seconds);
-  if (date.Year != greatestDate.Year || date.Month != greatestDate.Month ||
-      date.Day != greatestDate.Day) {
-    text = DateText(date.Year, date.Month, date.Day) + " " + text;
-  }
+  std::string text = TimeOfDayText(seconds);
+  if (!SameDay(date, greatestDate)) text = DateText(date) + " " + text;
   return text;
 }
 
@@ -69,14 +66,14 @@ std::string SetupRows(const SetupValues& v, int seconds) {
          Row(4, "the sidereal time at Greenwich at 0 h UT", texts[3], "hh:mm:ss") +
          Row(5, "the Sun's distance D", texts[4], "AU") +
          Row(6, "rVenus/rEarth: the planet's distance r from the Sun", texts[5], "AU") +
-         Row(TimeAnswer, "the time of the observation", ClockText(seconds), "UT");
+         Row(TimeAnswer, "the time of the observation", TimeOfDayText(seconds), "UT");
 }
 
 // The contacts of the transit on the date asked for; a contact on another
 // day carries its date.
 std::string ContactRows(const ResolvedRequest& resolved, const CivilDate& day) {
   if (!resolved.InTransit) {
-    return std::string("No transit of ") + PlanetName(resolved.Body) + " on that date.\n";
+    return "No transit of " + std::string(PlanetName(resolved.Body)) + " on that date.\n";
   }
   const TransitEvent& e = resolved.Event;
   const std::string none = "- (a grazing transit)";
@@ -118,43 +115,6 @@ std::string SiteRows(const Request& request, const ResolvedRequest& resolved, st
 
 }  // namespace
 
-bool ResolveRequest(const Request& request, ResolvedRequest& resolved, CommandError& error) {
-  resolved.Body = request.Body;
-  resolved.InTransit = false;
-  if (request.PlanetGiven) {
-    resolved.InTransit = TransitOnDate(request.Body, request.Date, resolved.Event);
-  } else {
-    for (Planet planet : {Planet::Mercury, Planet::Venus}) {
-      if (TransitOnDate(planet, request.Date, resolved.Event)) {
-        resolved.Body = planet;
-        resolved.InTransit = true;
-        break;
-      }
-    }
-    if (!resolved.InTransit) {
-      error = {DateText(request.Date.Year, request.Date.Month, request.Date.Day),
-               "neither Mercury nor Venus transits on that date: give --planet"};
-      return false;
-    }
-  }
-  resolved.Reason = InstantReason::Midnight;
-  resolved.Seconds = 0;
-  if (request.TimeGiven) {
-    resolved.Reason = InstantReason::Given;
-    resolved.Seconds = request.Seconds;
-  } else if (resolved.InTransit) {
-    CivilDate day;
-    int seconds = 0;
-    UtDateAndSeconds(resolved.Event.Greatest, day, seconds);
-    if (day.Year == request.Date.Year && day.Month == request.Date.Month &&
-        day.Day == request.Date.Day) {
-      resolved.Reason = InstantReason::Greatest;
-      resolved.Seconds = seconds;
-    }
-  }
-  return true;
-}
-
 std::string AnswerText(const Request& request, const ResolvedRequest& resolved) {
   std::string text;
   for (const std::string& line : SetupAnswerLines(resolved.Body, request.Date, resolved.Seconds)) {
@@ -164,7 +124,7 @@ std::string AnswerText(const Request& request, const ResolvedRequest& resolved) 
   for (const SiteArgument& site : request.Sites) {
     text += site.DistanceText + "\n" + site.LatitudeText + "\n" + site.LongitudeText + "\n";
   }
-  text += ClockText(resolved.Seconds) + "\n";
+  text += TimeOfDayText(resolved.Seconds) + "\n";
   for (const SiteArgument& site : request.Sites) {
     for (const std::string& line :
          PlanetOnDiscLines(resolved.Body, request.Date, resolved.Seconds, site.Value)) {
@@ -176,9 +136,9 @@ std::string AnswerText(const Request& request, const ResolvedRequest& resolved) 
 
 std::string TableText(const Request& request, const ResolvedRequest& resolved) {
   const SetupValues v = ComputeSetup(resolved.Body, request.Date, resolved.Seconds);
-  std::string text = std::string(PlanetName(resolved.Body)) + ", " +
-                     DateText(request.Date.Year, request.Date.Month, request.Date.Day) + " " +
-                     ClockText(resolved.Seconds) + " UT (" + ReasonText(resolved.Reason) + ")\n";
+  std::string text = std::string(PlanetName(resolved.Body)) + ", " + DateText(request.Date) + " " +
+                     TimeOfDayText(resolved.Seconds) + " UT (" + ReasonText(resolved.Reason) +
+                     ")\n";
   text += "TT - UT: " + FixedText(v.DeltaTSeconds, DeltaTDecimals) + " s; UT1 is taken as UTC\n\n";
   text += "  #  answer of transit\n" + SetupRows(v, resolved.Seconds) + "\n";
   text += ContactRows(resolved, request.Date);
@@ -191,7 +151,7 @@ std::string TransitLine(const TransitEvent& e) {
   CivilDate day;
   int seconds = 0;
   UtDateAndSeconds(e.Greatest, day, seconds);
-  std::string line = DateText(day.Year, day.Month, day.Day) + " " + Padded(PlanetName(e.Body), 7);
+  std::string line = DateText(day) + " " + Padded(std::string(PlanetName(e.Body)), 7);
   line += " " + ContactText(e.ContactI, day);
   line += " " + (e.HasInternal ? ContactText(e.ContactII, day) : std::string("-"));
   line += " " + ContactText(e.Greatest, day);

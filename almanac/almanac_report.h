@@ -7,22 +7,7 @@
 #include <vector>
 
 #include "almanac/command_line.h"
-#include "almanac/transit_search.h"
-
-// The instant a request is for, and why.
-enum class InstantReason { Given, Greatest, Midnight };
-struct ResolvedRequest {
-  Planet Body;
-  int Seconds;  // UT seconds since 0 h of the date
-  InstantReason Reason;
-  bool InTransit;      // the planet is in transit at some moment of the date
-  TransitEvent Event;  // when InTransit
-};
-
-// ResolveRequest: the planet and the instant of an almanac request.
-// Returned: false, and error, when no planet is given and neither transits
-//           on the date.
-bool ResolveRequest(const Request& request, ResolvedRequest& resolved, CommandError& error);
+#include "almanac/request_resolution.h"
 
 // AnswerText: the answers transit reads, one a line: the six setup answers;
 // with two sites also the sites, the time and the four disc coordinates.

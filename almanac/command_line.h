@@ -2,10 +2,12 @@
 #ifndef ALMANAC_COMMAND_LINE_H_
 #define ALMANAC_COMMAND_LINE_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "almanac/setup_answers.h"
+#include "almanac/calendar.h"
+#include "almanac/planet.h"
 #include "almanac/site_place.h"
 
 enum class Mode { Almanac, Transits, Help, Version };
@@ -22,13 +24,11 @@ constexpr char DefaultDistanceText[] = "1.0";
 
 struct Request {
   Mode Kind = Mode::Almanac;
-  bool PlanetGiven = false;
-  Planet Body = Planet::Mercury;
+  std::optional<Planet> Body;  // --planet
   std::vector<SiteArgument> Sites;
   bool Answers = false;
   CivilDate Date = {0, 0, 0};
-  bool TimeGiven = false;
-  int Seconds = 0;  // UT seconds since 0 h, when TimeGiven
+  std::optional<int> Seconds;  // TIME, in UT seconds since 0 h
   int FromYear = 0, ToYear = 0;
 };
 
@@ -42,9 +42,6 @@ struct CommandError {
 // Returned: true and request, or false and error.
 bool ParseCommandLine(const std::vector<std::string>& arguments, Request& request,
                       CommandError& error);
-
-// ParseClockTime: "hh:mm:ss", 00:00:00 to 23:59:59, into seconds since 0 h.
-bool ParseClockTime(const std::string& text, int& seconds);
 
 // The help text, line ends included.
 extern const char UsageText[];

@@ -8,7 +8,7 @@ TEST(CommandLine, SitesKeepTheirTextsForTransit) {
   Request request;
   CommandError error;
   ASSERT_TRUE(ParseCommandLine({"--site", "52.374,9.763", "--site=-13.48,338.08,6.61",
-                                "--planet=venus", "--answers", "2012-06-06", "01:30:00"},
+                                "--planet=Venus", "--answers", "2012-06-06", "01:30:00"},
                                request, error));
   ASSERT_EQ(request.Sites.size(), 2u);
   EXPECT_EQ(request.Sites[0].DistanceText, "1.0");  // the default keeps its meaning in transit
@@ -16,33 +16,9 @@ TEST(CommandLine, SitesKeepTheirTextsForTransit) {
   EXPECT_EQ(request.Sites[1].LongitudeText, "338.08");
   EXPECT_EQ(request.Sites[1].DistanceText, "6.61");
   EXPECT_DOUBLE_EQ(request.Sites[1].Value.DistanceRe, 6.61);
-  EXPECT_TRUE(request.PlanetGiven);
   EXPECT_EQ(request.Body, Planet::Venus);
   EXPECT_TRUE(request.Answers);
-  EXPECT_TRUE(request.TimeGiven);
   EXPECT_EQ(request.Seconds, 5400);
-}
-
-struct ClockCase {
-  const char* Text;
-  int Seconds;  // -1: rejected
-};
-
-const ClockCase Clocks[] = {
-    {"00:00:00", 0},  {"23:59:59", 86399}, {"15:00:00", 54000}, {"24:00:00", -1},
-    {"25:00:00", -1}, {"12:60:00", -1},    {"12:00:60", -1},    {"1:00:00", -1},
-    {"12-00-00", -1}, {" 1:00:00", -1},    {"12:00:0x", -1},
-};
-
-TEST(CommandLine, ClockTimes) {
-  for (const ClockCase& c : Clocks) {
-    int seconds = -1;
-    const bool ok = ParseClockTime(c.Text, seconds);
-    EXPECT_EQ(ok, c.Seconds >= 0) << c.Text;
-    if (ok) {
-      EXPECT_EQ(seconds, c.Seconds) << c.Text;
-    }
-  }
 }
 
 // transit reads its site distance in extended precision: a text just above
@@ -54,6 +30,38 @@ TEST(CommandLine, TheSideOfTheSiteLimitFollowsTheText) {
       {"--site", "0,0,1.1", "--site", "0,0,1.1000000000000000001", "2016-05-09"}, request, error));
   EXPECT_LE(request.Sites[0].Value.DistanceRe, SiteOnEarthLimit);
   EXPECT_GT(request.Sites[1].Value.DistanceRe, SiteOnEarthLimit);
+}
+
+// The numbers of a site take the grammar of transit's answers, which reads
+// the same texts: blanks before, a mantissa without digits as zero, an
+// exponent; nothing after the number, and a value a double holds.
+TEST(CommandLine, SiteNumbersAsTransitReadsThem) {
+  struct Case {
+    const char* Site;
+    bool Accepted;
+    double Latitude, Longitude, Distance;
+  };
+  const Case cases[] = {
+      {"52.5,13.4", true, 52.5, 13.4, 1.0},
+      {" 52.5,-0.5e1", true, 52.5, -5.0, 1.0},
+      {"+5E1,.,2", true, 50.0, 0.0, 2.0},
+      {"52,13,", false, 0, 0, 0},
+      {"52,13x", false, 0, 0, 0},
+      {"52,13 ", false, 0, 0, 0},
+      {"52,0x1A", false, 0, 0, 0},
+      {"52,1e4000", false, 0, 0, 0},  // an extended real, but no double
+      {"52;13", false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Request request;
+    CommandError error;
+    const bool ok = ParseCommandLine({"--site", c.Site, "2016-05-09"}, request, error);
+    EXPECT_EQ(ok, c.Accepted) << c.Site << ": " << error.Why;
+    if (!ok || !c.Accepted) continue;
+    EXPECT_EQ(request.Sites.at(0).Value.LatitudeDeg, c.Latitude) << c.Site;
+    EXPECT_EQ(request.Sites.at(0).Value.LongitudeDeg, c.Longitude) << c.Site;
+    EXPECT_EQ(request.Sites.at(0).Value.DistanceRe, c.Distance) << c.Site;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Numbers and clock times as the decimal text transit reads.
+// Numbers as the decimal text transit reads (clock times: toolkit/clock_time.h).
 #ifndef ALMANAC_DECIMAL_TEXT_H_
 #define ALMANAC_DECIMAL_TEXT_H_
 
@@ -7,12 +7,5 @@
 // FixedText: value with the given number of decimals, rounded to nearest;
 // a value that rounds to zero is written without a sign.
 std::string FixedText(double value, int decimals);
-
-// ClockText: a time of day as hh:mm:ss.
-// Given: seconds, 0 to 86399.
-std::string ClockText(int seconds);
-
-// DateText: "YYYY-MM-DD".
-std::string DateText(int year, int month, int day);
 
 #endif  // ALMANAC_DECIMAL_TEXT_H_

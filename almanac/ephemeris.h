@@ -8,7 +8,8 @@
 
 #include <erfam.h>
 
-#include "almanac/setup_answers.h"
+#include "almanac/calendar.h"
+#include "almanac/planet.h"
 #include "almanac/vector3.h"
 
 // An instant in the two time scales, each a Julian date in two parts.

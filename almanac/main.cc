@@ -9,12 +9,11 @@
 
 #include "almanac/almanac_report.h"
 #include "almanac/command_line.h"
-#include "transit/version.h"
+#include "toolkit/command_line.h"
 
 namespace {
 
 constexpr char ProgramName[] = "transit-almanac";
-constexpr int UsageFailure = 2;
 constexpr int OutputFailure = 1;
 
 int Report(const std::string& what, const std::string& why, int status) {
@@ -38,14 +37,15 @@ std::string Output(const Request& request, CommandError& error, bool& ok) {
     case Mode::Help:
       return UsageText;
     case Mode::Version:
-      return std::string(ProgramName) + " " + std::string(ProgramVersion) + "\n";
+      return VersionText(ProgramName);
     case Mode::Transits:
       return TransitsText(request.FromYear, request.ToYear);
     case Mode::Almanac:
       break;
   }
   ResolvedRequest resolved;
-  if (!ResolveRequest(request, resolved, error)) {
+  if (!ResolveRequest(request.Body, request.Date, request.Seconds, resolved)) {
+    error = {DateText(request.Date), std::string(NoPlanetInTransit)};
     ok = false;
     return "";
   }
@@ -59,10 +59,10 @@ int main(int argc, char** argv) {
   Request request;
   CommandError error;
   if (!ParseCommandLine(arguments, request, error)) {
-    return Report(error.What, error.Why, UsageFailure);
+    return RefuseCommandLine(ProgramName, error.What, error.Why);
   }
   bool ok = true;
   const std::string text = Output(request, error, ok);
-  if (!ok) return Report(error.What, error.Why, UsageFailure);
+  if (!ok) return RefuseCommandLine(ProgramName, error.What, error.Why);
   return Write(text);
 }

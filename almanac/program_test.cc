@@ -105,7 +105,11 @@ const FailureCase Failures[] = {
     {{"0999-05-09", "--planet", "venus"}, "0999-05-09: year outside 1000 to 3000"},
     {{"--planet", "mars", "2016-05-09"}, "--planet mars: not mercury or venus"},
     {{"2024-03-20"}, "2024-03-20: neither Mercury nor Venus transits on that date: give --planet"},
-    {{}, "DATE: missing (see --help)"},
+    {{}, "DATE: missing"},
+    {{"2016-05-09", "14:00:00", "extra"}, "extra: unexpected argument"},
+    {{"--planet", "venus", "--planet", "mercury", "2016-05-09"}, "--planet: given twice"},
+    {{"--planet", "2016-05-09"}, "--planet 2016-05-09: not mercury or venus"},
+    {{"--site"}, "--site: needs a value"},
 };
 
 TEST(AlmanacProgram, BadInputIsRefused) {
@@ -113,7 +117,8 @@ TEST(AlmanacProgram, BadInputIsRefused) {
     const ProcessRun run = Almanac(c.Arguments);
     EXPECT_EQ(run.ExitStatus, 2) << c.Message;
     EXPECT_EQ(run.Out, "") << c.Message;
-    EXPECT_EQ(run.Err, std::string("transit-almanac: ") + c.Message + "\n");
+    EXPECT_EQ(run.Err,
+              std::string("transit-almanac: ") + c.Message + "\nTry 'transit-almanac --help'.\n");
   }
 }
 

@@ -5,27 +5,9 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 
-enum class Planet { Mercury, Venus };
-struct CivilDate {
-  int Year;
-  int Month;
-  int Day;
-};  // Gregorian, UT
-
-// ParseDate: "YYYY-MM-DD" -> date; false on malformed or impossible dates.
-// Given:    text, four digits of year, two of month, two of day, '-' between.
-// Returned: date (unchanged when false).
-// Notes:    the proleptic Gregorian calendar; any year of four digits is a
-//           date here, the callers limit the range they take.
-bool ParseDate(std::string_view text, CivilDate& date);
-
-// TransitingPlanet: the planet in transit (geocentric) at some moment of that
-// UT date; false when neither is.
-// Given:    date, Gregorian, UT, year 1000 to 3000.
-// Returned: planet (unchanged when false).
-bool TransitingPlanet(const CivilDate& date, Planet& planet);
+#include "almanac/calendar.h"
+#include "almanac/planet.h"
 
 // SetupAnswerLines: the six setup answers of transit for that instant, exactly
 // the first six lines that --answers prints (without line ends).

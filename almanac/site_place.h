@@ -5,7 +5,8 @@
 #include <array>
 #include <string>
 
-#include "almanac/setup_answers.h"
+#include "almanac/calendar.h"
+#include "almanac/planet.h"
 #include "reduction/space_site.h"
 
 // A site as transit takes it: at SiteOnEarthLimit Earth radii or nearer on

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "almanac/command_line.h"
+#include "toolkit/clock_time.h"
 
 namespace {
 
@@ -94,7 +94,9 @@ constexpr double AltitudeToleranceDeg = 1e-3;
 
 void At(const char* date, const char* time, CivilDate& civil, int& seconds) {
   EXPECT_TRUE(ParseDate(date, civil));
-  EXPECT_TRUE(ParseClockTime(time, seconds));
+  const std::optional<int> read = ReadTimeOfDay(time);
+  EXPECT_TRUE(read);
+  seconds = read.value_or(0);
 }
 
 TEST(SitePlace, AgreesWithAnIndependentReduction) {

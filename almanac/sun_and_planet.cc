@@ -6,6 +6,7 @@
 #include <erfam.h>
 
 #include "almanac/decimal_text.h"
+#include "toolkit/clock_time.h"
 
 namespace {
 constexpr double ArcminutesPerRadian = ArcsecondsPerRadian / 60.0;
@@ -41,6 +42,6 @@ SetupValues ComputeSetup(Planet planet, const CivilDate& date, double secondsOfD
 std::array<std::string, 6> SetupAnswerTexts(const SetupValues& v) {
   return {
       FixedText(v.SunRaDeg, AngleDecimals),         FixedText(v.SunDecDeg, AngleDecimals),
-      FixedText(v.SunRadiusArcmin, AngleDecimals),  ClockText(v.SiderealSeconds),
+      FixedText(v.SunRadiusArcmin, AngleDecimals),  TimeOfDayText(v.SiderealSeconds),
       FixedText(v.SunDistanceAu, DistanceDecimals), FixedText(v.PlanetDistance, DistanceDecimals)};
 }

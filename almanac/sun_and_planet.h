@@ -7,8 +7,9 @@
 #include <array>
 #include <string>
 
+#include "almanac/calendar.h"
 #include "almanac/ephemeris.h"
-#include "almanac/setup_answers.h"
+#include "almanac/planet.h"
 
 struct SetupValues {
   double SunRaDeg;  // apparent, geocentric, true equator and equinox of date

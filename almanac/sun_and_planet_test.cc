@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "almanac/command_line.h"
 #include "almanac/decimal_text.h"
+#include "almanac/setup_answers.h"
+#include "toolkit/clock_time.h"
 
 namespace {
 
@@ -46,15 +47,16 @@ constexpr double RadiusToleranceArcmin = 1e-6;
 TEST(SunAndPlanet, AgreesWithAnIndependentReduction) {
   for (const SetupCase& c : Cases) {
     CivilDate date;
-    int seconds = 0;
     ASSERT_TRUE(ParseDate(c.Date, date));
-    ASSERT_TRUE(ParseClockTime(c.Time, seconds));
+    const std::optional<int> read = ReadTimeOfDay(c.Time);
+    ASSERT_TRUE(read);
+    const int seconds = *read;
     const SetupValues v = ComputeSetup(c.Body, date, seconds);
     EXPECT_NEAR(v.SunRaDeg, c.RaDeg, PlaceToleranceDeg) << c.Date;
     EXPECT_NEAR(v.SunDecDeg, c.DecDeg, PlaceToleranceDeg) << c.Date;
     EXPECT_NEAR(v.SunRadiusArcmin, c.RadiusArcmin, RadiusToleranceArcmin) << c.Date;
-    EXPECT_EQ(ClockText(v.SiderealSeconds),
-              ClockText(static_cast<int>(std::lround(c.SiderealHours * 3600.0))))
+    EXPECT_EQ(TimeOfDayText(v.SiderealSeconds),
+              TimeOfDayText(static_cast<int>(std::lround(c.SiderealHours * 3600.0))))
         << c.Date;
     EXPECT_NEAR(v.SunDistanceAu, c.SunDistanceAu, DistanceToleranceAu) << c.Date;
     EXPECT_NEAR(v.PlanetDistance, c.PlanetDistance, DistanceToleranceAu) << c.Date;

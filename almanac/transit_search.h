@@ -6,7 +6,8 @@
 
 #include <vector>
 
-#include "almanac/setup_answers.h"
+#include "almanac/calendar.h"
+#include "almanac/planet.h"
 
 // The contacts of a transit, as modified Julian dates of UT.  A grazing
 // transit, whose planet never lies wholly inside the disc, has no internal

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "almanac/command_line.h"
 #include "almanac/decimal_text.h"
+#include "toolkit/clock_time.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ std::string GreatestDate(const TransitEvent& e) {
   CivilDate date;
   int seconds = 0;
   UtDateAndSeconds(e.Greatest, date, seconds);
-  return DateText(date.Year, date.Month, date.Day);
+  return DateText(date);
 }
 
 std::vector<std::string> Dates(const std::vector<TransitEvent>& events, Planet planet) {
@@ -113,8 +113,9 @@ TEST(TransitSearch, ContactsOfThePublishedCanon) {
     ASSERT_TRUE(e.HasInternal);
     const double times[5] = {e.ContactI, e.ContactII, e.Greatest, e.ContactIII, e.ContactIV};
     for (int i = 0; i < 5; ++i) {
-      int published = 0;
-      ASSERT_TRUE(ParseClockTime(c.Times[i], published));
+      const std::optional<int> read = ReadTimeOfDay(c.Times[i]);
+      ASSERT_TRUE(read);
+      const int published = *read;
       EXPECT_LE(std::abs(ClockDifference(SecondsOfDay(times[i]), published)),
                 ContactToleranceSeconds)
           << c.Year << " contact " << i;
@@ -127,10 +128,10 @@ TEST(TransitSearch, UtDateAndSecondsRoundsToTheNextDay) {
   CivilDate date;
   int seconds = -1;
   UtDateAndSeconds(57517.0 - 0.4 / 86400.0, date, seconds);  // 2016-05-09 minus 0.4 s
-  EXPECT_EQ(DateText(date.Year, date.Month, date.Day), "2016-05-09");
+  EXPECT_EQ(DateText(date), "2016-05-09");
   EXPECT_EQ(seconds, 0);
   UtDateAndSeconds(57517.0 + 86399.6 / 86400.0, date, seconds);
-  EXPECT_EQ(DateText(date.Year, date.Month, date.Day), "2016-05-10");
+  EXPECT_EQ(DateText(date), "2016-05-10");
   EXPECT_EQ(seconds, 0);
 }
 

@@ -15,9 +15,10 @@
 namespace {
 
 const std::string Usage =
-    "usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
+    "Usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
     "                        [--csv FILE] [--svg FILE] OBSERVATIONS\n"
-    "       transit-campaign --help | --version\n";
+    "       transit-campaign -h | --help | --version\n";
+const std::string TryHelp = "Try 'transit-campaign --help'.\n";
 
 // The Sun's setup answers, near the transit of Venus of 6 June 2012.
 const std::string SunAnswers = "74.95\n22.68\n15.77\n16:57:54\n1.01487\n0.7262\n";
@@ -221,12 +222,12 @@ const ErrorCase ErrorCases[] = {
     {"unknown option",
      Header + Pair,
      {"--colour"},
-     "transit-campaign: unknown option '--colour'\n" + Usage,
+     "transit-campaign: --colour: unknown option\n" + TryHelp,
      2},
     {"no setup",
      Header + Pair,
      {"--csv", "out.csv"},
-     "transit-campaign: give either --setup or --date\n" + Usage,
+     "transit-campaign: --setup, --date: give one of them\n" + TryHelp,
      2},
 };
 
@@ -336,7 +337,17 @@ TEST(CampaignProgramTest, HelpAndAFullDisc) {
   Scratch scratch;
   const ProgramResult help = RunCampaign(scratch, {"--help"});
   EXPECT_EQ(help.ExitStatus, 0);
-  EXPECT_EQ(help.Out, Usage);
+  EXPECT_EQ(help.Err, "");
+  EXPECT_EQ(help.Out.substr(0, Usage.size()), Usage);
+  // Every column of the observations and of the CSV output, with its unit.
+  for (const char* column :
+       {"  observer ", "  latitude, longitude     degrees", "  distance ", "Earth radii",
+        "  time                    UT, hh:mm:ss",
+        "  x, y                    the planet on the solar disc, solar radii",
+        "  observer1, observer2 ", "  delta_re ", "  projected_re ", "  w_deg ", "degrees",
+        "  beta_arcsec ", "  pi_arcsec ", "arcseconds", "  au_re ", "  reason "}) {
+    EXPECT_NE(help.Out.find(column), std::string::npos) << column;
+  }
   // A failed write to standard output is reported, and the CSV file is not made.
   WriteFile(scratch.Path("setup.txt"), SunAnswers);
   WriteFile(scratch.Path("obs.csv"), Header + Pair);
@@ -347,6 +358,73 @@ TEST(CampaignProgramTest, HelpAndAFullDisc) {
   EXPECT_EQ(full.ExitStatus, 1);
   EXPECT_EQ(full.Err, "transit-campaign: standard output: No space left on device\n");
   EXPECT_FALSE(FileExists(scratch.Path("out.csv")));
+}
+
+// The command line the three programs share, each run as a process:
+// standard output, standard error and the exit status compared exactly.  The
+// expected texts are written by hand from the shared rules: -h, --help and
+// --version alone, a refusal as "PROGRAM: WHAT: WHY" and "Try 'PROGRAM
+// --help'.", exit status 2.
+TEST(CommandLineOfTheThreePrograms, OneWayToAskAndToRefuse) {
+  struct Program {
+    std::string Binary, Name;
+  };
+  const Program programs[] = {
+      {TRANSIT_BINARY, "transit"},
+      {ALMANAC_BINARY, "transit-almanac"},
+      {CAMPAIGN_BINARY, "transit-campaign"},
+  };
+  struct Refusal {
+    std::vector<std::string> Arguments;
+    std::string Message[3];  // WHAT: WHY of transit, transit-almanac, transit-campaign
+  };
+  const Refusal refusals[] = {
+      {{"--version", "extra"},
+       {"--version: takes no other argument", "--version: takes no other argument",
+        "--version: takes no other argument"}},
+      {{"-h", "extra"},
+       {"-h: takes no other argument", "-h: takes no other argument",
+        "-h: takes no other argument"}},
+      {{"extra", "--help"},
+       {"--help: takes no other argument", "--help: takes no other argument",
+        "--help: takes no other argument"}},
+      {{"--bogus"},
+       {"--bogus: unknown option", "--bogus: unknown option", "--bogus: unknown option"}},
+      {{"--x=v"}, {"--x: unknown option", "--x: unknown option", "--x: unknown option"}},
+      {{"-x"}, {"-x: unknown option", "-x: unknown option", "-x: unknown option"}},
+      // After "--" every argument is an operand.
+      {{"--", "--help"},
+       {"--help: unexpected argument", "--help: not a date of the form YYYY-MM-DD",
+        "--setup, --date: give one of them"}},
+      {{"--planet", "venus", "--planet", "mercury"},
+       {"--planet: unknown option", "--planet: given twice", "--planet: given twice"}},
+      {{"--planet"},
+       {"--planet: unknown option", "--planet: needs a value", "--planet: needs a value"}},
+  };
+  Scratch scratch;
+  for (std::size_t p = 0; p < std::size(programs); ++p) {
+    const Program& program = programs[p];
+    SCOPED_TRACE(program.Name);
+    for (const char* help : {"-h", "--help"}) {
+      const ProgramResult run = RunProgram(program.Binary, {help}, "", scratch.Folder);
+      EXPECT_EQ(run.ExitStatus, 0) << help;
+      EXPECT_EQ(run.Err, "") << help;
+      EXPECT_EQ(run.Out.rfind("Usage: " + program.Name + " ", 0), 0u) << help;
+      EXPECT_EQ(run.Out.substr(run.Out.size() - 1), "\n") << help;
+    }
+    const ProgramResult version = RunProgram(program.Binary, {"--version"}, "", scratch.Folder);
+    EXPECT_EQ(version.ExitStatus, 0);
+    EXPECT_EQ(version.Err, "");
+    EXPECT_EQ(version.Out, program.Name + " " TRANSIT_VERSION "\n");
+    for (const Refusal& refusal : refusals) {
+      SCOPED_TRACE(refusal.Arguments.front());
+      const ProgramResult run = RunProgram(program.Binary, refusal.Arguments, "", scratch.Folder);
+      EXPECT_EQ(run.ExitStatus, 2);
+      EXPECT_EQ(run.Out, "");
+      EXPECT_EQ(run.Err, program.Name + ": " + refusal.Message[p] + "\nTry '" + program.Name +
+                             " --help'.\n");
+    }
+  }
 }
 
 }  // namespace

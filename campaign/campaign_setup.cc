@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
+#include "almanac/request_resolution.h"
 #include "almanac/setup_answers.h"
-#include "almanac/transit_search.h"
 #include "campaign/input_file.h"
 
 namespace {
@@ -26,15 +27,12 @@ bool LoadSetupFile(const std::string& path, std::size_t groups, std::vector<Inst
 // The planet named by --planet, or the one in transit on the date.
 bool ChoosePlanet(const CommandLine& options, const CivilDate& date, Planet& planet,
                   std::string& error) {
-  if (options.Planet == "mercury") {
-    planet = Planet::Mercury;
-  } else if (options.Planet == "venus") {
-    planet = Planet::Venus;
-  } else if (!TransitingPlanet(date, planet)) {
-    error = "--date " + options.Date +
-            ": neither Mercury nor Venus is in transit that day; name the planet with --planet";
+  ResolvedRequest resolved;
+  if (!ResolveRequest(options.Body, date, std::nullopt, resolved)) {
+    error = DateText(date) + ": " + std::string(NoPlanetInTransit);
     return false;
   }
+  planet = resolved.Body;
   return true;
 }
 
@@ -42,9 +40,9 @@ bool ChoosePlanet(const CommandLine& options, const CivilDate& date, Planet& pla
 bool ComputeSetups(const CommandLine& options, const ObservationTable& table,
                    std::vector<InstantSetup>& setups, std::string& error) {
   CivilDate date{};
-  if (!ParseDate(options.Date, date) || date.Year < FirstSearchYear || date.Year > LastSearchYear) {
-    error = "--date: \"" + options.Date + "\" is not a date YYYY-MM-DD from " +
-            std::to_string(FirstSearchYear) + " to " + std::to_string(LastSearchYear);
+  std::string why;
+  if (!ReadTransitDate(options.Date, date, why)) {
+    error = "--date " + options.Date + ": " + why;
     return false;
   }
   Planet planet{};

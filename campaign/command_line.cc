@@ -2,83 +2,137 @@
 
 #include <array>
 
+#include "toolkit/command_line.h"
+
+const std::string_view Usage =
+    "Usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
+    "                        [--csv FILE] [--svg FILE] OBSERVATIONS\n"
+    "       transit-campaign -h | --help | --version\n"
+    "\n"
+    "Reduces a campaign of observers of a transit of Mercury or Venus, every two\n"
+    "observers at one instant a pair, with transit's reduction, to the parallax of\n"
+    "the Sun and the astronomical unit.  The report goes to standard output.\n"
+    "\n"
+    "  --setup FILE            the six setup answers of transit (the first six\n"
+    "                          lines of FILE) for every instant\n"
+    "  --date YYYY-MM-DD       the almanac's setup answers for each instant of\n"
+    "                          that UT date (1000 to 3000)\n"
+    "  --planet mercury|venus  with --date, the planet, in any case (default: the\n"
+    "                          one in transit that day)\n"
+    "  --csv FILE              one row per pair, with the columns below\n"
+    "  --svg FILE              a picture of the pairs and of the places on the disc\n"
+    "  -h, --help              this text\n"
+    "  --version               the version\n"
+    "\n"
+    "OBSERVATIONS, a path or - for standard input, is CSV, separated by ',' (with\n"
+    "decimal points) or ';' (decimal points or commas); its header names these\n"
+    "columns, in any order and any case:\n"
+    "  observer                the observer's name\n"
+    "  latitude, longitude     degrees, north and east positive (in space: the\n"
+    "                          declination and the right ascension)\n"
+    "  distance                optional: from the geocentre, Earth radii (1.0;\n"
+    "                          beyond 1.1, a site in space)\n"
+    "  time                    UT, hh:mm:ss\n"
+    "  x, y                    the planet on the solar disc, solar radii, west\n"
+    "                          and north\n"
+    "\n"
+    "The columns of the CSV output, one row per pair:\n"
+    "  time                    UT, hh:mm:ss\n"
+    "  observer1, observer2    the observers as sites 1 and 2\n"
+    "  delta_re                the baseline Delta, Earth radii\n"
+    "  projected_re            Delta sin w, across the line to the Sun, Earth radii\n"
+    "  w_deg                   the angle w of the baseline to the Sun, degrees\n"
+    "  beta_arcsec             the planet's displacement between the sites, arcsec\n"
+    "  pi_arcsec               the parallax of the Sun, arcseconds\n"
+    "  au_re                   the astronomical unit, Earth radii\n"
+    "  reason                  why the pair is left out, else empty\n"
+    "\n"
+    "An option's value follows it or an '=' (--csv=pairs.csv); '--' ends the\n"
+    "options.  Each option is given once, and -h, --help and --version stand alone.\n"
+    "\n"
+    "Exit status: 0 when every output is written; 1 for bad input or a failed read\n"
+    "or write (nothing is written then); 2 for a wrong command line.\n"
+    "\n"
+    "See man transit-campaign.\n";
+
 namespace {
 
-struct ValueOption {
+constexpr std::string_view PlanetOption = "--planet";
+
+// The options besides -h, --help and --version; each takes a value.
+constexpr std::array<OptionRule, 5> OptionRules = {{
+    {"--setup", true, false},
+    {"--date", true, false},
+    {PlanetOption, true, false},
+    {"--csv", true, false},
+    {"--svg", true, false},
+}};
+
+// Where the value of each option but --planet is kept, by name.
+struct TextOption {
   std::string_view Name;
   std::string CommandLine::*Value;
 };
-constexpr std::array<ValueOption, 5> ValueOptions = {{
+constexpr std::array<TextOption, 4> TextOptions = {{
     {"--setup", &CommandLine::SetupFile},
     {"--date", &CommandLine::Date},
-    {"--planet", &CommandLine::Planet},
     {"--csv", &CommandLine::CsvFile},
     {"--svg", &CommandLine::SvgFile},
 }};
 
-CommandOutcome Wrong(std::string& error, std::string what) {
-  error = std::move(what);
+CommandOutcome Wrong(CommandError& error, std::string what, std::string why) {
+  error = {std::move(what), std::move(why)};
   return CommandOutcome::Wrong;
 }
 
-// Reads the option at argv[i] (and its value), advancing i past them.
-CommandOutcome ReadOption(int argc, const char* const* argv, int& i, CommandLine& options,
-                          std::string& error) {
-  const std::string_view argument = argv[i];
-  if (argument == "--help") return CommandOutcome::Help;
-  if (argument == "--version") return CommandOutcome::Version;
-  const std::size_t equals = argument.find('=');
-  const std::string_view name = argument.substr(0, equals);
-  for (const ValueOption& option : ValueOptions) {
-    if (name != option.Name) continue;
-    if (!(options.*option.Value).empty()) {
-      return Wrong(error, "option '" + std::string(name) + "' given twice");
+CommandOutcome ReadOptions(const ScannedCommand& scan, CommandLine& options, CommandError& error) {
+  for (const GivenOption& given : scan.Options) {
+    if (given.Name == PlanetOption) {
+      Planet planet{};
+      if (!ParsePlanet(given.Value, planet)) {
+        return Wrong(error, std::string(PlanetOption) + " " + given.Value, std::string(NotAPlanet));
+      }
+      options.Body = planet;
     }
-    std::string_view value;
-    if (equals != std::string_view::npos) {
-      value = argument.substr(equals + 1);
-    } else if (i + 1 < argc) {
-      value = argv[++i];
+    for (const TextOption& option : TextOptions) {
+      if (given.Name == option.Name) options.*option.Value = given.Value;
     }
-    if (value.empty()) return Wrong(error, "option '" + std::string(name) + "' needs a value");
-    options.*option.Value = value;
-    return CommandOutcome::Run;
   }
-  return Wrong(error, "unknown option '" + std::string(argument) + "'");
+  return CommandOutcome::Run;
 }
 
-CommandOutcome CheckCombination(const CommandLine& options, std::string& error) {
+CommandOutcome CheckCombination(const ScannedCommand& scan, CommandLine& options,
+                                CommandError& error) {
   if (options.SetupFile.empty() == options.Date.empty()) {
-    return Wrong(error, "give either --setup or --date");
+    return Wrong(error, "--setup, --date", "give one of them");
   }
-  if (!options.Planet.empty() && options.Date.empty()) {
-    return Wrong(error, "--planet goes with --date");
+  if (options.Body && options.Date.empty()) {
+    return Wrong(error, "--planet", "goes with --date, not --setup");
   }
-  if (!options.Planet.empty() && options.Planet != "mercury" && options.Planet != "venus") {
-    return Wrong(error, "--planet is mercury or venus, not '" + options.Planet + "'");
+  if (scan.Operands.empty()) return Wrong(error, "OBSERVATIONS", "missing");
+  if (scan.Operands.size() > 1) {
+    return Wrong(error, scan.Operands[1], std::string(UnexpectedArgument));
   }
-  if (options.Observations.empty()) return Wrong(error, "no file of observations");
+  options.Observations = scan.Operands.front();
   return CommandOutcome::Run;
 }
 
 }  // namespace
 
 CommandOutcome ParseCommandLine(int argc, const char* const* argv, CommandLine& options,
-                                std::string& error) {
+                                CommandError& error) {
   options = {};
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (!optionsEnded && argument == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
-      const CommandOutcome outcome = ReadOption(argc, argv, i, options, error);
-      if (outcome != CommandOutcome::Run) return outcome;
-    } else if (options.Observations.empty()) {
-      options.Observations = argument;
-    } else {
-      return Wrong(error, "more than one file of observations");
-    }
+  const ScannedCommand scan = ScanCommandLine(argc, argv, OptionRules);
+  switch (scan.Request) {
+    case CommandRequest::Help:
+      return CommandOutcome::Help;
+    case CommandRequest::Version:
+      return CommandOutcome::Version;
+    case CommandRequest::Wrong:
+      return Wrong(error, scan.What, scan.Why);
+    case CommandRequest::Run:
+      break;
   }
-  return CheckCombination(options, error);
+  if (ReadOptions(scan, options, error) == CommandOutcome::Wrong) return CommandOutcome::Wrong;
+  return CheckCombination(scan, options, error);
 }

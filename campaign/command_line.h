@@ -2,40 +2,48 @@
 #ifndef CAMPAIGN_COMMAND_LINE_H_
 #define CAMPAIGN_COMMAND_LINE_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "almanac/planet.h"
 
 constexpr std::string_view ProgramName = "transit-campaign";
 constexpr std::string_view StandardInputName = "-";  // the observations from standard input
 
-constexpr std::string_view Usage =
-    "usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
-    "                        [--csv FILE] [--svg FILE] OBSERVATIONS\n"
-    "       transit-campaign --help | --version\n";
+// The help text: the options, the columns of the observations and of the
+// CSV output with their units, and the exit statuses.
+extern const std::string_view Usage;
 
 enum class CommandOutcome {
   Run,      // the options are complete
-  Help,     // --help: print the usage and stop
+  Help,     // -h or --help: print the usage and stop
   Version,  // --version: print the version and stop
   Wrong,    // an unknown option, a missing value, a missing or extra operand
 };
 
 struct CommandLine {
-  std::string SetupFile;  // --setup, or empty
-  std::string Date;       // --date, or empty
-  std::string Planet;     // --planet as given ("mercury" or "venus"), or empty
+  std::string SetupFile;       // --setup, or empty
+  std::string Date;            // --date, or empty
+  std::optional<Planet> Body;  // --planet
   std::string CsvFile;
   std::string SvgFile;
   std::string Observations;  // a path, or "-"
 };
 
-// ParseCommandLine: the options and the operand.
+// What is wrong with a command line: the program writes
+// "transit-campaign: What: Why".
+struct CommandError {
+  std::string What, Why;
+};
+
+// ParseCommandLine: the options and the operand, read by the toolkit's
+// scanner (toolkit/command_line.h).
 // Given:    argc, argv as main receives them.
 // Returned: options; the outcome; error, why the line is wrong.
-// Notes:    An option's value follows it as the next argument or after '='
-//           (--csv=out.csv).  "--" ends the options.  Exactly one of --setup
-//           and --date is needed; --planet goes only with --date.
+// Notes:    Exactly one of --setup and --date is needed; --planet goes only
+//           with --date and names the planet in any case.
 CommandOutcome ParseCommandLine(int argc, const char* const* argv, CommandLine& options,
-                                std::string& error);
+                                CommandError& error);
 
 #endif  // CAMPAIGN_COMMAND_LINE_H_

@@ -4,7 +4,8 @@
 //
 // Everything is read and checked before anything is written: a fault in the
 // input ends the run with exit status 1, nothing on standard output and no
-// output file made or changed.  A wrong command line ends it with status 2.
+// output file made or changed.  A wrong command line ends it with status 2
+// (toolkit/command_line.h).
 
 #include <cerrno>
 #include <csignal>
@@ -25,12 +26,11 @@
 #include "campaign/output_stream.h"
 #include "campaign/svg_picture.h"
 #include "campaign/text_report.h"
-#include "transit/version.h"
+#include "toolkit/command_line.h"
 
 namespace {
 
 constexpr int ExitFailure = 1;
-constexpr int ExitUsage = 2;
 
 // Writes "transit-campaign: message" and a line end to standard error.
 void Complain(const std::string& message) {
@@ -59,20 +59,16 @@ void Complain(const std::string& message) {
 
 CommandLine ReadCommandLine(int argc, char** argv) {
   CommandLine options;
-  std::string error;
+  CommandError error;
   switch (ParseCommandLine(argc, argv, options, error)) {
     case CommandOutcome::Run:
       break;
     case CommandOutcome::Help:
       WriteAndExit(Usage);
     case CommandOutcome::Version:
-      WriteAndExit(std::string(ProgramName) + " " + std::string(ProgramVersion) + "\n");
+      WriteAndExit(VersionText(ProgramName));
     case CommandOutcome::Wrong:
-      Complain(error);
-      OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
-      Write(err, Usage);
-      FlushOutput(err);
-      std::exit(ExitUsage);
+      std::exit(RefuseCommandLine(ProgramName, error.What, error.Why));
   }
   return options;
 }

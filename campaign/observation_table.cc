@@ -163,7 +163,7 @@ void GroupByTime(ObservationTable& table) {
   for (std::size_t i : order) {
     const int seconds = table.Rows[i].SecondsOfDay;
     if (table.Groups.empty() || table.Groups.back().SecondsOfDay != seconds) {
-      table.Groups.push_back({.SecondsOfDay = seconds, .Time = TimeText(seconds), .Rows = {}});
+      table.Groups.push_back({.SecondsOfDay = seconds, .Time = TimeOfDayText(seconds), .Rows = {}});
     }
     table.Groups.back().Rows.push_back(i);
   }

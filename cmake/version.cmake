@@ -1,7 +1,8 @@
 # The version of the project, from the project() line, as a header for the
-# programs: link transit_version and include "transit/version.h".
+# toolkit, which writes "PROGRAM VERSION" for every program: link
+# project_version and include "toolkit/version.h".
 
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/transit/version.h.in
-               ${CMAKE_BINARY_DIR}/generated/transit/version.h @ONLY)
-add_library(transit_version INTERFACE)
-target_include_directories(transit_version INTERFACE ${CMAKE_BINARY_DIR}/generated)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/toolkit/version.h.in
+               ${CMAKE_BINARY_DIR}/generated/toolkit/version.h @ONLY)
+add_library(project_version INTERFACE)
+target_include_directories(project_version INTERFACE ${CMAKE_BINARY_DIR}/generated)

@@ -18,14 +18,19 @@ struct Case {
 
 TEST(CommandLineTest, WrongArgumentsAreRefusedWithoutADialogue) {
   const Case cases[] = {
-      {{"--frobnicate"}, 2, "transit: unknown argument '--frobnicate'\nTry 'transit --help'.\n"},
-      {{"-"}, 2, "transit: unknown argument '-'\nTry 'transit --help'.\n"},
-      {{""}, 2, "transit: unknown argument ''\nTry 'transit --help'.\n"},
-      // One option at a time: a second argument is refused.
-      {{"--help", "extra"}, 2, "transit: unknown argument 'extra'\nTry 'transit --help'.\n"},
-      {{"answers.txt", "--help"},
+      {{"--frobnicate"}, 2, "transit: --frobnicate: unknown option\nTry 'transit --help'.\n"},
+      {{"--x=v"}, 2, "transit: --x: unknown option\nTry 'transit --help'.\n"},
+      {{"-"}, 2, "transit: -: unexpected argument\nTry 'transit --help'.\n"},
+      {{""}, 2, "transit: '': unexpected argument\nTry 'transit --help'.\n"},
+      {{"--", "answers.txt"},
        2,
-       "transit: unknown argument 'answers.txt'\nTry 'transit --help'.\n"},
+       "transit: answers.txt: unexpected argument\nTry 'transit --help'.\n"},
+      // -h, --help and --version stand alone.
+      {{"--help", "extra"}, 2, "transit: --help: takes no other argument\nTry 'transit --help'.\n"},
+      {{"--version", "extra"},
+       2,
+       "transit: --version: takes no other argument\nTry 'transit --help'.\n"},
+      {{"answers.txt", "-h"}, 2, "transit: -h: takes no other argument\nTry 'transit --help'.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Arguments[0]);
@@ -47,7 +52,7 @@ TEST(CommandLineTest, Version) {
 // order of a file of answers, and says where the manual is.
 TEST(CommandLineTest, UsageListsTheQuestionsInOrder) {
   const char* const expectedLines[] = {
-      "Usage: transit [--help | --version]\n",
+      "Usage: transit [-h | --help | --version]\n",
       "  1  the Sun's right ascension, degrees (46.59)\n",
       "  4  Greenwich sidereal time at 0 h UT, hh:mm:ss (15:08:57)\n",
       "  6  rVenus/rEarth: the planet's distance from the Sun, AU (0.45269)\n",

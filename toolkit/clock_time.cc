@@ -7,6 +7,9 @@ constexpr std::size_t FieldLength = 2;
 constexpr std::size_t FieldStride = 3;  // two digits and a ':'
 constexpr std::size_t FieldCount = 3;
 constexpr long double SixtyL = 60.0L;
+constexpr int SecondsPerMinute = 60;
+constexpr int MinutesPerHour = 60;
+constexpr int HoursPerDay = 24;
 
 // The value of a hexadecimal digit, or -1.
 int HexDigit(char c) {
@@ -66,4 +69,27 @@ ParsedClockTime ParseClockTime(std::string_view text) {
   const long double s = parsed.Fields[2];
   parsed.Hours = h + (m + s / SixtyL) / SixtyL;
   return parsed;
+}
+
+std::optional<int> ReadTimeOfDay(std::string_view text) {
+  const ParsedClockTime clock = ParseClockTime(text);
+  const long h = clock.Fields[0], m = clock.Fields[1], s = clock.Fields[2];
+  if (!clock.WellFormed || !clock.DecimalFields || h >= HoursPerDay || m >= MinutesPerHour ||
+      s >= SecondsPerMinute) {
+    return std::nullopt;
+  }
+  return static_cast<int>((h * MinutesPerHour + m) * SecondsPerMinute + s);
+}
+
+std::string TimeOfDayText(int secondsOfDay) {
+  const int parts[] = {secondsOfDay / (MinutesPerHour * SecondsPerMinute),
+                       secondsOfDay / SecondsPerMinute % MinutesPerHour,
+                       secondsOfDay % SecondsPerMinute};
+  std::string text;
+  for (int part : parts) {
+    if (!text.empty()) text += ':';
+    text += static_cast<char>('0' + part / 10);
+    text += static_cast<char>('0' + part % 10);
+  }
+  return text;
 }

@@ -1,7 +1,11 @@
-// Conversion of a time of day in the form hh:mm:ss to decimal hours.
+// Times of day in the form hh:mm:ss: transit's lenient reading into decimal
+// hours, the strict reading into seconds of one day, and the text of those
+// seconds.
 #ifndef TOOLKIT_CLOCK_TIME_H_
 #define TOOLKIT_CLOCK_TIME_H_
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 struct ParsedClockTime {
@@ -23,5 +27,15 @@ struct ParsedClockTime {
 //           Fields, the three integers; DecimalFields, whether each field is
 //           two decimal digits, the one form a person means.
 ParsedClockTime ParseClockTime(std::string_view text);
+
+// ReadTimeOfDay: the seconds since 0 h of a time hh:mm:ss, two decimal
+// digits each, from 00:00:00 to 23:59:59: the shape and fields of
+// ParseClockTime, held to the one form a person means and to one day.
+// Returned: the seconds, 0 to 86399, or nothing for any other text.
+std::optional<int> ReadTimeOfDay(std::string_view text);
+
+// TimeOfDayText: seconds since 0 h as hh:mm:ss, two digits each.
+// Given:    secondsOfDay, 0 to 86399.
+std::string TimeOfDayText(int secondsOfDay);
 
 #endif  // TOOLKIT_CLOCK_TIME_H_

@@ -1,5 +1,7 @@
 #include "toolkit/clock_time.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +41,39 @@ TEST(ParseClockTimeTest, Table) {
     EXPECT_EQ(parsed.WellFormed, c.WellFormed);
     if (c.WellFormed) {
       EXPECT_EQ(parsed.Hours, c.Hours);
+    }
+  }
+}
+
+// The strict reading: two decimal digits a field, one day.  Each accepted
+// text is also what TimeOfDayText writes for its seconds.
+TEST(TimeOfDayTest, StrictReadingAndText) {
+  const std::pair<const char*, int> cases[] = {
+      {"00:00:00", 0},
+      {"23:59:59", 86399},
+      {"05:07:09", 18429},
+      {"15:00:00", 54000},
+      {"24:00:00", -1},
+      {"25:00:00", -1},
+      {"12:60:00", -1},
+      {"12:00:60", -1},
+      {"5:00:00", -1},
+      {"05:00", -1},
+      {"05-00-00", -1},
+      {"05:00:00 ", -1},
+      {"", -1},
+      // ParseClockTime reads these; the strict reading does not.
+      {" 5:00:00", -1},
+      {"0x:00:00", -1},
+      {"12:00:0x", -1},
+      {"+1:00:00", -1},
+      {"-1:00:00", -1},
+  };
+  for (const auto& [text, seconds] : cases) {
+    const std::optional<int> value = ReadTimeOfDay(text);
+    EXPECT_EQ(value.value_or(-1), seconds) << text;
+    if (value) {
+      EXPECT_EQ(TimeOfDayText(*value), text);
     }
   }
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::string_view ProgramName = "transit";
 constexpr std::string_view ErrorLineEnd = "\n";
 // Small enough that a run of ten observations (about 9 KB of output) already
 // touches most of it, so the peak memory of a long run is that of a short
@@ -22,6 +21,7 @@ constexpr std::size_t OutputBufferSize = 1 << 14;
 // The state of the run's console.  The standard streams are the process's
 // own, so it lives here, and OpenConsole sets it anew for every run.
 struct Console {
+  std::string_view Program;
   ConsoleStreams Streams;
   LineReader Input;
   bool InputIsTerminal = false;
@@ -65,7 +65,7 @@ int WriteOutBuffer() {
 
 void WriteErrorLine(std::string_view message) {
   std::string line;
-  line.append(ProgramName).append(": ").append(message).append(ErrorLineEnd);
+  line.append(State.Program).append(": ").append(message).append(ErrorLineEnd);
   WriteAll(State.Streams.Err, line.data(), line.size());  // nowhere to report a failure here
 }
 
@@ -109,13 +109,14 @@ InputState ReadEditedAnswer(std::string_view prompt, std::string& line) {
 
 }  // namespace
 
-void OpenConsole(const ConsoleStreams& streams) {
+void OpenConsole(std::string_view program, const ConsoleStreams& streams) {
   std::signal(SIGPIPE, SIG_IGN);
+  State.Program = program;
   State.Streams = streams;
   State.Input = LineReader{.Fd = streams.In, .Buffer = {}};
   State.InputIsTerminal = isatty(streams.In) == 1;
   State.Editing = State.InputIsTerminal && isatty(streams.Out) == 1 &&
-                  StartLineEditor(streams.In, streams.Out, streams.Err);
+                  StartLineEditor(program, streams.In, streams.Out, streams.Err);
   State.LinesRead = 0;
   State.Failed = false;
   State.AnswerRejected = false;

@@ -5,7 +5,7 @@
 // screen before its answer is read, while answers that are already at hand
 // (from a file or a pipe) cost no write per prompt.  Every read and write is
 // checked.  A failure writes out what standard output still holds, reports
-// "transit: WHAT: REASON" on standard error and fails the run: from then on
+// "PROGRAM: WHAT: REASON" on standard error and fails the run: from then on
 // output is dropped and every read finds the end of the input, so the
 // dialogue runs out at once and the run ends with status 1.
 //
@@ -33,7 +33,10 @@ struct ConsoleStreams {
 // OpenConsole: starts a run on the streams, with nothing written, nothing
 // read and nothing failed.  A broken pipe then shows as a failed write rather
 // than a silent death.
-void OpenConsole(const ConsoleStreams& streams);
+// Given:    program, the program's name, which begins every line the console
+//           writes on standard error (the caller keeps the text alive);
+//           streams, the descriptors.
+void OpenConsole(std::string_view program, const ConsoleStreams& streams);
 
 // CloseConsole: writes out standard output and closes its descriptor,
 // checking both, and stops line editing.
@@ -64,7 +67,7 @@ bool InputIsTerminal();
 // InputLineNumber: the number of the input line last read, counted from 1.
 long InputLineNumber();
 
-// ReportProblem: writes "transit: MESSAGE" and LF on standard error.  With
+// ReportProblem: writes "PROGRAM: MESSAGE" and LF on standard error.  With
 // failsRun, the run's exit status becomes 1, however it ends.
 void ReportProblem(std::string_view message, bool failsRun);
 

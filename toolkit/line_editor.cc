@@ -53,7 +53,7 @@ void CloseStreams() {
 
 }  // namespace
 
-bool StartLineEditor(int in, int out, int err) {
+bool StartLineEditor(std::string_view program, int in, int out, int err) {
   State.In = OpenStream(in, "r");
   State.Out = OpenStream(out, "w");
   State.Err = OpenStream(err, "w");
@@ -61,7 +61,8 @@ bool StartLineEditor(int in, int out, int err) {
     CloseStreams();
     return false;
   }
-  State.Line = el_init("transit", State.In, State.Out, State.Err);
+  const std::string name(program);  // el_init copies it
+  State.Line = el_init(name.c_str(), State.In, State.Out, State.Err);
   State.Answers = history_init();
   if (State.Line == nullptr || State.Answers == nullptr) {
     StopLineEditor();

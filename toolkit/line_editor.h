@@ -10,10 +10,10 @@
 #include "toolkit/line_reader.h"
 
 // StartLineEditor: starts editing on the terminal of in and out, with an
-// empty history.
+// empty history; program names the editor (its settings in ~/.editrc).
 // Returned: false when the editor cannot start; the caller then reads lines
 //           as from a file.
-bool StartLineEditor(int in, int out, int err);
+bool StartLineEditor(std::string_view program, int in, int out, int err);
 
 // ReadEditedLine: shows the prompt and reads one edited line.
 // Returned: line, as typed, without its line end; LineStatus::Line,

@@ -3,17 +3,17 @@
 #include <cstdio>
 #include <string>
 
+#include "toolkit/command_line.h"
 #include "toolkit/console.h"
 #include "transit/answer_table.h"
-#include "transit/version.h"
+#include "transit/transit_run.h"
 
 namespace {
 
-constexpr int UsageStatus = 2;
 constexpr std::string_view UsageLineEnd = "\n";
 
 constexpr std::string_view UsageHead =
-    "Usage: transit [--help | --version]\n"
+    "Usage: transit [-h | --help | --version]\n"
     "\n"
     "Reduces a transit of Mercury or Venus across the Sun, observed at one instant\n"
     "from two sites (on the Earth, or one in space), to the parallax of the Sun and\n"
@@ -41,6 +41,7 @@ constexpr std::string_view UsageTail =
     "Options:\n"
     "  -h, --help     show this text\n"
     "  --version      show the version\n"
+    "Each stands alone; any other argument is refused.\n"
     "\n"
     "See man transit.\n";
 
@@ -55,7 +56,7 @@ std::string QuestionLine(std::size_t number, const AnswerEntry& entry) {
 }
 
 int WriteOnly(std::string_view text) {
-  OpenConsole({});
+  OpenConsole(TransitProgramName, {});
   WriteText(text);
   return CloseConsole();
 }
@@ -63,15 +64,21 @@ int WriteOnly(std::string_view text) {
 }  // namespace
 
 Command ParseCommandLine(int argc, const char* const* argv) {
-  if (argc <= 1) return {CommandAction::Dialogue, {}};
-  const std::string_view first = argv[1];
-  if (argc > 2) {
-    const bool known = first == "--help" || first == "-h" || first == "--version";
-    return {CommandAction::Refuse, known ? argv[2] : first};
+  const ScannedCommand scan = ScanCommandLine(argc, argv, {});
+  switch (scan.Request) {
+    case CommandRequest::Help:
+      return {CommandAction::Usage, {}, {}};
+    case CommandRequest::Version:
+      return {CommandAction::Version, {}, {}};
+    case CommandRequest::Wrong:
+      return {CommandAction::Refuse, scan.What, scan.Why};
+    case CommandRequest::Run:
+      break;
   }
-  if (first == "--help" || first == "-h") return {CommandAction::Usage, {}};
-  if (first == "--version") return {CommandAction::Version, {}};
-  return {CommandAction::Refuse, first};
+  if (!scan.Operands.empty()) {
+    return {CommandAction::Refuse, scan.Operands.front(), std::string(UnexpectedArgument)};
+  }
+  return {CommandAction::Dialogue, {}, {}};
 }
 
 int ShowUsage() {
@@ -81,14 +88,8 @@ int ShowUsage() {
   return WriteOnly(text);
 }
 
-int ShowVersion() {
-  return WriteOnly(std::string("transit ").append(ProgramVersion).append(UsageLineEnd));
-}
+int ShowVersion() { return WriteOnly(VersionText(TransitProgramName)); }
 
 int RefuseCommand(const Command& command) {
-  OpenConsole({});
-  ReportProblem("unknown argument '" + std::string(command.Refused) + "'\nTry 'transit --help'.",
-                false);
-  CloseConsole();  // nothing was written to standard output
-  return UsageStatus;
+  return RefuseCommandLine(TransitProgramName, command.What, command.Why);
 }

@@ -3,7 +3,7 @@
 #ifndef TRANSIT_COMMAND_LINE_H_
 #define TRANSIT_COMMAND_LINE_H_
 
-#include <string_view>
+#include <string>
 
 enum class CommandAction {
   Dialogue,  // no arguments
@@ -14,12 +14,13 @@ enum class CommandAction {
 
 struct Command {
   CommandAction Action;
-  std::string_view Refused;  // the argument refused, for Refuse
+  std::string What, Why;  // the argument refused and the fault, for Refuse
 };
 
-// ParseCommandLine: what the arguments ask for.  Exactly one of --help, -h
-// and --version may be given; any other argument, or a second one, is
-// refused.
+// ParseCommandLine: what the arguments ask for, read by the toolkit's
+// scanner (toolkit/command_line.h): no argument, or -h, --help or --version
+// alone.  Any other option and any operand are refused (the answers come
+// from standard input).
 Command ParseCommandLine(int argc, const char* const* argv);
 
 // ShowUsage, ShowVersion: the usage text or "transit X.Y.Z" on standard
@@ -28,8 +29,8 @@ Command ParseCommandLine(int argc, const char* const* argv);
 int ShowUsage();
 int ShowVersion();
 
-// RefuseCommand: "transit: unknown argument 'ARG'" and "Try 'transit
-// --help'." on standard error.
+// RefuseCommand: "transit: WHAT: WHY" and "Try 'transit --help'." on
+// standard error.
 // Returned: the exit status, 2.
 int RefuseCommand(const Command& command);
 

@@ -8,7 +8,7 @@
 #include "transit/transit_data.h"
 
 int RunTransit(const ConsoleStreams& streams) {
-  OpenConsole(streams);
+  OpenConsole(TransitProgramName, streams);
   TransitData data;
   ReductionVectors vectors;
   StartProgram(data);

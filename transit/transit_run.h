@@ -2,7 +2,12 @@
 #ifndef TRANSIT_TRANSIT_RUN_H_
 #define TRANSIT_TRANSIT_RUN_H_
 
+#include <string_view>
+
 #include "toolkit/console.h"
+
+// The program's name, which begins its lines on standard error.
+constexpr std::string_view TransitProgramName = "transit";
 
 // RunTransit: the run: the start-up, the setup dialogue and the direction of
 // the Sun once, then observation, reduction and results, again and again,
