@@ -284,3 +284,33 @@ TEST(OutputFilesTest, SignalsLeaveNoFileHalfMade) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names that are well-formed UTF-8 but hold characters XML does not allow
+// (U+FFFE, U+FFFF), beside ones it does (a C1 control, the last code
+// point): the picture must still be a document xmllint and rsvg-convert
+// read.
+TEST(OutputFilesTest, PictureHoldsOnlyXmlCharacters) {
+  Campaign scratch;
+  WriteFile(scratch.Path("obs.csv"),
+            "observer,latitude,longitude,time,x,y\n"
+            "a\xEF\xBF\xBE,10,20,05:00:00,0.1,0.2\n"
+            "b\xEF\xBF\xBF,30,40,05:00:00,0.1,0.2\n"
+            "c\xC2\x85\xF4\x8F\xBF\xBF,-30,140,05:00:00,0.11,0.21\n");
+  const ProgramResult run = RunCampaign(scratch, {"--svg", "p.svg"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  const std::string svg = ReadFile(scratch.Path("p.svg"));
+  EXPECT_NE(svg.find("a\xEF\xBF\xBD"), std::string::npos);
+  EXPECT_EQ(svg.find("\xEF\xBF\xBE"), std::string::npos);
+  EXPECT_EQ(svg.find("\xEF\xBF\xBF"), std::string::npos);
+  for (const char* tool : {"/usr/bin/xmllint", "/usr/bin/rsvg-convert"}) {
+    if (!FileExists(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  const ProgramResult checked =
+      Shell(scratch, "xmllint --noout p.svg && rsvg-convert p.svg -o p.png");
+  EXPECT_EQ(checked.ExitStatus, 0) << checked.Err;
+  EXPECT_EQ(checked.Err, "");
+}
+
+}  // namespace
