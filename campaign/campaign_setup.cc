@@ -6,6 +6,7 @@
 #include "almanac/setup_answers.h"
 #include "almanac/transit_search.h"
 #include "campaign/input_file.h"
+#include "toolkit/shown_text.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ bool ComputeSetups(const CommandLine& options, const ObservationTable& table,
                    std::vector<SunSetup>& setups, std::string& error) {
   CivilDate date{};
   if (!ParseDate(options.Date, date) || date.Year < FirstSearchYear || date.Year > LastSearchYear) {
-    error = "--date: \"" + options.Date + "\" is not a date YYYY-MM-DD from " +
+    error = "--date: \"" + ShownUtf8Excerpt(options.Date) + "\" is not a date YYYY-MM-DD from " +
             std::to_string(FirstSearchYear) + " to " + std::to_string(LastSearchYear);
     return false;
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/utf8_text.h"
+
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -121,30 +123,9 @@ bool ParseRecord(Cursor& c, char separator, CsvRecord& record, std::string& erro
 
 // The offset of the first byte that is not part of well-formed UTF-8, or npos.
 std::size_t Utf8ErrorOffset(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 1;
-    unsigned min = 0, max = 0x7F;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, min = 0x80, max = 0x7FF;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3, min = 0x800, max = 0xFFFF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, min = 0x10000, max = 0x10FFFF;
-    } else if (lead >= 0x80) {
-      return i;
-    }
-    if (length > 1) {
-      if (i + length > text.size()) return i;
-      unsigned code = lead & (0x7Fu >> length);
-      for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) return i;
-        code = code << 6 | (next & 0x3F);
-      }
-      if (code < min || code > max || (code >= 0xD800 && code <= 0xDFFF)) return i;
-    }
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = DecodeUtf8(text, i).Length;
+    if (length == 0) return i;
     i += length;
   }
   return std::string_view::npos;

@@ -5,6 +5,7 @@
 
 #include "campaign/field_values.h"
 #include "toolkit/clock_time.h"
+#include "toolkit/shown_text.h"
 #include "transit/transit_data.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool ReadSetupValues(const SunAnswers& answers, std::size_t firstLine, SunSetup&
     }
     if (!value) {
       error = std::to_string(firstLine + i) + ": " + std::string(AnswerNames[i]) + ": \"" +
-              std::string(text) + "\" is not " +
+              ShownUtf8Excerpt(text) + "\" is not " +
               (i == SiderealAnswer ? "a time of day hh:mm:ss" : "a number");
       return false;
     }

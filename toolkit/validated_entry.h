@@ -40,8 +40,4 @@ ClockAnswer AskClockTime(std::string_view prompt, std::string& text);
 // its ": ".
 std::string_view QuestionName(std::string_view prompt);
 
-// ShownBytes: text as a report on standard error shows it, every control
-// byte and every byte above 126 written as \xNN.
-std::string ShownBytes(std::string_view text);
-
 #endif  // TOOLKIT_VALIDATED_ENTRY_H_
