@@ -1,7 +1,9 @@
 // transit-campaign run as a process on fields that a terminal would act on
-// or that are far too long: its messages stay one short line.
+// or that are far too long: its messages stay one short line, its report
+// stays in columns.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,38 @@ TEST(FieldTextTest, MessagesShowFieldsEscapedAndCut) {
     EXPECT_EQ(result.Err, "transit-campaign: " + c.Message + "\n");
     EXPECT_EQ(result.Out, "");
   }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// A name of 100,000 characters: its column is cut to 40, the CSV holds it whole.
+TEST(FieldTextTest, LongNameCutInTheReportOnly) {
+  Scratch scratch;
+  const std::string name(100'000, 'n');
+  WriteFile(scratch.Path("obs.csv"), Header + name + ",10,20,05:00:00,0.1,0.2\n" + Pair);
+  WriteFile(scratch.Path("setup.txt"), SunAnswers);
+  const ProgramResult result =
+      RunProgram(CAMPAIGN_BINARY, {"--setup", "setup.txt", "--csv", "pairs.csv", "obs.csv"}, "",
+                 scratch.Folder);
+  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+  const std::vector<std::string> lines = Lines(result.Out);
+  ASSERT_GE(lines.size(), 4u);
+  // time, two name columns of 40 and their gaps, then the numbers.
+  EXPECT_EQ(lines[0].rfind("time      observer 1" + std::string(30, ' ') + "  observer 2", 0), 0u);
+  EXPECT_EQ(
+      lines[1].rfind("05:00:00  " + std::string(37, 'n') + "...  a" + std::string(39, ' '), 0), 0u)
+      << lines[1].substr(0, 120);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_LT(lines[i].size(), 160u) << i;
+  const std::string csv = ReadFile(scratch.Path("pairs.csv"));
+  EXPECT_NE(csv.find("\n05:00:00," + name + ",a,"), std::string::npos);
 }
 
 }  // namespace
