@@ -30,9 +30,7 @@ char PendingPaths[MaxAtomicFiles][MaxPathBytes];
 volatile std::sig_atomic_t PendingUsed[MaxAtomicFiles];
 
 void RemovePendingAndRaise(int signal) {
-  for (int i = 0; i < MaxAtomicFiles; ++i) {
-    if (PendingUsed[i] != 0) unlink(PendingPaths[i]);
-  }
+  RemovePendingFiles();
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
@@ -147,6 +145,12 @@ int CopyThrough(const AtomicFile& file) {
 }
 
 }  // namespace
+
+void RemovePendingFiles() {
+  for (int i = 0; i < MaxAtomicFiles; ++i) {
+    if (PendingUsed[i] != 0) unlink(PendingPaths[i]);
+  }
+}
 
 bool OpenAtomicFile(const OutputTarget& target, AtomicFile& file, std::string& error) {
   file = {.Target = target, .TemporaryPath = {}, .Stream = {}};

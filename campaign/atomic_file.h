@@ -47,4 +47,8 @@ bool CommitAtomicFile(AtomicFile& file, std::string& error);
 // that name, if any, stays as it was.
 void DiscardAtomicFile(AtomicFile& file);
 
+// RemovePendingFiles: removes every temporary file not yet committed or
+// discarded, allocating nothing: for a program that must end at once.
+void RemovePendingFiles();
+
 #endif  // CAMPAIGN_ATOMIC_FILE_H_

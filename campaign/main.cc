@@ -25,6 +25,7 @@
 #include "campaign/output_stream.h"
 #include "campaign/svg_picture.h"
 #include "campaign/text_report.h"
+#include "toolkit/out_of_memory.h"
 #include "transit/version.h"
 
 namespace {
@@ -98,6 +99,7 @@ ObservationTable ReadObservations(const std::string& path) {
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, reported
   std::signal(SIGXFSZ, SIG_IGN);  // so is a file grown past the limit of its size
+  InstallOutOfMemoryHandler(ProgramName, RemovePendingFiles);
   const CommandLine options = ReadCommandLine(argc, argv);
   OutputFiles files;
   std::string error;
@@ -105,6 +107,7 @@ int main(int argc, char** argv) {
   const ObservationTable table = ReadObservations(options.Observations);
   std::vector<SunSetup> setups;
   if (!LoadSetups(options, table, setups, error)) Fail(error);
+  if (!CampaignFits(table, error)) Fail(InputName(options.Observations) + ": " + error);
 
   if (!OpenOutputFiles(files, error)) Fail(error);
   OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
