@@ -91,4 +91,20 @@ TEST(MemoryLimitsTest, TooLargeIsSaid) {
   }
 }
 
+// transit keeps no more than a megabyte of a line: a 100 MB answer under a
+// limit of 50 MB is a rejected answer, not a crash.
+TEST(MemoryLimitsTest, TransitAnswerOfAHundredMegabytes) {
+  if (Sanitized) GTEST_SKIP() << "under the address sanitizer";
+  Scratch scratch;
+  const ProgramResult result =
+      RunProgram("/bin/sh",
+                 {"-c", "ulimit -v 50000; head -c 100000000 /dev/zero | tr '\\0' x | " +
+                            std::string(TRANSIT_BINARY) + " > /dev/null; echo status $?"},
+                 "", scratch.Folder);
+  EXPECT_EQ(result.Out, "status 1\n");
+  EXPECT_EQ(result.Err, "transit: line 1: \"" + std::string(60, 'x') +
+                            "...\" is not a valid answer to \"Right ascension in deg\"; the lines "
+                            "after it answer one question later\n");
+}
+
 }  // namespace

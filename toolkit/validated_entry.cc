@@ -42,6 +42,12 @@ bool AskAgain(std::string_view prompt, std::string_view answer, InputState state
   return true;
 }
 
+// A line too long, once reported, is not kept: the question is asked again
+// with the default it had.
+void KeepDefaultAfterTooLong(InputState state, std::string& before, std::string& text) {
+  if (state == InputState::TooLong) text = std::move(before);
+}
+
 }  // namespace
 
 std::string_view QuestionName(std::string_view prompt) {
@@ -52,19 +58,23 @@ std::string_view QuestionName(std::string_view prompt) {
 
 long double AskReal(std::string_view prompt, std::string& text) {
   for (;;) {
+    std::string before = text;
     const InputState state = AskText(prompt, text);
     const ParsedReal parsed = ParseDecimalCommaReal(text);
-    if (parsed.ErrorPosition == 0) return parsed.Value;
+    if (parsed.ErrorPosition == 0 && state != InputState::TooLong) return parsed.Value;
     if (!AskAgain(prompt, text, state)) return 0.0L;
+    KeepDefaultAfterTooLong(state, before, text);
     WriteChar(Bell);
   }
 }
 
 ClockAnswer AskClockTime(std::string_view prompt, std::string& text) {
   for (;;) {
+    std::string before = text;
     const InputState state = AskText(prompt, text);
     const ParsedClockTime parsed = ParseClockTime(text);
-    if (parsed.WellFormed) return {parsed, state};
+    if (parsed.WellFormed && state != InputState::TooLong) return {parsed, state};
     if (!AskAgain(prompt, text, state)) return {parsed, InputState::EndOfInput};
+    KeepDefaultAfterTooLong(state, before, text);
   }
 }
