@@ -57,6 +57,10 @@ std::string LineError(std::size_t line, std::string_view what) {
   return std::to_string(line) + ": " + std::string(what);
 }
 
+std::string TooLongError(std::size_t line) {
+  return LineError(line, "a field of more than " + std::to_string(MaxFieldBytes) + " bytes");
+}
+
 // ';' when the record that starts here holds one outside quotes, else ','.
 char DetectSeparator(Cursor c) {
   bool quoted = false;
@@ -83,6 +87,10 @@ bool ParseQuotedField(Cursor& c, char separator, std::string& field, std::string
     } else if (ch == '\n') {
       ++c.Line;
     }
+    if (field.size() == MaxFieldBytes) {
+      error = TooLongError(startLine);
+      return false;
+    }
     field += ch;
   }
   while (!AtEnd(c) && IsBlank(c.Text[c.At])) ++c.At;
@@ -100,6 +108,10 @@ bool ParseField(Cursor& c, char separator, std::string& field, std::string& erro
   if (!AtLineEnd(c) && c.Text[c.At] == Quote) return ParseQuotedField(c, separator, field, error);
   c.At = start;
   for (; !AtLineEnd(c) && c.Text[c.At] != separator; ++c.At) {
+    if (c.At - start >= MaxFieldBytes) {  // the byte at c.At is one more
+      error = TooLongError(c.Line);
+      return false;
+    }
     if (c.Text[c.At] == Quote) {
       error = LineError(c.Line, "a '\"' inside a field that is not quoted");
       return false;

@@ -45,8 +45,13 @@ TEST(FieldTextTest, MessagesShowFieldsEscapedAndCut) {
        "31m\n" +
            Pair,
        SunAnswers, "obs.csv:1: unknown column '\\xC2\\x9B31m'"},
-      {"a 10 MB number", Header + "a,10," + big + "x,05:00:00,0.1,0.2\n" + Pair, SunAnswers,
+      {"a 100 KB number",
+       Header + "a,10," + std::string(100'000, '7') + "x,05:00:00,0.1,0.2\n" + Pair, SunAnswers,
        "obs.csv:2: column 'longitude': \"" + std::string(60, '7') + "...\" is not a number"},
+      {"a 10 MB field", Header + Pair + "a,10," + big + ",05:00:00,0.1,0.2\n", SunAnswers,
+       "obs.csv:4: a field of more than 1048576 bytes"},
+      {"a 10 MB quoted field", Header + Pair + "\"" + big + "\",10,20,05:00:00,0.1,0.2\n",
+       SunAnswers, "obs.csv:4: a field of more than 1048576 bytes"},
       {"a long name twice at one time",
        Header + std::string(70, 'n') + ",1,2,05:00:00,0,0\n" + std::string(70, 'n') +
            ",1,2,05:00:00,0,0\n",
