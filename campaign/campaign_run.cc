@@ -1,10 +1,34 @@
 #include "campaign/campaign_run.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "campaign/csv_report.h"
 #include "campaign/pair_reduction.h"
 #include "campaign/text_report.h"
+#include "toolkit/out_of_memory.h"
 
 namespace {
+
+constexpr std::uint64_t BytesPerMiB = 1 << 20;
+
+// The most memory the process can have: its limits and the machine's memory.
+std::uint64_t MemoryAvailable() {
+  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+  std::uint64_t available = pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) *
+                                                            static_cast<std::uint64_t>(pageSize)
+                                                      : UINT64_MAX;
+  for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    struct rlimit limit {};
+    if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+      available = std::min<std::uint64_t>(available, limit.rlim_cur);
+    }
+  }
+  return available;
+}
 
 bool Failed(const CampaignOutputs& outputs) {
   return outputs.Text->Error != 0 || (outputs.Csv != nullptr && outputs.Csv->Error != 0);
@@ -38,6 +62,7 @@ void RunGroup(const ObservationTable& table, const TimeGroup& group, const Insta
 
 bool RunCampaign(const ObservationTable& table, const std::vector<InstantSetup>& setups,
                  CampaignOutputs& outputs, PairSums& sums) {
+  SetMemoryUse("the pairs");
   sums = StartPairSums(table.Observers.size());
   sums.Parallaxes.reserve(PairCount(table));
   const PairLineLayout layout = MakePairLineLayout(table);
@@ -47,4 +72,14 @@ bool RunCampaign(const ObservationTable& table, const std::vector<InstantSetup>&
     RunGroup(table, table.Groups[g], setups[g], layout, outputs, sums);
   }
   return !Failed(outputs);
+}
+
+bool CampaignFits(const ObservationTable& table, std::string& error) {
+  const std::uint64_t pairs = PairCount(table);
+  const std::uint64_t needed = pairs * sizeof(long double), available = MemoryAvailable();
+  if (pairs <= available / sizeof(long double)) return true;
+  error = std::to_string(pairs) + " pairs would take " + std::to_string(needed / BytesPerMiB) +
+          " MiB for their parallaxes, more than the " + std::to_string(available / BytesPerMiB) +
+          " MiB of memory available";
+  return false;
 }

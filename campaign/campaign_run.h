@@ -3,6 +3,7 @@
 #ifndef CAMPAIGN_CAMPAIGN_RUN_H_
 #define CAMPAIGN_CAMPAIGN_RUN_H_
 
+#include <string>
 #include <vector>
 
 #include "campaign/campaign_statistics.h"
@@ -28,5 +29,12 @@ struct CampaignOutputs {
 //           and one parallax per pair for the median.
 bool RunCampaign(const ObservationTable& table, const std::vector<InstantSetup>& setups,
                  CampaignOutputs& outputs, PairSums& sums);
+
+// CampaignFits: whether the memory the pairs take (one parallax each, for
+// the median) is there to be had: within the process's limits (ulimit -v,
+// ulimit -d) and the machine's memory.
+// Returned: error, empty when it fits, else "N pairs would take M MiB for
+//           their parallaxes, more than the K MiB of memory available".
+bool CampaignFits(const ObservationTable& table, std::string& error);
 
 #endif  // CAMPAIGN_CAMPAIGN_RUN_H_

@@ -7,6 +7,7 @@
 #include "almanac/request_resolution.h"
 #include "almanac/setup_answers.h"
 #include "campaign/input_file.h"
+#include "toolkit/shown_text.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ bool ComputeSetups(const CommandLine& options, const ObservationTable& table,
   CivilDate date{};
   std::string why;
   if (!ReadTransitDate(options.Date, date, why)) {
-    error = "--date " + options.Date + ": " + why;
+    error = "--date " + ShownUtf8Excerpt(options.Date) + ": " + why;
     return false;
   }
   Planet planet{};

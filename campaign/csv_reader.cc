@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/utf8_text.h"
+
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -55,6 +57,10 @@ std::string LineError(std::size_t line, std::string_view what) {
   return std::to_string(line) + ": " + std::string(what);
 }
 
+std::string TooLongError(std::size_t line) {
+  return LineError(line, "a field of more than " + std::to_string(MaxFieldBytes) + " bytes");
+}
+
 // ';' when the record that starts here holds one outside quotes, else ','.
 char DetectSeparator(Cursor c) {
   bool quoted = false;
@@ -81,6 +87,10 @@ bool ParseQuotedField(Cursor& c, char separator, std::string& field, std::string
     } else if (ch == '\n') {
       ++c.Line;
     }
+    if (field.size() == MaxFieldBytes) {
+      error = TooLongError(startLine);
+      return false;
+    }
     field += ch;
   }
   while (!AtEnd(c) && IsBlank(c.Text[c.At])) ++c.At;
@@ -98,6 +108,10 @@ bool ParseField(Cursor& c, char separator, std::string& field, std::string& erro
   if (!AtLineEnd(c) && c.Text[c.At] == Quote) return ParseQuotedField(c, separator, field, error);
   c.At = start;
   for (; !AtLineEnd(c) && c.Text[c.At] != separator; ++c.At) {
+    if (c.At - start >= MaxFieldBytes) {  // the byte at c.At is one more
+      error = TooLongError(c.Line);
+      return false;
+    }
     if (c.Text[c.At] == Quote) {
       error = LineError(c.Line, "a '\"' inside a field that is not quoted");
       return false;
@@ -121,30 +135,9 @@ bool ParseRecord(Cursor& c, char separator, CsvRecord& record, std::string& erro
 
 // The offset of the first byte that is not part of well-formed UTF-8, or npos.
 std::size_t Utf8ErrorOffset(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 1;
-    unsigned min = 0, max = 0x7F;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, min = 0x80, max = 0x7FF;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3, min = 0x800, max = 0xFFFF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, min = 0x10000, max = 0x10FFFF;
-    } else if (lead >= 0x80) {
-      return i;
-    }
-    if (length > 1) {
-      if (i + length > text.size()) return i;
-      unsigned code = lead & (0x7Fu >> length);
-      for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) return i;
-        code = code << 6 | (next & 0x3F);
-      }
-      if (code < min || code > max || (code >= 0xD800 && code <= 0xDFFF)) return i;
-    }
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = DecodeUtf8(text, i).Length;
+    if (length == 0) return i;
     i += length;
   }
   return std::string_view::npos;

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+// The longest field read: a megabyte, far beyond any name or number.
+constexpr std::size_t MaxFieldBytes = 1 << 20;
+
 // One record: its fields, and the line of the text on which it starts.
 struct CsvRecord {
   std::size_t Line = 0;
@@ -31,7 +34,8 @@ struct CsvTable {
 //           for one '"', and it may hold separators and line ends.  Blanks
 //           (space, tab) around a field are trimmed, but not inside quotes.
 //           A '"' within an unquoted field, text after a closing quote, an
-//           unclosed quote and bytes that are not UTF-8 are errors.
+//           unclosed quote, a field of more than MaxFieldBytes and bytes
+//           that are not UTF-8 are errors.
 bool ParseCsv(std::string_view text, CsvTable& table, std::string& error);
 
 // ValidUtf8: true when text is well-formed UTF-8 (no overlong forms, no

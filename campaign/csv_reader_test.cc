@@ -87,4 +87,32 @@ TEST(CsvReaderTest, AcceptsUtf8) {
   EXPECT_FALSE(ValidUtf8("\xE2\x82"));  // cut short
 }
 
+// A field of MaxFieldBytes is read; one byte more, quoted or not, is an
+// error on the line where the field starts.
+TEST(CsvReaderTest, FieldsUpToTheLimit) {
+  const std::string full(MaxFieldBytes, 'n');
+  struct LimitCase {
+    const char* Name;
+    std::string Field;
+    bool Read;
+  };
+  const LimitCase cases[] = {
+      {"unquoted, at the limit", full, true},
+      {"unquoted, one byte more", full + "n", false},
+      {"quoted, at the limit", "\"" + full + "\"", true},
+      {"quoted, one byte more", "\"" + full + "n\"", false},
+      {"quoted over two lines, one byte more", "\"" + full.substr(1) + "\nnn\"", false},
+  };
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    CsvTable table;
+    std::string error;
+    EXPECT_EQ(ParseCsv("a,b\n1," + c.Field + "\n", table, error), c.Read);
+    EXPECT_EQ(error, c.Read ? "" : "2: a field of more than 1048576 bytes");
+    if (c.Read) {
+      EXPECT_EQ(table.Records.at(1).Fields.at(1).size(), MaxFieldBytes);
+    }
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "campaign/command_line.h"
+#include "toolkit/out_of_memory.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ std::string LocatedMessage(const std::string& name, const std::string& error) {
 
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
   text.clear();
+  SetMemoryUse(InputName(path));
   const int fd = OpenInput(path);
   if (fd < 0) {
     error = std::strerror(errno);

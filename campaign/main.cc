@@ -16,17 +16,18 @@
 
 #include <unistd.h>
 
-#include "campaign/atomic_file.h"
 #include "campaign/campaign_run.h"
 #include "campaign/campaign_setup.h"
 #include "campaign/command_line.h"
 #include "campaign/csv_reader.h"
 #include "campaign/input_file.h"
 #include "campaign/observation_table.h"
+#include "campaign/output_files.h"
 #include "campaign/output_stream.h"
 #include "campaign/svg_picture.h"
 #include "campaign/text_report.h"
 #include "toolkit/command_line.h"
+#include "toolkit/out_of_memory.h"
 
 namespace {
 
@@ -84,46 +85,6 @@ ObservationTable ReadObservations(const std::string& path) {
   return table;
 }
 
-// The output files asked for, opened as temporary files.
-struct OutputFiles {
-  AtomicFile Csv;
-  AtomicFile Svg;
-  bool HasCsv = false;
-  bool HasSvg = false;
-};
-
-void DiscardOutputFiles(OutputFiles& files) {
-  if (files.HasCsv) DiscardAtomicFile(files.Csv);
-  if (files.HasSvg) DiscardAtomicFile(files.Svg);
-}
-
-void OpenOutputFiles(const CommandLine& options, OutputFiles& files) {
-  std::string error;
-  if (!options.CsvFile.empty()) {
-    if (!OpenAtomicFile(options.CsvFile, files.Csv, error)) Fail(error);
-    files.HasCsv = true;
-  }
-  if (!options.SvgFile.empty()) {
-    if (!OpenAtomicFile(options.SvgFile, files.Svg, error)) {
-      DiscardOutputFiles(files);
-      Fail(error);
-    }
-    files.HasSvg = true;
-  }
-}
-
-// Writes out and renames the files asked for; on a failure none is left
-// half made (a file renamed before it stays).
-void CommitOutputFiles(OutputFiles& files) {
-  std::string error;
-  if (files.HasCsv && !CommitAtomicFile(files.Csv, error)) {
-    files.HasCsv = false;
-    DiscardOutputFiles(files);
-    Fail(error);
-  }
-  if (files.HasSvg && !CommitAtomicFile(files.Svg, error)) Fail(error);
-}
-
 [[noreturn]] void FailWriting(OutputFiles& files, const std::string& message) {
   DiscardOutputFiles(files);
   Fail(message);
@@ -133,14 +94,18 @@ void CommitOutputFiles(OutputFiles& files) {
 
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, reported
+  std::signal(SIGXFSZ, SIG_IGN);  // so is a file grown past the limit of its size
+  InstallOutOfMemoryHandler(ProgramName, RemovePendingFiles);
   const CommandLine options = ReadCommandLine(argc, argv);
+  OutputFiles files;
+  std::string error;
+  if (!CheckOutputFiles(options, files, error)) Fail(error);
   const ObservationTable table = ReadObservations(options.Observations);
   std::vector<InstantSetup> setups;
-  std::string error;
   if (!LoadSetups(options, table, setups, error)) Fail(error);
+  if (!CampaignFits(table, error)) Fail(InputName(options.Observations) + ": " + error);
 
-  OutputFiles files;
-  OpenOutputFiles(options, files);
+  if (!OpenOutputFiles(files, error)) Fail(error);
   OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
   PictureSamples picture = StartPictureSamples(PairCount(table));
   CampaignOutputs outputs{.Text = &text,
@@ -159,10 +124,11 @@ int main(int argc, char** argv) {
     WriteSummary(text, counts, summary);
     if (files.HasSvg) WriteSvgPicture(files.Svg.Stream, picture, summary, table);
   }
-  if (!FlushOutput(text) || close(STDOUT_FILENO) != 0) {
-    FailWriting(files, std::string("standard output: ") +
-                           std::strerror(text.Error != 0 ? text.Error : errno));
+  // Standard output is complete before an output file written through to it.
+  if (!FlushOutput(text)) {
+    FailWriting(files, std::string("standard output: ") + std::strerror(text.Error));
   }
-  CommitOutputFiles(files);
+  if (!CommitOutputFiles(files, error)) Fail(error);
+  if (close(STDOUT_FILENO) != 0) Fail(std::string("standard output: ") + std::strerror(errno));
   return EXIT_SUCCESS;
 }

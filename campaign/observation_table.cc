@@ -9,6 +9,7 @@
 
 #include "campaign/field_values.h"
 #include "toolkit/clock_time.h"
+#include "toolkit/shown_text.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ std::string RecordError(const CsvRecord& record, const std::string& what) {
 std::string FieldError(const CsvRecord& record, Column column, std::string_view text,
                        std::string_view what) {
   return RecordError(record, "column '" + std::string(ColumnNames[column]) + "': \"" +
-                                 std::string(text) + "\" " + std::string(what));
+                                 ShownUtf8Excerpt(text) + "\" " + std::string(what));
 }
 
 bool ReadHeader(const CsvRecord& header, ColumnPlaces& places, std::string& error) {
@@ -53,7 +54,7 @@ bool ReadHeader(const CsvRecord& header, ColumnPlaces& places, std::string& erro
     const std::string name = Lowercase(header.Fields[i]);
     const auto known = std::find(ColumnNames.begin(), ColumnNames.end(), name);
     if (known == ColumnNames.end()) {
-      error = RecordError(header, "unknown column '" + header.Fields[i] + "'");
+      error = RecordError(header, "unknown column '" + ShownUtf8Excerpt(header.Fields[i]) + "'");
       return false;
     }
     int& place = places[known - ColumnNames.begin()];
@@ -145,9 +146,9 @@ bool ReadRow(const CsvRecord& record, const ColumnPlaces& places, char separator
                             static_cast<std::uint64_t>(row.SecondsOfDay);
   const auto [first, added] = gathering.LineOfObserverAtTime.try_emplace(key, record.Line);
   if (!added) {
-    error =
-        RecordError(record, "observer '" + table.Observers[row.Observer] + "' twice at " + time +
-                                " (first on line " + std::to_string(first->second) + ")");
+    error = RecordError(record, "observer '" + ShownUtf8Excerpt(table.Observers[row.Observer]) +
+                                    "' twice at " + time + " (first on line " +
+                                    std::to_string(first->second) + ")");
     return false;
   }
   table.Rows.push_back(row);

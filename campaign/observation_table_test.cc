@@ -86,7 +86,7 @@ TEST(ObservationTableTest, RejectsWhatIsWrong) {
        "2: column 'time': \"12:00:5x\" is not a time of day hh:mm:ss"},
       {std::string(Header) + "\"\",0,0,05:00:00,0,0\n", "2: column 'observer': \"\" is no name"},
       {std::string(Header) + "\"a\nb\",0,0,05:00:00,0,0\n",
-       "2: column 'observer': \"a\nb\" holds a line break or a control character"},
+       "2: column 'observer': \"a\\x0Ab\" holds a line break or a control character"},
       {std::string(Header) + "a,0,0,05:00:00,0,0\n# again\na,1,1,05:00:00,0,0\n",
        "4: observer 'a' twice at 05:00:00 (first on line 2)"},
   };

@@ -6,6 +6,7 @@
 #include "campaign/field_values.h"
 #include "geometry/angle_units.h"
 #include "toolkit/clock_time.h"
+#include "toolkit/shown_text.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ bool ReadSetupValues(const SetupAnswers& answers, std::size_t firstLine, Instant
     }
     if (!value) {
       error = std::to_string(firstLine + i) + ": " + std::string(AnswerNames[i]) + ": \"" +
-              std::string(text) + "\" is not " +
+              ShownUtf8Excerpt(text) + "\" is not " +
               (i == SiderealAnswer ? "a time of day hh:mm:ss" : "a number");
       return false;
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "campaign/xml_text.h"
+
 namespace {
 
 // The canvas and its two panels, in SVG user units (pixels).
@@ -334,33 +336,6 @@ long double DiscMagnification(long double largestDisplacement) {
     if (factor * magnitude <= wanted) return factor * magnitude;
   }
   return magnitude;
-}
-
-std::string XmlEscaped(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&apos;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
 }
 
 void WriteSvgPicture(OutputStream& out, const PictureSamples& samples,

@@ -46,9 +46,6 @@ std::size_t BusiestGroup(const ObservationTable& table);
 void WriteSvgPicture(OutputStream& out, const PictureSamples& samples,
                      const CampaignSummary& summary, const ObservationTable& table);
 
-// XmlEscaped: text with &, <, >, " and ' as XML entities.
-std::string XmlEscaped(std::string_view text);
-
 // DiscMagnification: the factor by which the observers' displacements from
 // their mean place are drawn: the largest of 1, 2, 5 times a power of ten
 // that keeps the largest displacement within 0.3 of the solar radius

@@ -4,12 +4,6 @@
 
 namespace {
 
-TEST(SvgPictureTest, EscapesText) {
-  EXPECT_EQ(XmlEscaped("Smith & \"Sons\" <'Cape'>"),
-            "Smith &amp; &quot;Sons&quot; &lt;&apos;Cape&apos;&gt;");
-  EXPECT_EQ(XmlEscaped("Zürich"), "Zürich");
-}
-
 TEST(SvgPictureTest, Magnification) {
   const std::pair<long double, long double> cases[] = {
       {0.0006L, 500.0L},  // 0.3 / 0.0006 = 500

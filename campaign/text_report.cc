@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view Gap = "  ";
 constexpr std::string_view Undefined = "undefined";
+constexpr std::string_view Ellipsis = "...";
 constexpr std::string_view ArcsecondMark = "\"";
 
 // A number column: its heading, its width, and transit's decimals.
@@ -43,6 +44,21 @@ void WritePaddedRight(OutputStream& out, std::string_view text, std::size_t widt
 void WritePaddedLeft(OutputStream& out, std::string_view text, std::size_t width) {
   if (text.size() < width) Write(out, std::string(width - text.size(), ' '));
   Write(out, text);
+}
+
+// A name as its column shows it: whole, or cut to MaxNameWidth characters.
+void WriteName(OutputStream& out, std::string_view name, std::size_t width) {
+  if (DisplayWidth(name) <= MaxNameWidth) {
+    WritePaddedRight(out, name, width);
+    return;
+  }
+  const std::size_t kept = MaxNameWidth - Ellipsis.size();
+  std::size_t bytes = 0;
+  for (std::size_t characters = 0; bytes < name.size(); ++bytes) {
+    if ((static_cast<unsigned char>(name[bytes]) & 0xC0) != 0x80 && characters++ == kept) break;
+  }
+  Write(out, name.substr(0, bytes));
+  Write(out, Ellipsis);
 }
 
 void WriteNumber(OutputStream& out, const NumberColumn& column, long double value) {
@@ -89,7 +105,7 @@ std::size_t DisplayWidth(std::string_view text) {
 PairLineLayout MakePairLineLayout(const ObservationTable& table) {
   PairLineLayout layout{.NameWidth = std::max(Site1Heading.size(), Site2Heading.size())};
   for (const std::string& name : table.Observers) {
-    layout.NameWidth = std::max(layout.NameWidth, DisplayWidth(name));
+    layout.NameWidth = std::max(layout.NameWidth, std::min(DisplayWidth(name), MaxNameWidth));
   }
   return layout;
 }
@@ -112,9 +128,9 @@ void WritePairLine(OutputStream& out, const PairLineLayout& layout, const Observ
                    std::string_view time, const PairResult& pair) {
   Write(out, time);
   Write(out, Gap);
-  WritePaddedRight(out, table.Observers[table.Rows[pair.Site1Row].Observer], layout.NameWidth);
+  WriteName(out, table.Observers[table.Rows[pair.Site1Row].Observer], layout.NameWidth);
   Write(out, Gap);
-  WritePaddedRight(out, table.Observers[table.Rows[pair.Site2Row].Observer], layout.NameWidth);
+  WriteName(out, table.Observers[table.Rows[pair.Site2Row].Observer], layout.NameWidth);
   if (pair.Status != PairStatus::Used) {
     Write(out, Gap);
     Write(out, PairReason(pair));

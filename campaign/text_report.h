@@ -12,7 +12,12 @@
 #include "campaign/output_stream.h"
 #include "campaign/pair_reduction.h"
 
-// The widths of the name columns, from the widest name of the table.
+// The widest a name column grows: a longer name is cut to this many
+// characters, its last three "...".  The CSV holds every name whole.
+constexpr std::size_t MaxNameWidth = 40;
+
+// The widths of the name columns, from the widest name of the table, at
+// most MaxNameWidth.
 struct PairLineLayout {
   std::size_t NameWidth = 0;  // characters (code points)
 };

@@ -105,6 +105,42 @@ TEST(TextReportTest, UndefinedStatistics) {
             std::string::npos);
 }
 
+// Names up to 40 characters set the column's width; a longer one is cut to
+// 40, "..." its last three, whatever its bytes.
+TEST(TextReportTest, LongNamesAreCut) {
+  const std::string forty(40, 'n');
+  const std::string umlauts39 = std::string(36, 'a') + "\xC3\xBC\xC3\xBC\xC3\xBC";  // 39 characters
+  struct Case {
+    const char* Name;
+    std::string Observer;
+    std::size_t Width;
+    std::string Shown;
+  };
+  const Case cases[] = {
+      {"39 characters, 42 bytes", umlauts39, 39, umlauts39},
+      {"40 characters", forty, 40, forty},
+      {"41 characters", forty + "x", 40, std::string(37, 'n') + "..."},
+      {"cut after a two-byte letter",
+       std::string(36, 'a') + "\xC3\xBC\xC3\xBC" + std::string(10, 'b'), 40,
+       std::string(36, 'a') + "\xC3\xBC..."},
+      {"100,000 characters", std::string(100'000, 'x'), 40, std::string(37, 'x') + "..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ObservationTable table;
+    table.Observers = {c.Observer, "Lima"};
+    for (std::size_t i = 0; i < 2; ++i) table.Rows.push_back({.Observer = i});
+    const PairLineLayout layout = MakePairLineLayout(table);
+    EXPECT_EQ(layout.NameWidth, c.Width);
+    OutputStream out;
+    WritePairLine(out, layout, table, "05:00:00",
+                  {.Site1Row = 1, .Site2Row = 0, .Status = PairStatus::GeocentreBothWays});
+    EXPECT_EQ(Text(out), "05:00:00  Lima" + std::string(c.Width - 4, ' ') + "  " + c.Shown +
+                             std::string(c.Width - DisplayWidth(c.Shown), ' ') +
+                             "  Either site, as site 2, would be taken at the geocentre.\n");
+  }
+}
+
 TEST(TextReportTest, DisplayWidthCountsCharacters) {
   EXPECT_EQ(DisplayWidth("Zürich"), 6u);
   EXPECT_EQ(DisplayWidth("東京"), 2u);

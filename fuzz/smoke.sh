@@ -29,4 +29,6 @@ run real_parser 500000
 run clock_time 500000
 run line_reader 50000
 run dialogue 20000 -max_len=4096
+run observations 100000 -max_len=4096
+run setup_answers 50000 -max_len=1024
 echo "fuzz: no failure"

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/process.h"
+#include "toolkit/line_reader.h"
 
 namespace {
 
@@ -170,23 +171,29 @@ TEST_F(HardInputTest, OddBytesInAClockTime) {
 }
 
 TEST_F(HardInputTest, AnswerLineOfTenMegabytes) {
+  // Past a megabyte a line is a rejected answer, read to its end and not
+  // kept: the question is asked again with its default, which the end of the
+  // input then takes, and the run fails for the line rejected.
   const std::string answer(10'000'000, 'x');
   const RunResult result = Run(answer + "\n");
   EXPECT_EQ(result.ExitStatus, 1);
-  EXPECT_EQ(result.Err, RaRejected(std::string(60, 'x') + "..."));
-  EXPECT_TRUE(result.Out == RejectedFirstAnswer(answer)) << result.Out.size() << " bytes";
+  EXPECT_EQ(result.Err, Rejected(1, std::string(60, 'x') + "...", "Right ascension in deg"));
+  const std::string start = Start + AskRa("46.59") + "\a" + AskRa("46.59");
+  EXPECT_EQ(result.Out.substr(0, start.size()), start);
+  EXPECT_EQ(result.Out.find("xxx"), std::string::npos);
 
   if (Sanitized) return;
-  // A few copies of the line (the line read, the answer, its working copy, the
-  // output) at most: well under five times its size above a short run.
+  // A few copies of the megabyte kept, whatever the length of the line.
   const RunResult shortRun = Run("x\n");
-  EXPECT_LT(result.PeakRssKiB, shortRun.PeakRssKiB + 5 * 10'000'000 / 1024);
+  EXPECT_LT(result.PeakRssKiB, shortRun.PeakRssKiB + 10 * MaxLineBytes / 1024);
 }
 
-TEST_F(HardInputTest, AcceptedAnswerOfTenMegabytes) {
-  // x1 of the example with ten million zeros after its digits: the same value,
-  // so the same results; the input ends at the next time question.
-  const std::string x1 = "-0.3639" + std::string(10'000'000, '0');
+TEST_F(HardInputTest, AnswerOfAMegabyteAndOneByteMore) {
+  // x1 of the example with zeros after its digits up to a megabyte: the
+  // same value, so the same results; the input ends at the next time
+  // question.  One zero more makes it a rejected answer, though its first
+  // megabyte is a number.
+  const std::string x1 = "-0.3639" + std::string(MaxLineBytes - 7, '0');
   const RunResult result = Run(std::string(13, '\n') + x1 + "\n");
   EXPECT_EQ(result.ExitStatus, 0);
   EXPECT_EQ(result.Err, "");
@@ -195,6 +202,12 @@ TEST_F(HardInputTest, AcceptedAnswerOfTenMegabytes) {
   const std::string end = CrLf + Ask("Time (UT in hh:mm:ss): ", "14:00:00") + CrLf;
   ASSERT_GE(result.Out.size(), end.size());
   EXPECT_EQ(result.Out.substr(result.Out.size() - end.size()), end);
+
+  // One zero more: rejected, and x1 keeps the example's value.
+  const RunResult longer = Run(std::string(13, '\n') + x1 + "0\n");
+  EXPECT_EQ(longer.ExitStatus, 1);
+  EXPECT_EQ(longer.Err, Rejected(14, x1.substr(0, 60) + "...", "x1"));
+  EXPECT_NE(longer.Out.find("\a" + Ask("x1: ", "-0.3639")), std::string::npos);
 }
 
 TEST_F(HardInputTest, HundredThousandRejectedAnswers) {

@@ -84,6 +84,9 @@ InputState TakeRead(LineStatus status, int error, std::string& line) {
     case LineStatus::SubstituteFirst:
       ++State.LinesRead;
       return InputState::Answered;
+    case LineStatus::TooLong:
+      ++State.LinesRead;
+      return InputState::TooLong;
     case LineStatus::EndOfInput:
       return EndOfInput();
     case LineStatus::Error:

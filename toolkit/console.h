@@ -52,6 +52,8 @@ void FlushOutput();
 
 enum class InputState {
   Answered,    // a line was read (it may be empty)
+  TooLong,     // a line longer than MaxLineBytes was read, its first MaxLineBytes kept:
+               // never a valid answer
   EndOfInput,  // nothing was left to read; the line is empty
 };
 

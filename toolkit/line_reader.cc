@@ -44,6 +44,17 @@ void AppendWithoutCr(std::string& line, const char* first, const char* last) {
   std::copy_if(first, last, std::back_inserter(line), [](char c) { return c != CarriageReturn; });
 }
 
+// Appends bytes as AppendWithoutCr does while the line is within
+// MaxLineBytes; past it the line is cut there and later bytes are dropped.
+void AppendCapped(std::string& line, const char* first, const char* last, bool& tooLong) {
+  if (tooLong) return;
+  AppendWithoutCr(line, first, last);
+  if (line.size() > MaxLineBytes) {
+    line.resize(MaxLineBytes);
+    tooLong = true;
+  }
+}
+
 // Skips the rest of a physical line after character 26, up to and including its LF.
 bool SkipPastLineFeed(LineReader& reader) {
   for (;;) {
@@ -67,8 +78,10 @@ bool SkipPastLineFeed(LineReader& reader) {
 LineStatus ReadLine(LineReader& reader, std::string& line) {
   line.clear();
   bool tookAny = false;  // any byte of this line, even one left out
+  bool tooLong = false;
   for (;;) {
     if (reader.Start == reader.End) {
+      if (reader.AtEnd && tooLong) return LineStatus::TooLong;
       if (reader.AtEnd) return tookAny ? LineStatus::Line : LineStatus::EndOfInput;
       if (!Refill(reader)) return LineStatus::Error;
       continue;
@@ -76,15 +89,16 @@ LineStatus ReadLine(LineReader& reader, std::string& line) {
     const char* first = reader.Buffer.data() + reader.Start;
     const char* last = reader.Buffer.data() + reader.End;
     const char* hit = std::find_if(first, last, EndsLine);
-    AppendWithoutCr(line, first, hit);
+    AppendCapped(line, first, hit, tooLong);
     tookAny = true;
     if (hit == last) {
       reader.Start = reader.End;
       continue;
     }
     reader.Start += static_cast<std::size_t>(hit - first) + 1;
-    if (*hit == LineFeed) return LineStatus::Line;
+    if (*hit == LineFeed) return tooLong ? LineStatus::TooLong : LineStatus::Line;
     if (!SkipPastLineFeed(reader)) return LineStatus::Error;
+    if (tooLong) return LineStatus::TooLong;
     return line.empty() ? LineStatus::SubstituteFirst : LineStatus::Line;
   }
 }

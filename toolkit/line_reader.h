@@ -5,8 +5,9 @@
 // is left out of the line (one before LF belongs to the line end, any other
 // is dropped).  A character of code 26 ends the line and is not part of it,
 // and the rest of that physical line is skipped.  A last line without a line
-// end is still a whole line.  Lines have no length limit: the line grows as
-// needed, while the reader's own buffer has a fixed size.
+// end is still a whole line.  A line keeps at most MaxLineBytes bytes: the
+// rest of a longer one is read to its end and dropped, and the line is
+// said to be too long; the reader's own buffer has a fixed size.
 #ifndef TOOLKIT_LINE_READER_H_
 #define TOOLKIT_LINE_READER_H_
 
@@ -16,6 +17,9 @@
 
 // One page: a file of answers is read in pieces of this size, whatever its length.
 constexpr std::size_t LineReaderBufferSize = 1 << 12;
+
+// The longest line kept: a megabyte, far beyond any answer.
+constexpr std::size_t MaxLineBytes = 1 << 20;
 
 // The state of one input: the descriptor, the bytes read but not yet taken,
 // and whether the input has reached its end.  Fd must be set before use.
@@ -31,6 +35,7 @@ struct LineReader {
 enum class LineStatus {
   Line,             // a line was read into line
   SubstituteFirst,  // an empty line ended by character 26 (an old end-of-file mark)
+  TooLong,          // a line of more than MaxLineBytes: line holds its first MaxLineBytes
   EndOfInput,       // no line: the input had ended
   Error,            // the read failed; reader.Error holds errno
 };

@@ -90,4 +90,39 @@ TEST(LineReaderTest, ReadErrorIsReported) {
   EXPECT_EQ(reader.Error, EBADF);
 }
 
+// A line keeps at most MaxLineBytes bytes; past them it is read to its end,
+// cut, and said to be too long, and the next line is read as ever.
+TEST(LineReaderTest, LinesPastTheLimit) {
+  const std::string full(MaxLineBytes, 'a');
+  struct LimitCase {
+    const char* Name;
+    std::string Bytes;
+    std::vector<LineStatus> Statuses;
+    std::vector<std::string> Lines;
+  };
+  const LimitCase cases[] = {
+      {"exactly the limit", full + "\nb\n", {LineStatus::Line, LineStatus::Line}, {full, "b"}},
+      {"one byte more", full + "x\nb\n", {LineStatus::TooLong, LineStatus::Line}, {full, "b"}},
+      {"CRs are not counted", full + "\r\r\n", {LineStatus::Line}, {full}},
+      {"ten times the limit, no last line end",
+       full + std::string(9 * MaxLineBytes, 'x'),
+       {LineStatus::TooLong},
+       {full}},
+      {"ended by character 26",
+       full + "xy\x1Az\nb\n",
+       {LineStatus::TooLong, LineStatus::Line},
+       {full, "b"}},
+  };
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FileInput input(c.Bytes);
+    std::string line;
+    for (std::size_t i = 0; i < c.Statuses.size(); ++i) {
+      EXPECT_EQ(ReadLine(input.Reader, line), c.Statuses[i]) << i;
+      EXPECT_TRUE(line == c.Lines[i]) << i << ": " << line.size() << " bytes";
+    }
+    EXPECT_EQ(ReadLine(input.Reader, line), LineStatus::EndOfInput);
+  }
+}
+
 }  // namespace

@@ -47,7 +47,8 @@ void ShowTextFile(const std::string& name) {
   for (;;) {
     LineStatus status = ReadLine(file, line);
     if (status == LineStatus::Error) FailSystem(name, file.Error);
-    if (status != LineStatus::Line) break;  // the end, or a failure reported
+    // The end, or a failure reported; a line too long is shown cut.
+    if (status != LineStatus::Line && status != LineStatus::TooLong) break;
     WriteLine(ToOemText(line));
   }
   WriteEmptyLine();

@@ -1,17 +1,15 @@
 #include "toolkit/validated_entry.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "toolkit/clock_time.h"
 #include "toolkit/prompt.h"
 #include "toolkit/real_parser.h"
+#include "toolkit/shown_text.h"
 
 namespace {
 
 constexpr char Bell = '\a';
-// How much of a rejected answer its report shows.
-constexpr std::size_t ShownAnswerBytes = 60;
 
 // The input has ended on a rejected answer: close the prompt's line and fail
 // the run.
@@ -25,8 +23,7 @@ void FailAtEndOfInput(std::string_view prompt) {
 // Said on standard error, and the run fails however it ends.
 void ReportRejectedLine(std::string_view prompt, std::string_view answer) {
   std::string message = "line " + std::to_string(InputLineNumber()) + ": \"";
-  message += ShownBytes(answer.substr(0, ShownAnswerBytes));
-  if (answer.size() > ShownAnswerBytes) message += "...";
+  message += ShownExcerpt(answer);
   message += "\" is not a valid answer to \"";
   message += QuestionName(prompt);
   message += "\"; the lines after it answer one question later";
@@ -45,6 +42,12 @@ bool AskAgain(std::string_view prompt, std::string_view answer, InputState state
   return true;
 }
 
+// A line too long, once reported, is not kept: the question is asked again
+// with the default it had.
+void KeepDefaultAfterTooLong(InputState state, std::string& before, std::string& text) {
+  if (state == InputState::TooLong) text = std::move(before);
+}
+
 }  // namespace
 
 std::string_view QuestionName(std::string_view prompt) {
@@ -53,36 +56,25 @@ std::string_view QuestionName(std::string_view prompt) {
   return prompt;
 }
 
-std::string ShownBytes(std::string_view text) {
-  std::string shown;
-  for (char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x20 || code >= 0x7f) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", code);
-      shown += escape;
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
-
 long double AskReal(std::string_view prompt, std::string& text) {
   for (;;) {
+    std::string before = text;
     const InputState state = AskText(prompt, text);
     const ParsedReal parsed = ParseDecimalCommaReal(text);
-    if (parsed.ErrorPosition == 0) return parsed.Value;
+    if (parsed.ErrorPosition == 0 && state != InputState::TooLong) return parsed.Value;
     if (!AskAgain(prompt, text, state)) return 0.0L;
+    KeepDefaultAfterTooLong(state, before, text);
     WriteChar(Bell);
   }
 }
 
 ClockAnswer AskClockTime(std::string_view prompt, std::string& text) {
   for (;;) {
+    std::string before = text;
     const InputState state = AskText(prompt, text);
     const ParsedClockTime parsed = ParseClockTime(text);
-    if (parsed.WellFormed) return {parsed, state};
+    if (parsed.WellFormed && state != InputState::TooLong) return {parsed, state};
     if (!AskAgain(prompt, text, state)) return {parsed, InputState::EndOfInput};
+    KeepDefaultAfterTooLong(state, before, text);
   }
 }

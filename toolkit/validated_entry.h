@@ -7,7 +7,9 @@
 // (the lines after it answer one question later than meant) and fails the
 // run, and an answer still malformed when the input has ended ends the
 // dialogue: the run then fails with "QUESTION: no valid answer before the
-// end of input".  Once the run has failed, both return at once.
+// end of input".  A line longer than MaxLineBytes is never a valid answer:
+// it is reported, and the question is asked again with the default it had.
+// Once the run has failed, both return at once.
 #ifndef TOOLKIT_VALIDATED_ENTRY_H_
 #define TOOLKIT_VALIDATED_ENTRY_H_
 
@@ -39,9 +41,5 @@ ClockAnswer AskClockTime(std::string_view prompt, std::string& text);
 // QuestionName: the question a prompt asks, without its alignment blanks and
 // its ": ".
 std::string_view QuestionName(std::string_view prompt);
-
-// ShownBytes: text as a report on standard error shows it, every control
-// byte and every byte above 126 written as \xNN.
-std::string ShownBytes(std::string_view text);
 
 #endif  // TOOLKIT_VALIDATED_ENTRY_H_

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "toolkit/console.h"
+#include "toolkit/shown_text.h"
 #include "toolkit/validated_entry.h"
 
 namespace {

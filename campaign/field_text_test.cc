@@ -1,0 +1,109 @@
+// transit-campaign run as a process on fields that a terminal would act on
+// or that are far too long: its messages stay one short line, its report
+// stays in columns.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "campaign/program_run.h"
+
+namespace {
+
+const std::string SunAnswers = "74.95\n22.68\n15.77\n16:57:54\n1.01487\n0.7262\n";
+const std::string Header = "observer,latitude,longitude,time,x,y\n";
+const std::string Pair = "a,10,20,05:00:00,0.1,0.2\nb,30,40,05:00:00,0.1,0.2\n";
+
+struct Scratch {
+  std::string Folder = MakeScratchFolder();
+  ~Scratch() { RemoveScratchFolder(Folder); }
+  std::string Path(const std::string& name) const { return Folder + "/" + name; }
+};
+
+// Each message as its field's bytes are shown: control bytes as \xNN, a cut
+// after 60 bytes with "...".
+TEST(FieldTextTest, MessagesShowFieldsEscapedAndCut) {
+  const std::string big(10'000'000, '7');
+  struct Case {
+    const char* Name;
+    std::string Observations;
+    std::string Setup;
+    std::string Message;
+  };
+  const Case cases[] = {
+      {"a name with a line end", Header + "\"a\r\nb\",10,20,05:00:00,0.1,0.2\n" + Pair, SunAnswers,
+       "obs.csv:2: column 'observer': \"a\\x0D\\x0Ab\" holds a line break or a control "
+       "character"},
+      {"a name with a NUL byte", Header + std::string("a\0z,10,20,05:00:00,0.1,0.2\n", 27) + Pair,
+       SunAnswers,
+       "obs.csv:2: column 'observer': \"a\\x00z\" holds a line break or a control character"},
+      {"a terminal's escape in a number", Header + "a,10,\x1B[2J\x1B]0;x\x07,05:00:00,0.1,0.2\n",
+       SunAnswers, "obs.csv:2: column 'longitude': \"\\x1B[2J\\x1B]0;x\\x07\" is not a number"},
+      {"a C1 control in a header",
+       "observer,latitude,longitude,time,x,y,\xC2\x9B"
+       "31m\n" +
+           Pair,
+       SunAnswers, "obs.csv:1: unknown column '\\xC2\\x9B31m'"},
+      {"a 100 KB number",
+       Header + "a,10," + std::string(100'000, '7') + "x,05:00:00,0.1,0.2\n" + Pair, SunAnswers,
+       "obs.csv:2: column 'longitude': \"" + std::string(60, '7') + "...\" is not a number"},
+      {"a 10 MB field", Header + Pair + "a,10," + big + ",05:00:00,0.1,0.2\n", SunAnswers,
+       "obs.csv:4: a field of more than 1048576 bytes"},
+      {"a 10 MB quoted field", Header + Pair + "\"" + big + "\",10,20,05:00:00,0.1,0.2\n",
+       SunAnswers, "obs.csv:4: a field of more than 1048576 bytes"},
+      {"a long name twice at one time",
+       Header + std::string(70, 'n') + ",1,2,05:00:00,0,0\n" + std::string(70, 'n') +
+           ",1,2,05:00:00,0,0\n",
+       SunAnswers,
+       "obs.csv:3: observer '" + std::string(60, 'n') + "...' twice at 05:00:00 (first on line 2)"},
+      {"a setup answer with an escape", Header + Pair,
+       "74.95\n22.68\n15.77\n16:57:54\n1.01487\n0.7\x1B[1m\n",
+       "setup.txt:6: distance ratio: \"0.7\\x1B[1m\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Scratch scratch;
+    WriteFile(scratch.Path("obs.csv"), c.Observations);
+    WriteFile(scratch.Path("setup.txt"), c.Setup);
+    const ProgramResult result =
+        RunProgram(CAMPAIGN_BINARY, {"--setup", "setup.txt", "obs.csv"}, "", scratch.Folder);
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Err, "transit-campaign: " + c.Message + "\n");
+    EXPECT_EQ(result.Out, "");
+  }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// A name of 100,000 characters: its column is cut to 40, the CSV holds it whole.
+TEST(FieldTextTest, LongNameCutInTheReportOnly) {
+  Scratch scratch;
+  const std::string name(100'000, 'n');
+  WriteFile(scratch.Path("obs.csv"), Header + name + ",10,20,05:00:00,0.1,0.2\n" + Pair);
+  WriteFile(scratch.Path("setup.txt"), SunAnswers);
+  const ProgramResult result =
+      RunProgram(CAMPAIGN_BINARY, {"--setup", "setup.txt", "--csv", "pairs.csv", "obs.csv"}, "",
+                 scratch.Folder);
+  ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+  const std::vector<std::string> lines = Lines(result.Out);
+  ASSERT_GE(lines.size(), 4u);
+  // time, two name columns of 40 and their gaps, then the numbers.
+  EXPECT_EQ(lines[0].rfind("time      observer 1" + std::string(30, ' ') + "  observer 2", 0), 0u);
+  EXPECT_EQ(
+      lines[1].rfind("05:00:00  " + std::string(37, 'n') + "...  a" + std::string(39, ' '), 0), 0u)
+      << lines[1].substr(0, 120);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_LT(lines[i].size(), 160u) << i;
+  const std::string csv = ReadFile(scratch.Path("pairs.csv"));
+  EXPECT_NE(csv.find("\n05:00:00," + name + ",a,"), std::string::npos);
+}
+
+}  // namespace
