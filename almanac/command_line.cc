@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "almanac/decimal_text.h"
 #include "almanac/request_resolution.h"
 #include "reduction/space_site.h"
 #include "toolkit/clock_time.h"
@@ -43,8 +42,9 @@ const char UsageText[] =
     "options.  Each option is given once (--site up to twice), and -h, --help and\n"
     "--version stand alone.\n"
     "\n"
-    "Exit status: 0 on success; 1 when writing the output fails; 2 for a wrong\n"
-    "command line, or no planet in transit on a DATE given without --planet.\n"
+    "Exit status: 0 on success; 1 when writing the output fails, or when a value\n"
+    "comes out nan or infinite (then nothing is written); 2 for a wrong command\n"
+    "line, or no planet in transit on a DATE given without --planet.\n"
     "\n"
     "See man transit-almanac.\n";
 
@@ -100,7 +100,7 @@ bool ParseSite(const std::string& text, SiteArgument& site, CommandError& error)
   if (!(site.Value.DistanceRe > 0.0)) return Fail(error, what, "distance not above 0");
   if (distance > FarthestSiteRe) {
     return Fail(error, what,
-                "distance beyond " + FixedText(FarthestSiteRe, 0) +
+                "distance beyond " + std::to_string(static_cast<long>(FarthestSiteRe)) +
                     " Earth radii: a site must be nearer the Earth than the planet");
   }
   // transit reads the distance in extended precision, where a text such as

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "almanac/decimal_text.h"
-
 namespace {
 
 TEST(CommandLine, SitesKeepTheirTextsForTransit) {
@@ -70,9 +68,9 @@ TEST(CommandLine, SiteNumbersAsTransitReadsThem) {
 
 // The help names the farthest site that the command line accepts.
 TEST(CommandLine, TheHelpGivesTheFarthestSite) {
-  EXPECT_NE(
-      std::string(UsageText).find("DIST in Earth radii up to " + FixedText(FarthestSiteRe, 0)),
-      std::string::npos);
+  EXPECT_NE(std::string(UsageText).find("DIST in Earth radii up to " +
+                                        std::to_string(static_cast<long>(FarthestSiteRe))),
+            std::string::npos);
 }
 
 }  // namespace

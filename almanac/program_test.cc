@@ -262,7 +262,10 @@ TEST(AlmanacProgram, AGrazingTransitHasNoInteriorContacts) {
   // before at 23:45:36 (MJD 57516.99), contact IV at 01:12:00.
   TransitEvent e = {Planet::Mercury, 57516.99, 0.0,   57517.0 + 0.5 / 24.0, 0.0,
                     57517.05,        false,    955.84};
-  EXPECT_EQ(TransitLine(e), "2016-05-09 Mercury 2016-05-08 23:45:36 - 00:30:00 - 01:12:00 955.8\"");
+  bool finite = true;
+  EXPECT_EQ(TransitLine(e, finite),
+            "2016-05-09 Mercury 2016-05-08 23:45:36 - 00:30:00 - 01:12:00 955.8\"");
+  EXPECT_TRUE(finite);
 }
 
 // transit's result: 1 AU in Earth radii, from its results block.

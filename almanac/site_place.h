@@ -54,10 +54,13 @@ SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDa
 
 // DiscTexts: x and y as --answers writes them: to 1e-9 of the Sun's radius,
 // far below what moves the reduced parallax by 0.01%.
-std::array<std::string, 2> DiscTexts(const SitePlace& place);
+// Returned: the texts; finite, set false when x or y is not finite (see
+//           FixedText).
+std::array<std::string, 2> DiscTexts(const SitePlace& place, bool& finite);
 
-// PlanetOnDiscLines: x and y of ComputeSitePlace as --answers writes them.
+// PlanetOnDiscLines: x and y of ComputeSitePlace as --answers writes them;
+// finite as for DiscTexts.
 std::array<std::string, 2> PlanetOnDiscLines(Planet planet, const CivilDate& date, int secondsOfDay,
-                                             const Site& site);
+                                             const Site& site, bool& finite);
 
 #endif  // ALMANAC_SITE_PLACE_H_

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "almanac/decimal_text.h"
 #include "almanac/request_resolution.h"
 #include "almanac/setup_answers.h"
 #include "campaign/input_file.h"
@@ -49,13 +50,14 @@ bool ComputeSetups(const CommandLine& options, const ObservationTable& table,
   if (!ChoosePlanet(options, date, planet, error)) return false;
   setups.clear();
   for (const TimeGroup& group : table.Groups) {
+    bool finite = true;
     const std::array<std::string, InstantAnswerCount> lines =
-        SetupAnswerLines(planet, date, group.SecondsOfDay);
+        SetupAnswerLines(planet, date, group.SecondsOfDay, finite);
     SetupAnswers answers;
     std::copy(lines.begin(), lines.end(), answers.begin());
     InstantSetup setup;
-    std::string reason;
-    if (!ReadSetupValues(answers, 1, setup, reason)) {
+    std::string reason = "a value is " + std::string(NotFiniteText);
+    if (!finite || !ReadSetupValues(answers, 1, setup, reason)) {
       error = "the almanac at " + group.Time + ": " + reason;
       return false;
     }
