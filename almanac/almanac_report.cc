@@ -1,6 +1,7 @@
 #include "almanac/almanac_report.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 #include "almanac/decimal_text.h"
@@ -37,7 +38,11 @@ std::string Row(int number, const std::string& label, const std::string& value,
 }
 
 // A contact time, with its date when it is not that of the greatest transit.
-std::string ContactText(double mjd, const CivilDate& greatestDate) {
+std::string ContactText(double mjd, const CivilDate& greatestDate, bool& finite) {
+  if (!std::isfinite(mjd)) {
+    finite = false;
+    return "";
+  }
   CivilDate date;
   int seconds = 0;
   UtDateAndSeconds(mjd, date, seconds);
@@ -58,8 +63,8 @@ std::string ReasonText(InstantReason reason) {
   return "0 h UT: no greatest transit on that date";
 }
 
-std::string SetupRows(const SetupValues& v, int seconds) {
-  const std::array<std::string, 6> texts = SetupAnswerTexts(v);
+std::string SetupRows(const SetupValues& v, int seconds, bool& finite) {
+  const std::array<std::string, 6> texts = SetupAnswerTexts(v, finite);
   return Row(1, "the Sun's right ascension, apparent, of date", texts[0], "deg") +
          Row(2, "the Sun's declination, apparent, of date", texts[1], "deg") +
          Row(3, "the Sun's angular radius", texts[2], "arcmin") +
@@ -71,23 +76,26 @@ std::string SetupRows(const SetupValues& v, int seconds) {
 
 // The contacts of the transit on the date asked for; a contact on another
 // day carries its date.
-std::string ContactRows(const ResolvedRequest& resolved, const CivilDate& day) {
+std::string ContactRows(const ResolvedRequest& resolved, const CivilDate& day, bool& finite) {
   if (!resolved.InTransit) {
     return "No transit of " + std::string(PlanetName(resolved.Body)) + " on that date.\n";
   }
   const TransitEvent& e = resolved.Event;
   const std::string none = "- (a grazing transit)";
+  const std::string second = e.HasInternal ? ContactText(e.ContactII, day, finite) : none;
+  const std::string third = e.HasInternal ? ContactText(e.ContactIII, day, finite) : none;
   return "Geocentric contacts, UT:\n" +
-         Row(0, "I, exterior ingress", ContactText(e.ContactI, day), "") +
-         Row(0, "II, interior ingress", e.HasInternal ? ContactText(e.ContactII, day) : none, "") +
-         Row(0, "greatest transit", ContactText(e.Greatest, day), "") +
-         Row(0, "III, interior egress", e.HasInternal ? ContactText(e.ContactIII, day) : none, "") +
-         Row(0, "IV, exterior egress", ContactText(e.ContactIV, day), "") +
+         Row(0, "I, exterior ingress", ContactText(e.ContactI, day, finite), "") +
+         Row(0, "II, interior ingress", second, "") +
+         Row(0, "greatest transit", ContactText(e.Greatest, day, finite), "") +
+         Row(0, "III, interior egress", third, "") +
+         Row(0, "IV, exterior egress", ContactText(e.ContactIV, day, finite), "") +
          Row(0, "least separation of the centres",
-             FixedText(e.LeastSeparationArcsec, SeparationDecimals), "arcsec");
+             FixedText(e.LeastSeparationArcsec, SeparationDecimals, finite), "arcsec");
 }
 
-std::string SiteRows(const Request& request, const ResolvedRequest& resolved, std::size_t index) {
+std::string SiteRows(const Request& request, const ResolvedRequest& resolved, std::size_t index,
+                     bool& finite) {
   const SiteArgument& site = request.Sites[index];
   const SitePlace place =
       ComputeSitePlace(resolved.Body, request.Date, resolved.Seconds, site.Value);
@@ -100,14 +108,14 @@ std::string SiteRows(const Request& request, const ResolvedRequest& resolved, st
               "deg");
   text += Row(first + 2, place.OnEarth ? "geographic longitude, east positive" : "right ascension",
               site.LongitudeText, "deg");
-  const std::array<std::string, 2> xy = DiscTexts(place);
+  const std::array<std::string, 2> xy = DiscTexts(place, finite);
   text += Row(disc, "x" + n + ": the planet from the Sun's centre, west", xy[0], "solar radii");
   text +=
       Row(disc + 1, "y" + n + ": the planet from the Sun's centre, north", xy[1], "solar radii");
   text += Row(0, "the planet's centre on the disc", place.OnDisc ? "yes" : "no", "");
   if (place.OnEarth) {
     text += Row(0, "the Sun's altitude (centre, no refraction)",
-                FixedText(place.SunAltitudeDeg, AltitudeDecimals), "deg");
+                FixedText(place.SunAltitudeDeg, AltitudeDecimals, finite), "deg");
     if (place.SunAltitudeDeg < 0.0) text += "     The Sun is down: the site cannot observe.\n";
   }
   return text;
@@ -115,9 +123,10 @@ std::string SiteRows(const Request& request, const ResolvedRequest& resolved, st
 
 }  // namespace
 
-std::string AnswerText(const Request& request, const ResolvedRequest& resolved) {
+std::string AnswerText(const Request& request, const ResolvedRequest& resolved, bool& finite) {
   std::string text;
-  for (const std::string& line : SetupAnswerLines(resolved.Body, request.Date, resolved.Seconds)) {
+  for (const std::string& line :
+       SetupAnswerLines(resolved.Body, request.Date, resolved.Seconds, finite)) {
     text += line + "\n";
   }
   if (request.Sites.size() < static_cast<std::size_t>(MaxSites)) return text;
@@ -127,41 +136,48 @@ std::string AnswerText(const Request& request, const ResolvedRequest& resolved) 
   text += TimeOfDayText(resolved.Seconds) + "\n";
   for (const SiteArgument& site : request.Sites) {
     for (const std::string& line :
-         PlanetOnDiscLines(resolved.Body, request.Date, resolved.Seconds, site.Value)) {
+         PlanetOnDiscLines(resolved.Body, request.Date, resolved.Seconds, site.Value, finite)) {
       text += line + "\n";
     }
   }
   return text;
 }
 
-std::string TableText(const Request& request, const ResolvedRequest& resolved) {
+std::string TableText(const Request& request, const ResolvedRequest& resolved, bool& finite) {
   const SetupValues v = ComputeSetup(resolved.Body, request.Date, resolved.Seconds);
   std::string text = std::string(PlanetName(resolved.Body)) + ", " + DateText(request.Date) + " " +
                      TimeOfDayText(resolved.Seconds) + " UT (" + ReasonText(resolved.Reason) +
                      ")\n";
-  text += "TT - UT: " + FixedText(v.DeltaTSeconds, DeltaTDecimals) + " s; UT1 is taken as UTC\n\n";
-  text += "  #  answer of transit\n" + SetupRows(v, resolved.Seconds) + "\n";
-  text += ContactRows(resolved, request.Date);
+  text += "TT - UT: " + FixedText(v.DeltaTSeconds, DeltaTDecimals, finite) +
+          " s; UT1 is taken as UTC\n\n";
+  text += "  #  answer of transit\n" + SetupRows(v, resolved.Seconds, finite) + "\n";
+  text += ContactRows(resolved, request.Date, finite);
   for (std::size_t i = 0; i < request.Sites.size(); ++i)
-    text += "\n" + SiteRows(request, resolved, i);
+    text += "\n" + SiteRows(request, resolved, i, finite);
   return text;
 }
 
-std::string TransitLine(const TransitEvent& e) {
+std::string TransitLine(const TransitEvent& e, bool& finite) {
+  if (!std::isfinite(e.Greatest)) {
+    finite = false;
+    return "";
+  }
   CivilDate day;
   int seconds = 0;
   UtDateAndSeconds(e.Greatest, day, seconds);
   std::string line = DateText(day) + " " + Padded(std::string(PlanetName(e.Body)), 7);
-  line += " " + ContactText(e.ContactI, day);
-  line += " " + (e.HasInternal ? ContactText(e.ContactII, day) : std::string("-"));
-  line += " " + ContactText(e.Greatest, day);
-  line += " " + (e.HasInternal ? ContactText(e.ContactIII, day) : std::string("-"));
-  line += " " + ContactText(e.ContactIV, day);
-  return line + " " + FixedText(e.LeastSeparationArcsec, SeparationDecimals) + "\"";
+  line += " " + ContactText(e.ContactI, day, finite);
+  line += " " + (e.HasInternal ? ContactText(e.ContactII, day, finite) : std::string("-"));
+  line += " " + ContactText(e.Greatest, day, finite);
+  line += " " + (e.HasInternal ? ContactText(e.ContactIII, day, finite) : std::string("-"));
+  line += " " + ContactText(e.ContactIV, day, finite);
+  return line + " " + FixedText(e.LeastSeparationArcsec, SeparationDecimals, finite) + "\"";
 }
 
-std::string TransitsText(int fromYear, int toYear) {
+std::string TransitsText(int fromYear, int toYear, bool& finite) {
   std::string text;
-  for (const TransitEvent& e : FindTransits(fromYear, toYear)) text += TransitLine(e) + "\n";
+  for (const TransitEvent& e : FindTransits(fromYear, toYear)) {
+    text += TransitLine(e, finite) + "\n";
+  }
   return text;
 }

@@ -20,8 +20,9 @@ const char UsageText[] =
     "The setup answers of transit for DATE (YYYY-MM-DD, UT, 1000 to 3000) at TIME\n"
     "(hh:mm:ss UT; without it, the greatest transit of that date, else 0 h UT), and\n"
     "for each site (at most two: latitude and longitude in degrees, east positive,\n"
-    "DIST in Earth radii, default 1.0; farther than 1.1, a site in space at\n"
-    "declination LAT and right ascension LON) the planet's place on the solar disc.\n"
+    "DIST in Earth radii up to 5000, default 1.0; farther than 1.1, a site in\n"
+    "space at declination LAT and right ascension LON) the planet's place on the\n"
+    "solar disc.\n"
     "The numbers of a site are written as transit reads them, with a decimal\n"
     "point (a comma parts them).\n"
     "\n"
@@ -41,8 +42,9 @@ const char UsageText[] =
     "options.  Each option is given once (--site up to twice), and -h, --help and\n"
     "--version stand alone.\n"
     "\n"
-    "Exit status: 0 on success; 1 when writing the output fails; 2 for a wrong\n"
-    "command line, or no planet in transit on a DATE given without --planet.\n"
+    "Exit status: 0 on success; 1 when writing the output fails, or when a value\n"
+    "comes out nan or infinite (then nothing is written); 2 for a wrong command\n"
+    "line, or no planet in transit on a DATE given without --planet.\n"
     "\n"
     "See man transit-almanac.\n";
 
@@ -96,6 +98,11 @@ bool ParseSite(const std::string& text, SiteArgument& site, CommandError& error)
     return Fail(error, what, "latitude beyond 90 degrees");
   }
   if (!(site.Value.DistanceRe > 0.0)) return Fail(error, what, "distance not above 0");
+  if (distance > FarthestSiteRe) {
+    return Fail(error, what,
+                "distance beyond " + std::to_string(static_cast<long>(FarthestSiteRe)) +
+                    " Earth radii: a site must be nearer the Earth than the planet");
+  }
   // transit reads the distance in extended precision, where a text such as
   // 1.1000000000000000001 lies beyond 1.1 though its double does not: the
   // side of the limit follows the text.

@@ -1,5 +1,7 @@
 #include "almanac/command_line.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +64,13 @@ TEST(CommandLine, SiteNumbersAsTransitReadsThem) {
     EXPECT_EQ(request.Sites.at(0).Value.LongitudeDeg, c.Longitude) << c.Site;
     EXPECT_EQ(request.Sites.at(0).Value.DistanceRe, c.Distance) << c.Site;
   }
+}
+
+// The help names the farthest site that the command line accepts.
+TEST(CommandLine, TheHelpGivesTheFarthestSite) {
+  EXPECT_NE(std::string(UsageText).find("DIST in Earth radii up to " +
+                                        std::to_string(static_cast<long>(FarthestSiteRe))),
+            std::string::npos);
 }
 
 }  // namespace

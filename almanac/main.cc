@@ -9,6 +9,7 @@
 
 #include "almanac/almanac_report.h"
 #include "almanac/command_line.h"
+#include "almanac/decimal_text.h"
 #include "toolkit/command_line.h"
 
 namespace {
@@ -31,15 +32,19 @@ int Write(const std::string& text) {
   return 0;
 }
 
-std::string Output(const Request& request, CommandError& error, bool& ok) {
+// The text to write; ok false and error when the request has no answer;
+// finite false when a value came out nan or infinite (the text is not to be
+// written).
+std::string Output(const Request& request, CommandError& error, bool& ok, bool& finite) {
   ok = true;
+  finite = true;
   switch (request.Kind) {
     case Mode::Help:
       return UsageText;
     case Mode::Version:
       return VersionText(ProgramName);
     case Mode::Transits:
-      return TransitsText(request.FromYear, request.ToYear);
+      return TransitsText(request.FromYear, request.ToYear, finite);
     case Mode::Almanac:
       break;
   }
@@ -49,7 +54,8 @@ std::string Output(const Request& request, CommandError& error, bool& ok) {
     ok = false;
     return "";
   }
-  return request.Answers ? AnswerText(request, resolved) : TableText(request, resolved);
+  return request.Answers ? AnswerText(request, resolved, finite)
+                         : TableText(request, resolved, finite);
 }
 
 }  // namespace
@@ -61,8 +67,12 @@ int main(int argc, char** argv) {
   if (!ParseCommandLine(arguments, request, error)) {
     return RefuseCommandLine(ProgramName, error.What, error.Why);
   }
-  bool ok = true;
-  const std::string text = Output(request, error, ok);
+  bool ok = true, finite = true;
+  const std::string text = Output(request, error, ok, finite);
   if (!ok) return RefuseCommandLine(ProgramName, error.What, error.Why);
+  if (!finite) {
+    return Report("a computed value", std::string(NotFiniteText) + "; nothing is written",
+                  OutputFailure);
+  }
   return Write(text);
 }

@@ -1,6 +1,7 @@
 // transit-almanac run as a process: its output, its failures, and its
 // answers fed to transit.
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -122,6 +123,47 @@ TEST(AlmanacProgram, BadInputIsRefused) {
   }
 }
 
+// A site in space farther than 5000 Earth radii is refused; nearer, every
+// answer is a finite number.  Expected by hand from that limit: 5000 itself
+// is kept, and a text beyond it is refused even where its double is 5000.
+TEST(AlmanacProgram, AFarSiteIsRefusedANearOneAnswered) {
+  struct Case {
+    const char* Distance;
+    const char* Why;  // nullptr: accepted
+  };
+  const char* const beyond =
+      "distance beyond 5000 Earth radii: a site must be nearer the Earth "
+      "than the planet";
+  const char* const notNumbers = "not of the form LAT,LON[,DIST] in decimal numbers";
+  const Case cases[] = {
+      {"1e3", nullptr},    {"5000", nullptr},   {"5000.00000000000001", beyond},
+      {"5001", beyond},    {"1e15", beyond},    {"1e300", beyond},
+      {"inf", notNumbers}, {"nan", notNumbers}, {"1e400", notNumbers},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Distance);
+    const std::string site = std::string("-13.48,338.08,") + c.Distance;
+    const ProcessRun run =
+        Almanac({"--answers", "--site", "52.374,9.763", "--site", site, "2016-05-09", "14:00:00"});
+    if (c.Why != nullptr) {
+      EXPECT_EQ(run.ExitStatus, 2);
+      EXPECT_EQ(run.Out, "");
+      EXPECT_EQ(run.Err, "transit-almanac: --site " + site + ": " + c.Why +
+                             "\nTry 'transit-almanac --help'.\n");
+      continue;
+    }
+    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_EQ(run.Err, "");
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 17u);
+    for (int i : {0, 1, 2, 4, 5, 13, 14, 15, 16}) {
+      char* end = nullptr;
+      const double value = std::strtod(lines[i].c_str(), &end);
+      EXPECT_TRUE(*end == '\0' && std::isfinite(value)) << "answer " << i + 1 << ": " << lines[i];
+    }
+  }
+}
+
 TEST(AlmanacProgram, AFullOutputIsReported) {
   const ProcessRun run = Almanac({"--help"}, true);
   EXPECT_EQ(run.ExitStatus, 1);
@@ -220,7 +262,10 @@ TEST(AlmanacProgram, AGrazingTransitHasNoInteriorContacts) {
   // before at 23:45:36 (MJD 57516.99), contact IV at 01:12:00.
   TransitEvent e = {Planet::Mercury, 57516.99, 0.0,   57517.0 + 0.5 / 24.0, 0.0,
                     57517.05,        false,    955.84};
-  EXPECT_EQ(TransitLine(e), "2016-05-09 Mercury 2016-05-08 23:45:36 - 00:30:00 - 01:12:00 955.8\"");
+  bool finite = true;
+  EXPECT_EQ(TransitLine(e, finite),
+            "2016-05-09 Mercury 2016-05-08 23:45:36 - 00:30:00 - 01:12:00 955.8\"");
+  EXPECT_TRUE(finite);
 }
 
 // transit's result: 1 AU in Earth radii, from its results block.

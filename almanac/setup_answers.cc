@@ -2,7 +2,7 @@
 
 #include "almanac/sun_and_planet.h"
 
-std::array<std::string, 6> SetupAnswerLines(Planet planet, const CivilDate& date,
-                                            int secondsOfDay) {
-  return SetupAnswerTexts(ComputeSetup(planet, date, secondsOfDay));
+std::array<std::string, 6> SetupAnswerLines(Planet planet, const CivilDate& date, int secondsOfDay,
+                                            bool& finite) {
+  return SetupAnswerTexts(ComputeSetup(planet, date, secondsOfDay), finite);
 }

@@ -16,7 +16,9 @@
 //           declination, degrees (true equator and equinox of date); 3 its
 //           angular radius, arcminutes; 4 Greenwich apparent sidereal time at
 //           0 h UT of the date, hh:mm:ss; 5 the Sun's geometric distance, AU;
-//           6 the planet's heliocentric distance r, AU.
-std::array<std::string, 6> SetupAnswerLines(Planet planet, const CivilDate& date, int secondsOfDay);
+//           6 the planet's heliocentric distance r, AU; finite, set false
+//           when a value is not finite (see FixedText).
+std::array<std::string, 6> SetupAnswerLines(Planet planet, const CivilDate& date, int secondsOfDay,
+                                            bool& finite);
 
 #endif  // ALMANAC_SETUP_ANSWERS_H_

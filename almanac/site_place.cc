@@ -1,5 +1,6 @@
 #include "almanac/site_place.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <erfa.h>
@@ -68,15 +69,17 @@ SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDa
   place.Y = Dot(body, north) / along / radius;
   place.OnDisc = std::hypot(place.X, place.Y) <= 1.0;
   place.OnEarth = site.DistanceRe <= SiteOnEarthLimit;
-  place.SunAltitudeDeg = place.OnEarth ? std::asin(Dot(sun, local.Up)) / Deg : 0.0;
+  // A Sun in the zenith may give a cosine a rounding beyond 1.
+  const double sine = std::clamp(Dot(sun, local.Up), -1.0, 1.0);
+  place.SunAltitudeDeg = place.OnEarth ? std::asin(sine) / Deg : 0.0;
   return place;
 }
 
-std::array<std::string, 2> DiscTexts(const SitePlace& place) {
-  return {FixedText(place.X, DiscDecimals), FixedText(place.Y, DiscDecimals)};
+std::array<std::string, 2> DiscTexts(const SitePlace& place, bool& finite) {
+  return {FixedText(place.X, DiscDecimals, finite), FixedText(place.Y, DiscDecimals, finite)};
 }
 
 std::array<std::string, 2> PlanetOnDiscLines(Planet planet, const CivilDate& date, int secondsOfDay,
-                                             const Site& site) {
-  return DiscTexts(ComputeSitePlace(planet, date, secondsOfDay, site));
+                                             const Site& site, bool& finite) {
+  return DiscTexts(ComputeSitePlace(planet, date, secondsOfDay, site), finite);
 }

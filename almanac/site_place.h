@@ -11,8 +11,9 @@
 
 // A site as transit takes it: at SiteOnEarthLimit Earth radii or nearer on
 // the Earth (geodetic latitude and longitude, east positive, on the WGS84
-// ellipsoid at height 0); farther, in space at that geocentric distance, with
-// the latitude as declination and the longitude as right ascension of date.
+// ellipsoid at height 0); farther, up to FarthestSiteRe, in space at that
+// geocentric distance, with the latitude as declination and the longitude as
+// right ascension of date.
 struct Site {
   double LatitudeDeg;
   double LongitudeDeg;
@@ -20,6 +21,17 @@ struct Site {
 };
 // Earth radii: the reduction's limit, rounded to the nearest double.
 constexpr double SiteOnEarthLimit = static_cast<double>(SpaceSiteLimit);
+// Earth radii: the farthest site.  In a transit Venus, the nearer planet,
+// is never less than 0.26 AU (6,200 RE) from the Earth, Mercury 0.5 AU.  A
+// site within 5000 RE (0.21 AU) is nearer the Earth than the planet whatever
+// its direction: it sees the planet on the Sun's side of the sky, less than
+// 90 degrees from the Sun, and its light times stay within minutes.  The
+// Moon (60 RE) and the Lagrange points L1 and L2 (235 RE) lie well inside.
+// Much farther the place means nothing for a transit seen from the Earth,
+// and then fails: from 1e13 RE the light time reaches back thousands of
+// years, beyond the planetary theory's range, and from 1e15 RE it gives no
+// number at all.
+constexpr double FarthestSiteRe = 5000.0;
 
 // What a site sees of the planet.
 struct SitePlace {
@@ -33,7 +45,8 @@ struct SitePlace {
 // ComputeSitePlace: the planet's topocentric apparent place relative to the
 // Sun's topocentric apparent centre.
 // Given:    planet; date, Gregorian, UT; secondsOfDay, UT seconds since 0 h
-//           (UT1 taken as UTC); site.
+//           (UT1 taken as UTC); site, at most FarthestSiteRe from the
+//           geocentre.
 // Returned: the place; X and Y in units of the Sun's geocentric angular
 //           radius, setup answer 3.
 SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDay,
@@ -41,10 +54,13 @@ SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDa
 
 // DiscTexts: x and y as --answers writes them: to 1e-9 of the Sun's radius,
 // far below what moves the reduced parallax by 0.01%.
-std::array<std::string, 2> DiscTexts(const SitePlace& place);
+// Returned: the texts; finite, set false when x or y is not finite (see
+//           FixedText).
+std::array<std::string, 2> DiscTexts(const SitePlace& place, bool& finite);
 
-// PlanetOnDiscLines: x and y of ComputeSitePlace as --answers writes them.
+// PlanetOnDiscLines: x and y of ComputeSitePlace as --answers writes them;
+// finite as for DiscTexts.
 std::array<std::string, 2> PlanetOnDiscLines(Planet planet, const CivilDate& date, int secondsOfDay,
-                                             const Site& site);
+                                             const Site& site, bool& finite);
 
 #endif  // ALMANAC_SITE_PLACE_H_

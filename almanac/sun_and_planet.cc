@@ -39,9 +39,11 @@ SetupValues ComputeSetup(Planet planet, const CivilDate& date, double secondsOfD
   return values;
 }
 
-std::array<std::string, 6> SetupAnswerTexts(const SetupValues& v) {
-  return {
-      FixedText(v.SunRaDeg, AngleDecimals),         FixedText(v.SunDecDeg, AngleDecimals),
-      FixedText(v.SunRadiusArcmin, AngleDecimals),  TimeOfDayText(v.SiderealSeconds),
-      FixedText(v.SunDistanceAu, DistanceDecimals), FixedText(v.PlanetDistance, DistanceDecimals)};
+std::array<std::string, 6> SetupAnswerTexts(const SetupValues& v, bool& finite) {
+  return {FixedText(v.SunRaDeg, AngleDecimals, finite),
+          FixedText(v.SunDecDeg, AngleDecimals, finite),
+          FixedText(v.SunRadiusArcmin, AngleDecimals, finite),
+          TimeOfDayText(v.SiderealSeconds),
+          FixedText(v.SunDistanceAu, DistanceDecimals, finite),
+          FixedText(v.PlanetDistance, DistanceDecimals, finite)};
 }

@@ -28,7 +28,9 @@ SetupValues ComputeSetup(Planet planet, const CivilDate& date, double secondsOfD
 // SetupAnswerTexts: the six values as transit reads them, with enough
 // digits that their rounding moves the reduced parallax by far less than
 // 0.01%: the angles to 1e-7 degree or arcminute, the distances to 1e-9 AU.
-std::array<std::string, 6> SetupAnswerTexts(const SetupValues& values);
+// Returned: the texts; finite, set false when a value is not finite (see
+//           FixedText).
+std::array<std::string, 6> SetupAnswerTexts(const SetupValues& values, bool& finite);
 
 // SunAngularRadiusRadians: the Sun's geocentric angular radius, from the
 // EarthState of the instant.

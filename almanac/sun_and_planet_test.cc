@@ -67,10 +67,12 @@ TEST(SunAndPlanet, AgreesWithAnIndependentReduction) {
 // transit (14:57:26 UT in the published canon): each agrees to its digits,
 // except the Sun's place (46.59, 17.48), which is that of hours earlier.
 TEST(SunAndPlanet, TheBuiltInDefaultsAtTheGreatestTransitOf2016) {
+  bool finite = true;
   const std::array<std::string, 6> lines =
-      SetupAnswerLines(Planet::Mercury, {2016, 5, 9}, 14 * 3600 + 57 * 60 + 26);
-  auto rounded = [](const std::string& text, int decimals) {
-    return FixedText(std::stod(text), decimals);
+      SetupAnswerLines(Planet::Mercury, {2016, 5, 9}, 14 * 3600 + 57 * 60 + 26, finite);
+  EXPECT_TRUE(finite);
+  auto rounded = [&finite](const std::string& text, int decimals) {
+    return FixedText(std::stod(text), decimals, finite);
   };
   EXPECT_EQ(rounded(lines[2], 2), "15.84");
   EXPECT_EQ(lines[3], "15:08:57");

@@ -229,6 +229,13 @@ bool TransitOnDate(Planet planet, const CivilDate& date, TransitEvent& event) {
   return false;
 }
 
+bool InTransitAt(const TransitEvent& event, const CivilDate& date, int secondsOfDay) {
+  const long long day = std::llround(MjdOf(date.Year, date.Month, date.Day));
+  const long long instant = day * static_cast<long long>(SecondsPerDay) + secondsOfDay;
+  return std::llround(event.ContactI * SecondsPerDay) <= instant &&
+         instant <= std::llround(event.ContactIV * SecondsPerDay);
+}
+
 void UtDateAndSeconds(double mjd, CivilDate& date, int& seconds) {
   const long long total = std::llround(mjd * SecondsPerDay);
   const long long perDay = static_cast<long long>(SecondsPerDay);

@@ -34,6 +34,14 @@ std::vector<TransitEvent> FindTransits(int fromYear, int toYear);
 // the UT date (between contacts I and IV); false when there is none.
 bool TransitOnDate(Planet planet, const CivilDate& date, TransitEvent& event);
 
+// InTransitAt: whether the instant lies between contacts I and IV of the
+// transit, both included.
+// Given:    event; date, Gregorian, UT; secondsOfDay, UT seconds since 0 h.
+// Notes:    geocentric; the contacts are taken to the nearest second, as
+//           they are written, so that an instant written as contact I or IV
+//           is in transit.
+bool InTransitAt(const TransitEvent& event, const CivilDate& date, int secondsOfDay);
+
 // UtDateAndSeconds: the UT date and the seconds since 0 h of a modified
 // Julian date of UT, rounded to the nearest second.
 void UtDateAndSeconds(double mjd, CivilDate& date, int& seconds);

@@ -135,4 +135,28 @@ TEST(TransitSearch, UtDateAndSecondsRoundsToTheNextDay) {
   EXPECT_EQ(seconds, 0);
 }
 
+// Built by hand: contact I on 2016-05-08 at 23:45:36.4 (MJD 57516.99 plus
+// 0.4 s), contact IV on 2016-05-09 at 01:12:00 (MJD 57517.05).  Contact I
+// counts from the second it is written as, 23:45:36.
+TEST(TransitSearch, InTransitFromContactIToContactIV) {
+  const TransitEvent e = {
+      Planet::Mercury, 57516.99 + 0.4 / 86400.0, 0.0, 57517.0 + 0.5 / 24.0, 0.0, 57517.05, false,
+      955.84};
+  struct Case {
+    CivilDate Date;
+    const char* Time;
+    bool InTransit;
+  };
+  const Case cases[] = {
+      {{2016, 5, 8}, "23:45:35", false}, {{2016, 5, 8}, "23:45:36", true},
+      {{2016, 5, 9}, "00:00:00", true},  {{2016, 5, 9}, "01:12:00", true},
+      {{2016, 5, 9}, "01:12:01", false}, {{2016, 5, 8}, "01:00:00", false},  // a day early
+      {{2016, 5, 9}, "23:50:00", false},  // that clock time, the day after
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(InTransitAt(e, c.Date, *ReadTimeOfDay(c.Time)), c.InTransit)
+        << DateText(c.Date) << " " << c.Time;
+  }
+}
+
 }  // namespace

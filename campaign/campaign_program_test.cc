@@ -209,6 +209,12 @@ const ErrorCase ErrorCases[] = {
      "transit-campaign: bad-setup.txt:4: sidereal time at 0 h UT: \"16.57.54\" is not a time of "
      "day hh:mm:ss\n",
      1},
+    {"planet named not in transit that day",
+     Header + Pair,
+     {"--date", "2012-06-06", "--planet", "mercury"},
+     "transit-campaign: obs.csv:2: Mercury is not in transit on 2012-06-06 at 05:00:00 UT (it "
+     "has no transit on that date)\n",
+     1},
     {"setup file missing",
      Header + Pair,
      {"--setup", "none.txt"},
@@ -304,6 +310,69 @@ TEST(CampaignProgramTest, ExampleCampaignFindsTheIauValue) {
   const double value = std::stod(words[0]), error = std::stod(words[2]);
   EXPECT_LT(std::fabs(value - 8.794143), 3 * error) << *mean;
   EXPECT_LT(error, 0.1) << *mean;
+}
+
+// The example campaign of 2012 is of Venus: with --planet venus it gives
+// what the planet found for the date gives; Mercury, not in transit that
+// day, is refused at the first row of the file (line 5, after three lines
+// of comment and the header).
+TEST(CampaignProgramTest, ThePlanetNamedMustBeInTransit) {
+  Scratch scratch;
+  const std::string example = std::string(CAMPAIGN_EXAMPLES) + "/campaign-2012-venus.csv";
+  const ProgramResult found = RunCampaign(scratch, {"--date", "2012-06-06", example});
+  const ProgramResult venus =
+      RunCampaign(scratch, {"--date", "2012-06-06", "--planet", "venus", example});
+  ASSERT_EQ(venus.ExitStatus, 0) << venus.Err;
+  EXPECT_EQ(venus.Err, "");
+  EXPECT_EQ(venus.Out, found.Out);
+  EXPECT_NE(venus.Out.find("\nPairs used:                                     553 of 553 "),
+            std::string::npos);
+  const ProgramResult mercury =
+      RunCampaign(scratch, {"--date", "2012-06-06", "--planet", "mercury", example});
+  EXPECT_EQ(mercury.ExitStatus, 1);
+  EXPECT_EQ(mercury.Out, "");
+  EXPECT_EQ(mercury.Err, "transit-campaign: " + example +
+                             ":5: Mercury is not in transit on 2012-06-06 at 01:00:00 UT (it has "
+                             "no transit on that date)\n");
+}
+
+// Venus at times after contact IV (04:50 UT in the canon, give or take
+// Plan94's minute): the row named is the first of the file at such a
+// time, not the one of the earliest such time, and the contacts named are
+// those transit-almanac lists for the date.
+TEST(CampaignProgramTest, ATimeOutsideTheTransitIsRefused) {
+  Scratch scratch;
+  WriteFile(scratch.Path("obs.csv"), Header +
+                                         "a,10,20,01:30:00,0.1,0.2\n"
+                                         "b,30,40,01:30:00,0.1,0.2\n"
+                                         "c,10,20,05:30:00,0.1,0.2\n"
+                                         "d,30,40,05:30:00,0.1,0.2\n"
+                                         "e,10,20,05:00:00,0.1,0.2\n"
+                                         "f,30,40,05:00:00,0.1,0.2\n");
+  const ProgramResult run = RunCampaign(scratch, {"--date", "2012-06-06", "obs.csv"});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Out, "");
+  const std::string start =
+      "transit-campaign: obs.csv:4: Venus is not in transit on 2012-06-06 at 05:30:00 UT "
+      "(contacts I and IV: ";
+  ASSERT_EQ(run.Err.substr(0, start.size()), start) << run.Err;
+  const std::vector<std::string> contacts = Words(run.Err.substr(start.size()));
+  ASSERT_EQ(contacts.size(), 6u) << run.Err;  // date, time, "and", date, time, "UT)"
+  const ProgramResult almanac = RunProgram(ALMANAC_BINARY, {"2012-06-06"}, "", scratch.Folder);
+  ASSERT_EQ(almanac.ExitStatus, 0) << almanac.Err;
+  EXPECT_NE(almanac.Out.find("I, exterior ingress" + std::string(35, ' ') + contacts[0] + " " +
+                             contacts[1] + "\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_NE(almanac.Out.find("IV, exterior egress" + std::string(35, ' ') + contacts[4] + "\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(contacts[0], "2012-06-05");
+  EXPECT_EQ(contacts[1].substr(0, 3), "22:");
+  EXPECT_EQ(contacts[2], "and");
+  EXPECT_EQ(contacts[3], "2012-06-06");
+  EXPECT_EQ(contacts[4].substr(0, 4), "04:5");
+  EXPECT_EQ(contacts[5], "UT)");
 }
 
 // Runs a checking tool on a file; a tool that is not installed skips the test.

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 
+#include "almanac/decimal_text.h"
 #include "almanac/request_resolution.h"
 #include "almanac/setup_answers.h"
+#include "almanac/transit_search.h"
 #include "campaign/input_file.h"
+#include "toolkit/clock_time.h"
 #include "toolkit/shown_text.h"
 
 namespace {
@@ -25,16 +29,50 @@ bool LoadSetupFile(const std::string& path, std::size_t groups, std::vector<Inst
   return true;
 }
 
-// The planet named by --planet, or the one in transit on the date.
-bool ChoosePlanet(const CommandLine& options, const CivilDate& date, Planet& planet,
+// The planet named by --planet, or the one in transit on the date, and its
+// transit on the date, if any.
+bool ChoosePlanet(const CommandLine& options, const CivilDate& date, ResolvedRequest& resolved,
                   std::string& error) {
-  ResolvedRequest resolved;
   if (!ResolveRequest(options.Body, date, std::nullopt, resolved)) {
     error = DateText(date) + ": " + std::string(NoPlanetInTransit);
     return false;
   }
-  planet = resolved.Body;
   return true;
+}
+
+// A contact as "YYYY-MM-DD hh:mm:ss".
+std::string ContactText(double mjd) {
+  CivilDate date{};
+  int seconds = 0;
+  UtDateAndSeconds(mjd, date, seconds);
+  return DateText(date) + " " + TimeOfDayText(seconds);
+}
+
+// Every time of the table must fall within the transit, seen from the
+// geocentre: a planet that is not in front of the Sun has no place on the
+// disc to measure.  The first row of the file at such a time is named.
+bool CheckInTransit(const CommandLine& options, const ObservationTable& table,
+                    const CivilDate& date, const ResolvedRequest& resolved, std::string& error) {
+  const TimeGroup* outside = nullptr;
+  std::size_t firstLine = 0;
+  for (const TimeGroup& group : table.Groups) {
+    if (resolved.InTransit && InTransitAt(resolved.Event, date, group.SecondsOfDay)) continue;
+    const std::size_t line = table.Rows[group.Rows.front()].Line;
+    if (outside == nullptr || line < firstLine) {
+      outside = &group;
+      firstLine = line;
+    }
+  }
+  if (outside == nullptr) return true;
+  const std::string planet(PlanetName(resolved.Body));
+  const std::string why = resolved.InTransit
+                              ? "contacts I and IV: " + ContactText(resolved.Event.ContactI) +
+                                    " and " + ContactText(resolved.Event.ContactIV) + " UT"
+                              : "it has no transit on that date";
+  error = LocatedMessage(InputName(options.Observations),
+                         std::to_string(firstLine) + ": " + planet + " is not in transit on " +
+                             DateText(date) + " at " + outside->Time + " UT (" + why + ")");
+  return false;
 }
 
 // The almanac's answers for each time, read as a file of answers is read.
@@ -46,17 +84,22 @@ bool ComputeSetups(const CommandLine& options, const ObservationTable& table,
     error = "--date " + ShownUtf8Excerpt(options.Date) + ": " + why;
     return false;
   }
-  Planet planet{};
-  if (!ChoosePlanet(options, date, planet, error)) return false;
+  ResolvedRequest resolved;
+  if (!ChoosePlanet(options, date, resolved, error) ||
+      !CheckInTransit(options, table, date, resolved, error)) {
+    return false;
+  }
+  const Planet planet = resolved.Body;
   setups.clear();
   for (const TimeGroup& group : table.Groups) {
+    bool finite = true;
     const std::array<std::string, InstantAnswerCount> lines =
-        SetupAnswerLines(planet, date, group.SecondsOfDay);
+        SetupAnswerLines(planet, date, group.SecondsOfDay, finite);
     SetupAnswers answers;
     std::copy(lines.begin(), lines.end(), answers.begin());
     InstantSetup setup;
-    std::string reason;
-    if (!ReadSetupValues(answers, 1, setup, reason)) {
+    std::string reason = "a value is " + std::string(NotFiniteText);
+    if (!finite || !ReadSetupValues(answers, 1, setup, reason)) {
       error = "the almanac at " + group.Time + ": " + reason;
       return false;
     }
