@@ -5,6 +5,8 @@
 #include <cstddef>
 
 #include "almanac/decimal_text.h"
+#include "almanac/delta_t.h"
+#include "almanac/ephemeris.h"
 #include "almanac/setup_answers.h"
 #include "almanac/sun_and_planet.h"
 #include "toolkit/clock_time.h"
@@ -143,13 +145,24 @@ std::string AnswerText(const Request& request, const ResolvedRequest& resolved, 
   return text;
 }
 
+// The line of TT - UT, with the uncertainty of the forecast after the last
+// observed value.
+std::string DeltaTLine(const CivilDate& date, double secondsOfDay, double deltaT, bool& finite) {
+  const Instant instant = InstantOf(date, secondsOfDay);
+  const double uncertainty = DeltaTUncertaintySeconds(DeltaTYear(instant.UtA, instant.UtB));
+  std::string text = "TT - UT: " + FixedText(deltaT, DeltaTDecimals, finite) + " s";
+  if (uncertainty > 0.0) {
+    text += " (+/- " + FixedText(uncertainty, DeltaTDecimals, finite) + " s)";
+  }
+  return text + "; UT1 is taken as UTC\n\n";
+}
+
 std::string TableText(const Request& request, const ResolvedRequest& resolved, bool& finite) {
   const SetupValues v = ComputeSetup(resolved.Body, request.Date, resolved.Seconds);
   std::string text = std::string(PlanetName(resolved.Body)) + ", " + DateText(request.Date) + " " +
                      TimeOfDayText(resolved.Seconds) + " UT (" + ReasonText(resolved.Reason) +
                      ")\n";
-  text += "TT - UT: " + FixedText(v.DeltaTSeconds, DeltaTDecimals, finite) +
-          " s; UT1 is taken as UTC\n\n";
+  text += DeltaTLine(request.Date, resolved.Seconds, v.DeltaTSeconds, finite);
   text += "  #  answer of transit\n" + SetupRows(v, resolved.Seconds, finite) + "\n";
   text += ContactRows(resolved, request.Date, finite);
   for (std::size_t i = 0; i < request.Sites.size(); ++i)

@@ -3,7 +3,12 @@
 #include <array>
 #include <cstddef>
 
+#include <erfam.h>
+
 namespace {
+
+constexpr double DaysPerJulianYear = 365.25;
+constexpr double J2000Year = 2000.0;
 
 // TT - UT1 at the start of every fifth year from 1900, seconds: to 1960 the
 // observed values of the Astronomical Almanac's table of Delta T; from 1965
@@ -25,10 +30,21 @@ double Polynomial(const std::array<double, N>& c, double u) {
   return sum;
 }
 
-// The long-term parabola of Morrison and Stephenson, seconds.
+// The long-term parabola of Morrison and Stephenson, c0 + c2 u^2 seconds in
+// u = (year - 1820) / 100, and its rate, seconds per year.
+constexpr double LongTermYear = 1820.0;
+constexpr double YearsPerCentury = 100.0;
+constexpr double LongTermC0 = -20.0;
+constexpr double LongTermC2 = 32.0;
+
 double LongTerm(double year) {
-  const double u = (year - 1820.0) / 100.0;
-  return -20.0 + 32.0 * u * u;
+  const double u = (year - LongTermYear) / YearsPerCentury;
+  return LongTermC0 + LongTermC2 * u * u;
+}
+
+double LongTermRate(double year) {
+  const double u = (year - LongTermYear) / YearsPerCentury;
+  return 2.0 * LongTermC2 * u / YearsPerCentury;
 }
 
 // Espenak and Meeus: the polynomials for the years before 1900.
@@ -57,14 +73,33 @@ double BeforeObserved(double y) {
                     y - 1860.0);
 }
 
-// Espenak and Meeus: the polynomials for the years after the observed ones.
+// The year at which the continuation of the observed values meets the
+// long-term parabola.
+constexpr double TrendYear = 2150.0;
+
+// From the last observed value to the parabola: the cubic of Hermite with
+// the value and rate of the last observed years at its start and those of
+// the parabola at its end, in t = 0 to 1 over the span.
 double AfterObserved(double y) {
-  if (y < 2050.0) return Polynomial(std::array{62.92, 0.32217, 0.005589}, y - 2000.0);
-  if (y < 2150.0) return LongTerm(y) - 0.5628 * (2150.0 - y);
-  return LongTerm(y);
+  if (y >= TrendYear) return LongTerm(y);
+  const double span = TrendYear - LastObservedYear;
+  const double p0 = Observed[Observed.size() - 1];
+  const double m0 = span * (p0 - Observed[Observed.size() - 2]) / ObservedStep;
+  const double p1 = LongTerm(TrendYear);
+  const double m1 = span * LongTermRate(TrendYear);
+  const double t = (y - LastObservedYear) / span;
+  return Polynomial(std::array{p0, m0, 3.0 * (p1 - p0) - 2.0 * m0 - m1, 2.0 * (p0 - p1) + m0 + m1},
+                    t);
 }
 
+// The growth of the uncertainty of the forecast, seconds per year.
+constexpr double UncertaintyPerYear = 0.5;
+
 }  // namespace
+
+double DeltaTYear(double utA, double utB) {
+  return J2000Year + ((utA - ERFA_DJ00) + utB) / DaysPerJulianYear;
+}
 
 double DeltaTSeconds(double year) {
   if (year < FirstObservedYear) return BeforeObserved(year);
@@ -73,4 +108,9 @@ double DeltaTSeconds(double year) {
   const auto i = static_cast<std::size_t>(steps);
   const double f = steps - static_cast<double>(i);
   return Observed[i] + f * (Observed[i + 1] - Observed[i]);
+}
+
+double DeltaTUncertaintySeconds(double year) {
+  if (year <= LastObservedYear) return 0.0;
+  return UncertaintyPerYear * (year - LastObservedYear);
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double DaysPerJulianYear = 365.25;
-constexpr double J2000Year = 2000.0;
 constexpr int LightTimeIterations = 3;
 
 void ToArray(const Vector3& v, double a[3]) {
@@ -37,8 +35,7 @@ Vector3 BodyPlace(Planet planet, bool sun, const Instant& instant, const PlaceAn
 }  // namespace
 
 Instant InstantOfUtMjd(double mjd) {
-  const double year = J2000Year + (mjd - ERFA_DJM00) / DaysPerJulianYear;
-  const double deltaT = DeltaTSeconds(year) / SecondsPerDay;
+  const double deltaT = DeltaTSeconds(DeltaTYear(ERFA_DJM0, mjd)) / SecondsPerDay;
   return {ERFA_DJM0, mjd, ERFA_DJM0, mjd + deltaT};
 }
 

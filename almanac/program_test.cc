@@ -218,6 +218,23 @@ TEST(AlmanacProgram, WithoutATimeTheGreatestTransit) {
             "Venus, 2016-05-09 00:00:00 UT (0 h UT: no greatest transit on that date)");
 }
 
+// TT - UT worked by hand: 2016-05-09 15:00 UT is 2016.352, between the
+// observed 67.64 s (2015) and 69.36 s (2020): 68.1 s, with no forecast's
+// uncertainty.  2032-11-13 08:54 UT is 2032.8675, t = 7.8675 / 125 =
+// 0.062940 of the forecast's cubic: 69.14 - 5.5 t + 525.02 t^2 - 260.18 t^3
+// = 70.81 s, uncertain by 0.5 s * 7.8675 = 3.9 s.
+TEST(AlmanacProgram, TheTableSaysTheForecastOfTtMinusUt) {
+  const ProcessRun observed = Almanac({"2016-05-09", "15:00:00"});
+  ASSERT_EQ(observed.ExitStatus, 0) << observed.Err;
+  ASSERT_GE(Lines(observed.Out).size(), 2u);
+  EXPECT_EQ(Lines(observed.Out)[1], "TT - UT: 68.1 s; UT1 is taken as UTC");
+  const ProcessRun forecast = Almanac({"2032-11-13", "08:54:00"});
+  ASSERT_EQ(forecast.ExitStatus, 0) << forecast.Err;
+  ASSERT_GE(Lines(forecast.Out).size(), 2u);
+  EXPECT_EQ(Lines(forecast.Out)[1], "TT - UT: 70.8 s (+/- 3.9 s); UT1 is taken as UTC");
+  EXPECT_EQ(forecast.Err, "");
+}
+
 // In the canon, contacts I and II of 2012 fall on 5 June, the rest on 6 June.
 TEST(AlmanacProgram, TheTableDatesTheContactsOfAnotherDay) {
   const ProcessRun run = Almanac({"2012-06-05"});
