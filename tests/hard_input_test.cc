@@ -75,7 +75,8 @@ class HardInputTest : public ::testing::Test {
   void TearDown() override { RemoveScratchFolder(folder_); }
 
   RunResult Run(const std::string& input) {
-    RunResult result = RunTransit({.Input = input, .WorkingDirectory = folder_.Path});
+    RunResult result =
+        RunProgram(TRANSIT_BINARY, {.Input = input, .WorkingDirectory = folder_.Path});
     EXPECT_FALSE(result.TimedOut);
     EXPECT_EQ(result.Signal, 0);
     return result;

@@ -1,5 +1,7 @@
-// Runs the transit program as a process: bytes in on standard input, bytes
-// out from standard output and standard error, and the exit status.
+// Runs a program of the project as a process, for the tests: bytes in on
+// standard input, bytes out from standard output and standard error, and the
+// exit status.  Every test that runs a program lives in tests/ and runs it
+// through RunProgram.
 #ifndef TESTS_PROCESS_H_
 #define TESTS_PROCESS_H_
 
@@ -16,7 +18,7 @@ constexpr std::size_t HeadBytes = 100;
 struct RunOptions {
   std::string Input = {};                   // the bytes of standard input, for InputKind::Bytes
   std::vector<std::string> Arguments = {};  // after the program's name
-  std::string WorkingDirectory = {};
+  std::string WorkingDirectory = {};        // empty: the test's own
   InputKind In = InputKind::Bytes;
   OutputKind Out = OutputKind::Captured;
 };
@@ -30,9 +32,15 @@ struct RunResult {
   long PeakRssKiB = 0;  // the largest resident set of the process, in KiB
 };
 
-// RunTransit: runs the program with the options; a run that lasts longer than
-// a generous bound is killed and reported as timed out.
-RunResult RunTransit(const RunOptions& options);
+// RunProgram: runs a program and waits for it to end.
+// Given:    path, the program's file; options, its arguments, input, output
+//           and folder.
+// Returned: what it wrote on standard output and standard error, read both
+//           at once while standard input is fed, and how it ended.
+// Notes:    A run that lasts longer than a generous bound (a minute) is
+//           killed and reported as timed out, and the test fails; so does
+//           a pipe or a fork that fails.  argv[0] is the file's name.
+RunResult RunProgram(const std::string& path, const RunOptions& options);
 
 // A fresh empty folder, removed with everything in it when the test ends.
 struct ScratchFolder {
@@ -42,5 +50,6 @@ ScratchFolder MakeScratchFolder();
 void RemoveScratchFolder(const ScratchFolder& folder);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);  // the whole file, as bytes
+bool FileExists(const std::string& path);
 
 #endif  // TESTS_PROCESS_H_
