@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr auto RunTimeLimit = std::chrono::seconds(60);
-
 // Check: fails the test when ok is false, with what and the system's reason.
 bool Check(bool ok, const char* what) {
   if (!ok) ADD_FAILURE() << what << ": " << std::strerror(errno);
@@ -134,7 +132,7 @@ RunResult RunProgram(const std::string& path, const RunOptions& options) {
              "pipe")) {
     return result;
   }
-  const auto deadline = std::chrono::steady_clock::now() + RunTimeLimit;
+  const auto deadline = std::chrono::steady_clock::now() + options.TimeLimit;
   pid_t pid = fork();
   if (!Check(pid >= 0, "fork")) return result;
   if (pid == 0) RunChild(path, options, in, out, err);
@@ -152,7 +150,7 @@ RunResult RunProgram(const std::string& path, const RunOptions& options) {
        deadline);
   if (result.TimedOut) {
     kill(pid, SIGKILL);
-    ADD_FAILURE() << path << ": killed after " << RunTimeLimit.count() << " s";
+    ADD_FAILURE() << path << ": killed after " << options.TimeLimit.count() << " ms";
   }
   int status = 0;
   rusage usage{};

@@ -5,6 +5,7 @@
 #ifndef TESTS_PROCESS_H_
 #define TESTS_PROCESS_H_
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct RunOptions {
   std::string WorkingDirectory = {};        // empty: the test's own
   InputKind In = InputKind::Bytes;
   OutputKind Out = OutputKind::Captured;
+  // A generous bound on the run's length; only the runner's own tests set it.
+  std::chrono::milliseconds TimeLimit = std::chrono::minutes(1);
 };
 
 struct RunResult {
@@ -37,9 +40,9 @@ struct RunResult {
 //           and folder.
 // Returned: what it wrote on standard output and standard error, read both
 //           at once while standard input is fed, and how it ended.
-// Notes:    A run that lasts longer than a generous bound (a minute) is
-//           killed and reported as timed out, and the test fails; so does
-//           a pipe or a fork that fails.  argv[0] is the file's name.
+// Notes:    A run that lasts longer than options.TimeLimit is killed and
+//           reported as timed out, and the test fails; so does a pipe or a
+//           fork that fails.  argv[0] is the file's name.
 RunResult RunProgram(const std::string& path, const RunOptions& options);
 
 // A fresh empty folder, removed with everything in it when the test ends.
