@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,32 @@ TEST(SignificantDigitsTest, WorkedValues) {
   }
 }
 
+// The first, a middle and the last odd integer of [8e18, 1.8e19).
+constexpr unsigned long long TieFirst = 8000000000000000001ull;
+constexpr unsigned long long TieMiddle = 12345678901234567891ull;
+constexpr unsigned long long TieLast = 17999999999999999999ull;
+
+// Exact rational arithmetic (Python's fractions, run once) rounded odd / 8 to
+// 21 digits, ties to even; every case is a tie.
+TEST(SignificantDigitsTest, TiesGoToTheEvenDigit) {
+  const std::pair<unsigned long long, const char*> cases[] = {
+      {TieFirst, "1000000000000000000.12"},      // .125
+      {TieFirst + 2, "1000000000000000000.38"},  // .375
+      {TieFirst + 4, "1000000000000000000.62"},  // .625
+      {TieFirst + 6, "1000000000000000000.88"},  // .875
+      {TieMiddle, "1543209862654320986.38"},     // .375
+      {TieLast - 2, "2249999999999999999.62"},   // .625
+      {TieLast, "2249999999999999999.88"},       // .875
+  };
+  for (const auto& [odd, text] : cases) {
+    SignificantBuffer buffer;
+    EXPECT_EQ(FormatSignificant(static_cast<long double>(odd) / 8.0L, buffer), text) << odd;
+    EXPECT_EQ(FormatSignificant(-static_cast<long double>(odd) / 8.0L, buffer),
+              std::string("-") + text)
+        << odd;
+  }
+}
+
 void Compare(MismatchCounter& counter, long double v) {
   SignificantBuffer fast, library;
   const std::string_view a = FormatSignificant(v, fast), b = LibraryFormatSignificant(v, library);
@@ -46,9 +74,14 @@ TEST(SignificantDigitsTest, AgreesWithPrintf) {
     const long double v = i % 2 == 0 ? magnitude : -magnitude;
     Compare(counter, v);
   }
-  // Ties of 21 digits: integers of 22 digits ending in 5 are exact below 2^64.
-  for (unsigned long long k = 1000000000000000000ull; k < 1000000000000000000ull + 2000; ++k) {
-    Compare(counter, static_cast<long double>(k * 10 + 5) / 10.0L);
+  // Ties of 21 digits: odd / 8 for an odd integer in [8e18, 1.8e19) is exact
+  // (the integer fits the 64-bit significand) and has 19 digits before the
+  // point and three after it, the last a 5, so rounding it to 21 digits is a
+  // tie.
+  for (unsigned long long low : {TieFirst, TieMiddle - 1000, TieLast - 1998}) {
+    for (unsigned long long odd = low; odd < low + 2000; odd += 2) {
+      Compare(counter, static_cast<long double>(odd) / 8.0L);
+    }
   }
   EXPECT_EQ(counter.Mismatches, 0) << "of " << counter.Checked;
 }

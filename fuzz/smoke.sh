@@ -2,7 +2,8 @@
 # A bounded run of every fuzz target: a fixed number of inputs each, starting
 # from the seed corpus in fuzz/corpus/<target>/ (left unchanged: what the run
 # finds goes to a scratch folder).  About a minute in all.
-# Usage: fuzz/smoke.sh BUILD_DIR   (configured with -DTRANSIT_FUZZ=ON)
+# Usage: fuzz/smoke.sh BUILD_DIR   (the sanitizer build, configured with
+# -DTRANSIT_SANITIZE=ON -DTRANSIT_FUZZ=ON)
 set -euo pipefail
 build=$(realpath "${1:?usage: $0 BUILD_DIR}")
 cd "$(dirname "$0")"

@@ -21,11 +21,15 @@ void ExpectVector(const CartVector& v, long double norm, long double x, long dou
 TEST(SphericalToVectorTest, ReferenceVectors) {
   ExpectVector(SphericalToVector({.R = 1.0L, .Lon = 0.0L, .Lat = 0.0L}), 1.0L, 1.0L, 0.0L, 0.0L);
   ExpectVector(SphericalToVector({.R = 0.0L, .Lon = 2.0L, .Lat = -1.0L}), 0.0L, 0.0L, 0.0L, 0.0L);
-  // X = cos Lon · (cos Lat · R), in that order.
-  const long double lon = 1.2L, lat = 0.7L, r = 6.61L;
-  ExpectVector(SphericalToVector({.R = r, .Lon = lon, .Lat = lat}), r,
-               std::cos(lon) * (std::cos(lat) * r), std::sin(lon) * (std::cos(lat) * r),
-               std::sin(lat) * r);
+  // X = cos Lon · (cos Lat · R), in that order.  The expected values are
+  // the products rounded to the extended format step by step in exact
+  // rational arithmetic from the correctly rounded sines and cosines (mpmath
+  // and Python's fractions, run once).  For this point the other order,
+  // (cos Lon · cos Lat) · R, rounds X and Y differently.
+  ExpectVector(SphericalToVector({.R = 6.61L, .Lon = 0.1L, .Lat = 0.5L}), 6.61L,
+               0xb8b2eb762a27a1c8p-61L,   // 5.771840792456021971418
+               0x9440ee14c4304d4ep-64L,   // 0.5791157532405019806683
+               0xcad0f129a8392a1dp-62L);  // 3.169002810173781831864
 }
 
 TEST(SphericalToVectorTest, AnglesBeyondTwoToThe63HaveNoSineOrCosine) {

@@ -34,7 +34,7 @@ TEST(CommandLineTest, WrongArgumentsAreRefusedWithoutADialogue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Arguments[0]);
-    const RunResult result = RunTransit({.Input = "\n", .Arguments = c.Arguments});
+    const RunResult result = RunProgram(TRANSIT_BINARY, {.Input = "\n", .Arguments = c.Arguments});
     EXPECT_EQ(result.ExitStatus, c.ExitStatus);
     EXPECT_EQ(result.Err, c.Err);
     EXPECT_EQ(result.Out, "");
@@ -42,7 +42,7 @@ TEST(CommandLineTest, WrongArgumentsAreRefusedWithoutADialogue) {
 }
 
 TEST(CommandLineTest, Version) {
-  const RunResult result = RunTransit({.Arguments = {"--version"}});
+  const RunResult result = RunProgram(TRANSIT_BINARY, {.Arguments = {"--version"}});
   EXPECT_EQ(result.ExitStatus, 0);
   EXPECT_EQ(result.Err, "");
   EXPECT_EQ(result.Out, "transit " TRANSIT_VERSION "\n");
@@ -65,7 +65,7 @@ TEST(CommandLineTest, UsageListsTheQuestionsInOrder) {
   };
   for (const char* option : {"--help", "-h"}) {
     SCOPED_TRACE(option);
-    const RunResult result = RunTransit({.Input = "\n", .Arguments = {option}});
+    const RunResult result = RunProgram(TRANSIT_BINARY, {.Input = "\n", .Arguments = {option}});
     EXPECT_EQ(result.ExitStatus, 0);
     EXPECT_EQ(result.Err, "");
     std::size_t at = 0;
@@ -79,7 +79,8 @@ TEST(CommandLineTest, UsageListsTheQuestionsInOrder) {
 }
 
 TEST(CommandLineTest, UsageOnAFullDeviceFails) {
-  const RunResult result = RunTransit({.Arguments = {"--help"}, .Out = OutputKind::DevFull});
+  const RunResult result =
+      RunProgram(TRANSIT_BINARY, {.Arguments = {"--help"}, .Out = OutputKind::DevFull});
   EXPECT_EQ(result.ExitStatus, 1);
   EXPECT_EQ(result.Err, "transit: write error: No space left on device\n");
 }

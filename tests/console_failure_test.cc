@@ -50,7 +50,8 @@ TEST_F(ConsoleFailureTest, FailedReadOrWriteEndsTheRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     RunResult result =
-        RunTransit({.Input = c.Input, .WorkingDirectory = folder_.Path, .In = c.In, .Out = c.Out});
+        RunProgram(TRANSIT_BINARY,
+                   {.Input = c.Input, .WorkingDirectory = folder_.Path, .In = c.In, .Out = c.Out});
     EXPECT_FALSE(result.TimedOut);
     EXPECT_EQ(result.Signal, 0);
     EXPECT_EQ(result.ExitStatus, 1);
@@ -61,7 +62,8 @@ TEST_F(ConsoleFailureTest, FailedReadOrWriteEndsTheRun) {
 TEST_F(ConsoleFailureTest, WhatWasWrittenBeforeAFailedReadIsNotLost) {
   // The first read finds standard input unreadable: the start-up and the first
   // prompt are written out before the message.
-  RunResult result = RunTransit({.WorkingDirectory = folder_.Path, .In = InputKind::Folder});
+  RunResult result =
+      RunProgram(TRANSIT_BINARY, {.WorkingDirectory = folder_.Path, .In = InputKind::Folder});
   const std::string firstPrompt = std::string(25, ' ') + "Right ascension in deg:  (46.59) ";
   ASSERT_GE(result.Out.size(), firstPrompt.size());
   EXPECT_EQ(result.Out.substr(result.Out.size() - firstPrompt.size()), firstPrompt);
@@ -73,9 +75,9 @@ TEST_F(ConsoleFailureTest, ReaderThatClosesEarlyGotTheFirstBytes) {
   const std::string first100 = std::string("\r\n\r\n\r\n") + "Position and size of the Sun:\r\n" +
                                std::string(29, '=') + "\r\n" + std::string(25, ' ') + "Right a";
   ASSERT_EQ(first100.size(), HeadBytes);
-  RunResult result = RunTransit({.Input = ManyObservations,
-                                 .WorkingDirectory = folder_.Path,
-                                 .Out = OutputKind::HeadThenClose});
+  RunResult result = RunProgram(TRANSIT_BINARY, {.Input = ManyObservations,
+                                                 .WorkingDirectory = folder_.Path,
+                                                 .Out = OutputKind::HeadThenClose});
   EXPECT_EQ(result.Out, first100);
   EXPECT_EQ(result.ExitStatus, 1);
 }
@@ -84,7 +86,8 @@ TEST_F(ConsoleFailureTest, IntroductionFileIsNotTakenForAClosedStandardInput) {
   // With standard input closed, the introduction file would be opened as
   // descriptor 0; it is still shown once, and the first question's read fails.
   WriteFile(folder_.Path + "/orvessa.txt", "Welcome\n");
-  RunResult result = RunTransit({.WorkingDirectory = folder_.Path, .In = InputKind::Closed});
+  RunResult result =
+      RunProgram(TRANSIT_BINARY, {.WorkingDirectory = folder_.Path, .In = InputKind::Closed});
   EXPECT_EQ(result.ExitStatus, 1);
   EXPECT_EQ(result.Err, "transit: read error: Bad file descriptor\n");
   const std::string start = "\r\nWelcome\r\n\r\n\r\n\r\nPosition and size of the Sun:\r\n";
@@ -96,11 +99,11 @@ TEST_F(ConsoleFailureTest, IntroductionFileIsNotTakenForAClosedStandardInput) {
 
 TEST_F(ConsoleFailureTest, IntroductionNameThatIsNoRegularFileIsPassedOver) {
   const std::string name = folder_.Path + "/orvessa.txt";
-  const RunResult absent = RunTransit({.WorkingDirectory = folder_.Path});
+  const RunResult absent = RunProgram(TRANSIT_BINARY, {.WorkingDirectory = folder_.Path});
   ASSERT_EQ(absent.ExitStatus, 0);
 
   ASSERT_EQ(mkdir(name.c_str(), 0755), 0);
-  const RunResult folder = RunTransit({.WorkingDirectory = folder_.Path});
+  const RunResult folder = RunProgram(TRANSIT_BINARY, {.WorkingDirectory = folder_.Path});
   EXPECT_EQ(folder.ExitStatus, 0);
   EXPECT_EQ(folder.Out, absent.Out);
   EXPECT_EQ(folder.Err, "");
@@ -108,7 +111,7 @@ TEST_F(ConsoleFailureTest, IntroductionNameThatIsNoRegularFileIsPassedOver) {
 
   // Opening a FIFO for reading would wait for a writer that never comes.
   ASSERT_EQ(mkfifo(name.c_str(), 0644), 0);
-  const RunResult fifo = RunTransit({.WorkingDirectory = folder_.Path});
+  const RunResult fifo = RunProgram(TRANSIT_BINARY, {.WorkingDirectory = folder_.Path});
   EXPECT_FALSE(fifo.TimedOut);
   EXPECT_EQ(fifo.ExitStatus, 0);
   EXPECT_EQ(fifo.Out, absent.Out);

@@ -54,7 +54,7 @@ void ExpectResults(std::string_view example, const std::vector<Results>& expecte
   SCOPED_TRACE(example);
   const ScratchFolder folder = MakeScratchFolder();
   const RunResult result =
-      RunTransit({.Input = ReadExample(example), .WorkingDirectory = folder.Path});
+      RunProgram(TRANSIT_BINARY, {.Input = ReadExample(example), .WorkingDirectory = folder.Path});
   RemoveScratchFolder(folder);
   EXPECT_EQ(result.ExitStatus, 0);
   EXPECT_EQ(result.Err, "");

@@ -14,20 +14,6 @@
 
 namespace {
 
-// Peak memory says nothing under the sanitizers: their shadow memory and the
-// quarantine of freed blocks grow with the work done.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
-#else
-constexpr bool Sanitized = false;
-#endif
-
 // Noise of the resident set between two runs of the same program.
 constexpr long RssSlackKiB = 512;
 
@@ -76,7 +62,8 @@ class HardInputTest : public ::testing::Test {
   void TearDown() override { RemoveScratchFolder(folder_); }
 
   RunResult Run(const std::string& input) {
-    RunResult result = RunTransit({.Input = input, .WorkingDirectory = folder_.Path});
+    RunResult result =
+        RunProgram(TRANSIT_BINARY, {.Input = input, .WorkingDirectory = folder_.Path});
     EXPECT_FALSE(result.TimedOut);
     EXPECT_EQ(result.Signal, 0);
     return result;
@@ -182,7 +169,7 @@ TEST_F(HardInputTest, AnswerLineOfTenMegabytes) {
   EXPECT_EQ(result.Out.substr(0, start.size()), start);
   EXPECT_EQ(result.Out.find("xxx"), std::string::npos);
 
-  if (Sanitized) return;
+  if (AddressSanitized) return;
   // A few copies of the megabyte kept, whatever the length of the line.
   const RunResult shortRun = Run("x\n");
   EXPECT_LT(result.PeakRssKiB, shortRun.PeakRssKiB + 10 * MaxLineBytes / 1024);
@@ -228,7 +215,7 @@ TEST_F(HardInputTest, HundredThousandRejectedAnswers) {
   expected += AskRa(answer) + CrLf;
   EXPECT_TRUE(result.Out == expected) << result.Out.size() << " bytes";
 
-  if (Sanitized) return;
+  if (AddressSanitized) return;
   const RunResult few = Run(Repeat(answer, 10));
   EXPECT_LE(result.PeakRssKiB, few.PeakRssKiB + RssSlackKiB);
 }
@@ -248,7 +235,7 @@ TEST_F(HardInputTest, MemoryDoesNotGrowWithTheNumberOfObservations) {
   }
   EXPECT_EQ(blocks, 100'000u);
 
-  if (Sanitized) return;
+  if (AddressSanitized) return;
   ASSERT_GT(ten.PeakRssKiB, 0);
   EXPECT_LE(many.PeakRssKiB, ten.PeakRssKiB + RssSlackKiB);
 }

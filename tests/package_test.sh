@@ -1,9 +1,11 @@
 #!/bin/sh
 # Builds the Debian package in a build folder with `cpack -G DEB`, lists it,
 # checks its control fields and its files, unpacks it into a temporary folder
-# and runs the unpacked program on the built-in example from an empty folder:
-# it shows the example's results as the README gives them and ends by itself
-# with status 0 and nothing on standard error.
+# and runs the unpacked programs from an empty folder: transit on the built-in
+# example shows the example's results as the README gives them and ends by
+# itself with status 0 and nothing on standard error; transit-almanac's
+# answers for a date are reduced by transit, and transit-campaign reduces the
+# example campaign, both with status 0.
 # Usage: package_test.sh BUILD_DIR
 set -eu
 build=$(cd "$1" && pwd)
@@ -17,7 +19,8 @@ rm -f "$deb"
 [ -f "$deb" ] || fail "cpack made no $deb"
 
 dpkg-deb --contents "$deb" | tee "$build/package-contents.txt"
-for file in usr/bin/transit usr/share/man/man1/transit.1 usr/bin/transit-campaign \
+for file in usr/bin/transit usr/share/man/man1/transit.1 usr/bin/transit-almanac \
+    usr/share/man/man1/transit-almanac.1 usr/bin/transit-campaign \
     usr/share/man/man1/transit-campaign.1 usr/share/doc/transit/examples/campaign-2012-venus.csv \
     usr/share/doc/transit/orvessa.txt \
     usr/share/doc/transit/README.md usr/share/doc/transit/LICENSE \
@@ -38,4 +41,14 @@ grep -qF /usr/share/doc/transit/examples/ "$scratch/root/usr/share/man/man1/tran
 # The built-in example, byte for byte.
 sh "$(dirname "$0")/builtin_example_check.sh" "$scratch/root/usr/bin/transit" "$scratch" ||
   fail "the unpacked program does not reduce the built-in example"
+bin=$scratch/root/usr/bin
+"$bin/transit-almanac" --answers 2012-06-06 01:30:00 > "$scratch/answers" ||
+  fail "the unpacked transit-almanac gives no answers"
+(cd "$scratch" && "$bin/transit" < answers > results) ||
+  fail "the unpacked transit does not reduce transit-almanac's answers"
+grep -q "Parallax of the Sun piS" "$scratch/results" ||
+  fail "the unpacked transit gives no results for transit-almanac's answers"
+"$bin/transit-campaign" --date 2012-06-06 \
+  "$scratch/root/usr/share/doc/transit/examples/campaign-2012-venus.csv" > /dev/null ||
+  fail "the unpacked transit-campaign fails on its example"
 echo "package test: passed ($deb)"

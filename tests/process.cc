@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,12 +15,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 namespace {
 
-constexpr auto RunTimeLimit = std::chrono::seconds(60);
-
-void Check(bool ok, const char* what) {
-  if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+// Check: fails the test when ok is false, with what and the system's reason.
+bool Check(bool ok, const char* what) {
+  if (!ok) ADD_FAILURE() << what << ": " << std::strerror(errno);
+  return ok;
 }
 
 // In the child: puts the descriptor the options ask for on fd, or closes fd.
@@ -55,7 +56,8 @@ void SetUpChildOutput(const RunOptions& options, int pipeWrite) {
   }
 }
 
-[[noreturn]] void RunChild(const RunOptions& options, int in[2], int out[2], int err[2]) {
+[[noreturn]] void RunChild(const std::string& path, const RunOptions& options, int in[2],
+                           int out[2], int err[2]) {
   if (!options.WorkingDirectory.empty() && chdir(options.WorkingDirectory.c_str()) != 0) _exit(126);
   SetUpChildInput(options, in[0]);
   SetUpChildOutput(options, out[1]);
@@ -64,11 +66,12 @@ void SetUpChildOutput(const RunOptions& options, int pipeWrite) {
     if (fd > 2) close(fd);
   }
   std::signal(SIGPIPE, SIG_DFL);
-  std::vector<char*> argv{const_cast<char*>("transit")};
+  const std::string name = std::filesystem::path(path).filename().string();
+  std::vector<char*> argv{const_cast<char*>(name.c_str())};
   for (const std::string& argument : options.Arguments)
     argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  execv(TRANSIT_BINARY, argv.data());
+  execv(path.c_str(), argv.data());
   _exit(127);
 }
 
@@ -121,15 +124,18 @@ void Pump(const RunOptions& options, int inFd, int outFd, int errFd, RunResult& 
 
 }  // namespace
 
-RunResult RunTransit(const RunOptions& options) {
+RunResult RunProgram(const std::string& path, const RunOptions& options) {
   std::signal(SIGPIPE, SIG_IGN);  // a child that ends early must not kill the test
+  RunResult result;
   int in[2], out[2], err[2];
-  Check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0,
-        "pipe");
-  const auto deadline = std::chrono::steady_clock::now() + RunTimeLimit;
+  if (!Check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0,
+             "pipe")) {
+    return result;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + options.TimeLimit;
   pid_t pid = fork();
-  Check(pid >= 0, "fork");
-  if (pid == 0) RunChild(options, in, out, err);
+  if (!Check(pid >= 0, "fork")) return result;
+  if (pid == 0) RunChild(path, options, in, out, err);
 
   close(in[0]);
   close(out[1]);
@@ -140,10 +146,12 @@ RunResult RunTransit(const RunOptions& options) {
     close(outFd);
     outFd = -1;
   }
-  RunResult result;
   Pump(options, options.In == InputKind::Bytes ? in[1] : (close(in[1]), -1), outFd, err[0], result,
        deadline);
-  if (result.TimedOut) kill(pid, SIGKILL);
+  if (result.TimedOut) {
+    kill(pid, SIGKILL);
+    ADD_FAILURE() << path << ": killed after " << options.TimeLimit.count() << " ms";
+  }
   int status = 0;
   rusage usage{};
   while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
@@ -165,13 +173,15 @@ void RemoveScratchFolder(const ScratchFolder& folder) { std::filesystem::remove_
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary);
   file << bytes;
-  Check(static_cast<bool>(file), "write file");
+  Check(static_cast<bool>(file), ("write " + path).c_str());
 }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  Check(static_cast<bool>(file), "open file");
+  Check(static_cast<bool>(file), ("open " + path).c_str());
   std::ostringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
 }
+
+bool FileExists(const std::string& path) { return std::filesystem::exists(path); }

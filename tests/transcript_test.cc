@@ -112,7 +112,7 @@ class TranscriptTest : public ::testing::Test {
   void TearDown() override { RemoveScratchFolder(folder_); }
 
   RunResult Run(const std::string& input) {
-    return RunTransit({.Input = input, .WorkingDirectory = folder_.Path});
+    return RunProgram(TRANSIT_BINARY, {.Input = input, .WorkingDirectory = folder_.Path});
   }
 
   // A run that must end by itself at the end of its input, with status 0.

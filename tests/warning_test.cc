@@ -49,7 +49,8 @@ TEST(WarningTest, ImplausibleAnswers) {
   const ScratchFolder folder = MakeScratchFolder();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    const RunResult result = RunTransit({.Input = c.Input, .WorkingDirectory = folder.Path});
+    const RunResult result =
+        RunProgram(TRANSIT_BINARY, {.Input = c.Input, .WorkingDirectory = folder.Path});
     EXPECT_EQ(result.ExitStatus, 0);
     EXPECT_EQ(result.Err, c.Err);
     EXPECT_NE(result.Out.find("1 Astronomical Unit (AU) : "), std::string::npos);

@@ -1,4 +1,11 @@
 // The program's messages in German and English.
+//
+// The catalog has a fixed layout: two rows, German and English, of thirty
+// slots; slots 1 to 20 hold texts and 21 to 30 are kept free for further
+// messages.  A run selects English.  The German row is complete, so that a
+// run in German needs no more than another selected language, and the texts
+// that no run shows keep their slots, so that every text keeps the number by
+// which the dialogue and the report ask for it.
 #ifndef TRANSIT_MESSAGE_CATALOG_H_
 #define TRANSIT_MESSAGE_CATALOG_H_
 

@@ -7,63 +7,17 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "almanac/almanac_report.h"
+#include "tests/process.h"
 
 namespace {
 
-struct ProcessRun {
-  std::string Out, Err;
-  int ExitStatus = -1;
-};
-
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  close(fd);
-  return text;
-}
-
-// Runs a program with the arguments and the bytes of standard input (small
-// enough for a pipe's buffer); toDevFull sends standard output to /dev/full.
-ProcessRun RunProgram(const char* path, const std::vector<std::string>& arguments,
-                      const std::string& input = "", bool toDevFull = false) {
-  int in[2], out[2], err[2];
-  EXPECT_EQ(pipe(in) | pipe(out) | pipe(err), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in[0], 0);
-    dup2(toDevFull ? open("/dev/full", O_WRONLY) : out[1], 1);
-    dup2(err[1], 2);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-    std::vector<char*> argv = {const_cast<char*>(path)};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(path, argv.data());
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  close(err[1]);
-  EXPECT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
-  close(in[1]);
-  ProcessRun run;
-  run.Out = ReadAll(out[0]);
-  run.Err = ReadAll(err[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-ProcessRun Almanac(const std::vector<std::string>& arguments, bool toDevFull = false) {
-  return RunProgram(ALMANAC_BINARY, arguments, "", toDevFull);
+RunResult Almanac(const std::vector<std::string>& arguments, bool toDevFull = false) {
+  return RunProgram(
+      ALMANAC_BINARY,
+      {.Arguments = arguments, .Out = toDevFull ? OutputKind::DevFull : OutputKind::Captured});
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -115,7 +69,7 @@ const FailureCase Failures[] = {
 
 TEST(AlmanacProgram, BadInputIsRefused) {
   for (const FailureCase& c : Failures) {
-    const ProcessRun run = Almanac(c.Arguments);
+    const RunResult run = Almanac(c.Arguments);
     EXPECT_EQ(run.ExitStatus, 2) << c.Message;
     EXPECT_EQ(run.Out, "") << c.Message;
     EXPECT_EQ(run.Err,
@@ -143,7 +97,7 @@ TEST(AlmanacProgram, AFarSiteIsRefusedANearOneAnswered) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Distance);
     const std::string site = std::string("-13.48,338.08,") + c.Distance;
-    const ProcessRun run =
+    const RunResult run =
         Almanac({"--answers", "--site", "52.374,9.763", "--site", site, "2016-05-09", "14:00:00"});
     if (c.Why != nullptr) {
       EXPECT_EQ(run.ExitStatus, 2);
@@ -165,16 +119,16 @@ TEST(AlmanacProgram, AFarSiteIsRefusedANearOneAnswered) {
 }
 
 TEST(AlmanacProgram, AFullOutputIsReported) {
-  const ProcessRun run = Almanac({"--help"}, true);
+  const RunResult run = Almanac({"--help"}, true);
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_EQ(run.Err, "transit-almanac: standard output: No space left on device\n");
 }
 
 TEST(AlmanacProgram, HelpAndVersion) {
-  const ProcessRun help = Almanac({"--help"});
+  const RunResult help = Almanac({"--help"});
   EXPECT_EQ(help.ExitStatus, 0);
   EXPECT_EQ(help.Out.rfind("Usage: transit-almanac [--planet mercury|venus]", 0), 0u);
-  const ProcessRun version = Almanac({"--version"});
+  const RunResult version = Almanac({"--version"});
   EXPECT_EQ(version.ExitStatus, 0);
   EXPECT_EQ(version.Out.rfind("transit-almanac ", 0), 0u);
 }
@@ -182,7 +136,7 @@ TEST(AlmanacProgram, HelpAndVersion) {
 // The command of the task, with the values of astropy 5.2.1 (built-in
 // ephemeris, run once) for its answers; tolerances as in the unit tests.
 TEST(AlmanacProgram, TheSeventeenAnswersOfTransit) {
-  const ProcessRun run = Almanac(
+  const RunResult run = Almanac(
       {"--answers", "--site", "52.374,9.763", "--site", "-22.56,17.08", "2016-05-09", "15:00:00"});
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   EXPECT_EQ(run.Err, "");
@@ -202,7 +156,7 @@ TEST(AlmanacProgram, TheSeventeenAnswersOfTransit) {
 }
 
 TEST(AlmanacProgram, WithoutATimeTheGreatestTransit) {
-  const ProcessRun run = Almanac({"--site", "52.374,9.763", "2016-05-09"});
+  const RunResult run = Almanac({"--site", "52.374,9.763", "2016-05-09"});
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   const std::vector<std::string> lines = Lines(run.Out);
   ASSERT_FALSE(lines.empty());
@@ -211,9 +165,9 @@ TEST(AlmanacProgram, WithoutATimeTheGreatestTransit) {
       << lines[0];
   const std::string minute = lines[0].substr(23, 2);
   EXPECT_TRUE(minute == "56" || minute == "57" || minute == "58") << lines[0];
-  const ProcessRun answers = Almanac({"--answers", "2016-05-09"});
+  const RunResult answers = Almanac({"--answers", "2016-05-09"});
   EXPECT_EQ(Lines(answers.Out).size(), 6u);
-  const ProcessRun midnight = Almanac({"--planet", "venus", "2016-05-09"});
+  const RunResult midnight = Almanac({"--planet", "venus", "2016-05-09"});
   EXPECT_EQ(Lines(midnight.Out)[0],
             "Venus, 2016-05-09 00:00:00 UT (0 h UT: no greatest transit on that date)");
 }
@@ -224,11 +178,11 @@ TEST(AlmanacProgram, WithoutATimeTheGreatestTransit) {
 // 0.062940 of the forecast's cubic: 69.14 - 5.5 t + 525.02 t^2 - 260.18 t^3
 // = 70.81 s, uncertain by 0.5 s * 7.8675 = 3.9 s.
 TEST(AlmanacProgram, TheTableSaysTheForecastOfTtMinusUt) {
-  const ProcessRun observed = Almanac({"2016-05-09", "15:00:00"});
+  const RunResult observed = Almanac({"2016-05-09", "15:00:00"});
   ASSERT_EQ(observed.ExitStatus, 0) << observed.Err;
   ASSERT_GE(Lines(observed.Out).size(), 2u);
   EXPECT_EQ(Lines(observed.Out)[1], "TT - UT: 68.1 s; UT1 is taken as UTC");
-  const ProcessRun forecast = Almanac({"2032-11-13", "08:54:00"});
+  const RunResult forecast = Almanac({"2032-11-13", "08:54:00"});
   ASSERT_EQ(forecast.ExitStatus, 0) << forecast.Err;
   ASSERT_GE(Lines(forecast.Out).size(), 2u);
   EXPECT_EQ(Lines(forecast.Out)[1], "TT - UT: 70.8 s (+/- 3.9 s); UT1 is taken as UTC");
@@ -237,7 +191,7 @@ TEST(AlmanacProgram, TheTableSaysTheForecastOfTtMinusUt) {
 
 // In the canon, contacts I and II of 2012 fall on 5 June, the rest on 6 June.
 TEST(AlmanacProgram, TheTableDatesTheContactsOfAnotherDay) {
-  const ProcessRun run = Almanac({"2012-06-05"});
+  const RunResult run = Almanac({"2012-06-05"});
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   const std::vector<std::string> lines = Lines(run.Out);
   EXPECT_EQ(lines[0], "Venus, 2012-06-05 00:00:00 UT (0 h UT: no greatest transit on that date)");
@@ -256,13 +210,13 @@ TEST(AlmanacProgram, TheTableDatesTheContactsOfAnotherDay) {
 
 TEST(AlmanacProgram, ASiteWhereTheSunIsDown) {
   // By hand: the antipode of the Sun at 15:00 UT on 9 May 2016.
-  const ProcessRun run = Almanac({"--site", "-17.58,134.1", "2016-05-09", "15:00:00"});
+  const RunResult run = Almanac({"--site", "-17.58,134.1", "2016-05-09", "15:00:00"});
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   EXPECT_NE(run.Out.find("The Sun is down: the site cannot observe."), std::string::npos);
 }
 
 TEST(AlmanacProgram, TheListOfTransits) {
-  const ProcessRun run = Almanac({"--transits", "2012", "2019"});
+  const RunResult run = Almanac({"--transits", "2012", "2019"});
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   const std::vector<std::string> lines = Lines(run.Out);
   ASSERT_EQ(lines.size(), 3u);
@@ -315,9 +269,9 @@ TEST(AlmanacProgram, TransitRecoversTheAstronomicalUnit) {
   for (const EndToEndCase& c : EndToEnd) {
     std::vector<std::string> arguments = {"--answers"};
     arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
-    const ProcessRun almanac = Almanac(arguments);
+    const RunResult almanac = Almanac(arguments);
     ASSERT_EQ(almanac.ExitStatus, 0) << almanac.Err;
-    const ProcessRun transit = RunProgram(TRANSIT_BINARY, {}, almanac.Out);
+    const RunResult transit = RunProgram(TRANSIT_BINARY, {.Input = almanac.Out});
     EXPECT_EQ(transit.ExitStatus, 0) << c.Arguments.back();
     const long au = AstronomicalUnit(transit.Out);
     EXPECT_NEAR(au, AuInEarthRadii, AuInEarthRadii * EndToEndTolerance) << c.Arguments[4];

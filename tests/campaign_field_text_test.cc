@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "campaign/program_run.h"
+#include "tests/process.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ const std::string Header = "observer,latitude,longitude,time,x,y\n";
 const std::string Pair = "a,10,20,05:00:00,0.1,0.2\nb,30,40,05:00:00,0.1,0.2\n";
 
 struct Scratch {
-  std::string Folder = MakeScratchFolder();
+  ScratchFolder Folder = MakeScratchFolder();
   ~Scratch() { RemoveScratchFolder(Folder); }
-  std::string Path(const std::string& name) const { return Folder + "/" + name; }
+  std::string Path(const std::string& name) const { return Folder.Path + "/" + name; }
 };
 
 // Each message as its field's bytes are shown: control bytes as \xNN, a cut
@@ -66,8 +66,9 @@ TEST(FieldTextTest, MessagesShowFieldsEscapedAndCut) {
     Scratch scratch;
     WriteFile(scratch.Path("obs.csv"), c.Observations);
     WriteFile(scratch.Path("setup.txt"), c.Setup);
-    const ProgramResult result =
-        RunProgram(CAMPAIGN_BINARY, {"--setup", "setup.txt", "obs.csv"}, "", scratch.Folder);
+    const RunResult result =
+        RunProgram(CAMPAIGN_BINARY, {.Arguments = {"--setup", "setup.txt", "obs.csv"},
+                                     .WorkingDirectory = scratch.Folder.Path});
     EXPECT_EQ(result.ExitStatus, 1);
     EXPECT_EQ(result.Err, "transit-campaign: " + c.Message + "\n");
     EXPECT_EQ(result.Out, "");
@@ -90,9 +91,9 @@ TEST(FieldTextTest, LongNameCutInTheReportOnly) {
   const std::string name(100'000, 'n');
   WriteFile(scratch.Path("obs.csv"), Header + name + ",10,20,05:00:00,0.1,0.2\n" + Pair);
   WriteFile(scratch.Path("setup.txt"), SunAnswers);
-  const ProgramResult result =
-      RunProgram(CAMPAIGN_BINARY, {"--setup", "setup.txt", "--csv", "pairs.csv", "obs.csv"}, "",
-                 scratch.Folder);
+  const RunResult result = RunProgram(
+      CAMPAIGN_BINARY, {.Arguments = {"--setup", "setup.txt", "--csv", "pairs.csv", "obs.csv"},
+                        .WorkingDirectory = scratch.Folder.Path});
   ASSERT_EQ(result.ExitStatus, 0) << result.Err;
   const std::vector<std::string> lines = Lines(result.Out);
   ASSERT_GE(lines.size(), 4u);

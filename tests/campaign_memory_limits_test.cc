@@ -8,24 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include "campaign/program_run.h"
+#include "tests/process.h"
 
 namespace {
-
-// The address sanitizer reserves terabytes of address space: no run of it
-// starts under ulimit -v.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
 
 const std::string SunAnswers = "74.95\n22.68\n15.77\n16:57:54\n1.01487\n0.7262\n";
 
 struct Scratch {
-  std::string Folder = MakeScratchFolder();
+  ScratchFolder Folder = MakeScratchFolder();
   ~Scratch() { RemoveScratchFolder(Folder); }
-  std::string Path(const std::string& name) const { return Folder + "/" + name; }
+  std::string Path(const std::string& name) const { return Folder.Path + "/" + name; }
 };
 
 // n observers at one time: n (n - 1) / 2 pairs.
@@ -40,7 +32,7 @@ std::string ObserversAtOneTime(int n) {
 
 std::vector<std::string> Entries(const Scratch& scratch) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(scratch.Folder)) {
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.Folder.Path)) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -48,7 +40,7 @@ std::vector<std::string> Entries(const Scratch& scratch) {
 }
 
 TEST(MemoryLimitsTest, TooLargeIsSaid) {
-  if (Sanitized) GTEST_SKIP() << "under the address sanitizer";
+  if (AddressSanitized) GTEST_SKIP() << "under the address sanitizer";
   // 7,000 observers: 24,496,500 pairs of 16 bytes, 391,944,000 bytes; a
   // limit 512 KiB above that passes the check, but not with the program's
   // own memory besides.
@@ -78,12 +70,12 @@ TEST(MemoryLimitsTest, TooLargeIsSaid) {
     const std::string observations = c.Observers == 0 ? "/dev/zero" : "obs.csv";
     if (c.Observers > 0) WriteFile(scratch.Path("obs.csv"), ObserversAtOneTime(c.Observers));
     const std::vector<std::string> before = Entries(scratch);
-    const ProgramResult result =
-        RunProgram("/bin/sh",
-                   {"-c", "ulimit -v " + std::to_string(c.LimitKiB) + "; timeout 60 " +
-                              std::string(CAMPAIGN_BINARY) + " --setup setup.txt --csv pairs.csv " +
-                              observations + "; echo status $?"},
-                   "", scratch.Folder);
+    const RunResult result = RunProgram(
+        "/bin/sh", {.Arguments = {"-c", "ulimit -v " + std::to_string(c.LimitKiB) +
+                                            "; timeout 60 " + std::string(CAMPAIGN_BINARY) +
+                                            " --setup setup.txt --csv pairs.csv " + observations +
+                                            "; echo status $?"},
+                    .WorkingDirectory = scratch.Folder.Path});
     EXPECT_EQ(result.Out, "status 1\n");
     EXPECT_EQ(result.Err, "transit-campaign: " + c.Message + "\n");
     EXPECT_EQ(ReadFile(scratch.Path("pairs.csv")), "old");
@@ -94,13 +86,13 @@ TEST(MemoryLimitsTest, TooLargeIsSaid) {
 // transit keeps no more than a megabyte of a line: a 100 MB answer under a
 // limit of 50 MB is a rejected answer, not a crash.
 TEST(MemoryLimitsTest, TransitAnswerOfAHundredMegabytes) {
-  if (Sanitized) GTEST_SKIP() << "under the address sanitizer";
+  if (AddressSanitized) GTEST_SKIP() << "under the address sanitizer";
   Scratch scratch;
-  const ProgramResult result =
-      RunProgram("/bin/sh",
-                 {"-c", "ulimit -v 50000; head -c 100000000 /dev/zero | tr '\\0' x | " +
-                            std::string(TRANSIT_BINARY) + " > /dev/null; echo status $?"},
-                 "", scratch.Folder);
+  const RunResult result = RunProgram(
+      "/bin/sh",
+      {.Arguments = {"-c", "ulimit -v 50000; head -c 100000000 /dev/zero | tr '\\0' x | " +
+                               std::string(TRANSIT_BINARY) + " > /dev/null; echo status $?"},
+       .WorkingDirectory = scratch.Folder.Path});
   EXPECT_EQ(result.Out, "status 1\n");
   EXPECT_EQ(result.Err, "transit: line 1: \"" + std::string(60, 'x') +
                             "...\" is not a valid answer to \"Right ascension in deg\"; the lines "

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "campaign/program_run.h"
+#include "tests/process.h"
 
 namespace {
 
@@ -24,14 +24,16 @@ const std::string TryHelp = "Try 'transit-campaign --help'.\n";
 const std::string SunAnswers = "74.95\n22.68\n15.77\n16:57:54\n1.01487\n0.7262\n";
 
 struct Scratch {
-  std::string Folder = MakeScratchFolder();
+  ScratchFolder Folder = MakeScratchFolder();
   ~Scratch() { RemoveScratchFolder(Folder); }
-  std::string Path(const std::string& name) const { return Folder + "/" + name; }
+  std::string Path(const std::string& name) const { return Folder.Path + "/" + name; }
 };
 
-ProgramResult RunCampaign(const Scratch& scratch, const std::vector<std::string>& arguments,
-                          const std::string& input = "") {
-  return RunProgram(CAMPAIGN_BINARY, arguments, input, scratch.Folder);
+RunResult RunCampaign(const Scratch& scratch, const std::vector<std::string>& arguments,
+                      const std::string& input = "") {
+  return RunProgram(
+      CAMPAIGN_BINARY,
+      {.Input = input, .Arguments = arguments, .WorkingDirectory = scratch.Folder.Path});
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -84,7 +86,7 @@ TEST(CampaignProgramTest, EveryPairAsTransitPrintsIt) {
   }
   WriteFile(scratch.Path("obs.csv"), csv);
   WriteFile(scratch.Path("setup.txt"), SunAnswers);
-  const ProgramResult campaign = RunCampaign(scratch, {"--setup", "setup.txt", "obs.csv"});
+  const RunResult campaign = RunCampaign(scratch, {"--setup", "setup.txt", "obs.csv"});
   ASSERT_EQ(campaign.ExitStatus, 0) << campaign.Err;
   EXPECT_EQ(campaign.Err, "");
   const std::vector<std::string> lines = Lines(campaign.Out);
@@ -106,7 +108,8 @@ TEST(CampaignProgramTest, EveryPairAsTransitPrintsIt) {
                                 s1.Longitude + "\n" + s2.Distance + "\n" + s2.Latitude + "\n" +
                                 s2.Longitude + "\n" + Time + "\n" + s1.X + "\n" + s1.Y + "\n" +
                                 s2.X + "\n" + s2.Y + "\n";
-    const ProgramResult transit = RunProgram(TRANSIT_BINARY, {}, answers, scratch.Folder);
+    const RunResult transit =
+        RunProgram(TRANSIT_BINARY, {.Input = answers, .WorkingDirectory = scratch.Folder.Path});
     ASSERT_EQ(transit.ExitStatus, 0);
     EXPECT_EQ(words[3], TransitResult(transit.Out, "Linear distance of the two observers Delta :"));
     EXPECT_EQ(words[4], TransitResult(transit.Out, "Projected distance Delta*sin(w) :"));
@@ -141,9 +144,9 @@ TEST(CampaignProgramTest, SpreadsheetEncodingsReadAlike) {
   WriteFile(scratch.Path("setup.txt"), SunAnswers);
   WriteFile(scratch.Path("plain.csv"), Plain);
   WriteFile(scratch.Path("sheet.csv"), Spreadsheet);
-  const ProgramResult plain =
+  const RunResult plain =
       RunCampaign(scratch, {"--setup", "setup.txt", "--csv", "plain.out", "plain.csv"});
-  const ProgramResult sheet =
+  const RunResult sheet =
       RunCampaign(scratch, {"--setup=setup.txt", "--csv=sheet.out", "-"}, Spreadsheet);
   ASSERT_EQ(plain.ExitStatus, 0) << plain.Err;
   ASSERT_EQ(sheet.ExitStatus, 0) << sheet.Err;
@@ -254,14 +257,15 @@ TEST(CampaignProgramTest, BadInputWritesNothing) {
       arguments.insert(arguments.end(), {"--csv", "old.csv"});
     }
     arguments.push_back("obs.csv");
-    const ProgramResult result = RunCampaign(scratch, arguments);
+    const RunResult result = RunCampaign(scratch, arguments);
     EXPECT_EQ(result.ExitStatus, c.ExitStatus);
     EXPECT_EQ(result.Err, c.Message);
     EXPECT_EQ(result.Out, "");
     EXPECT_EQ(ReadFile(scratch.Path("old.csv")), "old");
     EXPECT_FALSE(FileExists(scratch.Path("out.csv")));
     std::size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch.Folder)) {
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(scratch.Folder.Path)) {
       ++files;
     }
     EXPECT_EQ(files, 4u);  // obs.csv, setup.txt, bad-setup.txt, old.csv: no temporary file
@@ -272,14 +276,15 @@ TEST(CampaignProgramTest, DateGivesTheAlmanacsAnswers) {
   // The almanac's six answers for the instant, as a file of answers, give
   // the very output that --date gives.
   Scratch scratch;
-  const ProgramResult almanac =
-      RunProgram(ALMANAC_BINARY, {"--answers", "2012-06-06", "01:30:00"}, "", scratch.Folder);
+  const RunResult almanac =
+      RunProgram(ALMANAC_BINARY, {.Arguments = {"--answers", "2012-06-06", "01:30:00"},
+                                  .WorkingDirectory = scratch.Folder.Path});
   ASSERT_EQ(almanac.ExitStatus, 0) << almanac.Err;
   WriteFile(scratch.Path("almanac.txt"), almanac.Out);
   WriteFile(scratch.Path("obs.csv"), Plain.substr(0, Plain.find("Cape,-33.93,18.47,03:00:00")));
-  const ProgramResult bySetup =
+  const RunResult bySetup =
       RunCampaign(scratch, {"--setup", "almanac.txt", "--csv", "setup.csv", "obs.csv"});
-  const ProgramResult byDate = RunCampaign(
+  const RunResult byDate = RunCampaign(
       scratch, {"--date", "2012-06-06", "--planet", "venus", "--csv", "date.csv", "obs.csv"});
   ASSERT_EQ(bySetup.ExitStatus, 0) << bySetup.Err;
   ASSERT_EQ(byDate.ExitStatus, 0) << byDate.Err;
@@ -294,7 +299,7 @@ TEST(CampaignProgramTest, ExampleCampaignFindsTheIauValue) {
   // 210 + 190 + 153 = 553 pairs, and the weighted mean must lie within three
   // of its errors of the IAU value the ephemeris implies.
   Scratch scratch;
-  const ProgramResult run = RunCampaign(
+  const RunResult run = RunCampaign(
       scratch,
       {"--date", "2012-06-06", std::string(CAMPAIGN_EXAMPLES) + "/campaign-2012-venus.csv"});
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
@@ -319,15 +324,15 @@ TEST(CampaignProgramTest, ExampleCampaignFindsTheIauValue) {
 TEST(CampaignProgramTest, ThePlanetNamedMustBeInTransit) {
   Scratch scratch;
   const std::string example = std::string(CAMPAIGN_EXAMPLES) + "/campaign-2012-venus.csv";
-  const ProgramResult found = RunCampaign(scratch, {"--date", "2012-06-06", example});
-  const ProgramResult venus =
+  const RunResult found = RunCampaign(scratch, {"--date", "2012-06-06", example});
+  const RunResult venus =
       RunCampaign(scratch, {"--date", "2012-06-06", "--planet", "venus", example});
   ASSERT_EQ(venus.ExitStatus, 0) << venus.Err;
   EXPECT_EQ(venus.Err, "");
   EXPECT_EQ(venus.Out, found.Out);
   EXPECT_NE(venus.Out.find("\nPairs used:                                     553 of 553 "),
             std::string::npos);
-  const ProgramResult mercury =
+  const RunResult mercury =
       RunCampaign(scratch, {"--date", "2012-06-06", "--planet", "mercury", example});
   EXPECT_EQ(mercury.ExitStatus, 1);
   EXPECT_EQ(mercury.Out, "");
@@ -349,7 +354,7 @@ TEST(CampaignProgramTest, ATimeOutsideTheTransitIsRefused) {
                                          "d,30,40,05:30:00,0.1,0.2\n"
                                          "e,10,20,05:00:00,0.1,0.2\n"
                                          "f,30,40,05:00:00,0.1,0.2\n");
-  const ProgramResult run = RunCampaign(scratch, {"--date", "2012-06-06", "obs.csv"});
+  const RunResult run = RunCampaign(scratch, {"--date", "2012-06-06", "obs.csv"});
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_EQ(run.Out, "");
   const std::string start =
@@ -358,7 +363,8 @@ TEST(CampaignProgramTest, ATimeOutsideTheTransitIsRefused) {
   ASSERT_EQ(run.Err.substr(0, start.size()), start) << run.Err;
   const std::vector<std::string> contacts = Words(run.Err.substr(start.size()));
   ASSERT_EQ(contacts.size(), 6u) << run.Err;  // date, time, "and", date, time, "UT)"
-  const ProgramResult almanac = RunProgram(ALMANAC_BINARY, {"2012-06-06"}, "", scratch.Folder);
+  const RunResult almanac = RunProgram(
+      ALMANAC_BINARY, {.Arguments = {"2012-06-06"}, .WorkingDirectory = scratch.Folder.Path});
   ASSERT_EQ(almanac.ExitStatus, 0) << almanac.Err;
   EXPECT_NE(almanac.Out.find("I, exterior ingress" + std::string(35, ' ') + contacts[0] + " " +
                              contacts[1] + "\n"),
@@ -376,12 +382,13 @@ TEST(CampaignProgramTest, ATimeOutsideTheTransitIsRefused) {
 }
 
 // Runs a checking tool on a file; a tool that is not installed skips the test.
-#define EXPECT_TOOL_ACCEPTS(tool, command, scratch)                                           \
-  do {                                                                                        \
-    if (!FileExists(tool)) GTEST_SKIP() << tool << " is not installed";                       \
-    const ProgramResult checked = RunProgram("/bin/sh", {"-c", command}, "", scratch.Folder); \
-    EXPECT_EQ(checked.ExitStatus, 0) << command << ": " << checked.Err;                       \
-    EXPECT_EQ(checked.Err, "") << command;                                                    \
+#define EXPECT_TOOL_ACCEPTS(tool, command, scratch)                                          \
+  do {                                                                                       \
+    if (!FileExists(tool)) GTEST_SKIP() << tool << " is not installed";                      \
+    const RunResult checked = RunProgram(                                                    \
+        "/bin/sh", {.Arguments = {"-c", command}, .WorkingDirectory = scratch.Folder.Path}); \
+    EXPECT_EQ(checked.ExitStatus, 0) << command << ": " << checked.Err;                      \
+    EXPECT_EQ(checked.Err, "") << command;                                                   \
   } while (false)
 
 TEST(CampaignProgramTest, PictureIsWellFormedAndRenders) {
@@ -391,8 +398,7 @@ TEST(CampaignProgramTest, PictureIsWellFormedAndRenders) {
   WriteFile(scratch.Path("obs.csv"), Plain +
                                          "\"<Smith & Sons>\",0,10,03:00:00,-0.11,0.63\n"
                                          "Quito,0,-78.5,03:00:00,-0.11,0.63\n");
-  const ProgramResult run =
-      RunCampaign(scratch, {"--setup", "setup.txt", "--svg", "p.svg", "obs.csv"});
+  const RunResult run = RunCampaign(scratch, {"--setup", "setup.txt", "--svg", "p.svg", "obs.csv"});
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   const std::string svg = ReadFile(scratch.Path("p.svg"));
   EXPECT_NE(svg.find("&lt;Smith &amp; Sons&gt;"), std::string::npos);
@@ -404,7 +410,7 @@ TEST(CampaignProgramTest, PictureIsWellFormedAndRenders) {
 
 TEST(CampaignProgramTest, HelpAndAFullDisc) {
   Scratch scratch;
-  const ProgramResult help = RunCampaign(scratch, {"--help"});
+  const RunResult help = RunCampaign(scratch, {"--help"});
   EXPECT_EQ(help.ExitStatus, 0);
   EXPECT_EQ(help.Err, "");
   EXPECT_EQ(help.Out.substr(0, Usage.size()), Usage);
@@ -420,10 +426,10 @@ TEST(CampaignProgramTest, HelpAndAFullDisc) {
   // A failed write to standard output is reported, and the CSV file is not made.
   WriteFile(scratch.Path("setup.txt"), SunAnswers);
   WriteFile(scratch.Path("obs.csv"), Header + Pair);
-  const ProgramResult full = RunProgram(
-      "/bin/sh",
-      {"-c", std::string(CAMPAIGN_BINARY) + " --setup setup.txt --csv out.csv obs.csv >/dev/full"},
-      "", scratch.Folder);
+  const RunResult full = RunProgram(
+      CAMPAIGN_BINARY, {.Arguments = {"--setup", "setup.txt", "--csv", "out.csv", "obs.csv"},
+                        .WorkingDirectory = scratch.Folder.Path,
+                        .Out = OutputKind::DevFull});
   EXPECT_EQ(full.ExitStatus, 1);
   EXPECT_EQ(full.Err, "transit-campaign: standard output: No space left on device\n");
   EXPECT_FALSE(FileExists(scratch.Path("out.csv")));
@@ -475,19 +481,22 @@ TEST(CommandLineOfTheThreePrograms, OneWayToAskAndToRefuse) {
     const Program& program = programs[p];
     SCOPED_TRACE(program.Name);
     for (const char* help : {"-h", "--help"}) {
-      const ProgramResult run = RunProgram(program.Binary, {help}, "", scratch.Folder);
+      const RunResult run = RunProgram(
+          program.Binary, {.Arguments = {help}, .WorkingDirectory = scratch.Folder.Path});
       EXPECT_EQ(run.ExitStatus, 0) << help;
       EXPECT_EQ(run.Err, "") << help;
       EXPECT_EQ(run.Out.rfind("Usage: " + program.Name + " ", 0), 0u) << help;
       EXPECT_EQ(run.Out.substr(run.Out.size() - 1), "\n") << help;
     }
-    const ProgramResult version = RunProgram(program.Binary, {"--version"}, "", scratch.Folder);
+    const RunResult version = RunProgram(
+        program.Binary, {.Arguments = {"--version"}, .WorkingDirectory = scratch.Folder.Path});
     EXPECT_EQ(version.ExitStatus, 0);
     EXPECT_EQ(version.Err, "");
     EXPECT_EQ(version.Out, program.Name + " " TRANSIT_VERSION "\n");
     for (const Refusal& refusal : refusals) {
       SCOPED_TRACE(refusal.Arguments.front());
-      const ProgramResult run = RunProgram(program.Binary, refusal.Arguments, "", scratch.Folder);
+      const RunResult run = RunProgram(program.Binary, {.Arguments = refusal.Arguments,
+                                                        .WorkingDirectory = scratch.Folder.Path});
       EXPECT_EQ(run.ExitStatus, 2);
       EXPECT_EQ(run.Out, "");
       EXPECT_EQ(run.Err, program.Name + ": " + refusal.Message[p] + "\nTry '" + program.Name +

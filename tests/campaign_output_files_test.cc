@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "campaign/program_run.h"
+#include "tests/process.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ const std::string Observations =
     "c,-30,140,05:00:00,0.11,0.21\n";
 
 struct Scratch {
-  std::string Folder = MakeScratchFolder();
+  ScratchFolder Folder = MakeScratchFolder();
   ~Scratch() { RemoveScratchFolder(Folder); }
-  std::string Path(const std::string& name) const { return Folder + "/" + name; }
+  std::string Path(const std::string& name) const { return Folder.Path + "/" + name; }
 };
 
 // A scratch folder with obs.csv and setup.txt.
@@ -36,22 +36,32 @@ struct Campaign : Scratch {
   }
 };
 
-ProgramResult RunCampaign(const Scratch& scratch, std::vector<std::string> arguments,
-                          const std::string& input = "") {
+RunResult RunCampaign(const Scratch& scratch, std::vector<std::string> arguments,
+                      const std::string& input = "") {
   arguments.insert(arguments.begin(), {"--setup", "setup.txt"});
   if (arguments.back() != "-") arguments.push_back("obs.csv");
-  return RunProgram(CAMPAIGN_BINARY, arguments, input, scratch.Folder);
+  return RunProgram(
+      CAMPAIGN_BINARY,
+      {.Input = input, .Arguments = arguments, .WorkingDirectory = scratch.Folder.Path});
 }
 
 // A shell command in the folder, the program as $CAMPAIGN.
-ProgramResult Shell(const Scratch& scratch, const std::string& command) {
-  return RunProgram("/bin/sh", {"-c", "CAMPAIGN=" + std::string(CAMPAIGN_BINARY) + "; " + command},
-                    "", scratch.Folder);
+RunResult Shell(const Scratch& scratch, const std::string& command) {
+  return RunProgram(
+      "/bin/sh", {.Arguments = {"-c", "CAMPAIGN=" + std::string(CAMPAIGN_BINARY) + "; " + command},
+                  .WorkingDirectory = scratch.Folder.Path});
+}
+
+// Arguments without blanks or quotes, as a shell's words.
+std::string Joined(const std::vector<std::string>& arguments) {
+  std::string words;
+  for (const std::string& argument : arguments) words += (words.empty() ? "" : " ") + argument;
+  return words;
 }
 
 std::vector<std::string> Entries(const Scratch& scratch) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(scratch.Folder)) {
+  for (const auto& entry : fs::directory_iterator(scratch.Folder.Path)) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -66,7 +76,7 @@ struct PlainRun {
 
 PlainRun RunPlain() {
   Campaign scratch;
-  const ProgramResult run = RunCampaign(scratch, {"--csv", "plain.csv", "--svg", "plain.svg"});
+  const RunResult run = RunCampaign(scratch, {"--csv", "plain.csv", "--svg", "plain.svg"});
   EXPECT_EQ(run.ExitStatus, 0) << run.Err;
   return {run.Out, ReadFile(scratch.Path("plain.csv")), ReadFile(scratch.Path("plain.svg"))};
 }
@@ -106,7 +116,7 @@ TEST(OutputFilesTest, WrittenThroughWhatIsNotAPlainFile) {
     SCOPED_TRACE(c.Name);
     Campaign scratch;
     const std::string run = "$CAMPAIGN --setup setup.txt --csv " + c.Csv + " obs.csv";
-    const ProgramResult result =
+    const RunResult result =
         Shell(scratch, c.Prepare + "\n" + run + "\necho status $?\n" + c.After);
     EXPECT_EQ(result.Err, "");
     const std::string report = c.CsvOnStandardOutput ? plain.Report + plain.Csv : plain.Report;
@@ -140,10 +150,11 @@ TEST(OutputFilesTest, NeverWritesOverAnInputOrTheOtherOutput) {
        "ln obs.csv hard.csv",
        {"--csv", "hard.csv"},
        "hard.csv: --csv would write over the observations"},
+      // Standard input is the file obs.csv (see below).
       {"the observations read from standard input",
        "",
-       {"--csv", ".stdin", "-"},
-       ".stdin: --csv would write over the observations"},
+       {"--csv", "obs.csv", "-"},
+       "obs.csv: --csv would write over the observations"},
       {"the setup file",
        "",
        {"--csv", "setup.txt"},
@@ -168,7 +179,10 @@ TEST(OutputFilesTest, NeverWritesOverAnInputOrTheOtherOutput) {
       ASSERT_EQ(Shell(scratch, c.Prepare).ExitStatus, 0);
     }
     const std::vector<std::string> before = Entries(scratch);
-    const ProgramResult result = RunCampaign(scratch, c.Arguments, Observations);
+    const RunResult result = c.Arguments.back() == "-"
+                                 ? Shell(scratch, "exec \"$CAMPAIGN\" --setup setup.txt " +
+                                                      Joined(c.Arguments) + " < obs.csv")
+                                 : RunCampaign(scratch, c.Arguments);
     EXPECT_EQ(result.ExitStatus, 1);
     EXPECT_EQ(result.Err, "transit-campaign: " + c.Message + "\n");
     EXPECT_EQ(result.Out, "");
@@ -204,7 +218,7 @@ TEST(OutputFilesTest, AllOutputsOrNone) {
       ASSERT_EQ(Shell(scratch, c.Prepare).ExitStatus, 0);
     }
     const std::vector<std::string> before = Entries(scratch);
-    const ProgramResult result =
+    const RunResult result =
         Shell(scratch, c.Limit + "$CAMPAIGN --setup setup.txt --csv pairs.csv --svg " + c.Svg +
                            " obs.csv > report; echo status $?");
     EXPECT_EQ(result.Out, "status 1\n");
@@ -263,7 +277,7 @@ TEST(OutputFilesTest, SignalsLeaveNoFileHalfMade) {
     Campaign scratch;
     WriteFile(scratch.Path("obs.csv"), LargeCampaign());
     WriteFile(scratch.Path("pairs.csv"), "old");
-    const ProgramResult result = Shell(scratch, SignalledRun(c.Trap, c.Signal));
+    const RunResult result = Shell(scratch, SignalledRun(c.Trap, c.Signal));
     const std::string status = "status " + std::to_string(c.Status) + "\npid ";
     ASSERT_EQ(result.Out.rfind(status, 0), 0u) << result.Out;
     const std::string pid = result.Out.substr(status.size(), result.Out.size() - status.size() - 1);
@@ -298,7 +312,7 @@ TEST(OutputFilesTest, PictureHoldsOnlyXmlCharacters) {
             "a\xEF\xBF\xBE,10,20,05:00:00,0.1,0.2\n"
             "b\xEF\xBF\xBF,30,40,05:00:00,0.1,0.2\n"
             "c\xC2\x85\xF4\x8F\xBF\xBF,-30,140,05:00:00,0.11,0.21\n");
-  const ProgramResult run = RunCampaign(scratch, {"--svg", "p.svg"});
+  const RunResult run = RunCampaign(scratch, {"--svg", "p.svg"});
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   const std::string svg = ReadFile(scratch.Path("p.svg"));
   EXPECT_NE(svg.find("a\xEF\xBF\xBD"), std::string::npos);
@@ -307,8 +321,7 @@ TEST(OutputFilesTest, PictureHoldsOnlyXmlCharacters) {
   for (const char* tool : {"/usr/bin/xmllint", "/usr/bin/rsvg-convert"}) {
     if (!FileExists(tool)) GTEST_SKIP() << tool << " is not installed";
   }
-  const ProgramResult checked =
-      Shell(scratch, "xmllint --noout p.svg && rsvg-convert p.svg -o p.png");
+  const RunResult checked = Shell(scratch, "xmllint --noout p.svg && rsvg-convert p.svg -o p.png");
   EXPECT_EQ(checked.ExitStatus, 0) << checked.Err;
   EXPECT_EQ(checked.Err, "");
 }
