@@ -115,7 +115,7 @@ inline std::string Contents(int fd) {
 
 // Reduces the campaign as transit-campaign does, with --csv and --svg, and
 // checks what it wrote.
-inline void RunAndCheck(const ObservationTable& table, const std::vector<SunSetup>& setups,
+inline void RunAndCheck(const ObservationTable& table, const std::vector<InstantSetup>& setups,
                         std::string_view input) {
   const std::size_t pairs = PairCount(table);
   if (pairs > MaxFuzzPairs) return;

@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   // The Sun near the transit of Venus of 6 June 2012.
-  const SunAnswers answers = {"74.95", "22.68", "15.77", "16:57:54", "1.01487", "0.7262"};
-  SunSetup setup;
+  const SetupAnswers answers = {"74.95", "22.68", "15.77", "16:57:54", "1.01487", "0.7262"};
+  InstantSetup setup;
   Check(ReadSetupValues(answers, 1, setup, error), "the fixed setup reads", text);
-  RunAndCheck(table, std::vector<SunSetup>(table.Groups.size(), setup), text);
+  RunAndCheck(table, std::vector<InstantSetup>(table.Groups.size(), setup), text);
   return 0;
 }

@@ -12,10 +12,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  SunAnswers answers;
-  SunSetup setup;
+  SetupAnswers answers;
+  InstantSetup setup;
   std::string error;
-  if (!SplitSunAnswers(text, answers, error) || !ReadSetupValues(answers, 1, setup, error)) {
+  if (!SplitSetupAnswers(text, answers, error) || !ReadSetupValues(answers, 1, setup, error)) {
     CheckMessage(error, text);
     return 0;
   }
