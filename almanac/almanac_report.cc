@@ -29,12 +29,13 @@ std::string Padded(std::string text, std::size_t width) {
 }
 
 // One row of the table: the number of transit's question (or none), the
-// name, the value and its unit.
+// name, the value and its unit; a value as wide as its column still has a
+// blank after it.
 std::string Row(int number, const std::string& label, const std::string& value,
                 const std::string& unit) {
   std::string text = number > 0 ? std::to_string(number) : "";
   text = std::string(3 - text.size(), ' ') + text + "  " + Padded(label, LabelWidth) +
-         Padded(value, ValueWidth) + unit;
+         Padded(value + " ", ValueWidth) + unit;
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text + "\n";
 }

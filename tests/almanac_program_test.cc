@@ -208,6 +208,23 @@ TEST(AlmanacProgram, TheTableDatesTheContactsOfAnotherDay) {
   EXPECT_TRUE(HasForm(row("greatest transit", 19), "2012-06-06 01:##:##"));
 }
 
+// A value as wide as its column, or wider, keeps a blank before its unit.
+TEST(AlmanacProgram, AWideValueStandsApartFromItsUnit) {
+  const RunResult run = Almanac({"--site", "52.37400000000,9.76300000000000001", "2016-05-09"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  const std::string label = "  8  geographic latitude";
+  const std::string longitude = "  9  geographic longitude, east positive";
+  // Labels padded to 5 + 54 characters by hand; the latitude is 14
+  // characters, the longitude 19.
+  EXPECT_NE(run.Out.find(label + std::string(59 - label.size(), ' ') + "52.37400000000 deg\n"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find(longitude + std::string(59 - longitude.size(), ' ') +
+                         "9.76300000000000001 deg\n"),
+            std::string::npos)
+      << run.Out;
+}
+
 TEST(AlmanacProgram, ASiteWhereTheSunIsDown) {
   // By hand: the antipode of the Sun at 15:00 UT on 9 May 2016.
   const RunResult run = Almanac({"--site", "-17.58,134.1", "2016-05-09", "15:00:00"});
