@@ -99,20 +99,6 @@ inline int MemoryFile(const char* name) {
   return fd;
 }
 
-inline std::string Contents(int fd) {
-  struct stat status;
-  fstat(fd, &status);
-  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  return bytes;
-}
-
 // Reduces the campaign as transit-campaign does, with --csv and --svg, and
 // checks what it wrote.
 inline void RunAndCheck(const ObservationTable& table, const std::vector<InstantSetup>& setups,

@@ -43,20 +43,6 @@ int MemoryFile(const char* name) {
   return fd;
 }
 
-std::string Contents(int fd) {
-  struct stat status;
-  fstat(fd, &status);
-  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  return bytes;
-}
-
 struct Run {
   int Status;
   std::string Out, Err;
