@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,20 @@ bool WaitFor(Terminal& t, std::string_view text) {
   }
 }
 
+// Waits until the line editor reads the terminal: libedit takes it out of
+// canonical mode for every answer.  A Ctrl-D typed before that would reach
+// the line discipline in canonical mode, which keeps it as a NUL byte for a
+// reader that switches over afterwards, and the end of input would be lost.
+bool WaitForLineEditor(const Terminal& t) {
+  const auto deadline = std::chrono::steady_clock::now() + WaitLimit;
+  termios mode{};
+  while (tcgetattr(t.Master, &mode) == 0 && (mode.c_lflag & ICANON) != 0) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
 void Type(Terminal& t, std::string_view keys) {
   ASSERT_EQ(write(t.Master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
 }
@@ -135,8 +150,10 @@ TEST_F(TerminalTest, CtrlDAnswersEnterOnceAndTheNextQuestionWaits) {
     Type(t, "\r");  // the right ascension keeps its default
     if (!outputToFile) {
       ASSERT_TRUE(WaitFor(t, Ask("Declination in deg: ", "17.48")));
+      ASSERT_TRUE(WaitForLineEditor(t));
+    } else {
+      std::this_thread::sleep_for(100ms);
     }
-    std::this_thread::sleep_for(100ms);
     Type(t, CtrlD);
     if (!outputToFile) {
       ASSERT_TRUE(WaitFor(t, Ask("Angular radius of the Sun in arcminutes: ", "15.84")));
@@ -166,6 +183,7 @@ TEST_F(TerminalTest, CtrlDAtALaterTimeQuestionEndsTheRun) {
   EnterAt(t, 17);
   ASSERT_TRUE(WaitFor(t, "1 Astronomical Unit (AU) : 23745 RE"));
   ASSERT_TRUE(WaitFor(t, Ask("Time (UT in hh:mm:ss): ", "14:00:00")));
+  ASSERT_TRUE(WaitForLineEditor(t));
   Type(t, CtrlD);
   EXPECT_EQ(Finish(t), 0);
 }
