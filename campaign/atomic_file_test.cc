@@ -7,23 +7,13 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
+
+#include "campaign/test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Folder {
-  fs::path Path;
-  ~Folder() { fs::remove_all(Path); }
-};
-
-std::string MakeFolderPath() {
-  std::string pattern = (fs::temp_directory_path() / "campaign-test-XXXXXX").string();
-  EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-  return pattern;
-}
 
 std::string Contents(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);

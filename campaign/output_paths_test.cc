@@ -5,22 +5,12 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
+
+#include "campaign/test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Folder {
-  fs::path Path;
-  ~Folder() { fs::remove_all(Path); }
-};
-
-std::string MakeFolderPath() {
-  std::string pattern = (fs::temp_directory_path() / "campaign-test-XXXXXX").string();
-  EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-  return pattern;
-}
 
 // Where and how each kind of path is written.
 TEST(OutputPathTest, EveryKindOfPath) {
