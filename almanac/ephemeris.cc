@@ -39,10 +39,14 @@ Instant InstantOfUtMjd(double mjd) {
   return {ERFA_DJM0, mjd, ERFA_DJM0, mjd + deltaT};
 }
 
-Instant InstantOf(const CivilDate& date, double secondsOfDay) {
+double UtMjdOf(const CivilDate& date, double secondsOfDay) {
   double mjdZero = 0.0, mjd = 0.0;
   eraCal2jd(date.Year, date.Month, date.Day, &mjdZero, &mjd);
-  return InstantOfUtMjd(mjd + secondsOfDay / SecondsPerDay);
+  return mjd + secondsOfDay / SecondsPerDay;
+}
+
+Instant InstantOf(const CivilDate& date, double secondsOfDay) {
+  return InstantOfUtMjd(UtMjdOf(date, secondsOfDay));
 }
 
 EarthAndSun EarthState(const Instant& instant) {

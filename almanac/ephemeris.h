@@ -34,6 +34,10 @@ struct RaDec {
 // Notes: TT - UT from DeltaTSeconds for that moment.
 Instant InstantOf(const CivilDate& date, double secondsOfDay);
 
+// UtMjdOf: the modified Julian date of UT secondsOfDay seconds after 0 h UT
+// of date.
+double UtMjdOf(const CivilDate& date, double secondsOfDay);
+
 // InstantOfUtMjd: the instant at a modified Julian date of UT.
 Instant InstantOfUtMjd(double mjd);
 

@@ -24,19 +24,21 @@ struct SiteVector {
   Vector3 Up;
 };
 
-SiteVector SiteOfDate(const Site& site, double siderealTime) {
+SiteVector SiteOfDate(const Site& site, double siderealTime, double scale) {
   const double lat = site.LatitudeDeg * Deg, lon = site.LongitudeDeg * Deg;
   if (site.DistanceRe > SiteOnEarthLimit) {
     const double r = site.DistanceRe * EarthRadiusMetres / MetresPerAu;
     const Vector3 direction = {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon),
                                std::sin(lat)};
-    return {Scale(direction, r), {0.0, 0.0, 0.0}, direction};
+    return {Scale(direction, r * scale), {0.0, 0.0, 0.0}, direction};
   }
   double fixed[3];
-  eraGd2gc(ERFA_WGS84, lon, lat, 0.0, fixed);
+  eraGd2gc(ERFA_WGS84, lon, lat, site.HeightMetres, fixed);
   const double c = std::cos(siderealTime), s = std::sin(siderealTime);
-  const Vector3 place = Scale({c * fixed[0] - s * fixed[1], s * fixed[0] + c * fixed[1], fixed[2]},
-                              1.0 / MetresPerAu);
+  const Vector3 place =
+      Scale(Scale({c * fixed[0] - s * fixed[1], s * fixed[0] + c * fixed[1], fixed[2]},
+                  1.0 / MetresPerAu),
+            scale);
   const double w = EarthRotationRadPerSecond * SecondsPerDay;
   const double theta = siderealTime + lon;
   return {place,
@@ -48,8 +50,12 @@ SiteVector SiteOfDate(const Site& site, double siderealTime) {
 
 SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDay,
                            const Site& site) {
-  const Instant instant = InstantOf(date, secondsOfDay);
-  const SiteVector local = SiteOfDate(site, ApparentSiderealTime(instant));
+  return ComputeSitePlaceAt(planet, UtMjdOf(date, secondsOfDay), site, 1.0);
+}
+
+SitePlace ComputeSitePlaceAt(Planet planet, double utMjd, const Site& site, double scale) {
+  const Instant instant = InstantOfUtMjd(utMjd);
+  const SiteVector local = SiteOfDate(site, ApparentSiderealTime(instant), scale);
   const EarthAndSun state = EarthState(instant);
   const PlaceAndMotion observer = {Add(state.Earth.Place, FromTrueOfDate(instant, local.Place)),
                                    Add(state.Earth.Motion, FromTrueOfDate(instant, local.Motion))};

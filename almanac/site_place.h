@@ -11,13 +11,14 @@
 
 // A site as transit takes it: at SiteOnEarthLimit Earth radii or nearer on
 // the Earth (geodetic latitude and longitude, east positive, on the WGS84
-// ellipsoid at height 0); farther, up to FarthestSiteRe, in space at that
-// geocentric distance, with the latitude as declination and the longitude as
-// right ascension of date.
+// ellipsoid at its height above it); farther, up to FarthestSiteRe, in space
+// at that geocentric distance, with the latitude as declination and the
+// longitude as right ascension of date.
 struct Site {
   double LatitudeDeg;
   double LongitudeDeg;
-  double DistanceRe;  // Earth radii of 6378.137 km
+  double DistanceRe;          // Earth radii of 6378.137 km
+  double HeightMetres = 0.0;  // above the ellipsoid; only for a site on the Earth
 };
 // Earth radii: the reduction's limit, rounded to the nearest double.
 constexpr double SiteOnEarthLimit = static_cast<double>(SpaceSiteLimit);
@@ -56,6 +57,17 @@ SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDa
 // far below what moves the reduced parallax by 0.01%.
 // Returned: the texts; finite, set false when x or y is not finite (see
 //           FixedText).
+// ComputeSitePlaceAt: as ComputeSitePlace, at any instant and with the
+// site's geocentric place and motion multiplied by scale.
+// Given:    planet; utMjd, a modified Julian date of UT; site; scale, 1 for
+//           the site itself, 0 for the geocentre.
+// Returned: the place, seen from the scaled site.
+// Notes:    A trial solar parallax k times the almanac's own (the IAU
+//           value) is the same as every site at k times its geocentric
+//           vector: the geocentre stays, the Sun's distance in Earth radii
+//           is divided by k.  ComputeSitePlace is this at scale 1.
+SitePlace ComputeSitePlaceAt(Planet planet, double utMjd, const Site& site, double scale);
+
 std::array<std::string, 2> DiscTexts(const SitePlace& place, bool& finite);
 
 // PlanetOnDiscLines: x and y of ComputeSitePlace as --answers writes them;

@@ -9,8 +9,8 @@
 #include "almanac/request_resolution.h"
 #include "almanac/setup_answers.h"
 #include "almanac/transit_search.h"
-#include "campaign/input_file.h"
 #include "toolkit/clock_time.h"
+#include "toolkit/input_file.h"
 #include "toolkit/shown_text.h"
 
 namespace {

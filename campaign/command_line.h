@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "almanac/planet.h"
+#include "toolkit/input_file.h"
 
 constexpr std::string_view ProgramName = "transit-campaign";
-constexpr std::string_view StandardInputName = "-";  // the observations from standard input
 
 // The help text: the options, the columns of the observations and of the
 // CSV output with their units, and the exit statuses.

@@ -19,14 +19,14 @@
 #include "campaign/campaign_run.h"
 #include "campaign/campaign_setup.h"
 #include "campaign/command_line.h"
-#include "campaign/csv_reader.h"
-#include "campaign/input_file.h"
 #include "campaign/observation_table.h"
 #include "campaign/output_files.h"
 #include "campaign/output_stream.h"
 #include "campaign/svg_picture.h"
 #include "campaign/text_report.h"
 #include "toolkit/command_line.h"
+#include "toolkit/csv_reader.h"
+#include "toolkit/input_file.h"
 #include "toolkit/out_of_memory.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "campaign/field_values.h"
 #include "toolkit/clock_time.h"
+#include "toolkit/field_values.h"
 #include "toolkit/shown_text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/csv_reader.h"
+#include "toolkit/csv_reader.h"
 
 // A site's distance from the geocentre when the table gives none, Earth radii.
 constexpr long double DefaultSiteDistance = 1.0L;

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "campaign/csv_reader.h"
 #include "toolkit/console.h"
+#include "toolkit/csv_reader.h"
 #include "transit/observation_dialogue.h"
 #include "transit/setup_dialogue.h"
 #include "transit/start_program.h"

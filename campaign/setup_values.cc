@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
-#include "campaign/field_values.h"
 #include "geometry/angle_units.h"
 #include "toolkit/clock_time.h"
+#include "toolkit/field_values.h"
 #include "toolkit/shown_text.h"
 
 namespace {

@@ -1,6 +1,6 @@
-// The numbers of the campaign's text fields (its times: toolkit/clock_time.h).
-#ifndef CAMPAIGN_FIELD_VALUES_H_
-#define CAMPAIGN_FIELD_VALUES_H_
+// The numbers of a table's text fields (its times: toolkit/clock_time.h).
+#ifndef TOOLKIT_FIELD_VALUES_H_
+#define TOOLKIT_FIELD_VALUES_H_
 
 #include <optional>
 #include <string_view>
@@ -11,4 +11,4 @@
 // Returned: the value, or nothing when the text is not a number.
 std::optional<long double> ReadFieldNumber(std::string_view text, bool decimalComma);
 
-#endif  // CAMPAIGN_FIELD_VALUES_H_
+#endif  // TOOLKIT_FIELD_VALUES_H_

@@ -1,4 +1,4 @@
-#include "campaign/field_values.h"
+#include "toolkit/field_values.h"
 
 #include "toolkit/real_parser.h"
 

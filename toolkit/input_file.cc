@@ -1,4 +1,4 @@
-#include "campaign/input_file.h"
+#include "toolkit/input_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "campaign/command_line.h"
 #include "toolkit/out_of_memory.h"
 
 namespace {

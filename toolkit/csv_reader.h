@@ -1,6 +1,6 @@
 // Reading a table of comma- or semicolon-separated values (RFC 4180 quoting).
-#ifndef CAMPAIGN_CSV_READER_H_
-#define CAMPAIGN_CSV_READER_H_
+#ifndef TOOLKIT_CSV_READER_H_
+#define TOOLKIT_CSV_READER_H_
 
 #include <cstddef>
 #include <string>
@@ -42,4 +42,4 @@ bool ParseCsv(std::string_view text, CsvTable& table, std::string& error);
 // surrogates, nothing above U+10FFFF).
 bool ValidUtf8(std::string_view text);
 
-#endif  // CAMPAIGN_CSV_READER_H_
+#endif  // TOOLKIT_CSV_READER_H_

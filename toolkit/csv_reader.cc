@@ -1,4 +1,4 @@
-#include "campaign/csv_reader.h"
+#include "toolkit/csv_reader.h"
 
 #include <algorithm>
 

@@ -1,8 +1,12 @@
 // Reading a whole input file, or standard input.
-#ifndef CAMPAIGN_INPUT_FILE_H_
-#define CAMPAIGN_INPUT_FILE_H_
+#ifndef TOOLKIT_INPUT_FILE_H_
+#define TOOLKIT_INPUT_FILE_H_
 
 #include <string>
+#include <string_view>
+
+// The name that stands for standard input in place of a path.
+constexpr std::string_view StandardInputName = "-";
 
 // ReadWholeFile: the bytes of a file; "-" is standard input.
 // Returned: text; error, empty on success, else the system's reason.
@@ -16,4 +20,4 @@ std::string InputName(const std::string& path);
 // Returned: "NAME:LINE: what", or "NAME: what".
 std::string LocatedMessage(const std::string& name, const std::string& error);
 
-#endif  // CAMPAIGN_INPUT_FILE_H_
+#endif  // TOOLKIT_INPUT_FILE_H_
