@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "campaign/table_columns.h"
 #include "toolkit/clock_time.h"
 #include "toolkit/field_values.h"
 #include "toolkit/shown_text.h"
@@ -30,14 +31,6 @@ constexpr std::uint64_t SecondsPerDay = 86400;
 // Where each column stands in a record; -1 when the header lacks it.
 using ColumnPlaces = std::array<int, ColumnCount>;
 
-std::string Lowercase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 std::string RecordError(const CsvRecord& record, const std::string& what) {
   return std::to_string(record.Line) + ": " + what;
 }
@@ -49,27 +42,21 @@ std::string FieldError(const CsvRecord& record, Column column, std::string_view 
 }
 
 bool ReadHeader(const CsvRecord& header, ColumnPlaces& places, std::string& error) {
-  places.fill(-1);
-  for (std::size_t i = 0; i < header.Fields.size(); ++i) {
-    const std::string name = Lowercase(header.Fields[i]);
-    const auto known = std::find(ColumnNames.begin(), ColumnNames.end(), name);
-    if (known == ColumnNames.end()) {
-      error = RecordError(header, "unknown column '" + ShownUtf8Excerpt(header.Fields[i]) + "'");
-      return false;
-    }
-    int& place = places[known - ColumnNames.begin()];
-    if (place >= 0) {
-      error = RecordError(header, "column '" + name + "' appears twice");
-      return false;
-    }
-    place = static_cast<int>(i);
-  }
+  std::array<ColumnName, ColumnCount> known;
   for (int column = 0; column < ColumnCount; ++column) {
-    if (places[column] < 0 && column != DistanceColumn) {
-      error = RecordError(header, "column '" + std::string(ColumnNames[column]) + "' is missing");
-      return false;
-    }
+    known[column] = {ColumnNames[column], column != DistanceColumn};
   }
+  TableColumns columns;
+  const bool read = ReadTableColumns(header, known, columns, error);
+  // An unknown name is told before a missing one: it is most often the
+  // missing one misspelt.
+  if (!columns.Unknown.empty() && (read || error.ends_with("is missing"))) {
+    error =
+        RecordError(header, "unknown column '" + ShownUtf8Excerpt(columns.Unknown.front()) + "'");
+    return false;
+  }
+  if (!read) return false;
+  std::copy(columns.Places.begin(), columns.Places.end(), places.begin());
   return true;
 }
 

@@ -1,0 +1,51 @@
+// Each site's contacts of a transit: when the planet's limb touches the
+// Sun's as seen from the site (topocentric, apparent, the model of the
+// planet's place on the disc), the greatest transit, and where on the disc
+// and how high in the sky each happens.
+#ifndef ALMANAC_SITE_CONTACTS_H_
+#define ALMANAC_SITE_CONTACTS_H_
+
+#include <array>
+
+#include "almanac/site_place.h"
+#include "almanac/transit_search.h"
+
+// The five events of a transit, in time order.
+enum class SiteEventKind { ContactI, ContactII, Greatest, ContactIII, ContactIV };
+constexpr int SiteEventCount = 5;
+
+struct SiteEvent {
+  bool Exists = false;  // false for II and III where the planet only grazes the disc
+  double UtMjd = 0.0;   // modified Julian date of UT
+  double SunAltitudeDeg = 0.0;    // of the Sun's centre, topocentric, no refraction
+  double PositionAngleDeg = 0.0;  // of the planet's centre from the Sun's, north through east, 0 to 360
+  double ZenithAngleDeg = 0.0;  // the same direction measured from the zenith's, 0 to 360, same sense
+  bool Visible = false;         // the Sun's centre is above the horizon
+};
+
+struct SiteContacts {
+  bool Crosses = false;  // the planet reaches the disc from the site: contacts I and IV exist
+  std::array<SiteEvent, SiteEventCount> Events;
+};
+
+// DirectSiteContacts: a site's contacts by root finding on the full apparent
+// places (ComputeSitePlaceAt's model), the test of the fast ones.
+// Given:    event, the geocentric transit (FindTransits, TransitOnDate);
+//           site, on the Earth; scale, the site's geocentric vector
+//           multiplied by it (1 the site itself, 0 the geocentre).
+// Returned: the contacts, each to 1e-6 day or better.
+// Notes:    The Sun's radius is 959.63" at 1 AU, the planet's that of
+//           PlanetRadiusKm, both at their distances from the (scaled) site.
+SiteContacts DirectSiteContacts(const TransitEvent& event, const Site& site, double scale);
+
+// What is computed once per transit for the contacts of many sites.
+struct ContactGeometry;
+
+// MakeContactGeometry: the geometry of the transit, for FastSiteContacts.
+ContactGeometry MakeContactGeometry(const TransitEvent& event);
+
+// FastSiteContacts: as DirectSiteContacts, from the geometry computed once:
+// each contact within 0.05 s of the direct solution.
+SiteContacts FastSiteContacts(const ContactGeometry& geometry, const Site& site, double scale);
+
+#endif  // ALMANAC_SITE_CONTACTS_H_
