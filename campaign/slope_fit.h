@@ -34,12 +34,12 @@ enum class FitVerdict {
 constexpr double RejectionSigmas = 4.0;
 
 struct SlopeFit {
-  bool Defined = false;  // enough rows used, and a spread of sensitivity within a group
-  double Slope = 0.0;    // k
-  double SlopeError = 0.0;      // formal, from the residuals' scatter and the normal equations
-  double JackknifeError = 0.0;  // over observers; NaN when fewer than two observers are used
-  double UnitSigma = 0.0;       // the scatter of unit weight, sqrt(sum w r^2 / (n - p))
-  std::vector<double> Offsets;  // per group; NaN for a group with no row used
+  bool Defined = false;              // enough rows used, and a spread of sensitivity within a group
+  double Slope = 0.0;                // k
+  double SlopeError = 0.0;           // formal, from the residuals' scatter and the normal equations
+  double JackknifeError = 0.0;       // over observers; NaN when fewer than two observers are used
+  double UnitSigma = 0.0;            // the scatter of unit weight, sqrt(sum w r^2 / (n - p))
+  std::vector<double> Offsets;       // per group; NaN for a group with no row used
   std::vector<double> Residuals;     // per row: y - offset - k S, for every row, used or not
   std::vector<FitVerdict> Verdicts;  // per row
   std::size_t Used = 0;
