@@ -15,12 +15,15 @@ enum class SiteEventKind { ContactI, ContactII, Greatest, ContactIII, ContactIV 
 constexpr int SiteEventCount = 5;
 
 struct SiteEvent {
-  bool Exists = false;  // false for II and III where the planet only grazes the disc
-  double UtMjd = 0.0;   // modified Julian date of UT
-  double SunAltitudeDeg = 0.0;    // of the Sun's centre, topocentric, no refraction
-  double PositionAngleDeg = 0.0;  // of the planet's centre from the Sun's, north through east, 0 to 360
-  double ZenithAngleDeg = 0.0;  // the same direction measured from the zenith's, 0 to 360, same sense
-  bool Visible = false;         // the Sun's centre is above the horizon
+  bool Exists = false;          // false for II and III where the planet only grazes the disc
+  double UtMjd = 0.0;           // modified Julian date of UT
+  double SunAltitudeDeg = 0.0;  // of the Sun's centre, topocentric, no refraction
+  // Of the planet's centre from the Sun's, north through east, 0 to 360.
+  double PositionAngleDeg = 0.0;
+  // The same direction measured from the zenith's on the disc, 0 to 360,
+  // in the same sense: the position angle less the parallactic angle.
+  double ZenithAngleDeg = 0.0;
+  bool Visible = false;  // the Sun's centre is above the horizon
 };
 
 struct SiteContacts {
@@ -39,7 +42,9 @@ struct SiteContacts {
 SiteContacts DirectSiteContacts(const TransitEvent& event, const Site& site, double scale);
 
 // What is computed once per transit for the contacts of many sites.
-struct ContactGeometry;
+struct ContactGeometry {
+  TransitEvent Event;
+};
 
 // MakeContactGeometry: the geometry of the transit, for FastSiteContacts.
 ContactGeometry MakeContactGeometry(const TransitEvent& event);

@@ -53,32 +53,47 @@ SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDa
   return ComputeSitePlaceAt(planet, UtMjdOf(date, secondsOfDay), site, 1.0);
 }
 
-SitePlace ComputeSitePlaceAt(Planet planet, double utMjd, const Site& site, double scale) {
+SiteView ComputeSiteViewAt(Planet planet, double utMjd, const Site& site, double scale) {
   const Instant instant = InstantOfUtMjd(utMjd);
   const SiteVector local = SiteOfDate(site, ApparentSiderealTime(instant), scale);
   const EarthAndSun state = EarthState(instant);
   const PlaceAndMotion observer = {Add(state.Earth.Place, FromTrueOfDate(instant, local.Place)),
                                    Add(state.Earth.Motion, FromTrueOfDate(instant, local.Motion))};
   double sunDistance = 0.0, planetDistance = 0.0;
-  const Vector3 sun =
+  SiteView view;
+  view.Sun =
       TrueOfDate(instant, ApparentDirection(planet, true, instant, state, observer, sunDistance));
-  const Vector3 body = TrueOfDate(
+  view.Body = TrueOfDate(
       instant, ApparentDirection(planet, false, instant, state, observer, planetDistance));
-  const RaDec centre = ToRaDec(sun);
+  view.Up = local.Up;
+  view.SunDistanceAu = Length(Subtract(state.Sun.Place, observer.Place));
+  view.BodyDistanceAu = planetDistance;
+  view.GeocentricSunRadius = SunAngularRadiusRadians(state);
+  view.OnEarth = site.DistanceRe <= SiteOnEarthLimit;
+  return view;
+}
+
+SitePlace ComputeSitePlaceAt(Planet planet, double utMjd, const Site& site, double scale) {
+  const SiteView view = ComputeSiteViewAt(planet, utMjd, site, scale);
+  const RaDec centre = ToRaDec(view.Sun);
   const Vector3 east = {-std::sin(centre.Ra), std::cos(centre.Ra), 0.0};
   const Vector3 north = {-std::sin(centre.Dec) * std::cos(centre.Ra),
                          -std::sin(centre.Dec) * std::sin(centre.Ra), std::cos(centre.Dec)};
-  const double radius = SunAngularRadiusRadians(state);
-  const double along = Dot(body, sun);
+  const double radius = view.GeocentricSunRadius;
+  const double along = Dot(view.Body, view.Sun);
   SitePlace place;
-  place.X = -Dot(body, east) / along / radius;
-  place.Y = Dot(body, north) / along / radius;
+  place.X = -Dot(view.Body, east) / along / radius;
+  place.Y = Dot(view.Body, north) / along / radius;
   place.OnDisc = std::hypot(place.X, place.Y) <= 1.0;
-  place.OnEarth = site.DistanceRe <= SiteOnEarthLimit;
-  // A Sun in the zenith may give a cosine a rounding beyond 1.
-  const double sine = std::clamp(Dot(sun, local.Up), -1.0, 1.0);
-  place.SunAltitudeDeg = place.OnEarth ? std::asin(sine) / Deg : 0.0;
+  place.OnEarth = view.OnEarth;
+  place.SunAltitudeDeg = place.OnEarth ? SunAltitudeDeg(view) : 0.0;
   return place;
+}
+
+double SunAltitudeDeg(const SiteView& view) {
+  // A Sun in the zenith may give a cosine a rounding beyond 1.
+  const double sine = std::clamp(Dot(view.Sun, view.Up), -1.0, 1.0);
+  return std::asin(sine) / Deg;
 }
 
 std::array<std::string, 2> DiscTexts(const SitePlace& place, bool& finite) {
