@@ -28,6 +28,5 @@ std::string_view NameProblem(std::string_view name) {
 }
 
 std::string UnknownColumnWarning(std::size_t headerLine, std::string_view name) {
-  return std::to_string(headerLine) + ": column '" + ShownUtf8Excerpt(name) +
-         "' is not known and is ignored";
+  return std::to_string(headerLine) + ": unknown column '" + ShownUtf8Excerpt(name) + "' ignored";
 }
