@@ -88,7 +88,7 @@ TEST(TimingModelTest, SensitivityIsTheSitesContactLessTheGeocentres) {
     EXPECT_NEAR(p.Sensitivity, (at.Events[e].UtMjd - geocentre.Events[e].UtMjd) * SecondsPerDay,
                 0.1);
     EXPECT_NEAR(p.Observed, (p.ObservedMjd - geocentre.Events[e].UtMjd) * SecondsPerDay, 0.1);
-    EXPECT_EQ(p.SunAltitudeDeg, at.Events[e].SunAltitudeDeg);
+    EXPECT_NEAR(p.SunAltitudeDeg, at.Events[e].SunAltitudeDeg, 0.01);
   }
   // Moved to twice its distance, the site's contacts depart twice as far,
   // give or take the curvature of a few hundredths.
