@@ -6,10 +6,10 @@
 #include <unordered_map>
 
 #include "campaign/contact_clock.h"
-#include "campaign/table_columns.h"
 #include "campaign/table_fields.h"
 #include "toolkit/field_values.h"
 #include "toolkit/shown_text.h"
+#include "toolkit/table_columns.h"
 
 namespace {
 
