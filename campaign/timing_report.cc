@@ -1,8 +1,10 @@
 #include "campaign/timing_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "almanac/ephemeris.h"
 #include "campaign/campaign_statistics.h"
@@ -161,6 +163,15 @@ std::string Offsets(const SlopeFit& fit) {
   return text;
 }
 
+// How many observers have a timing used.
+std::size_t ObserversUsed(const TimingTable& table, const TimingFit& fit) {
+  std::vector<bool> used(table.Observers.size(), false);
+  for (std::size_t i = 0; i < table.Rows.size(); ++i) {
+    if (fit.Rows[i].Verdict == TimingVerdict::Used) used[table.Rows[i].Observer] = true;
+  }
+  return static_cast<std::size_t>(std::count(used.begin(), used.end(), true));
+}
+
 void WriteFit(OutputStream& out, const TimingTable& table, const TimingFit& fit) {
   const SlopeFit& f = fit.Fit;
   const SlopeParallax p = FittedParallax(fit);
@@ -169,7 +180,7 @@ void WriteFit(OutputStream& out, const TimingTable& table, const TimingFit& fit)
   Write(out, '\n');
   Line(out, "Least squares: the parallax and an offset for each contact, from " +
                 Count(f.Used, "timing", "timings") + " of " +
-                Count(f.ObserversUsed, "observer", "observers"));
+                Count(ObserversUsed(table, fit), "observer", "observers"));
   if (!p.Defined) {
     Line(out,
          "Solar parallax: undefined (too few timings used, or none of a contact at sites of "

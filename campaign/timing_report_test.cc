@@ -154,8 +154,11 @@ TEST(TimingReportTest, TheAstronomicalUnitLine) {
     Reduced r = Make();
     r.Fit.Fit.Defined = c.Defined;
     r.Fit.Fit.JackknifeError = c.Jackknife;
+    if (!c.Defined) r.Fit.Fit.ObserversUsed = 0;  // FitSlope counts them only when defined
     OutputStream out;
     WriteTimingReport(out, r.Table, r.Fit, r.Halley, r.Delisle);
+    // The observers of the timings used, whether the fit is defined or not.
+    EXPECT_NE(out.Buffer.find(", from 3 timings of 2 observers\n"), std::string::npos);
     const std::size_t at = out.Buffer.find("\nAstronomical unit");
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(out.Buffer.substr(at + 1, c.Line.size()), c.Line);
