@@ -28,12 +28,19 @@ std::vector<FitRow> FitRows(const TimingTable& table, const TimingModel& model,
   return rows;
 }
 
+// Whether the sites may be moved to a fitted k: one far from the
+// almanac's own parallax says more of the timings than of the Sun, and the
+// line through k = 1 stands for it.
+bool Movable(const SlopeFit& fit) {
+  return fit.Defined && fit.Slope >= LowestMovedK && fit.Slope <= HighestMovedK;
+}
+
 // Fits, moves the sites to the k found and fits again, until k stays.
 void Iterate(TimingFit& result, const TimingTable& table) {
   std::vector<FitRow> rows = FitRows(table, result.Model, result.Weights);
   result.Fit = FitSlope(rows, ContactCount);
   result.Evaluations = 1;
-  while (result.Fit.Defined && result.Evaluations < MaxTimingEvaluations) {
+  while (Movable(result.Fit) && result.Evaluations < MaxTimingEvaluations) {
     const double k = result.Fit.Slope;
     ScaleSensitivities(result.Model, k);
     ++result.Evaluations;

@@ -43,6 +43,10 @@ struct TimingFit {
 
 // The most evaluations of the sites' contacts; k settles in two.
 constexpr int MaxTimingEvaluations = 5;
+// The sites are moved only to a fitted k in this range (the fast contacts'
+// whole range of scales, LargestFastScale).
+constexpr double LowestMovedK = 0.5;
+constexpr double HighestMovedK = LargestFastScale;
 
 // FitTimings: the parallax of the timings.
 // Given:    table; event, the transit; date, the UT date the campaign gave.
@@ -52,7 +56,8 @@ constexpr int MaxTimingEvaluations = 5;
 //           weight is 1.  The first fit takes the sensitivities at k = 1;
 //           each next one those at the k before, until k moves by less than
 //           a hundredth of its formal error (the line of the model is
-//           then exact at the fitted k).  A rejected timing is HoursOff
+//           then exact at the fitted k); a k outside LowestMovedK to
+//           HighestMovedK is left as the first fit gives it.  A rejected timing is HoursOff
 //           when it lies within RejectionSigmas of its scatter
 //           (UnitSigma / sqrt(weight)) of a whole number of hours from its
 //           prediction, ContactSwapped when of another contact's

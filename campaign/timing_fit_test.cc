@@ -182,6 +182,26 @@ TEST(TimingFitTest, TheFittedLineGoesThroughTheContactsAtTheFittedParallax) {
   }
 }
 
+// Timings that say nothing of the parallax (every one at the same instant)
+// fit a k of 0: the sites are not moved there, and every sensitivity stays
+// that of the sites themselves.
+TEST(TimingFitTest, AFitFarFromTheAlmanacsParallaxMovesNoSite) {
+  const TransitEvent event = Venus2012();
+  TableBuilder b;
+  for (std::size_t i = 0; i < 6; ++i) {
+    for (std::size_t c : {0u, 3u}) {
+      b.Add(Places[i].Name, Places[i].Latitude, Places[i].Longitude, c,
+            UtMjdOf({2012, 6, 6}, 3600.0));
+    }
+  }
+  const TimingFit fit = FitTimings(b.Table, event, TransitDate);
+  ASSERT_TRUE(fit.Fit.Defined);
+  EXPECT_NEAR(fit.Fit.Slope, 0.0, 1e-9);
+  EXPECT_EQ(fit.Evaluations, 1);
+  EXPECT_EQ(fit.Model.Scale, 1.0);
+  for (const TimingPrediction& p : fit.Model.Rows) EXPECT_TRUE(std::isfinite(p.Sensitivity));
+}
+
 TEST(TimingFitTest, WeightsFromTheUncertainties) {
   TimingTable table;
   for (long double u : {2.0L, 0.0L, 4.0L, 1.0L}) {

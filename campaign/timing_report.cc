@@ -201,10 +201,14 @@ void WriteFit(OutputStream& out, const TimingTable& table, const TimingFit& fit)
                                     : "undefined (jackknife, too few observers)";
   Line(out, "Solar parallax: " + Arcseconds(p.Parallax, ParallaxDecimals) + " +/- " +
                 Arcseconds(f.SlopeError * pi0, ParallaxDecimals) + " (formal), +/- " + jackknife);
-  Line(out, "Astronomical unit: " + Whole(p.AstronomicalUnit, "RE") + " +/- " +
-                Whole(p.AstronomicalUnitError, "RE"));
-  Line(out, "In km: " + Whole(p.AstronomicalUnit * EarthRadiusKm, "km") + " +/- " +
-                Whole(p.AstronomicalUnitError * EarthRadiusKm, "km"));
+  if (std::isfinite(p.AstronomicalUnit) && std::isfinite(p.AstronomicalUnitError)) {
+    Line(out, "Astronomical unit: " + Whole(p.AstronomicalUnit, "RE") + " +/- " +
+                  Whole(p.AstronomicalUnitError, "RE"));
+    Line(out, "In km: " + Whole(p.AstronomicalUnit * EarthRadiusKm, "km") + " +/- " +
+                  Whole(p.AstronomicalUnitError * EarthRadiusKm, "km"));
+  } else {
+    Line(out, "Astronomical unit: undefined");  // a parallax of 0
+  }
   std::string iau = "IAU value of piS: " + Arcseconds(pi0, IauDecimals);
   if (std::isfinite(p.IauDeviation)) {
     iau += "; the fit is " + FormatFixed(std::fabs(p.IauDeviation), 0, DeviationDecimals) +

@@ -141,18 +141,20 @@ TEST(TimingReportTest, TheAstronomicalUnitLine) {
   struct Case {
     const char* Name;
     bool Defined;
-    double Jackknife;
+    double Slope, Jackknife;
     std::string Line;
   };
   const Case cases[] = {
-      {"jackknife", true, 0.0005, "Astronomical unit: 23431 RE +/- 12 RE\n"},
-      {"formal", true, NaN, "Astronomical unit: 23431 RE +/- 9 RE\n"},  // 0.0004 of 23431.36
-      {"undefined", false, NaN, "Astronomical unit: undefined\n"},
+      {"jackknife", true, 1.001, 0.0005, "Astronomical unit: 23431 RE +/- 12 RE\n"},
+      {"formal", true, 1.001, NaN, "Astronomical unit: 23431 RE +/- 9 RE\n"},  // 0.0004 of it
+      {"undefined", false, 1.001, NaN, "Astronomical unit: undefined\n"},
+      {"a parallax of 0", true, 0.0, 0.0005, "Astronomical unit: undefined\nIAU value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Reduced r = Make();
     r.Fit.Fit.Defined = c.Defined;
+    r.Fit.Fit.Slope = c.Slope;
     r.Fit.Fit.JackknifeError = c.Jackknife;
     if (!c.Defined) r.Fit.Fit.ObserversUsed = 0;  // FitSlope counts them only when defined
     OutputStream out;
