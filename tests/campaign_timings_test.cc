@@ -336,6 +336,28 @@ TEST(CampaignTimingsTest, ASpreadsheetsTimingsReadAlike) {
   }
 }
 
+// A failed write to standard output is reported, and neither output file
+// is made: all or none.
+TEST(CampaignTimingsTest, AFullDiscWritesNoFile) {
+  Scratch scratch;
+  WriteFile(scratch.Path("t.csv"), Header + "\n" + Row + "Sydney,-33.87,151.21,I,22:20:00\n");
+  const RunResult full = RunProgram(
+      CAMPAIGN_BINARY,
+      {.Arguments = {"--date", "2012-06-06", "--csv", "out.csv", "--svg", "out.svg", "t.csv"},
+       .WorkingDirectory = scratch.Folder.Path,
+       .Out = OutputKind::DevFull});
+  EXPECT_EQ(full.ExitStatus, 1);
+  EXPECT_EQ(full.Err, "transit-campaign: standard output: No space left on device\n");
+  EXPECT_FALSE(FileExists(scratch.Path("out.csv")));
+  EXPECT_FALSE(FileExists(scratch.Path("out.svg")));
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator(scratch.Folder.Path)) {
+    ++files;
+  }
+  EXPECT_EQ(files, 1u);  // t.csv alone: no temporary file
+}
+
 TEST(CampaignTimingsTest, HelpNamesTheColumnsOfTimings) {
   Scratch scratch;
   const RunResult help = RunCampaign(scratch, {"--help"});
