@@ -67,8 +67,8 @@ bool RunTimingCampaign(const CommandLine& options, const CsvTable& csv, OutputFi
   ResolvedRequest resolved;
   if (!ReadTimings(options, csv, table, date, resolved, error)) return false;
   for (const std::string& column : table.UnknownColumns) {
-    warn("warning: " + LocatedMessage(InputName(options.Observations),
-                                      UnknownColumnWarning(table.HeaderLine, column)));
+    warn(LocatedMessage(InputName(options.Observations),
+                        UnknownColumnWarning(table.HeaderLine, column)));
   }
   SetMemoryUse("the timings");
   const TimingFit fit = FitTimings(table, resolved.Event, date);

@@ -19,7 +19,7 @@
 // Notes:    Everything is read and checked before anything is written: a
 //           fault of the input writes nothing and makes no output file.  A
 //           column the table does not know is ignored with a warning, as
-//           "warning: NAME:LINE: unknown column 'notes' ignored".  Timings
+//           "NAME:LINE: unknown column 'notes' ignored" (as for positions).  Timings
 //           need the ephemeris: with --setup the run is refused.  The
 //           report goes to standard output, then --csv and --svg are
 //           committed together.

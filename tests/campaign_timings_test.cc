@@ -154,7 +154,7 @@ TEST(CampaignTimingsTest, PredictedTimingsGiveTheIauValueAndTheirFaultsAreNamed)
   const RunResult run = RunCampaign(
       scratch, {"--date", "2012-06-06", "--csv", "out.csv", "--svg", "out.svg", "timings.csv"});
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
-  EXPECT_EQ(run.Err, "transit-campaign: warning: timings.csv:1: unknown column 'notes' ignored\n");
+  EXPECT_EQ(run.Err, "transit-campaign: timings.csv:1: unknown column 'notes' ignored\n");
   const std::vector<std::string> lines = Lines(run.Out);
   ASSERT_GT(lines.size(), 20u) << run.Out;
   EXPECT_EQ(lines[0], "Contact timings of the transit of Venus of 2012-06-06");
