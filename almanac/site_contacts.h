@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "almanac/chebyshev.h"
 #include "almanac/site_place.h"
 #include "almanac/transit_search.h"
 
@@ -15,12 +16,15 @@ enum class SiteEventKind { ContactI, ContactII, Greatest, ContactIII, ContactIV 
 constexpr int SiteEventCount = 5;
 
 struct SiteEvent {
-  bool Exists = false;  // false for II and III where the planet only grazes the disc
-  double UtMjd = 0.0;   // modified Julian date of UT
-  double SunAltitudeDeg = 0.0;    // of the Sun's centre, topocentric, no refraction
-  double PositionAngleDeg = 0.0;  // of the planet's centre from the Sun's, north through east, 0 to 360
-  double ZenithAngleDeg = 0.0;  // the same direction measured from the zenith's, 0 to 360, same sense
-  bool Visible = false;         // the Sun's centre is above the horizon
+  bool Exists = false;          // false for II and III where the planet only grazes the disc
+  double UtMjd = 0.0;           // modified Julian date of UT
+  double SunAltitudeDeg = 0.0;  // of the Sun's centre, topocentric, no refraction
+  // Of the planet's centre from the Sun's, north through east, 0 to 360.
+  double PositionAngleDeg = 0.0;
+  // The same direction measured from the zenith's on the disc, 0 to 360,
+  // in the same sense: the position angle less the parallactic angle.
+  double ZenithAngleDeg = 0.0;
+  bool Visible = false;  // the Sun's centre is above the horizon
 };
 
 struct SiteContacts {
@@ -34,12 +38,35 @@ struct SiteContacts {
 //           site, on the Earth; scale, the site's geocentric vector
 //           multiplied by it (1 the site itself, 0 the geocentre).
 // Returned: the contacts, each to 1e-6 day or better.
-// Notes:    The Sun's radius is 959.63" at 1 AU, the planet's that of
-//           PlanetRadiusKm, both at their distances from the (scaled) site.
+// Notes:    1) The Sun's radius is 959.63" at 1 AU, the planet's that of
+//              PlanetRadiusKm, both at their distances from the (scaled)
+//              site.
+//           2) A site in space has no horizon: each event is visible, the
+//              Sun's altitude 0, and the zenith angle is measured from the
+//              direction away from the geocentre.
 SiteContacts DirectSiteContacts(const TransitEvent& event, const Site& site, double scale);
 
-// What is computed once per transit for the contacts of many sites.
-struct ContactGeometry;
+// What is computed once per transit for the contacts of many sites: the
+// geocentric ephemeris over the transit as Chebyshev series in UT, from
+// which a site's apparent places follow by the same steps as
+// ComputeSiteViewAt for about a thousand floating operations, where the
+// full ephemeris takes a hundred times as many.
+struct ContactGeometry {
+  TransitEvent Event;
+  ChebyshevSpan Span;    // every site's contacts at a scale up to LargestFastScale
+  ChebyshevSpan Behind;  // the span less the light time, for the planet
+  // Barycentric, ICRS, AU and AU per day: the Earth and the Sun.
+  std::array<ChebyshevValues, 3> EarthPlace, EarthMotion, SunPlace, SunMotion;
+  // The planet from the Sun at TT less the light time, ICRS, AU.
+  std::array<ChebyshevValues, 3> PlanetFromSun;
+  // Bias, precession and nutation, ICRS to the true equator of date, by rows.
+  std::array<ChebyshevValues, 9> ToTrueOfDate;
+  ChebyshevValues SiderealTime;  // Greenwich apparent, radians, without its turns taken out
+};
+
+// The largest scale of a site's vector that the geometry serves; beyond it,
+// and for a site in space, FastSiteContacts takes the direct solution.
+constexpr double LargestFastScale = 1.5;
 
 // MakeContactGeometry: the geometry of the transit, for FastSiteContacts.
 ContactGeometry MakeContactGeometry(const TransitEvent& event);

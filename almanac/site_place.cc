@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double EarthRotationRadPerSecond = 7.292115e-5;  // the Earth's sidereal rotation
 constexpr double Deg = ERFA_DD2R;
 constexpr int DiscDecimals = 9;
 
@@ -32,53 +31,79 @@ SiteVector SiteOfDate(const Site& site, double siderealTime, double scale) {
                                std::sin(lat)};
     return {Scale(direction, r * scale), {0.0, 0.0, 0.0}, direction};
   }
-  double fixed[3];
-  eraGd2gc(ERFA_WGS84, lon, lat, site.HeightMetres, fixed);
-  const double c = std::cos(siderealTime), s = std::sin(siderealTime);
-  const Vector3 place =
-      Scale(Scale({c * fixed[0] - s * fixed[1], s * fixed[0] + c * fixed[1], fixed[2]},
-                  1.0 / MetresPerAu),
-            scale);
-  const double w = EarthRotationRadPerSecond * SecondsPerDay;
-  const double theta = siderealTime + lon;
-  return {place,
-          {-w * place.Y, w * place.X, 0.0},
-          {std::cos(lat) * std::cos(theta), std::cos(lat) * std::sin(theta), std::sin(lat)}};
+  const PlaceAndMotion turned = TurnWithTheEarth(EarthFixedPlace(site), siderealTime, scale);
+  return {turned.Place, turned.Motion, VerticalOfDate(site, siderealTime)};
 }
 
 }  // namespace
+
+Vector3 EarthFixedPlace(const Site& site) {
+  double fixed[3];
+  eraGd2gc(ERFA_WGS84, site.LongitudeDeg * Deg, site.LatitudeDeg * Deg, site.HeightMetres, fixed);
+  return {fixed[0], fixed[1], fixed[2]};
+}
+
+PlaceAndMotion TurnWithTheEarth(const Vector3& fixed, double siderealTime, double scale) {
+  const double c = std::cos(siderealTime), s = std::sin(siderealTime);
+  const Vector3 place = Scale(
+      Scale({c * fixed.X - s * fixed.Y, s * fixed.X + c * fixed.Y, fixed.Z}, 1.0 / MetresPerAu),
+      scale);
+  const double w = EarthRotationRadPerSecond * SecondsPerDay;
+  return {place, {-w * place.Y, w * place.X, 0.0}};
+}
+
+Vector3 VerticalOfDate(const Site& site, double siderealTime) {
+  const double lat = site.LatitudeDeg * Deg, lon = site.LongitudeDeg * Deg;
+  const double theta = siderealTime + lon;
+  return {std::cos(lat) * std::cos(theta), std::cos(lat) * std::sin(theta), std::sin(lat)};
+}
 
 SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDay,
                            const Site& site) {
   return ComputeSitePlaceAt(planet, UtMjdOf(date, secondsOfDay), site, 1.0);
 }
 
-SitePlace ComputeSitePlaceAt(Planet planet, double utMjd, const Site& site, double scale) {
+SiteView ComputeSiteViewAt(Planet planet, double utMjd, const Site& site, double scale) {
   const Instant instant = InstantOfUtMjd(utMjd);
   const SiteVector local = SiteOfDate(site, ApparentSiderealTime(instant), scale);
   const EarthAndSun state = EarthState(instant);
   const PlaceAndMotion observer = {Add(state.Earth.Place, FromTrueOfDate(instant, local.Place)),
                                    Add(state.Earth.Motion, FromTrueOfDate(instant, local.Motion))};
   double sunDistance = 0.0, planetDistance = 0.0;
-  const Vector3 sun =
+  SiteView view;
+  view.Sun =
       TrueOfDate(instant, ApparentDirection(planet, true, instant, state, observer, sunDistance));
-  const Vector3 body = TrueOfDate(
+  view.Body = TrueOfDate(
       instant, ApparentDirection(planet, false, instant, state, observer, planetDistance));
-  const RaDec centre = ToRaDec(sun);
+  view.Up = local.Up;
+  view.SunDistanceAu = Length(Subtract(state.Sun.Place, observer.Place));
+  view.BodyDistanceAu = planetDistance;
+  view.GeocentricSunRadius = SunAngularRadiusRadians(state);
+  view.OnEarth = site.DistanceRe <= SiteOnEarthLimit;
+  return view;
+}
+
+SitePlace ComputeSitePlaceAt(Planet planet, double utMjd, const Site& site, double scale) {
+  const SiteView view = ComputeSiteViewAt(planet, utMjd, site, scale);
+  const RaDec centre = ToRaDec(view.Sun);
   const Vector3 east = {-std::sin(centre.Ra), std::cos(centre.Ra), 0.0};
   const Vector3 north = {-std::sin(centre.Dec) * std::cos(centre.Ra),
                          -std::sin(centre.Dec) * std::sin(centre.Ra), std::cos(centre.Dec)};
-  const double radius = SunAngularRadiusRadians(state);
-  const double along = Dot(body, sun);
+  const double radius = view.GeocentricSunRadius;
+  const double along = Dot(view.Body, view.Sun);
   SitePlace place;
-  place.X = -Dot(body, east) / along / radius;
-  place.Y = Dot(body, north) / along / radius;
+  place.X = -Dot(view.Body, east) / along / radius;
+  place.Y = Dot(view.Body, north) / along / radius;
   place.OnDisc = std::hypot(place.X, place.Y) <= 1.0;
-  place.OnEarth = site.DistanceRe <= SiteOnEarthLimit;
-  // A Sun in the zenith may give a cosine a rounding beyond 1.
-  const double sine = std::clamp(Dot(sun, local.Up), -1.0, 1.0);
-  place.SunAltitudeDeg = place.OnEarth ? std::asin(sine) / Deg : 0.0;
+  place.OnEarth = view.OnEarth;
+  place.SunAltitudeDeg = place.OnEarth ? SunAltitudeDeg(view) : 0.0;
   return place;
+}
+
+double SunAltitudeDeg(const SiteView& view) {
+  // A Sun in the zenith may give a cosine a rounding beyond 1.
+  const double sine = std::clamp(Dot(view.Sun, view.Up), -1.0, 1.0);
+  return std::asin(sine) / Deg;
 }
 
 std::array<std::string, 2> DiscTexts(const SitePlace& place, bool& finite) {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "almanac/calendar.h"
+#include "almanac/ephemeris.h"
 #include "almanac/planet.h"
+#include "almanac/vector3.h"
 #include "reduction/space_site.h"
 
 // A site as transit takes it: at SiteOnEarthLimit Earth radii or nearer on
@@ -53,10 +55,6 @@ struct SitePlace {
 SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDay,
                            const Site& site);
 
-// DiscTexts: x and y as --answers writes them: to 1e-9 of the Sun's radius,
-// far below what moves the reduced parallax by 0.01%.
-// Returned: the texts; finite, set false when x or y is not finite (see
-//           FixedText).
 // ComputeSitePlaceAt: as ComputeSitePlace, at any instant and with the
 // site's geocentric place and motion multiplied by scale.
 // Given:    planet; utMjd, a modified Julian date of UT; site; scale, 1 for
@@ -68,6 +66,49 @@ SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDa
 //           is divided by k.  ComputeSitePlace is this at scale 1.
 SitePlace ComputeSitePlaceAt(Planet planet, double utMjd, const Site& site, double scale);
 
+// The Earth's sidereal rotation, radians per second.
+constexpr double EarthRotationRadPerSecond = 7.292115e-5;
+
+// EarthFixedPlace: a site on the Earth in the Earth's own frame (WGS84),
+// metres from the geocentre.
+Vector3 EarthFixedPlace(const Site& site);
+
+// TurnWithTheEarth: a place fixed in the Earth, and its motion, in the true
+// equator and equinox of date.
+// Given:    fixed, EarthFixedPlace (metres); siderealTime, Greenwich
+//           apparent sidereal time (radians); scale, as for
+//           ComputeSitePlaceAt.
+// Returned: AU and AU per day, multiplied by scale.
+PlaceAndMotion TurnWithTheEarth(const Vector3& fixed, double siderealTime, double scale);
+
+// VerticalOfDate: the direction of the zenith of a site on the Earth (the
+// normal to the ellipsoid) in the true equator and equinox of date; unit.
+Vector3 VerticalOfDate(const Site& site, double siderealTime);
+
+// What a site sees of the Sun and the planet at an instant.
+struct SiteView {
+  Vector3 Sun;   // apparent direction of the Sun's centre, true equator and equinox of date; unit
+  Vector3 Body;  // of the planet's centre, likewise
+  Vector3 Up;    // the site's vertical (on the Earth) or its direction from the geocentre; unit
+  double SunDistanceAu;        // geometric, from the site
+  double BodyDistanceAu;       // light-time distance, from the site
+  double GeocentricSunRadius;  // the Sun's angular radius from the geocentre, radians
+  bool OnEarth;                // the site is on the Earth
+};
+
+// ComputeSiteViewAt: the apparent places behind ComputeSitePlaceAt.
+// Given:    as ComputeSitePlaceAt.
+// Returned: the directions and distances seen from the scaled site.
+SiteView ComputeSiteViewAt(Planet planet, double utMjd, const Site& site, double scale);
+
+// SunAltitudeDeg: the altitude of the Sun's centre above the horizon of a
+// site on the Earth, degrees, no refraction.
+double SunAltitudeDeg(const SiteView& view);
+
+// DiscTexts: x and y as --answers writes them: to 1e-9 of the Sun's radius,
+// far below what moves the reduced parallax by 0.01%.
+// Returned: the texts; finite, set false when x or y is not finite (see
+//           FixedText).
 std::array<std::string, 2> DiscTexts(const SitePlace& place, bool& finite);
 
 // PlanetOnDiscLines: x and y of ComputeSitePlace as --answers writes them;

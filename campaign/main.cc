@@ -1,6 +1,8 @@
 // transit-campaign: reduces a campaign of observers of a transit of Mercury
 // or Venus, every two observers at one instant a pair, with transit's
-// reduction, to the parallax of the Sun and the astronomical unit.
+// reduction, to the parallax of the Sun and the astronomical unit.  A file
+// of contact timings (its header names a contact column) is reduced by
+// least squares instead (campaign/timing_run.h).
 //
 // Everything is read and checked before anything is written: a fault in the
 // input ends the run with exit status 1, nothing on standard output and no
@@ -24,6 +26,8 @@
 #include "campaign/output_stream.h"
 #include "campaign/svg_picture.h"
 #include "campaign/text_report.h"
+#include "campaign/timing_run.h"
+#include "campaign/timing_table.h"
 #include "toolkit/command_line.h"
 #include "toolkit/csv_reader.h"
 #include "toolkit/input_file.h"
@@ -74,14 +78,18 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   return options;
 }
 
-ObservationTable ReadObservations(const std::string& path) {
+CsvTable ReadCsvInput(const std::string& path) {
   std::string text, error;
   if (!ReadWholeFile(path, text, error)) Fail(InputName(path) + ": " + error);
   CsvTable csv;
+  if (!ParseCsv(text, csv, error)) Fail(LocatedMessage(InputName(path), error));
+  return csv;
+}
+
+ObservationTable ReadObservations(const std::string& path, const CsvTable& csv) {
+  std::string error;
   ObservationTable table;
-  if (!ParseCsv(text, csv, error) || !BuildObservationTable(csv, table, error)) {
-    Fail(LocatedMessage(InputName(path), error));
-  }
+  if (!BuildObservationTable(csv, table, error)) Fail(LocatedMessage(InputName(path), error));
   return table;
 }
 
@@ -100,7 +108,12 @@ int main(int argc, char** argv) {
   OutputFiles files;
   std::string error;
   if (!CheckOutputFiles(options, files, error)) Fail(error);
-  const ObservationTable table = ReadObservations(options.Observations);
+  const CsvTable csv = ReadCsvInput(options.Observations);
+  if (IsTimingTable(csv)) {
+    if (!RunTimingCampaign(options, csv, files, Complain, error)) Fail(error);
+    return EXIT_SUCCESS;
+  }
+  const ObservationTable table = ReadObservations(options.Observations, csv);
   std::vector<InstantSetup> setups;
   if (!LoadSetups(options, table, setups, error)) Fail(error);
   if (!CampaignFits(table, error)) Fail(InputName(options.Observations) + ": " + error);

@@ -1,0 +1,20 @@
+// The picture of a campaign's contact timings as SVG text: on the left each
+// timing less its geocentric contact and its contact's offset against its
+// sensitivity, where the fitted line's slope is the solar parallax; on the
+// right the observers' sites on a map of the Earth in longitude and
+// latitude.
+#ifndef CAMPAIGN_TIMING_SVG_H_
+#define CAMPAIGN_TIMING_SVG_H_
+
+#include "campaign/output_stream.h"
+#include "campaign/timing_fit.h"
+#include "campaign/timing_table.h"
+
+// WriteTimingSvg: the whole picture.
+// Notes:    Every timing used and rejected is drawn; a rejected one beyond
+//           the range of the used ones stands open on the axis's edge.
+//           A site is drawn once, marked rejected when one of its timings
+//           was, else used when one was, else not seen.
+void WriteTimingSvg(OutputStream& out, const TimingTable& table, const TimingFit& fit);
+
+#endif  // CAMPAIGN_TIMING_SVG_H_
