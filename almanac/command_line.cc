@@ -6,13 +6,15 @@
 #include <string_view>
 
 #include "almanac/request_resolution.h"
+#include "almanac/site_height.h"
 #include "reduction/space_site.h"
 #include "toolkit/clock_time.h"
 #include "toolkit/command_line.h"
 #include "toolkit/real_parser.h"
 
 const char UsageText[] =
-    "Usage: transit-almanac [--planet mercury|venus] [--site LAT,LON[,DIST]]... [--answers]\n"
+    "Usage: transit-almanac [--planet mercury|venus]\n"
+    "                       [--site LAT,LON[,DIST] [--height METRES]]... [--answers]\n"
     "                       DATE [TIME]\n"
     "       transit-almanac --transits FROM-YEAR TO-YEAR\n"
     "       transit-almanac -h | --help | --version\n"
@@ -20,15 +22,19 @@ const char UsageText[] =
     "The setup answers of transit for DATE (YYYY-MM-DD, UT, 1000 to 3000) at TIME\n"
     "(hh:mm:ss UT; without it, the greatest transit of that date, else 0 h UT), and\n"
     "for each site (at most two: latitude and longitude in degrees, east positive,\n"
-    "DIST in Earth radii up to 5000, default 1.0; farther than 1.1, a site in\n"
-    "space at declination LAT and right ascension LON) the planet's place on the\n"
-    "solar disc.\n"
+    "DIST in Earth radii up to 5000, at least 1, default 1.0; farther than 1.1, a\n"
+    "site in space at declination LAT and right ascension LON) the planet's place\n"
+    "on the solar disc, and the site's own contacts of the transit: UT to 0.1 s,\n"
+    "the Sun's altitude, the position angle on the disc from north through east,\n"
+    "the angle from the zenith, and whether the Sun is up.\n"
     "The numbers of a site are written as transit reads them, with a decimal\n"
     "point (a comma parts them).\n"
     "\n"
     "  --planet mercury|venus   the planet, in any case (default: the one in\n"
     "                           transit on DATE)\n"
     "  --site LAT,LON[,DIST]    a site, once or twice\n"
+    "  --height METRES          the height above the WGS84 ellipsoid of the site\n"
+    "                           given just before it, on the Earth (default 0)\n"
     "  --answers                only the answers transit reads, one a line\n"
     "                           (with two sites: all 17 of them)\n"
     "  --transits FROM TO       every transit of Mercury and Venus in the years\n"
@@ -39,8 +45,8 @@ const char UsageText[] =
     "  --version                the version\n"
     "\n"
     "An option's value follows it or an '=' (--planet=venus); '--' ends the\n"
-    "options.  Each option is given once (--site up to twice), and -h, --help and\n"
-    "--version stand alone.\n"
+    "options.  Each option is given once (--site up to twice, each with its own\n"
+    "--height), and -h, --help and --version stand alone.\n"
     "\n"
     "Exit status: 0 on success; 1 when writing the output fails, or when a value\n"
     "comes out nan or infinite (then nothing is written); 2 for a wrong command\n"
@@ -97,7 +103,13 @@ bool ParseSite(const std::string& text, SiteArgument& site, CommandError& error)
   if (std::fabs(site.Value.LatitudeDeg) > MaxLatitude) {
     return Fail(error, what, "latitude beyond 90 degrees");
   }
-  if (!(site.Value.DistanceRe > 0.0)) return Fail(error, what, "distance not above 0");
+  // transit places a site on the Earth at its distance: below 1 it would
+  // stand inside the Earth.
+  if (!(distance >= 1.0L)) {
+    return Fail(error, what,
+                "distance below 1 Earth radius: a site on the Earth is at 1, its height "
+                "given by --height");
+  }
   if (distance > FarthestSiteRe) {
     return Fail(error, what,
                 "distance beyond " + std::to_string(static_cast<long>(FarthestSiteRe)) +
@@ -123,10 +135,27 @@ bool ParseDateArgument(const std::string& text, CivilDate& date, CommandError& e
   return ReadTransitDate(text, date, why) || Fail(error, text, why);
 }
 
+// The height of the site given last: a number of metres within the
+// heights a site on the Earth may have.
+bool ParseHeight(const std::string& text, Request& request, CommandError& error) {
+  const std::string what = "--height " + text;
+  if (request.Sites.empty()) return Fail(error, what, "no --site before it");
+  SiteArgument& site = request.Sites.back();
+  if (site.HeightText) return Fail(error, what, "a second height for one site");
+  if (site.Value.DistanceRe > SiteOnEarthLimit) {
+    return Fail(error, what, "the site before it is in space, not on the Earth");
+  }
+  std::string why;
+  if (!ReadHeightMetres(text, false, site.Value.HeightMetres, why)) return Fail(error, what, why);
+  site.HeightText = text;
+  return true;
+}
+
 // The options besides -h, --help and --version.
-constexpr std::array<OptionRule, 4> Options = {{
+constexpr std::array<OptionRule, 5> Options = {{
     {"--planet", true, false},
-    {"--site", true, true},  // at most MaxSites, checked here
+    {"--site", true, true},    // at most MaxSites, checked here
+    {"--height", true, true},  // one for each site, checked here
     {"--answers", false, false},
     {"--transits", false, false},
 }};
@@ -152,6 +181,8 @@ bool ReadOption(const GivenOption& option, Request& request, CommandError& error
     SiteArgument site;
     if (!ParseSite(option.Value, site, error)) return false;
     request.Sites.push_back(site);
+  } else if (option.Name == "--height") {
+    return ParseHeight(option.Value, request, error);
   } else if (option.Name == "--answers") {
     request.Answers = true;
   }

@@ -13,9 +13,10 @@
 enum class Mode { Almanac, Transits, Help, Version };
 
 // A --site argument: the texts as given (the answers transit is handed) and
-// their values.
+// their values; the height's text when --height gave one.
 struct SiteArgument {
   std::string LatitudeText, LongitudeText, DistanceText;
+  std::optional<std::string> HeightText;
   Site Value;
 };
 

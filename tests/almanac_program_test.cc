@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "almanac/almanac_report.h"
+#include "almanac/site_contacts.h"
 #include "tests/process.h"
 
 namespace {
@@ -65,6 +66,11 @@ const FailureCase Failures[] = {
     {{"--planet", "venus", "--planet", "mercury", "2016-05-09"}, "--planet: given twice"},
     {{"--planet", "2016-05-09"}, "--planet 2016-05-09: not mercury or venus"},
     {{"--site"}, "--site: needs a value"},
+    {{"--site", "52,10,0.5", "2016-05-09"},
+     "--site 52,10,0.5: distance below 1 Earth radius: a site on the Earth is at 1, its height "
+     "given by --height"},
+    {{"--height", "55", "--site", "52,10", "2016-05-09"}, "--height 55: no --site before it"},
+    {{"--site", "52,10", "--height", "x", "2016-05-09"}, "--height x: not a number of metres"},
 };
 
 TEST(AlmanacProgram, BadInputIsRefused) {
@@ -293,6 +299,78 @@ TEST(AlmanacProgram, TransitRecoversTheAstronomicalUnit) {
     const long au = AstronomicalUnit(transit.Out);
     EXPECT_NEAR(au, AuInEarthRadii, AuInEarthRadii * EndToEndTolerance) << c.Arguments[4];
   }
+}
+
+// Seconds since 0 h UT of hh:mm:ss.s.
+double ClockSeconds(const std::string& clock) {
+  return std::stoi(clock.substr(0, 2)) * 3600.0 + std::stoi(clock.substr(3, 2)) * 60.0 +
+         std::stod(clock.substr(6));
+}
+
+// A site's own contacts in the table of --site: each event's row, its time
+// within 0.1 s of the direct root finding on the full apparent places (the
+// program uses the fast contacts and rounds to 0.1 s), and whether the Sun
+// is up there, worked by hand from the local times (as in the unit tests):
+// at Honolulu the whole transit of 2012 from 12:09 to 18:50 local time
+// (sunset 19:15); at London I, II and the greatest transit before sunrise
+// (03:45 UT), III and IV after it.
+TEST(AlmanacProgram, TheTableGivesEachSitesContacts) {
+  const RunResult run = Almanac(
+      {"--site", "21.307,-157.858", "--height", "20", "--site", "51.4779,-0.0015", "2012-06-06"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const std::vector<std::string> lines = Lines(run.Out);
+  const std::string height = "     height above the WGS84 ellipsoid";
+  EXPECT_NE(run.Out.find(height + std::string(59 - height.size(), ' ') + "20            m\n"),
+            std::string::npos);
+  EXPECT_NE(run.Out.find(height + std::string(59 - height.size(), ' ') + "0             m\n"),
+            std::string::npos);
+  TransitEvent event;
+  ASSERT_TRUE(TransitOnDate(Planet::Venus, {2012, 6, 6}, event));
+  const Site sites[] = {{21.307, -157.858, 1.0, 20.0}, {51.4779, -0.0015, 1.0}};
+  const char* const visible[] = {"yyyyy", "nnnyy"};
+  const char* const labels[] = {"I, exterior ingress", "II, interior ingress", "greatest transit",
+                                "III, interior egress", "IV, exterior egress"};
+  constexpr double June5 = 56083.0;
+  for (int s = 0; s < 2; ++s) {
+    const std::string heading = "Contacts seen from site " + std::to_string(s + 1) + ", UT;";
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at].rfind(heading, 0) != 0) ++at;
+    ASSERT_LT(at + 7, lines.size()) << heading;
+    const SiteContacts direct = DirectSiteContacts(event, sites[s], 1.0);
+    for (int i = 0; i < 5; ++i) {
+      const std::string& row = lines[at + 3 + i];
+      SCOPED_TRACE(row);
+      ASSERT_EQ(row.rfind(std::string("     ") + labels[i], 0), 0u);
+      std::istringstream fields(row.substr(27));
+      std::string first, clock, altitude, angle, zenith, up;
+      fields >> first;
+      const bool dated = first[4] == '-';  // 5 June, before the date asked for
+      if (dated) {
+        fields >> clock;
+      } else {
+        clock = first;
+      }
+      fields >> altitude >> angle >> zenith >> up;
+      const double seconds = ClockSeconds(clock) + (dated ? 0.0 : 86400.0);
+      EXPECT_NEAR(seconds, (direct.Events[i].UtMjd - June5) * 86400.0, 0.1);
+      EXPECT_NEAR(std::stod(altitude), direct.Events[i].SunAltitudeDeg, 0.05);
+      EXPECT_EQ(up, visible[s][i] == 'y' ? "yes" : "no");
+    }
+  }
+}
+
+// 1937: Mercury grazes the limb; from 60 N 0 E it misses the disc (see the
+// unit tests).  In 2012 Rio de Janeiro is in its night from I to IV.
+TEST(AlmanacProgram, ASiteThatSeesNoneOfTheTransit) {
+  const RunResult misses = Almanac({"--site", "60,0", "1937-05-11"});
+  ASSERT_EQ(misses.ExitStatus, 0) << misses.Err;
+  EXPECT_NE(misses.Out.find("\nFrom site 1 the planet misses the Sun's disc: no contacts.\n"),
+            std::string::npos);
+  const RunResult night = Almanac({"--site", "-22.91,-43.17", "2012-06-06"});
+  ASSERT_EQ(night.ExitStatus, 0) << night.Err;
+  EXPECT_TRUE(night.Out.ends_with(
+      "\n     The Sun stays down from I to IV: the site sees none of the transit.\n"));
 }
 
 }  // namespace
