@@ -16,6 +16,7 @@ const char UsageText[] =
     "Usage: transit-almanac [--planet mercury|venus]\n"
     "                       [--site LAT,LON[,DIST] [--height METRES]]... [--answers]\n"
     "                       DATE [TIME]\n"
+    "       transit-almanac [--planet mercury|venus] --sites FILE DATE\n"
     "       transit-almanac --transits FROM-YEAR TO-YEAR\n"
     "       transit-almanac -h | --help | --version\n"
     "\n"
@@ -37,6 +38,10 @@ const char UsageText[] =
     "                           given just before it, on the Earth (default 0)\n"
     "  --answers                only the answers transit reads, one a line\n"
     "                           (with two sites: all 17 of them)\n"
+    "  --sites FILE             the contacts of every site of FILE (CSV: observer,\n"
+    "                           latitude, longitude and an optional height) as\n"
+    "                           CSV, one row per site and event; '-' is standard\n"
+    "                           input\n"
     "  --transits FROM TO       every transit of Mercury and Venus in the years\n"
     "                           FROM to TO (1000 to 3000), one line each: date,\n"
     "                           planet, contacts I, II, greatest, III, IV (UT) and\n"
@@ -48,9 +53,10 @@ const char UsageText[] =
     "options.  Each option is given once (--site up to twice, each with its own\n"
     "--height), and -h, --help and --version stand alone.\n"
     "\n"
-    "Exit status: 0 on success; 1 when writing the output fails, or when a value\n"
-    "comes out nan or infinite (then nothing is written); 2 for a wrong command\n"
-    "line, or no planet in transit on a DATE given without --planet.\n"
+    "Exit status: 0 on success; 1 when writing the output fails, when a value\n"
+    "comes out nan or infinite (then nothing is written), or when FILE cannot be\n"
+    "read or holds an error; 2 for a wrong command line, no planet in transit on a\n"
+    "DATE given without --planet, or with --sites no transit of the planet.\n"
     "\n"
     "See man transit-almanac.\n";
 
@@ -152,11 +158,12 @@ bool ParseHeight(const std::string& text, Request& request, CommandError& error)
 }
 
 // The options besides -h, --help and --version.
-constexpr std::array<OptionRule, 5> Options = {{
+constexpr std::array<OptionRule, 6> Options = {{
     {"--planet", true, false},
     {"--site", true, true},    // at most MaxSites, checked here
     {"--height", true, true},  // one for each site, checked here
     {"--answers", false, false},
+    {"--sites", true, false},
     {"--transits", false, false},
 }};
 
@@ -185,6 +192,8 @@ bool ReadOption(const GivenOption& option, Request& request, CommandError& error
     return ParseHeight(option.Value, request, error);
   } else if (option.Name == "--answers") {
     request.Answers = true;
+  } else if (option.Name == "--sites") {
+    request.SitesFile = option.Value;
   }
   return true;
 }
@@ -205,7 +214,10 @@ bool CheckCombination(Request& request, const std::vector<std::string>& position
     return true;
   }
   if (positional.empty()) return Fail(error, "DATE", "missing");
-  if (positional.size() > 2) return Fail(error, positional[2], std::string(UnexpectedArgument));
+  const std::size_t most = request.Kind == Mode::Sites ? 1 : 2;
+  if (positional.size() > most) {
+    return Fail(error, positional[most], std::string(UnexpectedArgument));
+  }
   if (!ParseDateArgument(positional[0], request.Date, error)) return false;
   if (positional.size() == 2) {
     request.Seconds = ReadTimeOfDay(positional[1]);
@@ -242,10 +254,16 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, Request& reques
     if (!ReadOption(option, request, error)) return false;
   }
   if (FindOption(scan, "--transits") != nullptr) {
-    if (request.Body || !request.Sites.empty() || request.Answers) {
+    if (request.Body || !request.Sites.empty() || request.Answers || !request.SitesFile.empty()) {
       return Fail(error, "--transits", "takes no other option");
     }
     request.Kind = Mode::Transits;
+  }
+  if (FindOption(scan, "--sites") != nullptr) {
+    if (!request.Sites.empty() || request.Answers) {
+      return Fail(error, "--sites", "takes no option but --planet");
+    }
+    request.Kind = Mode::Sites;
   }
   return CheckCombination(request, scan.Operands, error);
 }

@@ -135,4 +135,32 @@ TEST(CommandLine, HeightsAndDistancesOfSites) {
   }
 }
 
+TEST(CommandLine, SitesFromAFileTakeADateAndAPlanetOnly) {
+  Request request;
+  CommandError error;
+  ASSERT_TRUE(ParseCommandLine({"--planet", "venus", "--sites", "schools.csv", "2012-06-06"},
+                               request, error));
+  EXPECT_EQ(request.Kind, Mode::Sites);
+  EXPECT_EQ(request.SitesFile, "schools.csv");
+  struct Case {
+    std::vector<std::string> Arguments;
+    const char* What;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {{"--sites", "a.csv", "--site", "52,10", "2012-06-06"},
+       "--sites",
+       "takes no option but --planet"},
+      {{"--sites", "a.csv", "--answers", "2012-06-06"}, "--sites", "takes no option but --planet"},
+      {{"--sites", "a.csv", "2012-06-06", "01:30:00"}, "01:30:00", "unexpected argument"},
+      {{"--sites", "a.csv", "--transits", "2000", "2010"}, "--transits", "takes no other option"},
+      {{"--sites", "a.csv"}, "DATE", "missing"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ParseCommandLine(c.Arguments, request, error)) << c.What;
+    EXPECT_EQ(error.What, c.What);
+    EXPECT_EQ(error.Why, c.Why);
+  }
+}
+
 }  // namespace

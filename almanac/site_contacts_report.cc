@@ -17,10 +17,11 @@ constexpr std::size_t EventWidth = 22;
 constexpr std::size_t TimeWidth = 22;  // a date, a blank, hh:mm:ss.s and a blank
 constexpr std::size_t AngleWidth = 7;
 
-// The table's name of each event.
+// The table's name of each event, and the CSV's.
 constexpr std::array<const char*, SiteEventCount> EventLabels = {
     "I, exterior ingress", "II, interior ingress", "greatest transit", "III, interior egress",
     "IV, exterior egress"};
+constexpr std::array<const char*, SiteEventCount> EventNames = {"I", "II", "greatest", "III", "IV"};
 
 std::string Padded(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
@@ -95,4 +96,39 @@ std::string SiteContactRows(const SiteContacts& contacts, int siteNumber, bool o
             "The Sun stays down from I to IV: the site sees none of the transit.\n";
   }
   return text;
+}
+
+std::string CsvField(std::string_view text) {
+  const bool quoted =
+      text.find_first_of(",\"\r\n") != std::string_view::npos ||
+      (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
+                         text.back() == '\t' || text.front() == '#'));
+  if (!quoted) return std::string(text);
+  std::string field = "\"";
+  for (char c : text) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  return field + "\"";
+}
+
+std::string SiteCsvRows(std::string_view observer, const SiteContacts& contacts, bool& finite) {
+  const std::string name = CsvField(observer);
+  std::string rows;
+  for (int kind = 0; kind < SiteEventCount; ++kind) {
+    const SiteEvent& e = contacts.Events[kind];
+    if (!contacts.Crosses || !e.Exists) continue;
+    if (!std::isfinite(e.UtMjd)) {
+      finite = false;
+      continue;
+    }
+    CivilDate date;
+    std::string clock;
+    DateAndClock(e.UtMjd, date, clock);
+    rows += name + "," + EventNames[kind] + "," + DateText(date) + "," + clock + "," +
+            FixedText(e.SunAltitudeDeg, AngleDecimals, finite) + "," +
+            AngleText(e.PositionAngleDeg, finite) + "," + AngleText(e.ZenithAngleDeg, finite) +
+            "," + YesNo(e.Visible) + "\n";
+  }
+  return rows;
 }

@@ -52,6 +52,42 @@ TEST(SiteContactsReport, ClockTimesToATenthOfASecond) {
   EXPECT_FALSE(finite);
 }
 
+TEST(SiteContactsReport, FieldsQuotedWhereAReaderWouldChangeThem) {
+  struct Case {
+    const char* Text;
+    const char* Field;
+  };
+  const Case cases[] = {
+      {"Honolulu", "Honolulu"},
+      {"Mauna Kea, HI", "\"Mauna Kea, HI\""},
+      {"the \"Lion\" school", "\"the \"\"Lion\"\" school\""},
+      {" Rio", "\" Rio\""},
+      {"Rio\t", "\"Rio\t\""},
+      {"#1 school", "\"#1 school\""},
+      {"school #1", "school #1"},
+      {"Zürich", "Zürich"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CsvField(c.Text), c.Field) << c.Text;
+}
+
+// The rows written by hand from the values above: one for each event there
+// is; 359.96 degrees is 0.0, an altitude of -0.04 degrees 0.0 and not
+// visible.
+TEST(SiteContactsReport, CsvRowsOfEachEventThereIs) {
+  bool finite = true;
+  EXPECT_EQ(SiteCsvRows("Mauna Kea, HI", Grazing(), finite),
+            "\"Mauna Kea, HI\",I,2012-06-05,22:10:59.6,85.4,40.7,146.8,yes\n"
+            "\"Mauna Kea, HI\",greatest,2012-06-06,01:27:09.0,49.1,0.0,0.0,yes\n"
+            "\"Mauna Kea, HI\",IV,2012-06-06,04:45:22.9,0.0,290.0,221.1,no\n");
+  EXPECT_TRUE(finite);
+  EXPECT_EQ(SiteCsvRows("nobody", SiteContacts(), finite), "");
+  SiteContacts broken = Grazing();
+  broken.Events[4].SunAltitudeDeg = NAN;
+  SiteCsvRows("x", broken, finite);
+  EXPECT_FALSE(finite);
+}
+
 TEST(SiteContactsReport, TheTablesBlock) {
   const std::string legend =
       ", UT; the Sun's altitude, the position angle (PA,\n"

@@ -71,6 +71,13 @@ const FailureCase Failures[] = {
      "given by --height"},
     {{"--height", "55", "--site", "52,10", "2016-05-09"}, "--height 55: no --site before it"},
     {{"--site", "52,10", "--height", "x", "2016-05-09"}, "--height x: not a number of metres"},
+    {{"--sites", "a.csv", "--site", "52,10", "2016-05-09"},
+     "--sites: takes no option but --planet"},
+    {{"--sites", "-", "2016-05-09", "12:00:00"}, "12:00:00: unexpected argument"},
+    {{"--sites", "-", "2024-03-20"},
+     "2024-03-20: neither Mercury nor Venus transits on that date: give --planet"},
+    {{"--planet", "venus", "--sites", "-", "2016-05-09"},
+     "2016-05-09: no transit of Venus on that date"},
 };
 
 TEST(AlmanacProgram, BadInputIsRefused) {
@@ -301,6 +308,19 @@ TEST(AlmanacProgram, TransitRecoversTheAstronomicalUnit) {
   }
 }
 
+// The fields of a CSV line without quotes (the tests' names have none).
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  for (char c : line) {
+    if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
 // Seconds since 0 h UT of hh:mm:ss.s.
 double ClockSeconds(const std::string& clock) {
   return std::stoi(clock.substr(0, 2)) * 3600.0 + std::stoi(clock.substr(3, 2)) * 60.0 +
@@ -371,6 +391,118 @@ TEST(AlmanacProgram, ASiteThatSeesNoneOfTheTransit) {
   ASSERT_EQ(night.ExitStatus, 0) << night.Err;
   EXPECT_TRUE(night.Out.ends_with(
       "\n     The Sun stays down from I to IV: the site sees none of the transit.\n"));
+}
+
+// --sites: one row per site and event, in the file's order; names written
+// back as CSV fields; a site that sees none of the transit named on
+// standard error; an unknown column ignored with a warning.  The visible
+// events by hand as above (Longyearbyen: the midnight Sun); the times
+// within 0.1 s of the direct solution.
+TEST(AlmanacProgram, SitesFromAFile) {
+  const std::string csv =
+      "Observer;Latitude;Longitude;Height;e-mail\n"
+      "Honolulu;21,307;-157,858;20;a@b\n"
+      "\"Rio; Brazil\";-22.91;-43.17;;\n"
+      "\"#1 school\";78.22;15.65;;\n"
+      "London;51.4779;-0.0015;45;\n";
+  const RunResult run =
+      RunProgram(ALMANAC_BINARY, {.Input = csv, .Arguments = {"--sites", "-", "2012-06-06"}});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(run.Err,
+            "transit-almanac: standard input:1: unknown column 'e-mail' ignored\n"
+            "transit-almanac: standard input:3: observer 'Rio; Brazil' sees no transit: the Sun "
+            "stays below the horizon from contact I to IV\n");
+  const std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(
+      lines[0],
+      "observer,event,date,time,sun_altitude_deg,position_angle_deg,zenith_angle_deg,visible");
+  TransitEvent event;
+  ASSERT_TRUE(TransitOnDate(Planet::Venus, {2012, 6, 6}, event));
+  struct Expected {
+    const char* Field;
+    Site Where;
+    const char* Visible;
+  };
+  const Expected expected[] = {{"Honolulu", {21.307, -157.858, 1.0, 20.0}, "yyyyy"},
+                               {"\"#1 school\"", {78.22, 15.65, 1.0}, "yyyyy"},
+                               {"London", {51.4779, -0.0015, 1.0, 45.0}, "nnnyy"}};
+  const char* const events[] = {"I", "II", "greatest", "III", "IV"};
+  constexpr double June5 = 56083.0;
+  for (int s = 0; s < 3; ++s) {
+    const SiteContacts direct = DirectSiteContacts(event, expected[s].Where, 1.0);
+    for (int i = 0; i < 5; ++i) {
+      const std::string& line = lines[1 + 5 * s + i];
+      SCOPED_TRACE(line);
+      const std::vector<std::string> f = Fields(line);
+      ASSERT_EQ(f.size(), 8u);
+      EXPECT_EQ(f[0], expected[s].Field);
+      EXPECT_EQ(f[1], events[i]);
+      EXPECT_TRUE(f[2] == "2012-06-05" || f[2] == "2012-06-06");
+      EXPECT_TRUE(HasForm(f[3], "##:##:##.#"));
+      const double seconds = ClockSeconds(f[3]) + (f[2] == "2012-06-06" ? 86400.0 : 0.0);
+      EXPECT_NEAR(seconds, (direct.Events[i].UtMjd - June5) * 86400.0, 0.1);
+      EXPECT_NEAR(std::stod(f[4]), direct.Events[i].SunAltitudeDeg, 0.05);
+      EXPECT_NEAR(std::stod(f[5]), direct.Events[i].PositionAngleDeg, 0.05);
+      EXPECT_EQ(f[7], expected[s].Visible[i] == 'y' ? "yes" : "no");
+    }
+  }
+}
+
+TEST(AlmanacProgram, ASiteFromWhichThePlanetMissesTheDisc) {
+  const RunResult run = RunProgram(
+      ALMANAC_BINARY, {.Input = "observer,latitude,longitude\n20 S 60 E,-20,60\n60 N 0 E,60,0\n",
+                       .Arguments = {"--sites", "-", "1937-05-11"}});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(run.Err,
+            "transit-almanac: standard input:3: observer '60 N 0 E' sees no transit: the planet "
+            "misses the Sun's disc from there\n");
+  const std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 4u);  // no contacts II and III: the planet grazes the limb
+  EXPECT_EQ(lines[1].rfind("20 S 60 E,I,1937-05-11,", 0), 0u);
+  EXPECT_EQ(lines[2].rfind("20 S 60 E,greatest,1937-05-11,", 0), 0u);
+  EXPECT_EQ(lines[3].rfind("20 S 60 E,IV,1937-05-11,", 0), 0u);
+}
+
+// Every error of the file, placed at its line, exit status 1 and nothing on
+// standard output.
+TEST(AlmanacProgram, AFileOfSitesWithAnError) {
+  const std::string header = "observer,latitude,longitude,height\n";
+  struct Case {
+    std::string Csv;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {header + "a,52,10,0\nb,95,10,0\n", "3: column 'latitude': \"95\" is beyond 90 degrees"},
+      {header + "a,52,1O,0\n", "2: column 'longitude': \"1O\" is not a number"},
+      {header + "a,52,10,200000\n",
+       "2: column 'height': \"200000\" is a height outside -1000 to 100000 metres"},
+      {header + "a,52,10\n", "2: 3 fields where the header names 4"},
+      {header + "a,52,10,0\na,53,11,0\n", "3: observer 'a' twice (first on line 2)"},
+      {header + ",52,10,0\n", "2: column 'observer': \"\" is no name"},
+      {"observer,latitude\na,52\n", "1: column 'longitude' is missing"},
+      {header, "no sites"},
+      {"", "no header and no sites"},
+      {header + "\"a,52,10,0\n", "2: a quoted field is not closed"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run =
+        RunProgram(ALMANAC_BINARY, {.Input = c.Csv, .Arguments = {"--sites", "-", "2012-06-06"}});
+    EXPECT_EQ(run.ExitStatus, 1) << c.Message;
+    EXPECT_EQ(run.Out, "");
+    const std::string place =
+        std::string(c.Message).find(':') < 4 ? "standard input:" : "standard input: ";
+    EXPECT_EQ(run.Err, "transit-almanac: " + place + c.Message + "\n");
+  }
+  const RunResult missing = Almanac({"--sites", "/nonexistent/sites.csv", "2012-06-06"});
+  EXPECT_EQ(missing.ExitStatus, 1);
+  EXPECT_EQ(missing.Err, "transit-almanac: /nonexistent/sites.csv: No such file or directory\n");
+  const RunResult full =
+      RunProgram(ALMANAC_BINARY, {.Input = header + "Honolulu,21.307,-157.858,0\n",
+                                  .Arguments = {"--sites", "-", "2012-06-06"},
+                                  .Out = OutputKind::DevFull});
+  EXPECT_EQ(full.ExitStatus, 1);
+  EXPECT_EQ(full.Err, "transit-almanac: standard output: No space left on device\n");
 }
 
 }  // namespace
