@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "almanac/almanac_report.h"
+#include "almanac/answer_warnings.h"
 #include "almanac/command_line.h"
 #include "almanac/decimal_text.h"
 #include "almanac/site_contacts.h"
@@ -69,8 +70,11 @@ std::string Output(const Request& request, CommandError& error, bool& ok, bool& 
     ok = false;
     return "";
   }
-  return request.Answers ? AnswerText(request, resolved, finite)
-                         : TableText(request, resolved, finite);
+  if (!request.Answers) return TableText(request, resolved, finite);
+  for (const std::string& warning : AnswerWarnings(request, resolved)) {
+    std::fprintf(stderr, "%s: %s\n", ProgramName, warning.c_str());
+  }
+  return AnswerText(request, resolved, finite);
 }
 
 // Why a site sees none of the transit, or empty when it sees some of it.

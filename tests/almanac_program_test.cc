@@ -120,7 +120,12 @@ TEST(AlmanacProgram, AFarSiteIsRefusedANearOneAnswered) {
       continue;
     }
     EXPECT_EQ(run.ExitStatus, 0);
-    EXPECT_EQ(run.Err, "");
+    // From 1000 Earth radii and more the planet stands degrees from its
+    // geocentric place (some 6" per Earth radius for Mercury), off the
+    // disc, and the answers say so.
+    EXPECT_EQ(run.Err,
+              "transit-almanac: site 2 (-13.48,338.08): the planet's centre is off the "
+              "Sun's disc at 14:00:00\n");
     const std::vector<std::string> lines = Lines(run.Out);
     ASSERT_EQ(lines.size(), 17u);
     for (int i : {0, 1, 2, 4, 5, 13, 14, 15, 16}) {
@@ -503,6 +508,52 @@ TEST(AlmanacProgram, AFileOfSitesWithAnError) {
                                   .Out = OutputKind::DevFull});
   EXPECT_EQ(full.ExitStatus, 1);
   EXPECT_EQ(full.Err, "transit-almanac: standard output: No space left on device\n");
+}
+
+// --answers warns where transit's reduction will take site 2 to the
+// geocentre, and transit, handed the answers, says that it did: the
+// almanac applies the rule to the very texts transit reads.  Stockholm and
+// Cape Town on 2003-05-07 at 07:52:22 are caught in either order (13015 RE
+// from transit, 44% low); Tokyo with Cape Town only with Cape Town as site
+// 2 (see the unit tests).  The answers themselves are the 17 lines as
+// ever.
+TEST(AlmanacProgram, TheAnswersWarnOfTheGeocentreRule) {
+  struct Case {
+    const char* Site1;
+    const char* Site2;
+    const char* Warning;  // after "transit-almanac: site 2 (SITE 2): transit takes ... deg); "
+  };
+  const Case cases[] = {
+      {"59.33,18.07", "-33.92,18.42",
+       "given the other way round, transit takes site 1 (59.33,18.07) there too"},
+      {"-33.92,18.42", "59.33,18.07",
+       "given the other way round, transit takes site 1 (-33.92,18.42) there too"},
+      {"35.68,139.69", "-33.92,18.42", "giving the sites the other way round avoids it"},
+      {"-33.92,18.42", "35.68,139.69", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Site1) + " " + c.Site2);
+    const RunResult almanac =
+        Almanac({"--answers", "--site", c.Site1, "--site", c.Site2, "2003-05-07", "07:52:22"});
+    ASSERT_EQ(almanac.ExitStatus, 0);
+    EXPECT_EQ(Lines(almanac.Out).size(), 17u);
+    const std::string expected =
+        c.Warning == nullptr
+            ? ""
+            : "transit-almanac: site 2 (" + std::string(c.Site2) +
+                  "): transit takes it to the geocentre at 07:52:22 (|latitude x theta| <= 1 "
+                  "deg); " +
+                  c.Warning + "\n";
+    EXPECT_EQ(almanac.Err, expected);
+    const RunResult transit = RunProgram(TRANSIT_BINARY, {.Input = almanac.Out});
+    EXPECT_EQ(transit.Out.find("Site 2 is taken at the geocentre") != std::string::npos,
+              c.Warning != nullptr);
+  }
+  const RunResult night = Almanac({"--answers", "--site", "21.307,-157.858", "--site",
+                                   "35.68,139.69", "2003-05-07", "07:52:22"});
+  EXPECT_EQ(night.Err,
+            "transit-almanac: site 1 (21.307,-157.858): the Sun is down there at 07:52:22 "
+            "(altitude -36.1 deg): the site cannot observe\n");
 }
 
 }  // namespace
