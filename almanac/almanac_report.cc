@@ -107,8 +107,10 @@ std::string SiteContactsOf(const Request& request, const ResolvedRequest& resolv
   if (!resolved.InTransit) return "";
   const Site& site = request.Sites[index].Value;
   const SiteContacts contacts = FastSiteContacts(geometry, site, 1.0);
-  return "\n" + SiteContactRows(contacts, static_cast<int>(index) + 1, onEarth,
-                                SunUpDuringTransit(geometry, site, contacts), request.Date, finite);
+  std::string text = "\n";
+  text += SiteContactRows(contacts, static_cast<int>(index) + 1, onEarth,
+                          SunUpDuringTransit(geometry, site, contacts), request.Date, finite);
+  return text;
 }
 
 std::string SiteRows(const Request& request, const ResolvedRequest& resolved,
