@@ -30,6 +30,12 @@ constexpr double SpanMarginDays = 0.02;
 constexpr double SiteRadiusMargin = 1.01;
 constexpr double LightMargin = 1.05;
 constexpr double SiderealRadPerDay = ERFA_D2PI * 1.00273781191135448;
+// The search for the Sun's greatest altitude between I and IV: the step of
+// its rate at the ends, and the golden section to a minute (0.25 degree of
+// hour angle, a few thousandths of a degree of altitude at the top).
+constexpr double AltitudeStepDays = 60.0 / 86400.0;
+constexpr double AltitudeToleranceDays = 60.0 / 86400.0;
+constexpr double GoldenFraction = 0.3819660112501051;  // (3 - sqrt 5) / 2
 
 int Index(Planet planet) { return planet == Planet::Mercury ? 0 : 1; }
 
@@ -417,4 +423,36 @@ SiteContacts FastSiteContacts(const ContactGeometry& geometry, const Site& site,
     return DirectSiteContacts(geometry.Event, site, scale);
   }
   return contacts;
+}
+
+bool SunUpDuringTransit(const ContactGeometry& geometry, const Site& site,
+                        const SiteContacts& contacts) {
+  if (!contacts.Crosses) return false;
+  if (site.DistanceRe > SiteOnEarthLimit) return true;
+  for (const SiteEvent& e : contacts.Events) {
+    if (e.Exists && e.Visible) return true;
+  }
+  const Vector3 fixed = EarthFixedPlace(site);
+  auto altitude = [&](double t) {
+    const SiteView view = Within(geometry.Span, t)
+                              ? FastView(geometry, site, fixed, 1.0, t, true)
+                              : ComputeSiteViewAt(geometry.Event.Body, t, site, 1.0);
+    return SunAltitudeDeg(view);
+  };
+  double a = contacts.Events[static_cast<int>(SiteEventKind::ContactI)].UtMjd;
+  double b = contacts.Events[static_cast<int>(SiteEventKind::ContactIV)].UtMjd;
+  const bool risingAtFirst = altitude(a + AltitudeStepDays) > altitude(a);
+  const bool settingAtLast = altitude(b - AltitudeStepDays) > altitude(b);
+  if (!risingAtFirst || !settingAtLast) return false;
+  while (b - a > AltitudeToleranceDays) {
+    const double u = a + GoldenFraction * (b - a), v = b - GoldenFraction * (b - a);
+    const double atU = altitude(u), atV = altitude(v);
+    if (atU > 0.0 || atV > 0.0) return true;
+    if (atU < atV) {
+      a = u;
+    } else {
+      b = v;
+    }
+  }
+  return altitude(0.5 * (a + b)) > 0.0;
 }

@@ -75,4 +75,16 @@ ContactGeometry MakeContactGeometry(const TransitEvent& event);
 // each contact within 0.05 s of the direct solution.
 SiteContacts FastSiteContacts(const ContactGeometry& geometry, const Site& site, double scale);
 
+// SunUpDuringTransit: whether the Sun's centre stands above the site's
+// horizon at some instant from contact I to contact IV.
+// Given:    geometry; site; contacts, FastSiteContacts of the site at
+//           scale 1.
+// Returned: false when the planet misses the disc from the site; true for
+//           a site in space.
+// Notes:    Between I and IV, less than half a day, the Sun's altitude has
+//           at most one greatest value inside: where it rises at I and sets
+//           at IV, the greatest is searched for; else it is at I or IV.
+bool SunUpDuringTransit(const ContactGeometry& geometry, const Site& site,
+                        const SiteContacts& contacts);
+
 #endif  // ALMANAC_SITE_CONTACTS_H_

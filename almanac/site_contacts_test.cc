@@ -304,4 +304,37 @@ TEST(SiteContacts, FastContactsAgreeWithTheDirectSolution) {
   }
 }
 
+// Whether the Sun is up at some instant from I to IV, worked by hand: on
+// 2117-12-11 the Sun's declination is -22.97 degrees, so at latitude 67.0 N
+// its centre culminates at 90 - 67.0 - 22.97 = +0.03 degrees (less 0.002
+// of parallax), at 67.1 N at -0.07.  At 120 E noon (03:52 UT) falls between
+// the greatest transit and III, every contact in the dark; at 60 E the Sun
+// still climbs at IV, below the horizon.
+TEST(SiteContacts, TheSunUpBetweenTheContacts) {
+  struct Case {
+    int Year;
+    Planet Body;
+    Site Where;
+    bool AnyEventVisible, SunUp;
+  };
+  const Case cases[] = {
+      {2117, Planet::Venus, {67.0, 120.0, 1.0}, false, true},
+      {2117, Planet::Venus, {67.1, 120.0, 1.0}, false, false},
+      {2117, Planet::Venus, {67.0, 60.0, 1.0}, false, false},
+      {2012, Planet::Venus, {21.307, -157.858, 1.0}, true, true},
+      {2012, Planet::Venus, {-22.91, -43.17, 1.0}, false, false},
+      {1937, Planet::Mercury, {60.0, 0.0, 1.0}, false, false},    // the planet misses the disc
+      {2012, Planet::Venus, {-13.48, 338.08, 6.61}, true, true},  // in space
+  };
+  for (const Case& c : cases) {
+    const ContactGeometry geometry = MakeContactGeometry(TransitOf(c.Year, c.Body));
+    const SiteContacts contacts = FastSiteContacts(geometry, c.Where, 1.0);
+    bool visible = false;
+    for (const SiteEvent& e : contacts.Events) visible = visible || (e.Exists && e.Visible);
+    EXPECT_EQ(visible, c.AnyEventVisible) << c.Year << " " << c.Where.LatitudeDeg;
+    EXPECT_EQ(SunUpDuringTransit(geometry, c.Where, contacts), c.SunUp)
+        << c.Year << " " << c.Where.LatitudeDeg << " " << c.Where.LongitudeDeg;
+  }
+}
+
 }  // namespace
