@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/shown_text.h"
+
 std::string LowercaseAscii(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {
@@ -38,4 +40,14 @@ bool ReadTableColumns(const CsvRecord& header, std::span<const ColumnName> known
     }
   }
   return true;
+}
+
+std::vector<std::string> UnknownColumnWarnings(const CsvRecord& header,
+                                               const TableColumns& columns) {
+  std::vector<std::string> warnings;
+  for (const std::string& name : columns.Unknown) {
+    warnings.push_back(std::to_string(header.Line) + ": unknown column '" + ShownUtf8Excerpt(name) +
+                       "' ignored");
+  }
+  return warnings;
 }

@@ -31,6 +31,16 @@ struct TableColumns {
 bool ReadTableColumns(const CsvRecord& header, std::span<const ColumnName> known,
                       TableColumns& columns, std::string& error);
 
+// UnknownColumnWarnings: the warnings for the columns of a header that the
+// table does not use, which it reads past.
+// Given:    header, the first record; columns, as ReadTableColumns returned
+//           them.
+// Returned: one warning for each unknown column, in the header's order:
+//           "LINE: unknown column 'NAME' ignored", the name as a message
+//           shows a field (toolkit/shown_text.h).
+std::vector<std::string> UnknownColumnWarnings(const CsvRecord& header,
+                                               const TableColumns& columns);
+
 // LowercaseAscii: text with A to Z made a to z.
 std::string LowercaseAscii(std::string_view text);
 
