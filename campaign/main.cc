@@ -4,13 +4,16 @@
 //
 // Everything is read and checked before anything is written: a fault in the
 // input ends the run with exit status 1, nothing on standard output and no
-// output file made or changed.  A wrong command line ends it with status 2
+// output file made or changed.  What the run passes over (a column it does
+// not know) is a warning on standard error, one line each, and the run goes
+// on.  A wrong command line ends it with status 2
 // (toolkit/command_line.h).
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,14 +77,20 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   return options;
 }
 
-ObservationTable ReadObservations(const std::string& path) {
+// The observations, and a warning for each column passed over.  From the
+// setup answers alone a table with no pair gives nothing.
+ObservationTable ReadObservations(const CommandLine& options) {
+  const std::string& path = options.Observations;
   std::string text, error;
   if (!ReadWholeFile(path, text, error)) Fail(InputName(path) + ": " + error);
   CsvTable csv;
   ObservationTable table;
-  if (!ParseCsv(text, csv, error) || !BuildObservationTable(csv, table, error)) {
+  if (!ParseCsv(text, csv, error) || !BuildObservationTable(csv, table, error) ||
+      (!options.SetupFile.empty() && !NeedPair(table, error))) {
     Fail(LocatedMessage(InputName(path), error));
   }
+  for (const std::string& warning : table.Warnings)
+    Complain(LocatedMessage(InputName(path), warning));
   return table;
 }
 
@@ -100,9 +109,10 @@ int main(int argc, char** argv) {
   OutputFiles files;
   std::string error;
   if (!CheckOutputFiles(options, files, error)) Fail(error);
-  const ObservationTable table = ReadObservations(options.Observations);
+  const ObservationTable table = ReadObservations(options);
   std::vector<InstantSetup> setups;
-  if (!LoadSetups(options, table, setups, error)) Fail(error);
+  std::optional<CampaignEphemeris> ephemeris;
+  if (!LoadSetups(options, table, setups, ephemeris, error)) Fail(error);
   if (!CampaignFits(table, error)) Fail(InputName(options.Observations) + ": " + error);
 
   if (!OpenOutputFiles(files, error)) Fail(error);

@@ -41,10 +41,11 @@ TEST(FieldTextTest, MessagesShowFieldsEscapedAndCut) {
       {"a terminal's escape in a number", Header + "a,10,\x1B[2J\x1B]0;x\x07,05:00:00,0.1,0.2\n",
        SunAnswers, "obs.csv:2: column 'longitude': \"\\x1B[2J\\x1B]0;x\\x07\" is not a number"},
       {"a C1 control in a header",
-       "observer,latitude,longitude,time,x,y,\xC2\x9B"
+       "observer,latitude,longitude,time,x,\xC2\x9B"
        "31m\n" +
            Pair,
-       SunAnswers, "obs.csv:1: unknown column '\\xC2\\x9B31m'"},
+       SunAnswers,
+       "obs.csv:1: column 'y' is missing; '\\xC2\\x9B31m' is not a column of this table"},
       {"a 100 KB number",
        Header + "a,10," + std::string(100'000, '7') + "x,05:00:00,0.1,0.2\n" + Pair, SunAnswers,
        "obs.csv:2: column 'longitude': \"" + std::string(60, '7') + "...\" is not a number"},
