@@ -1,12 +1,13 @@
 // transit-campaign: reduces a campaign of observers of a transit of Mercury
-// or Venus, every two observers at one instant a pair, with transit's
-// reduction, to the parallax of the Sun and the astronomical unit.
+// or Venus to the parallax of the Sun and the astronomical unit: by least
+// squares, every row's place of the planet at once, and pair by pair, every
+// two observers at one instant, with transit's reduction.
 //
 // Everything is read and checked before anything is written: a fault in the
 // input ends the run with exit status 1, nothing on standard output and no
-// output file made or changed.  What the run passes over (a column it does
-// not know) is a warning on standard error, one line each, and the run goes
-// on.  A wrong command line ends it with status 2
+// output file made or changed.  What the run passes over (an unknown
+// column, a row in no pair or left out of the fit) is a warning on standard
+// error, one line each, and the run goes on.  A wrong command line ends it with status 2
 // (toolkit/command_line.h).
 
 #include <cerrno>
@@ -22,9 +23,14 @@
 #include "campaign/campaign_run.h"
 #include "campaign/campaign_setup.h"
 #include "campaign/command_line.h"
+#include "campaign/fit_report.h"
 #include "campaign/observation_table.h"
 #include "campaign/output_files.h"
 #include "campaign/output_stream.h"
+#include "campaign/position_fit.h"
+#include "campaign/position_model.h"
+#include "campaign/residual_csv.h"
+#include "campaign/row_warnings.h"
 #include "campaign/svg_picture.h"
 #include "campaign/text_report.h"
 #include "toolkit/command_line.h"
@@ -77,8 +83,8 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   return options;
 }
 
-// The observations, and a warning for each column passed over.  From the
-// setup answers alone a table with no pair gives nothing.
+// The observations; from the setup answers alone, each instant has its own
+// place of the planet to fit, and a table with no pair gives nothing.
 ObservationTable ReadObservations(const CommandLine& options) {
   const std::string& path = options.Observations;
   std::string text, error;
@@ -89,9 +95,21 @@ ObservationTable ReadObservations(const CommandLine& options) {
       (!options.SetupFile.empty() && !NeedPair(table, error))) {
     Fail(LocatedMessage(InputName(path), error));
   }
-  for (const std::string& warning : table.Warnings)
-    Complain(LocatedMessage(InputName(path), warning));
   return table;
+}
+
+// The least-squares fit of every row, and a warning for each row it, or
+// the pairs, do not fully use.
+PositionFit FitAndWarn(const CommandLine& options, const ObservationTable& table,
+                       const PositionModel& model) {
+  SetMemoryUse("the least-squares fit");
+  const PositionFit fit = FitPositions(table, model);
+  const std::string name = InputName(options.Observations);
+  for (const std::string& warning : table.Warnings) Complain(LocatedMessage(name, warning));
+  for (const std::string& warning : RowWarnings(table, model, fit)) {
+    Complain(LocatedMessage(name, warning));
+  }
+  return fit;
 }
 
 [[noreturn]] void FailWriting(OutputFiles& files, const std::string& message) {
@@ -114,17 +132,28 @@ int main(int argc, char** argv) {
   std::optional<CampaignEphemeris> ephemeris;
   if (!LoadSetups(options, table, setups, ephemeris, error)) Fail(error);
   if (!CampaignFits(table, error)) Fail(InputName(options.Observations) + ": " + error);
+  const PositionModel model =
+      ephemeris ? ModelFromEphemeris(table, *ephemeris) : ModelFromSetups(table, setups);
+  const PositionFit fit = FitAndWarn(options, table, model);
+
+  PairSums sums;
+  StartPairs(table, sums);
 
   if (!OpenOutputFiles(files, error)) Fail(error);
   OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
+  WriteFitReport(text, table, model, fit);
+  Write(text, '\n');
+  if (files.HasResiduals) WriteResidualCsv(files.Residuals.Stream, table, model, fit);
   PictureSamples picture = StartPictureSamples(PairCount(table));
   CampaignOutputs outputs{.Text = &text,
                           .Csv = files.HasCsv ? &files.Csv.Stream : nullptr,
                           .Picture = files.HasSvg ? &picture : nullptr};
-  PairSums sums;
   const bool written = RunCampaign(table, setups, outputs, sums);
   if (files.HasCsv && files.Csv.Stream.Error != 0) {
     FailWriting(files, options.CsvFile + ": " + std::strerror(files.Csv.Stream.Error));
+  }
+  if (files.HasResiduals && files.Residuals.Stream.Error != 0) {
+    FailWriting(files, options.ResidualsFile + ": " + std::strerror(files.Residuals.Stream.Error));
   }
   if (written) {
     const CampaignCounts counts{.Pairs = PairCount(table),

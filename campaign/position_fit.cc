@@ -5,6 +5,7 @@
 
 #include "almanac/site_place.h"
 #include "campaign/campaign_statistics.h"
+#include "geometry/angle_units.h"
 #include "reduction/fixed_format.h"
 #include "reduction/reduction.h"
 
@@ -97,9 +98,10 @@ void Summarize(PositionFit& result) {
   result.JackknifeError = fit.Defined && std::isfinite(fit.JackknifeError);
   const long double k = fit.Defined ? fit.Slope : Undefined;
   const long double error = result.JackknifeError ? fit.JackknifeError : fit.SlopeError;
-  result.Parallax = k * IauSunParallax;
-  result.ParallaxError = fit.Defined ? error * IauSunParallax : Undefined;
-  result.FormalError = fit.Defined ? fit.SlopeError * IauSunParallax : Undefined;
+  const long double scale = AlmanacSunParallax() / Deg * ArcsecondsPerDegree;
+  result.Parallax = k * scale;
+  result.ParallaxError = fit.Defined ? error * scale : Undefined;
+  result.FormalError = fit.Defined ? fit.SlopeError * scale : Undefined;
   result.AstronomicalUnit = std::isfinite(result.Parallax) && result.Parallax != 0.0L
                                 ? AstronomicalUnitOf(result.Parallax)
                                 : Undefined;

@@ -61,9 +61,10 @@ struct PositionFit {
 //           table has no uncertainty).  Rows without a model, off the disc
 //           or with the Sun down are kept out first; then a row that is
 //           the only one left in its window.  FitSlope rejects the gross
-//           errors, a coordinate at a time.  The parallax is k times the
-//           IAU value, the astronomical unit 1 / (parallax in radians) Earth
-//           radii; its error the parallax's carried to first order.
+//           errors, a coordinate at a time.  The parallax is k times
+//           AlmanacSunParallax, the astronomical unit 1 / (parallax in
+//           radians) Earth radii; its error the parallax's carried to first
+//           order.
 PositionFit FitPositions(const ObservationTable& table, const PositionModel& model);
 
 // RowStatus: a row's verdict in a few words without commas: "used", "y

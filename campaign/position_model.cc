@@ -8,7 +8,6 @@
 #include "almanac/earth_site.h"
 #include "almanac/ephemeris.h"
 #include "almanac/site_place.h"
-#include "campaign/campaign_statistics.h"
 #include "geometry/angle_units.h"
 #include "reduction/reduction.h"
 #include "toolkit/clock_time.h"
@@ -107,7 +106,7 @@ RowModel RowFromSetup(const Observation& row, const InstantSetup& setup, const D
   auto dot = [](const SkyVector& u, const SkyVector& v) {
     return u.X * v.X + u.Y * v.Y + u.Z * v.Z;
   };
-  const long double pi0 = DegreesToRadians(IauSunParallax / ArcsecondsPerDegree);
+  const long double pi0 = AlmanacSunParallax();
   const long double f =
       pi0 * setup.PlanetDistance / (setup.SunDistance * (setup.SunDistance - setup.PlanetDistance));
   const long double nearer =
@@ -123,6 +122,11 @@ RowModel RowFromSetup(const Observation& row, const InstantSetup& setup, const D
 }
 
 }  // namespace
+
+long double AlmanacSunParallax() {
+  return std::asin(static_cast<long double>(EarthRadiusMetres) /
+                   static_cast<long double>(MetresPerAu));
+}
 
 PositionModel ModelFromEphemeris(const ObservationTable& table,
                                  const CampaignEphemeris& ephemeris) {

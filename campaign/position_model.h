@@ -21,6 +21,11 @@
 #include "campaign/observation_table.h"
 #include "campaign/setup_values.h"
 
+// AlmanacSunParallax: the almanac's own parallax of the Sun, the scale
+// k = 1, in radians: the angle whose sine is its Earth radius in AU
+// (6,378,137 m over 149,597,870,700 m), 8.7941433".
+long double AlmanacSunParallax();
+
 struct RowModel {
   bool Modelled = false;     // false: a site beyond the ephemeris's reach, or no number
   double GeocentricX = 0.0;  // solar radii; 0 from the setup answers (the offsets take it)

@@ -2,6 +2,7 @@
 // or that are far too long: its messages stay one short line, its report
 // stays in columns.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,14 +97,23 @@ TEST(FieldTextTest, LongNameCutInTheReportOnly) {
       CAMPAIGN_BINARY, {.Arguments = {"--setup", "setup.txt", "--csv", "pairs.csv", "obs.csv"},
                         .WorkingDirectory = scratch.Folder.Path});
   ASSERT_EQ(result.ExitStatus, 0) << result.Err;
-  const std::vector<std::string> lines = Lines(result.Out);
+  const std::vector<std::string> all = Lines(result.Out);
+  // The fit's rows: the name column of 40, then the time.
+  ASSERT_GE(all.size(), 5u);
+  EXPECT_EQ(all[1].rfind("observer" + std::string(32, ' ') + "  time    ", 0), 0u) << all[1];
+  EXPECT_EQ(all[2].rfind(std::string(37, 'n') + "...  05:00:00  ", 0), 0u) << all[2].substr(0, 120);
+  const auto heading = std::find(all.begin(), all.end(),
+                                 "Pairs: every two observers at one instant, each pair reduced "
+                                 "as transit reduces it");
+  ASSERT_NE(heading, all.end());
+  const std::vector<std::string> lines(heading + 1, all.end());
   ASSERT_GE(lines.size(), 4u);
   // time, two name columns of 40 and their gaps, then the numbers.
   EXPECT_EQ(lines[0].rfind("time      observer 1" + std::string(30, ' ') + "  observer 2", 0), 0u);
   EXPECT_EQ(
       lines[1].rfind("05:00:00  " + std::string(37, 'n') + "...  a" + std::string(39, ' '), 0), 0u)
       << lines[1].substr(0, 120);
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_LT(lines[i].size(), 160u) << i;
+  for (const std::string& line : all) EXPECT_LT(line.size(), 160u) << line.substr(0, 160);
   const std::string csv = ReadFile(scratch.Path("pairs.csv"));
   EXPECT_NE(csv.find("\n05:00:00," + name + ",a,"), std::string::npos);
 }
