@@ -112,6 +112,15 @@ PositionFit FitAndWarn(const CommandLine& options, const ObservationTable& table
   return fit;
 }
 
+// Whether each row's x and y were both used by the fit.
+std::vector<bool> RowsFitted(const PositionFit& fit) {
+  std::vector<bool> fitted;
+  for (const RowOutcome& row : fit.Rows) {
+    fitted.push_back(row.X == FitVerdict::Used && row.Y == FitVerdict::Used);
+  }
+  return fitted;
+}
+
 [[noreturn]] void FailWriting(OutputFiles& files, const std::string& message) {
   DiscardOutputFiles(files);
   Fail(message);
@@ -161,7 +170,9 @@ int main(int argc, char** argv) {
                                 .Observers = table.Observers.size()};
     const CampaignSummary summary = Summarize(sums);
     WriteSummary(text, counts, summary);
-    if (files.HasSvg) WriteSvgPicture(files.Svg.Stream, picture, summary, table);
+    if (files.HasSvg) {
+      WriteSvgPicture(files.Svg.Stream, picture, summary, table, RowsFitted(fit));
+    }
   }
   // Standard output is complete before an output file written through to it.
   if (!FlushOutput(text)) {
