@@ -114,13 +114,16 @@ void Summarize(PositionFit& result) {
 
 std::string SigmaText(double sigmas) { return FormatFixed(sigmas, 0, SigmaDecimals); }
 
+// " (12.3 sigma)", or nothing when the fit has no scatter to measure by.
+std::string Sigmas(double a, double b, bool both) {
+  if (!std::isfinite(a) || (both && !std::isfinite(b))) return {};
+  return " (" + SigmaText(a) + (both ? " and " + SigmaText(b) : std::string()) + " sigma)";
+}
+
 std::string Rejection(const RowOutcome& r) {
   const bool x = r.X == FitVerdict::Rejected, y = r.Y == FitVerdict::Rejected;
-  if (x && y) {
-    return "x and y rejected (" + SigmaText(r.SigmasX) + " and " + SigmaText(r.SigmasY) + " sigma)";
-  }
-  return std::string(x ? "x" : "y") + " rejected (" + SigmaText(x ? r.SigmasX : r.SigmasY) +
-         " sigma)";
+  if (x && y) return "x and y rejected" + Sigmas(r.SigmasX, r.SigmasY, true);
+  return std::string(x ? "x" : "y") + " rejected" + Sigmas(x ? r.SigmasX : r.SigmasY, 0.0, false);
 }
 
 }  // namespace

@@ -268,3 +268,31 @@ TEST(PositionFitTest, TheSetupAnswersGiveTheAlmanacsSensitivities) {
 }
 
 }  // namespace
+
+namespace {
+
+// A status names the coordinates rejected and by how many of the fit's
+// scatter; without a scatter (too few coordinates left) just which.
+TEST(PositionFitTest, StatusOfARejection) {
+  struct Case {
+    FitVerdict X, Y;
+    double SigmasX, SigmasY;
+    const char* Status;
+  };
+  const Case cases[] = {
+      {FitVerdict::Used, FitVerdict::Used, 1.0, 2.0, "used"},
+      {FitVerdict::Rejected, FitVerdict::Used, 12.34, 1.0, "x rejected (12.3 sigma)"},
+      {FitVerdict::Used, FitVerdict::Rejected, 1.0, 1140.86, "y rejected (1140.9 sigma)"},
+      {FitVerdict::Rejected, FitVerdict::Rejected, 64.5, 7.0,
+       "x and y rejected (64.5 and 7.0 sigma)"},
+      {FitVerdict::Rejected, FitVerdict::Used, NAN, NAN, "x rejected"},
+      {FitVerdict::Rejected, FitVerdict::Rejected, NAN, NAN, "x and y rejected"},
+  };
+  for (const Case& c : cases) {
+    PositionFit fit;
+    fit.Rows.push_back({.X = c.X, .Y = c.Y, .SigmasX = c.SigmasX, .SigmasY = c.SigmasY});
+    EXPECT_EQ(RowStatus(PositionModel{}, fit, 0), c.Status);
+  }
+}
+
+}  // namespace

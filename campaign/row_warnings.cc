@@ -54,14 +54,18 @@ std::string Rejected(const RowOutcome& r) {
   const bool x = r.X == FitVerdict::Rejected, y = r.Y == FitVerdict::Rejected;
   const auto residual = [](double v) { return FormatFixed(v, 0, ResidualDecimals); };
   const auto sigmas = [](double v) { return FormatFixed(v, 0, SigmaDecimals); };
+  // The fit's scatter is undefined when too few coordinates are left.
+  const bool scatter = std::isfinite(x ? r.SigmasX : r.SigmasY);
   if (x && y) {
     return "x and y rejected by the fit: residuals " + residual(r.ResidualX) + " and " +
-           residual(r.ResidualY) + " solar radii, " + sigmas(r.SigmasX) + " and " +
-           sigmas(r.SigmasY) + " times the scatter";
+           residual(r.ResidualY) + " solar radii" +
+           (scatter ? ", " + sigmas(r.SigmasX) + " and " + sigmas(r.SigmasY) + " times the scatter"
+                    : std::string());
   }
   return std::string(x ? "x" : "y") + " rejected by the fit: residual " +
-         residual(x ? r.ResidualX : r.ResidualY) + " solar radii, " +
-         sigmas(x ? r.SigmasX : r.SigmasY) + " times the scatter";
+         residual(x ? r.ResidualX : r.ResidualY) + " solar radii" +
+         (scatter ? ", " + sigmas(x ? r.SigmasX : r.SigmasY) + " times the scatter"
+                  : std::string());
 }
 
 }  // namespace
