@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,16 +43,29 @@ const Site Honolulu = {"Honolulu", "21.31", "-157.86"};
 const Site Manila = {"Manila", "14.6", "120.98"};
 
 // The places of the planet seen from two sites at a time, x1, y1, x2, y2,
-// as transit-almanac --answers writes them (its last four lines).
+// as transit-almanac --answers writes them (its last four lines), each
+// moved by a measuring error of 1e-7 solar radii in a fixed pattern: far
+// above the rounding of its 9 decimals, so that the fit's residuals and
+// verdicts do not hang on the last digit the almanac writes, and far below
+// the 1e-5 to which the residuals are shown.
 std::vector<std::string> AlmanacPlaces(const std::string& time, const Site& a, const Site& b) {
+  static int calls = 0;
+  const double sign = calls++ % 2 == 0 ? 1.0 : -1.0;
+  const double error[4] = {1e-7 * sign, -1e-7 * sign, -2e-7 * sign, 1e-7 * sign};
   const RunResult run =
       RunProgram(ALMANAC_BINARY,
                  {.Arguments = {"--answers", Date, time, "--site", a.Latitude + "," + a.Longitude,
                                 "--site", b.Latitude + "," + b.Longitude}});
   EXPECT_EQ(run.ExitStatus, 0) << run.Err;
-  std::vector<std::string> lines = Lines(run.Out);
-  if (lines.size() < 4) return {"0", "0", "0", "0"};
-  return std::vector<std::string>(lines.end() - 4, lines.end());
+  const std::vector<std::string> lines = Lines(run.Out);
+  std::vector<std::string> places;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const double place = lines.size() < 4 ? 0.0 : std::stod(lines[lines.size() - 4 + i]);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9f", place + error[i]);
+    places.push_back(text);
+  }
+  return places;
 }
 
 // "name,latitude,longitude,time,x,y" for each of two sites at a time.
@@ -243,8 +257,9 @@ TEST(AccountingTest, AGrossErrorIsRejectedAndNamed) {
       const double predicted = std::stod(fields[5 + axis]);
       const double residual = std::stod(fields[7 + axis]);
       EXPECT_NEAR(predicted + residual, observed, 1e-15);
+      // The rest fit to their measuring error, at most 2e-7.
       if (i != 6 || axis == 0) {
-        EXPECT_LT(std::fabs(residual), 1e-8);
+        EXPECT_LT(std::fabs(residual), 1e-6);
       }
     }
     if (i != 6) {
