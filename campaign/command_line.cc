@@ -6,7 +6,8 @@
 
 const std::string_view Usage =
     "Usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
-    "                        [--csv FILE] [--svg FILE] [--residuals FILE] OBSERVATIONS\n"
+    "                        [--csv FILE] [--svg FILE] [--residuals FILE]\n"
+    "                        OBSERVATIONS\n"
     "       transit-campaign -h | --help | --version\n"
     "\n"
     "Reduces a campaign of observers of a transit of Mercury or Venus to the\n"

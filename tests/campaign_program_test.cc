@@ -16,7 +16,8 @@ namespace {
 
 const std::string Usage =
     "Usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
-    "                        [--csv FILE] [--svg FILE] [--residuals FILE] OBSERVATIONS\n"
+    "                        [--csv FILE] [--svg FILE] [--residuals FILE]\n"
+    "                        OBSERVATIONS\n"
     "       transit-campaign -h | --help | --version\n";
 const std::string TryHelp = "Try 'transit-campaign --help'.\n";
 
