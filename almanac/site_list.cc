@@ -86,10 +86,7 @@ bool ReadSiteList(const CsvTable& table, std::vector<ListedSite>& sites,
   const CsvRecord& header = table.Records.front();
   TableColumns columns;
   if (!ReadTableColumns(header, Columns, columns, error)) return false;
-  for (const std::string& unknown : columns.Unknown) {
-    warnings.push_back(
-        RecordError(header, "unknown column '" + ShownUtf8Excerpt(unknown) + "' ignored"));
-  }
+  warnings = UnknownColumnWarnings(header, columns);
   const bool decimalComma = table.Separator == ';';
   std::unordered_map<std::string, std::size_t> firstLine;
   for (std::size_t i = 1; i < table.Records.size(); ++i) {

@@ -37,6 +37,10 @@ bool Failed(const CampaignOutputs& outputs) {
 // The pairs of one instant.
 void RunGroup(const ObservationTable& table, const TimeGroup& group, const InstantSetup& setup,
               const PairLineLayout& layout, CampaignOutputs& outputs, PairSums& sums) {
+  if (group.Rows.size() == 1) {
+    WriteLoneRowLine(*outputs.Text, layout, table, group.Time, group.Rows.front());
+    return;
+  }
   PairReducer reducer;
   StartInstant(reducer, setup);
   std::vector<bool> toGeocentre(group.Rows.size());
@@ -60,12 +64,17 @@ void RunGroup(const ObservationTable& table, const TimeGroup& group, const Insta
 
 }  // namespace
 
-bool RunCampaign(const ObservationTable& table, const std::vector<InstantSetup>& setups,
-                 CampaignOutputs& outputs, PairSums& sums) {
+void StartPairs(const ObservationTable& table, PairSums& sums) {
   SetMemoryUse("the pairs");
   sums = StartPairSums(table.Observers.size());
   sums.Parallaxes.reserve(PairCount(table));
+}
+
+bool RunCampaign(const ObservationTable& table, const std::vector<InstantSetup>& setups,
+                 CampaignOutputs& outputs, PairSums& sums) {
   const PairLineLayout layout = MakePairLineLayout(table);
+  Write(*outputs.Text, PairsHeading);
+  Write(*outputs.Text, '\n');
   WritePairHeader(*outputs.Text, layout);
   if (outputs.Csv != nullptr) WriteCsvHeader(*outputs.Csv);
   for (std::size_t g = 0; g < table.Groups.size() && !Failed(outputs); ++g) {

@@ -20,10 +20,17 @@ struct CampaignOutputs {
   PictureSamples* Picture = nullptr;  // none when nullptr
 };
 
+// StartPairs: the sums for the pairs of the table, their memory taken at
+// once: a campaign too large for it ends here, before anything is written.
+void StartPairs(const ObservationTable& table, PairSums& sums);
+
 // RunCampaign: reduces every pair of the table.
-// Given:    table; setups, one per time group; outputs.
-// Returned: the sums of the pairs used (outputs hold the lines written);
-//           false as soon as a write to an output has failed.
+// Given:    table; setups, one per time group; outputs; sums, as StartPairs
+//           made them.
+// Returned: the sums of the pairs used (outputs hold the lines written:
+//           PairsHeading, the column heads, then each pair, and in the place
+//           of its pairs each row alone at its instant); false as soon as a
+//           write to an output has failed.
 // Notes:    The pairs of a time are taken in the order of the file: each row
 //           with every later row.  Memory: the table, the per-observer sums
 //           and one parallax per pair for the median.

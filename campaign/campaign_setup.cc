@@ -56,7 +56,8 @@ bool CheckInTransit(const CommandLine& options, const ObservationTable& table,
   const TimeGroup* outside = nullptr;
   std::size_t firstLine = 0;
   for (const TimeGroup& group : table.Groups) {
-    if (resolved.InTransit && InTransitAt(resolved.Event, date, group.SecondsOfDay)) continue;
+    const CivilDate day = GroupDate(table, group, date);
+    if (resolved.InTransit && InTransitAt(resolved.Event, day, group.SecondsOfDay)) continue;
     const std::size_t line = table.Rows[group.Rows.front()].Line;
     if (outside == nullptr || line < firstLine) {
       outside = &group;
@@ -71,13 +72,15 @@ bool CheckInTransit(const CommandLine& options, const ObservationTable& table,
                               : "it has no transit on that date";
   error = LocatedMessage(InputName(options.Observations),
                          std::to_string(firstLine) + ": " + planet + " is not in transit on " +
-                             DateText(date) + " at " + outside->Time + " UT (" + why + ")");
+                             DateText(GroupDate(table, *outside, date)) + " at " + outside->Time +
+                             " UT (" + why + ")");
   return false;
 }
 
 // The almanac's answers for each time, read as a file of answers is read.
 bool ComputeSetups(const CommandLine& options, const ObservationTable& table,
-                   std::vector<InstantSetup>& setups, std::string& error) {
+                   std::vector<InstantSetup>& setups, std::optional<CampaignEphemeris>& ephemeris,
+                   std::string& error) {
   CivilDate date{};
   std::string why;
   if (!ReadTransitDate(options.Date, date, why)) {
@@ -90,11 +93,12 @@ bool ComputeSetups(const CommandLine& options, const ObservationTable& table,
     return false;
   }
   const Planet planet = resolved.Body;
+  ephemeris = {.Body = planet, .Date = date};
   setups.clear();
   for (const TimeGroup& group : table.Groups) {
     bool finite = true;
     const std::array<std::string, InstantAnswerCount> lines =
-        SetupAnswerLines(planet, date, group.SecondsOfDay, finite);
+        SetupAnswerLines(planet, GroupDate(table, group, date), group.SecondsOfDay, finite);
     SetupAnswers answers;
     std::copy(lines.begin(), lines.end(), answers.begin());
     InstantSetup setup;
@@ -110,10 +114,17 @@ bool ComputeSetups(const CommandLine& options, const ObservationTable& table,
 
 }  // namespace
 
+CivilDate GroupDate(const ObservationTable& table, const TimeGroup& group,
+                    const CivilDate& runDate) {
+  return table.HasDates ? group.Date : runDate;
+}
+
 bool LoadSetups(const CommandLine& options, const ObservationTable& table,
-                std::vector<InstantSetup>& setups, std::string& error) {
+                std::vector<InstantSetup>& setups, std::optional<CampaignEphemeris>& ephemeris,
+                std::string& error) {
+  ephemeris.reset();
   if (!options.SetupFile.empty()) {
     return LoadSetupFile(options.SetupFile, table.Groups.size(), setups, error);
   }
-  return ComputeSetups(options, table, setups, error);
+  return ComputeSetups(options, table, setups, ephemeris, error);
 }

@@ -28,7 +28,8 @@ struct CommandLine {
   std::optional<Planet> Body;  // --planet
   std::string CsvFile;
   std::string SvgFile;
-  std::string Observations;  // a path, or "-"
+  std::string ResidualsFile;  // --residuals, or empty
+  std::string Observations;   // a path, or "-"
 };
 
 // What is wrong with a command line: the program writes

@@ -16,12 +16,15 @@ CommandOutcome Parse(std::vector<const char*> arguments, CommandLine& options,
 TEST(CommandLineTest, ReadsOptionsAndOperand) {
   CommandLine o;
   CommandError error;
-  ASSERT_EQ(Parse({"--csv", "p.csv", "--setup=s.txt", "obs.csv", "--svg", "p.svg"}, o, error),
+  ASSERT_EQ(Parse({"--csv", "p.csv", "--setup=s.txt", "obs.csv", "--svg", "p.svg", "--residuals",
+                   "r.csv"},
+                  o, error),
             CommandOutcome::Run)
       << error.What << ": " << error.Why;
   EXPECT_EQ(o.SetupFile, "s.txt");
   EXPECT_EQ(o.CsvFile, "p.csv");
   EXPECT_EQ(o.SvgFile, "p.svg");
+  EXPECT_EQ(o.ResidualsFile, "r.csv");
   EXPECT_EQ(o.Observations, "obs.csv");
   ASSERT_EQ(Parse({"--date", "2012-06-06", "--planet", "Venus", "-"}, o, error),
             CommandOutcome::Run);
@@ -47,6 +50,8 @@ TEST(CommandLineTest, RejectsWrongLines) {
       {{"--setup"}, "--setup", "needs a value"},
       {{"--setup=", "o"}, "--setup", "needs a value"},
       {{"--setup", "a", "--setup", "b", "o"}, "--setup", "given twice"},
+      {{"--setup", "s", "--residuals", "o"}, "OBSERVATIONS", "missing"},
+      {{"--setup", "s", "--residuals=", "o"}, "--residuals", "needs a value"},
       {{"--date", "2012-06-06", "--planet", "venus", "--planet", "mercury", "o"},
        "--planet",
        "given twice"},

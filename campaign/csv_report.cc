@@ -1,5 +1,7 @@
 #include "campaign/csv_report.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "campaign/significant_digits.h"
@@ -44,6 +46,14 @@ std::string CsvField(std::string_view text) {
 std::string CsvNumber(long double value) {
   SignificantBuffer buffer;
   return std::isfinite(value) ? std::string(FormatSignificant(value, buffer)) : std::string();
+}
+
+std::string CsvDouble(double value) {
+  if (!std::isfinite(value)) return {};
+  std::array<char, 32> buffer;
+  const std::to_chars_result end =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return std::string(buffer.data(), end.ptr);
 }
 
 void WriteCsvHeader(OutputStream& out) {

@@ -31,4 +31,8 @@ std::string CsvField(std::string_view text);
 // zeros, an exponent only where needed); empty when not finite.
 std::string CsvNumber(long double value);
 
+// CsvDouble: value with the fewest digits that read back as the same
+// double (std::to_chars); empty when not finite.
+std::string CsvDouble(double value);
+
 #endif  // CAMPAIGN_CSV_REPORT_H_

@@ -1,18 +1,22 @@
 // transit-campaign: reduces a campaign of observers of a transit of Mercury
-// or Venus, every two observers at one instant a pair, with transit's
-// reduction, to the parallax of the Sun and the astronomical unit.  A file
-// of contact timings (its header names a contact column) is reduced by
-// least squares instead (campaign/timing_run.h).
+// or Venus to the parallax of the Sun and the astronomical unit: by least
+// squares, every row's place of the planet at once, and pair by pair, every
+// two observers at one instant, with transit's reduction.  A file of contact
+// timings (its header names a contact column) is reduced by least squares
+// against each site's contacts (campaign/timing_run.h).
 //
 // Everything is read and checked before anything is written: a fault in the
 // input ends the run with exit status 1, nothing on standard output and no
-// output file made or changed.  A wrong command line ends it with status 2
+// output file made or changed.  What the run passes over (an unknown
+// column, a row in no pair or left out of the fit) is a warning on standard
+// error, one line each, and the run goes on.  A wrong command line ends it with status 2
 // (toolkit/command_line.h).
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +25,14 @@
 #include "campaign/campaign_run.h"
 #include "campaign/campaign_setup.h"
 #include "campaign/command_line.h"
+#include "campaign/fit_report.h"
 #include "campaign/observation_table.h"
 #include "campaign/output_files.h"
 #include "campaign/output_stream.h"
+#include "campaign/position_fit.h"
+#include "campaign/position_model.h"
+#include "campaign/residual_csv.h"
+#include "campaign/row_warnings.h"
 #include "campaign/svg_picture.h"
 #include "campaign/text_report.h"
 #include "campaign/timing_run.h"
@@ -86,11 +95,40 @@ CsvTable ReadCsvInput(const std::string& path) {
   return csv;
 }
 
-ObservationTable ReadObservations(const std::string& path, const CsvTable& csv) {
+ObservationTable ReadObservations(const CommandLine& options, const CsvTable& csv) {
+  const std::string& path = options.Observations;
   std::string error;
   ObservationTable table;
-  if (!BuildObservationTable(csv, table, error)) Fail(LocatedMessage(InputName(path), error));
+  // From the setup answers alone, each instant has its own place of the
+  // planet to fit, and a table with no pair gives nothing.
+  if (!BuildObservationTable(csv, table, error) ||
+      (!options.SetupFile.empty() && !NeedPair(table, error))) {
+    Fail(LocatedMessage(InputName(path), error));
+  }
   return table;
+}
+
+// The least-squares fit of every row, and a warning for each row it, or
+// the pairs, do not fully use.
+PositionFit FitAndWarn(const CommandLine& options, const ObservationTable& table,
+                       const PositionModel& model) {
+  SetMemoryUse("the least-squares fit");
+  const PositionFit fit = FitPositions(table, model);
+  const std::string name = InputName(options.Observations);
+  for (const std::string& warning : table.Warnings) Complain(LocatedMessage(name, warning));
+  for (const std::string& warning : RowWarnings(table, model, fit)) {
+    Complain(LocatedMessage(name, warning));
+  }
+  return fit;
+}
+
+// Whether each row's x and y were both used by the fit.
+std::vector<bool> RowsFitted(const PositionFit& fit) {
+  std::vector<bool> fitted;
+  for (const RowOutcome& row : fit.Rows) {
+    fitted.push_back(row.X == FitVerdict::Used && row.Y == FitVerdict::Used);
+  }
+  return fitted;
 }
 
 [[noreturn]] void FailWriting(OutputFiles& files, const std::string& message) {
@@ -113,21 +151,33 @@ int main(int argc, char** argv) {
     if (!RunTimingCampaign(options, csv, files, Complain, error)) Fail(error);
     return EXIT_SUCCESS;
   }
-  const ObservationTable table = ReadObservations(options.Observations, csv);
+  const ObservationTable table = ReadObservations(options, csv);
   std::vector<InstantSetup> setups;
-  if (!LoadSetups(options, table, setups, error)) Fail(error);
+  std::optional<CampaignEphemeris> ephemeris;
+  if (!LoadSetups(options, table, setups, ephemeris, error)) Fail(error);
   if (!CampaignFits(table, error)) Fail(InputName(options.Observations) + ": " + error);
+  const PositionModel model =
+      ephemeris ? ModelFromEphemeris(table, *ephemeris) : ModelFromSetups(table, setups);
+  const PositionFit fit = FitAndWarn(options, table, model);
+
+  PairSums sums;
+  StartPairs(table, sums);
 
   if (!OpenOutputFiles(files, error)) Fail(error);
   OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
+  WriteFitReport(text, table, model, fit);
+  Write(text, '\n');
+  if (files.HasResiduals) WriteResidualCsv(files.Residuals.Stream, table, model, fit);
   PictureSamples picture = StartPictureSamples(PairCount(table));
   CampaignOutputs outputs{.Text = &text,
                           .Csv = files.HasCsv ? &files.Csv.Stream : nullptr,
                           .Picture = files.HasSvg ? &picture : nullptr};
-  PairSums sums;
   const bool written = RunCampaign(table, setups, outputs, sums);
   if (files.HasCsv && files.Csv.Stream.Error != 0) {
     FailWriting(files, options.CsvFile + ": " + std::strerror(files.Csv.Stream.Error));
+  }
+  if (files.HasResiduals && files.Residuals.Stream.Error != 0) {
+    FailWriting(files, options.ResidualsFile + ": " + std::strerror(files.Residuals.Stream.Error));
   }
   if (written) {
     const CampaignCounts counts{.Pairs = PairCount(table),
@@ -135,7 +185,9 @@ int main(int argc, char** argv) {
                                 .Observers = table.Observers.size()};
     const CampaignSummary summary = Summarize(sums);
     WriteSummary(text, counts, summary);
-    if (files.HasSvg) WriteSvgPicture(files.Svg.Stream, picture, summary, table);
+    if (files.HasSvg) {
+      WriteSvgPicture(files.Svg.Stream, picture, summary, table, RowsFitted(fit));
+    }
   }
   // Standard output is complete before an output file written through to it.
   if (!FlushOutput(text)) {

@@ -22,6 +22,21 @@ std::array<InputFile, 2> InputFiles(const CommandLine& options) {
   return {{{observations, "the observations"}, {setup, "the setup file"}}};
 }
 
+// Each output: its option, its name, and where the files keep it, in the
+// order they are checked.
+struct Output {
+  std::string_view Option;
+  const std::string* Name;
+  AtomicFile* File;
+  bool* Has;
+};
+
+std::array<Output, 3> Outputs(const CommandLine& options, OutputFiles& files) {
+  return {{{"--csv", &options.CsvFile, &files.Csv, &files.HasCsv},
+           {"--svg", &options.SvgFile, &files.Svg, &files.HasSvg},
+           {"--residuals", &options.ResidualsFile, &files.Residuals, &files.HasResiduals}}};
+}
+
 bool CheckOutput(const std::string& name, std::string_view option,
                  const std::array<InputFile, 2>& inputs, AtomicFile& file, std::string& error) {
   if (!CheckOutputPath(name, file.Target, error)) return false;
@@ -34,38 +49,48 @@ bool CheckOutput(const std::string& name, std::string_view option,
   return true;
 }
 
+// The files asked for, in the order of Outputs.
+std::array<AtomicFile*, 3> Asked(OutputFiles& files) {
+  return {files.HasCsv ? &files.Csv : nullptr, files.HasSvg ? &files.Svg : nullptr,
+          files.HasResiduals ? &files.Residuals : nullptr};
+}
+
 }  // namespace
 
 bool CheckOutputFiles(const CommandLine& options, OutputFiles& files, std::string& error) {
   files = {};
   const std::array<InputFile, 2> inputs = InputFiles(options);
-  files.HasCsv = !options.CsvFile.empty();
-  files.HasSvg = !options.SvgFile.empty();
-  if (files.HasCsv && !CheckOutput(options.CsvFile, "--csv", inputs, files.Csv, error)) {
-    return false;
-  }
-  if (files.HasSvg && !CheckOutput(options.SvgFile, "--svg", inputs, files.Svg, error)) {
-    return false;
-  }
-  if (files.HasCsv && files.HasSvg && SameTarget(files.Csv.Target, files.Svg.Target)) {
-    error = options.SvgFile + ": --svg would write over the output of --csv";
-    return false;
+  const std::array<Output, 3> outputs = Outputs(options, files);
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    const Output& output = outputs[i];
+    *output.Has = !output.Name->empty();
+    if (!*output.Has) continue;
+    if (!CheckOutput(*output.Name, output.Option, inputs, *output.File, error)) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (*outputs[j].Has && SameTarget(outputs[j].File->Target, output.File->Target)) {
+        error = *output.Name + ": " + std::string(output.Option) +
+                " would write over the output of " + std::string(outputs[j].Option);
+        return false;
+      }
+    }
   }
   return true;
 }
 
 bool OpenOutputFiles(OutputFiles& files, std::string& error) {
-  if (files.HasCsv && !OpenAtomicFile(files.Csv.Target, files.Csv, error)) return false;
-  if (files.HasSvg && !OpenAtomicFile(files.Svg.Target, files.Svg, error)) {
-    if (files.HasCsv) DiscardAtomicFile(files.Csv);
+  const std::array<AtomicFile*, 3> asked = Asked(files);
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    if (asked[i] == nullptr || OpenAtomicFile(asked[i]->Target, *asked[i], error)) continue;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (asked[j] != nullptr) DiscardAtomicFile(*asked[j]);
+    }
     return false;
   }
   return true;
 }
 
 bool CommitOutputFiles(OutputFiles& files, std::string& error) {
-  AtomicFile* const all[] = {files.HasCsv ? &files.Csv : nullptr,
-                             files.HasSvg ? &files.Svg : nullptr};
+  const std::array<AtomicFile*, 3> all = Asked(files);
   for (AtomicFile* file : all) {
     if (file != nullptr && !FinishAtomicFile(*file, error)) {
       DiscardOutputFiles(files);
@@ -86,6 +111,7 @@ bool CommitOutputFiles(OutputFiles& files, std::string& error) {
 }
 
 void DiscardOutputFiles(OutputFiles& files) {
-  if (files.HasCsv) DiscardAtomicFile(files.Csv);
-  if (files.HasSvg) DiscardAtomicFile(files.Svg);
+  for (AtomicFile* file : Asked(files)) {
+    if (file != nullptr) DiscardAtomicFile(*file);
+  }
 }

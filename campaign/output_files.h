@@ -1,6 +1,6 @@
-// The output files of a run, --csv and --svg: checked before the work,
-// written to temporary files during it, and committed together or not at
-// all.
+// The output files of a run, --csv, --svg and --residuals: checked before
+// the work, written to temporary files during it, and committed together or
+// not at all.
 #ifndef CAMPAIGN_OUTPUT_FILES_H_
 #define CAMPAIGN_OUTPUT_FILES_H_
 
@@ -12,8 +12,10 @@
 struct OutputFiles {
   AtomicFile Csv;  // its Target set by CheckOutputFiles
   AtomicFile Svg;
+  AtomicFile Residuals;
   bool HasCsv = false;
   bool HasSvg = false;
+  bool HasResiduals = false;
 };
 
 // CheckOutputFiles: where each output file asked for goes.
@@ -21,7 +23,7 @@ struct OutputFiles {
 //           input for "-", and the setup file).
 // Returned: files, the targets; error, empty on success, else the whole
 //           message after the program's name.
-// Notes:    An output that is the same file as an input or as the other
+// Notes:    An output that is the same file as an input or as another
 //           output is refused, as is one that could not be written.
 bool CheckOutputFiles(const CommandLine& options, OutputFiles& files, std::string& error);
 

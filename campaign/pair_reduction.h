@@ -51,6 +51,9 @@ bool TakenToGeocentre(PairReducer& reducer, const Observation& site);
 PairResult ReducePair(PairReducer& reducer, const ObservationTable& table, std::size_t first,
                       std::size_t second, bool firstToGeocentre, bool secondToGeocentre);
 
+// Why a row that no other row shares at its instant has no parallax.
+constexpr std::string_view LoneRowReason = "no other observer at this instant: in no pair";
+
 // PairReason: why a pair gives no parallax; empty for a pair used.
 std::string_view PairReason(const PairResult& result);
 

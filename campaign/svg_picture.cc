@@ -9,20 +9,17 @@
 namespace {
 
 // The canvas and its two panels, in SVG user units (pixels).
-constexpr long double CanvasWidth = 1200.0L;
+constexpr long double CanvasWidth =
+    LabelColumnLeft + MaxLabelCharacters * LabelCharacterWidth + 20.0L;
 constexpr long double CanvasHeight = 680.0L;
-struct Box {
-  long double Left, Top, Right, Bottom;
-};
-constexpr Box PlotBox = {90.0L, 80.0L, 570.0L, 530.0L};
-constexpr long double DiscCentreX = 910.0L;
-constexpr long double DiscCentreY = 300.0L;
-constexpr long double DiscRadius = 230.0L;
+constexpr PictureBox PlotBox = {90.0L, 80.0L, 570.0L, 530.0L};
 constexpr long double TickLength = 6.0L;
 constexpr long double PanelTitleY = 56.0L;
 constexpr long double PointRadius = 2.5L;
 constexpr long double PlaceRadius = 3.5L;
-constexpr long double LabelOffset = 7.0L;
+constexpr long double ArrowLength = 12.0L;
+constexpr long double LeaderGap = 4.0L;      // between a leader line and its label
+constexpr long double LabelBaseline = 4.0L;  // a label's baseline below its middle
 constexpr int TargetTicks = 6;
 // The parallaxes drawn span these quantiles of the pairs drawn, so that a
 // few pairs of tiny baseline do not squeeze the rest into a line.
@@ -37,6 +34,8 @@ constexpr const char* IauColour = "#c0392b";
 constexpr const char* PointColour = "#333333";
 constexpr const char* SunColour = "#fff3c4";
 constexpr const char* LimbColour = "#d4a017";
+constexpr const char* LeaderColour = "#888888";
+constexpr std::string_view BeyondNote = " (beyond the edge)";
 
 std::string Number(long double v) {
   char buffer[64];
@@ -133,7 +132,7 @@ Range BaselineRange(const PictureSamples& samples) {
 }
 
 void Axes(std::string& svg, Range xs, Range ys) {
-  const Box& b = PlotBox;
+  const PictureBox& b = PlotBox;
   svg += "<rect x=\"" + Number(b.Left) + "\" y=\"" + Number(b.Top) + "\" width=\"" +
          Number(b.Right - b.Left) + "\" height=\"" + Number(b.Bottom - b.Top) +
          "\" fill=\"none\" stroke=\"black\"/>\n";
@@ -262,44 +261,140 @@ void Disc(std::string& svg) {
   Text(svg, DiscCentreX + DiscRadius + 14, DiscCentreY + 4, "W");
 }
 
-void PlacesPanel(std::string& svg, const ObservationTable& table) {
-  const TimeGroup& group = table.Groups[BusiestGroup(table)];
-  long double meanX = 0.0L, meanY = 0.0L;
-  for (std::size_t row : group.Rows) meanX += table.Rows[row].X, meanY += table.Rows[row].Y;
-  meanX /= static_cast<long double>(group.Rows.size());
-  meanY /= static_cast<long double>(group.Rows.size());
-  long double largest = 0.0L;
-  for (std::size_t row : group.Rows) {
-    largest = std::max(largest, std::hypot(table.Rows[row].X - meanX, table.Rows[row].Y - meanY));
+// A place's label: its name, cut with "..." to leave room for the note,
+// within MaxLabelCharacters characters.
+std::string LabelText(std::string_view name, std::string_view note) {
+  const std::size_t room = MaxLabelCharacters - note.size();
+  std::size_t bytes = 0, characters = 0;
+  for (; bytes < name.size(); ++bytes) {
+    if ((static_cast<unsigned char>(name[bytes]) & 0xC0) != 0x80) ++characters;
   }
-  const long double k = DiscMagnification(largest);
+  if (characters <= room) return std::string(name) + std::string(note);
+  characters = 0;
+  for (bytes = 0; bytes < name.size(); ++bytes) {
+    if ((static_cast<unsigned char>(name[bytes]) & 0xC0) != 0x80 && characters++ == room - 3) {
+      break;
+    }
+  }
+  return std::string(name.substr(0, bytes)) + "..." + std::string(note);
+}
+
+// The mean place and the magnification, from the rows that set the scale
+// (all of the group's when none of them does).
+struct PlaceScale {
+  long double MeanX = 0.0L, MeanY = 0.0L, Magnification = 1.0L;
+};
+
+PlaceScale ScaleOfPlaces(const ObservationTable& table, const TimeGroup& group,
+                         const std::vector<bool>& scaleRows) {
+  std::vector<std::size_t> rows;
+  for (std::size_t row : group.Rows) {
+    if (scaleRows.empty() || scaleRows[row]) rows.push_back(row);
+  }
+  if (rows.empty()) rows = group.Rows;
+  PlaceScale scale;
+  for (std::size_t row : rows) scale.MeanX += table.Rows[row].X, scale.MeanY += table.Rows[row].Y;
+  scale.MeanX /= static_cast<long double>(rows.size());
+  scale.MeanY /= static_cast<long double>(rows.size());
+  long double largest = 0.0L;
+  for (std::size_t row : rows) {
+    largest = std::max(
+        largest, std::hypot(table.Rows[row].X - scale.MeanX, table.Rows[row].Y - scale.MeanY));
+  }
+  scale.Magnification = DiscMagnification(largest);
+  return scale;
+}
+
+// A place drawn on the edge of the area, with an arrow towards where it is.
+void EdgeMark(std::string& svg, const DrawnPlace& place, long double trueX, long double trueY) {
+  svg += "<rect class=\"beyond\" x=\"" + Number(place.X - PlaceRadius) + "\" y=\"" +
+         Number(place.Y - PlaceRadius) + "\" width=\"" + Number(2 * PlaceRadius) + "\" height=\"" +
+         Number(2 * PlaceRadius) + "\" fill=\"white\" stroke=\"" + IauColour + "\"/>\n";
+  const long double dx = trueX - place.X, dy = trueY - place.Y, length = std::hypot(dx, dy);
+  if (!(length > 0.0L) || !std::isfinite(length)) return;
+  Line(svg, place.X, place.Y, place.X + ArrowLength * dx / length,
+       place.Y + ArrowLength * dy / length,
+       "stroke=\"" + std::string(IauColour) + "\" stroke-width=\"2\"");
+}
+
+// Which places get a label: all when the column holds them, else those
+// farthest from the mean place, the odd ones.
+std::vector<bool> Labelled(const std::vector<DrawnPlace>& places, long double cx, long double cy) {
+  const std::size_t room = LabelCapacity(PlacesArea.Top, PlacesArea.Bottom, LabelHeight);
+  std::vector<bool> labelled(places.size(), places.size() <= room);
+  if (places.size() <= room) return labelled;
+  std::vector<std::size_t> order(places.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return std::hypot(places[a].X - cx, places[a].Y - cy) >
+           std::hypot(places[b].X - cx, places[b].Y - cy);
+  });
+  for (std::size_t i = 0; i < room; ++i) labelled[order[i]] = true;
+  return labelled;
+}
+
+// The labels in their column beside the disc, each joined to its place by
+// a leader line; returns how many places have none.
+std::size_t Labels(std::string& svg, const ObservationTable& table, const TimeGroup& group,
+                   const std::vector<DrawnPlace>& places, long double cx, long double cy) {
+  const std::vector<bool> labelled = Labelled(places, cx, cy);
+  std::vector<long double> wanted;
+  std::vector<std::size_t> which;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    if (!labelled[i]) continue;
+    wanted.push_back(places[i].Y + LabelBaseline);
+    which.push_back(i);
+  }
+  const std::vector<long double> baselines =
+      StackLabels(wanted, PlacesArea.Top + LabelBaseline, PlacesArea.Bottom, LabelHeight);
+  for (std::size_t j = 0; j < which.size(); ++j) {
+    const DrawnPlace& place = places[which[j]];
+    Line(svg, place.X, place.Y, LabelColumnLeft - LeaderGap, baselines[j] - LabelBaseline,
+         "stroke=\"" + std::string(LeaderColour) + "\" stroke-width=\"0.7\"");
+    const Observation& o = table.Rows[group.Rows[which[j]]];
+    Text(svg, LabelColumnLeft, baselines[j],
+         LabelText(table.Observers[o.Observer], place.Beyond ? BeyondNote : ""),
+         "class=\"place-label\"");
+  }
+  return places.size() - which.size();
+}
+
+void PlacesPanel(std::string& svg, const ObservationTable& table,
+                 const std::vector<bool>& scaleRows) {
+  const TimeGroup& group = table.Groups[BusiestGroup(table)];
+  const PlaceScale scale = ScaleOfPlaces(table, group, scaleRows);
+  const long double k = scale.Magnification;
   Text(svg, DiscCentreX - DiscRadius - 60, PanelTitleY,
        "The planet on the Sun at " + group.Time + " UT, seen by " +
            Count(group.Rows.size(), "observer", "observers"),
        "font-weight=\"bold\"");
   Disc(svg);
-  Text(svg, DiscCentreX, DiscCentreY + DiscRadius + 84,
-       "displacements from the mean place (+) magnified " + Fixed(k, 0) + " times",
-       "text-anchor=\"middle\"");
-  const long double cx = DiscCentreX + meanX * DiscRadius, cy = DiscCentreY - meanY * DiscRadius;
-  Line(svg, cx - 6, cy, cx + 6, cy, "stroke=\"black\"");
-  Line(svg, cx, cy - 6, cx, cy + 6, "stroke=\"black\"");
+  const long double cx = DiscCentreX + scale.MeanX * DiscRadius,
+                    cy = DiscCentreY - scale.MeanY * DiscRadius;
+  std::vector<DrawnPlace> places;
+  std::size_t beyond = 0;
   svg += "<g font-size=\"10\">\n";
   for (std::size_t row : group.Rows) {
     const Observation& o = table.Rows[row];
-    const long double x = DiscCentreX + (meanX + k * (o.X - meanX)) * DiscRadius;
-    const long double y = DiscCentreY - (meanY + k * (o.Y - meanY)) * DiscRadius;
-    svg += "<circle cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" r=\"" + Number(PlaceRadius) +
-           "\" fill=\"" + MeanColour + "\"/>\n";
-    // The label stands beyond the place, seen from the mean place, so that
-    // labels spread as the places do.
-    const long double dx = x - cx, dy = y - cy, length = std::hypot(dx, dy);
-    const long double ux = length > 0.0L ? dx / length : 1.0L,
-                      uy = length > 0.0L ? dy / length : 0.0L;
-    Text(svg, x + LabelOffset * ux, y + LabelOffset * uy + 4, table.Observers[o.Observer],
-         ux < 0.0L ? "text-anchor=\"end\"" : "");
+    const long double x = DiscCentreX + (scale.MeanX + k * (o.X - scale.MeanX)) * DiscRadius;
+    const long double y = DiscCentreY - (scale.MeanY + k * (o.Y - scale.MeanY)) * DiscRadius;
+    places.push_back(PlaceInArea(x, y));
+    if (places.back().Beyond) {
+      ++beyond;
+      EdgeMark(svg, places.back(), x, y);
+    } else {
+      svg += "<circle cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" r=\"" +
+             Number(PlaceRadius) + "\" fill=\"" + MeanColour + "\"/>\n";
+    }
   }
+  const std::size_t unlabelled = Labels(svg, table, group, places, cx, cy);
   svg += "</g>\n";
+  Line(svg, cx - 6, cy, cx + 6, cy, "stroke=\"black\"");
+  Line(svg, cx, cy - 6, cx, cy + 6, "stroke=\"black\"");
+  std::string note = "displacements from the mean place (+) magnified " + Fixed(k, 0) + " times";
+  if (beyond > 0) note += "; " + Count(beyond, "place", "places") + " beyond the edge, on it";
+  if (unlabelled > 0) note += "; " + std::to_string(unlabelled) + " not labelled";
+  Text(svg, DiscCentreX, DiscCentreY + DiscRadius + 84, note, "text-anchor=\"middle\"");
 }
 
 }  // namespace
@@ -339,7 +434,8 @@ long double DiscMagnification(long double largestDisplacement) {
 }
 
 void WriteSvgPicture(OutputStream& out, const PictureSamples& samples,
-                     const CampaignSummary& summary, const ObservationTable& table) {
+                     const CampaignSummary& summary, const ObservationTable& table,
+                     const std::vector<bool>& scaleRows) {
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
@@ -353,7 +449,42 @@ void WriteSvgPicture(OutputStream& out, const PictureSamples& samples,
            ", " + Count(table.Observers.size(), "observer", "observers"),
        "font-size=\"16\"");
   ParallaxPanel(svg, samples, summary);
-  PlacesPanel(svg, table);
+  PlacesPanel(svg, table, scaleRows);
   svg += "</svg>\n";
   Write(out, svg);
+}
+
+std::size_t LabelCapacity(long double top, long double bottom, long double height) {
+  if (!(bottom >= top) || !(height > 0.0L)) return 0;
+  return static_cast<std::size_t>(std::floor((bottom - top) / height)) + 1;
+}
+
+std::vector<long double> StackLabels(const std::vector<long double>& wanted, long double top,
+                                     long double bottom, long double height) {
+  std::vector<std::size_t> order(wanted.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return wanted[a] < wanted[b]; });
+  std::vector<long double> placed(wanted.size());
+  // Down from the top, each below the one before; then, where that runs
+  // past the bottom, up from the bottom, each above the one after.
+  long double next = top;
+  for (std::size_t i : order) {
+    const long double w = std::isfinite(wanted[i]) ? wanted[i] : top;
+    placed[i] = std::max(w, next);
+    next = placed[i] + height;
+  }
+  long double last = bottom;
+  for (auto i = order.rbegin(); i != order.rend(); ++i) {
+    placed[*i] = std::min(placed[*i], last);
+    last = placed[*i] - height;
+  }
+  return placed;
+}
+
+DrawnPlace PlaceInArea(long double x, long double y) {
+  const PictureBox& a = PlacesArea;
+  const long double cx = std::isnan(x) ? a.Left : std::clamp(x, a.Left, a.Right);
+  const long double cy = std::isnan(y) ? a.Top : std::clamp(y, a.Top, a.Bottom);
+  return {cx, cy, cx != x || cy != y};
 }

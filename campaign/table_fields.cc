@@ -26,7 +26,3 @@ std::string_view NameProblem(std::string_view name) {
   });
   return control ? "holds a line break or a control character" : "";
 }
-
-std::string UnknownColumnWarning(std::size_t headerLine, std::string_view name) {
-  return std::to_string(headerLine) + ": unknown column '" + ShownUtf8Excerpt(name) + "' ignored";
-}

@@ -26,9 +26,4 @@ std::string FieldCountError(const CsvRecord& record, std::size_t expected);
 // a name.
 std::string_view NameProblem(std::string_view name);
 
-// UnknownColumnWarning: "LINE: unknown column 'NAME' ignored", for a column
-// of the header that the table does not use, the name as a message shows a
-// field.
-std::string UnknownColumnWarning(std::size_t headerLine, std::string_view name);
-
 #endif  // CAMPAIGN_TABLE_FIELDS_H_

@@ -12,7 +12,6 @@ namespace {
 constexpr std::string_view Gap = "  ";
 constexpr std::string_view Undefined = "undefined";
 constexpr std::string_view Ellipsis = "...";
-constexpr std::string_view ArcsecondMark = "\"";
 
 // A number column: its heading, its width, and transit's decimals.
 struct NumberColumn {
@@ -31,9 +30,16 @@ constexpr std::string_view Site2Heading = "observer 2";
 
 // The summary's labels are padded to this width.
 constexpr std::size_t SummaryLabelWidth = 48;
-constexpr std::size_t ParallaxDecimals = 3;
 constexpr std::size_t DeviationDecimals = 2;
 constexpr std::size_t IauDecimals = 6;
+
+void WriteNumber(OutputStream& out, const NumberColumn& column, long double value) {
+  Write(out, Gap);
+  WritePaddedLeft(out, std::isfinite(value) ? FormatFixed(value, 0, column.Decimals) : Undefined,
+                  column.Width);
+}
+
+}  // namespace
 
 void WritePaddedRight(OutputStream& out, std::string_view text, std::size_t width) {
   Write(out, text);
@@ -46,8 +52,7 @@ void WritePaddedLeft(OutputStream& out, std::string_view text, std::size_t width
   Write(out, text);
 }
 
-// A name as its column shows it: whole, or cut to MaxNameWidth characters.
-void WriteName(OutputStream& out, std::string_view name, std::size_t width) {
+void WriteNameColumn(OutputStream& out, std::string_view name, std::size_t width) {
   if (DisplayWidth(name) <= MaxNameWidth) {
     WritePaddedRight(out, name, width);
     return;
@@ -61,22 +66,14 @@ void WriteName(OutputStream& out, std::string_view name, std::size_t width) {
   Write(out, Ellipsis);
 }
 
-void WriteNumber(OutputStream& out, const NumberColumn& column, long double value) {
-  Write(out, Gap);
-  WritePaddedLeft(out, std::isfinite(value) ? FormatFixed(value, 0, column.Decimals) : Undefined,
-                  column.Width);
-}
-
-// A value of the summary with its unit, or the word undefined.
-std::string Quantity(long double value, std::size_t decimals, std::string_view unit) {
+std::string SummaryQuantity(long double value, std::size_t decimals, std::string_view unit) {
   if (!std::isfinite(value)) return std::string(Undefined);
   return FormatFixed(value, 0, decimals) + std::string(unit);
 }
 
-// value unit +/- error unit
-std::string WithError(long double value, long double error, std::size_t decimals,
-                      std::string_view unit) {
-  return Quantity(value, decimals, unit) + " +/- " + Quantity(error, decimals, unit);
+std::string SummaryWithError(long double value, long double error, std::size_t decimals,
+                             std::string_view unit) {
+  return SummaryQuantity(value, decimals, unit) + " +/- " + SummaryQuantity(error, decimals, unit);
 }
 
 void WriteSummaryLine(OutputStream& out, std::string_view label, const std::string& text) {
@@ -85,16 +82,13 @@ void WriteSummaryLine(OutputStream& out, std::string_view label, const std::stri
   Write(out, '\n');
 }
 
-// The IAU value, and how many errors the weighted mean lies above or below it.
-std::string IauComparison(long double deviation) {
-  std::string text = Quantity(IauSunParallax, IauDecimals, ArcsecondMark);
+std::string IauComparison(long double deviation, std::string_view estimate) {
+  std::string text = SummaryQuantity(IauSunParallax, IauDecimals, ArcsecondMark);
   if (!std::isfinite(deviation)) return text;
-  return text + "; the weighted mean is " +
+  return text + "; " + std::string(estimate) + " is " +
          FormatFixed(std::fabs(deviation), 0, DeviationDecimals) +
          (std::signbit(deviation) ? " errors below it" : " errors above it");
 }
-
-}  // namespace
 
 std::size_t DisplayWidth(std::string_view text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
@@ -128,9 +122,9 @@ void WritePairLine(OutputStream& out, const PairLineLayout& layout, const Observ
                    std::string_view time, const PairResult& pair) {
   Write(out, time);
   Write(out, Gap);
-  WriteName(out, table.Observers[table.Rows[pair.Site1Row].Observer], layout.NameWidth);
+  WriteNameColumn(out, table.Observers[table.Rows[pair.Site1Row].Observer], layout.NameWidth);
   Write(out, Gap);
-  WriteName(out, table.Observers[table.Rows[pair.Site2Row].Observer], layout.NameWidth);
+  WriteNameColumn(out, table.Observers[table.Rows[pair.Site2Row].Observer], layout.NameWidth);
   if (pair.Status != PairStatus::Used) {
     Write(out, Gap);
     Write(out, PairReason(pair));
@@ -153,16 +147,29 @@ void WriteSummary(OutputStream& out, const CampaignCounts& counts, const Campaig
                        std::to_string(counts.Times) + (counts.Times == 1 ? " time" : " times"));
   WriteSummaryLine(out, "Observers in the pairs used:",
                    std::to_string(s.Observers) + " of " + std::to_string(counts.Observers));
-  WriteSummaryLine(out, "Weighted mean of piS, weights (Delta sin w)^2:",
-                   WithError(s.WeightedMean, s.WeightedMeanError, ParallaxDecimals, ArcsecondMark) +
-                       " (jackknife over observers)");
-  WriteSummaryLine(out,
-                   "Plain mean of piS:", Quantity(s.PlainMean, ParallaxDecimals, ArcsecondMark));
-  WriteSummaryLine(out, "Median of piS:", Quantity(s.Median, ParallaxDecimals, ArcsecondMark));
-  WriteSummaryLine(out, "Standard deviation of piS:",
-                   Quantity(s.StandardDeviation, ParallaxDecimals, ArcsecondMark));
   WriteSummaryLine(
-      out, "Astronomical unit:", WithError(s.AstronomicalUnit, s.AstronomicalUnitError, 0, " RE"));
-  WriteSummaryLine(out, "", WithError(s.AstronomicalUnitKm, s.AstronomicalUnitKmError, 0, " km"));
-  WriteSummaryLine(out, "IAU value of piS:", IauComparison(s.IauDeviation));
+      out, "Weighted mean of piS, weights (Delta sin w)^2:",
+      SummaryWithError(s.WeightedMean, s.WeightedMeanError, ParallaxDecimals, ArcsecondMark) +
+          " (jackknife over observers)");
+  WriteSummaryLine(
+      out, "Plain mean of piS:", SummaryQuantity(s.PlainMean, ParallaxDecimals, ArcsecondMark));
+  WriteSummaryLine(out,
+                   "Median of piS:", SummaryQuantity(s.Median, ParallaxDecimals, ArcsecondMark));
+  WriteSummaryLine(out, "Standard deviation of piS:",
+                   SummaryQuantity(s.StandardDeviation, ParallaxDecimals, ArcsecondMark));
+  WriteSummaryLine(out, AstronomicalUnitLabel,
+                   SummaryWithError(s.AstronomicalUnit, s.AstronomicalUnitError, 0, " RE"));
+  WriteSummaryLine(out, "",
+                   SummaryWithError(s.AstronomicalUnitKm, s.AstronomicalUnitKmError, 0, " km"));
+  WriteSummaryLine(out, "IAU value of piS:", IauComparison(s.IauDeviation, "the weighted mean"));
+}
+
+void WriteLoneRowLine(OutputStream& out, const PairLineLayout& layout,
+                      const ObservationTable& table, std::string_view time, std::size_t row) {
+  Write(out, time);
+  Write(out, Gap);
+  WriteNameColumn(out, table.Observers[table.Rows[row].Observer], layout.NameWidth);
+  Write(out, Gap);
+  Write(out, LoneRowReason);
+  Write(out, '\n');
 }

@@ -44,6 +44,44 @@ struct CampaignCounts {
 // WriteSummary: the statistics of the pairs used.
 void WriteSummary(OutputStream& out, const CampaignCounts& counts, const CampaignSummary& summary);
 
+// The heading of the pairs' part of the report, before their column heads.
+constexpr std::string_view PairsHeading =
+    "Pairs: every two observers at one instant, each pair reduced as transit reduces it";
+
+// WriteLoneRowLine: a row of an instant that no other row shares, in the
+// place of its pairs: its time, its observer and LoneRowReason.
+void WriteLoneRowLine(OutputStream& out, const PairLineLayout& layout,
+                      const ObservationTable& table, std::string_view time, std::size_t row);
+
+// The pieces of the summaries, for every reduction's summary alike.
+constexpr std::string_view AstronomicalUnitLabel = "Astronomical unit:";
+constexpr std::string_view ArcsecondMark = "\"";
+constexpr std::size_t ParallaxDecimals = 3;  // of a summary's parallax, arcseconds
+
+// WriteSummaryLine: the label padded to the summary's column, the text, a
+// line end.
+void WriteSummaryLine(OutputStream& out, std::string_view label, const std::string& text);
+
+// SummaryQuantity: value with decimals and its unit, or "undefined".
+std::string SummaryQuantity(long double value, std::size_t decimals, std::string_view unit);
+
+// SummaryWithError: "value unit +/- error unit", each as SummaryQuantity.
+std::string SummaryWithError(long double value, long double error, std::size_t decimals,
+                             std::string_view unit);
+
+// IauComparison: the IAU value of piS and how many errors the estimate
+// (named as "the weighted mean") lies above or below it.
+std::string IauComparison(long double deviation, std::string_view estimate);
+
+// WritePaddedRight, WritePaddedLeft: text and blanks after or before it
+// to width characters (none when it is wider).
+void WritePaddedRight(OutputStream& out, std::string_view text, std::size_t width);
+void WritePaddedLeft(OutputStream& out, std::string_view text, std::size_t width);
+
+// WriteNameColumn: a name as its column shows it: whole and padded to
+// width, or cut to MaxNameWidth characters.
+void WriteNameColumn(OutputStream& out, std::string_view name, std::size_t width);
+
 // DisplayWidth: the characters of a UTF-8 text (its code points).
 std::size_t DisplayWidth(std::string_view text);
 

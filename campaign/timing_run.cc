@@ -17,6 +17,7 @@
 #include "toolkit/input_file.h"
 #include "toolkit/out_of_memory.h"
 #include "toolkit/shown_text.h"
+#include "toolkit/table_columns.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ bool ReadTimings(const CommandLine& options, const CsvTable& csv, TimingTable& t
     error = name +
             ": contact timings are reduced against the ephemeris's contacts: give --date, not "
             "--setup";
+    return false;
+  }
+  if (!options.ResidualsFile.empty()) {
+    error = name + ": a file of contact timings has its residuals in --csv, not --residuals";
     return false;
   }
   std::string why;

@@ -111,6 +111,7 @@ inline void RunAndCheck(const ObservationTable& table, const std::vector<Instant
   PictureSamples picture = StartPictureSamples(pairs);
   CampaignOutputs outputs{.Text = &text, .Csv = &csv, .Picture = &picture};
   PairSums sums;
+  StartPairs(table, sums);
   Check(RunCampaign(table, setups, outputs, sums), "the pairs are written", input);
   const CampaignSummary summary = Summarize(sums);
   WriteSummary(text,

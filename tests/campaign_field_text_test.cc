@@ -2,6 +2,7 @@
 // or that are far too long: its messages stay one short line, its report
 // stays in columns.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,11 @@ TEST(FieldTextTest, MessagesShowFieldsEscapedAndCut) {
       {"a terminal's escape in a number", Header + "a,10,\x1B[2J\x1B]0;x\x07,05:00:00,0.1,0.2\n",
        SunAnswers, "obs.csv:2: column 'longitude': \"\\x1B[2J\\x1B]0;x\\x07\" is not a number"},
       {"a C1 control in a header",
-       "observer,latitude,longitude,time,x,y,\xC2\x9B"
+       "observer,latitude,longitude,time,x,\xC2\x9B"
        "31m\n" +
            Pair,
-       SunAnswers, "obs.csv:1: unknown column '\\xC2\\x9B31m'"},
+       SunAnswers,
+       "obs.csv:1: column 'y' is missing; '\\xC2\\x9B31m' is not a column of this table"},
       {"a 100 KB number",
        Header + "a,10," + std::string(100'000, '7') + "x,05:00:00,0.1,0.2\n" + Pair, SunAnswers,
        "obs.csv:2: column 'longitude': \"" + std::string(60, '7') + "...\" is not a number"},
@@ -95,14 +97,23 @@ TEST(FieldTextTest, LongNameCutInTheReportOnly) {
       CAMPAIGN_BINARY, {.Arguments = {"--setup", "setup.txt", "--csv", "pairs.csv", "obs.csv"},
                         .WorkingDirectory = scratch.Folder.Path});
   ASSERT_EQ(result.ExitStatus, 0) << result.Err;
-  const std::vector<std::string> lines = Lines(result.Out);
+  const std::vector<std::string> all = Lines(result.Out);
+  // The fit's rows: the name column of 40, then the time.
+  ASSERT_GE(all.size(), 5u);
+  EXPECT_EQ(all[1].rfind("observer" + std::string(32, ' ') + "  time    ", 0), 0u) << all[1];
+  EXPECT_EQ(all[2].rfind(std::string(37, 'n') + "...  05:00:00  ", 0), 0u) << all[2].substr(0, 120);
+  const auto heading = std::find(all.begin(), all.end(),
+                                 "Pairs: every two observers at one instant, each pair reduced "
+                                 "as transit reduces it");
+  ASSERT_NE(heading, all.end());
+  const std::vector<std::string> lines(heading + 1, all.end());
   ASSERT_GE(lines.size(), 4u);
   // time, two name columns of 40 and their gaps, then the numbers.
   EXPECT_EQ(lines[0].rfind("time      observer 1" + std::string(30, ' ') + "  observer 2", 0), 0u);
   EXPECT_EQ(
       lines[1].rfind("05:00:00  " + std::string(37, 'n') + "...  a" + std::string(39, ' '), 0), 0u)
       << lines[1].substr(0, 120);
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_LT(lines[i].size(), 160u) << i;
+  for (const std::string& line : all) EXPECT_LT(line.size(), 160u) << line.substr(0, 160);
   const std::string csv = ReadFile(scratch.Path("pairs.csv"));
   EXPECT_NE(csv.find("\n05:00:00," + name + ",a,"), std::string::npos);
 }

@@ -159,6 +159,22 @@ TEST(OutputFilesTest, NeverWritesOverAnInputOrTheOtherOutput) {
        "",
        {"--csv", "setup.txt"},
        "setup.txt: --csv would write over the setup file"},
+      {"the observations, by the residuals",
+       "",
+       {"--residuals", "obs.csv"},
+       "obs.csv: --residuals would write over the observations"},
+      {"the setup file, by the residuals",
+       "ln -s setup.txt link",
+       {"--residuals", "link"},
+       "link: --residuals would write over the setup file"},
+      {"the pairs, by the residuals",
+       "",
+       {"--csv", "same", "--residuals", "same"},
+       "same: --residuals would write over the output of --csv"},
+      {"the picture, by the residuals",
+       "mkdir sub",
+       {"--svg", "same", "--residuals", "sub/../same"},
+       "sub/../same: --residuals would write over the output of --svg"},
       {"the other output, not there yet",
        "",
        {"--csv", "same", "--svg", "same"},
@@ -198,17 +214,25 @@ TEST(OutputFilesTest, AllOutputsOrNone) {
   struct Case {
     const char* Name;
     std::string Prepare;
-    std::string Limit;  // a ulimit before the run
-    std::string Svg;
+    std::string Limit;   // a ulimit before the run
+    std::string Option;  // --svg or --residuals
+    std::string Path;
     std::string Message;
   };
   const Case cases[] = {
-      {"a folder", "mkdir pic.svg", "", "pic.svg", "pic.svg: Is a directory"},
-      {"a missing folder", "", "", "none/pic.svg", "none/pic.svg: No such file or directory"},
-      {"a file for a folder", "touch file", "", "file/pic.svg", "file/pic.svg: Not a directory"},
-      // 4 blocks of 512 bytes hold the CSV (544 bytes) and the report (956), not
-      // the picture (5,927).
-      {"past the limit of a file's size", "", "ulimit -f 4;", "pic.svg", "pic.svg: File too large"},
+      {"a folder", "mkdir pic.svg", "", "--svg", "pic.svg", "pic.svg: Is a directory"},
+      {"a missing folder", "", "", "--svg", "none/pic.svg",
+       "none/pic.svg: No such file or directory"},
+      {"a file for a folder", "touch file", "", "--svg", "file/pic.svg",
+       "file/pic.svg: Not a directory"},
+      {"the residuals in a missing folder", "", "", "--residuals", "none/r.csv",
+       "none/r.csv: No such file or directory"},
+      {"the residuals as a folder", "mkdir r.csv", "", "--residuals", "r.csv",
+       "r.csv: Is a directory"},
+      // 4 blocks of 512 bytes hold the CSV (544 bytes), not the picture
+      // (5,927); the report goes to the null device, which has no limit.
+      {"past the limit of a file's size", "", "ulimit -f 4;", "--svg", "pic.svg",
+       "pic.svg: File too large"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -219,15 +243,35 @@ TEST(OutputFilesTest, AllOutputsOrNone) {
     }
     const std::vector<std::string> before = Entries(scratch);
     const RunResult result =
-        Shell(scratch, c.Limit + "$CAMPAIGN --setup setup.txt --csv pairs.csv --svg " + c.Svg +
-                           " obs.csv > report; echo status $?");
+        Shell(scratch, c.Limit + "$CAMPAIGN --setup setup.txt --csv pairs.csv " + c.Option + " " +
+                           c.Path + " obs.csv > /dev/null; echo status $?");
     EXPECT_EQ(result.Out, "status 1\n");
     EXPECT_EQ(result.Err, "transit-campaign: " + c.Message + "\n");
     EXPECT_EQ(ReadFile(scratch.Path("pairs.csv")), "old");
-    std::vector<std::string> after = Entries(scratch);
-    std::erase(after, "report");
-    EXPECT_EQ(after, before);  // no temporary file left
+    EXPECT_EQ(Entries(scratch), before);  // no temporary file left
   }
+}
+
+// The residuals are written with the other outputs, and like them through
+// what is not a plain file: here standard output, after the report.
+TEST(OutputFilesTest, ResidualsBesideTheOtherOutputs) {
+  Campaign scratch;
+  const RunResult plain =
+      RunCampaign(scratch, {"--csv", "pairs.csv", "--svg", "p.svg", "--residuals", "r.csv"});
+  ASSERT_EQ(plain.ExitStatus, 0) << plain.Err;
+  const std::string residuals = ReadFile(scratch.Path("r.csv"));
+  // The header and one row for each of the three observations.
+  EXPECT_EQ(residuals.rfind(
+                "observer,date,time,x,y,predicted_x,predicted_y,residual_x,residual_y,status\n"
+                "a,,05:00:00,0.1,0.2,",
+                0),
+            0u)
+      << residuals;
+  EXPECT_EQ(std::count(residuals.begin(), residuals.end(), '\n'), 4);
+  ASSERT_EQ(Shell(scratch, "ln -s /proc/self/fd/1 stdout").ExitStatus, 0);
+  const RunResult through = RunCampaign(scratch, {"--residuals", "stdout"});
+  ASSERT_EQ(through.ExitStatus, 0) << through.Err;
+  EXPECT_EQ(through.Out, plain.Out + residuals);
 }
 
 // A campaign of 100 observers at one time: 4,950 pairs, a report far larger

@@ -16,7 +16,8 @@ namespace {
 
 const std::string Usage =
     "Usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
-    "                        [--csv FILE] [--svg FILE] OBSERVATIONS\n"
+    "                        [--csv FILE] [--svg FILE] [--residuals FILE]\n"
+    "                        OBSERVATIONS\n"
     "       transit-campaign -h | --help | --version\n";
 const std::string TryHelp = "Try 'transit-campaign --help'.\n";
 
@@ -51,6 +52,20 @@ std::vector<std::string> Lines(const std::string& text) {
     lines.push_back(line);
   }
   return lines;
+}
+
+// The report's two parts: the least-squares fit first, then, after a blank
+// line and this heading, the pairs: their column heads, one line each and
+// their summary.
+const std::string PairsHeading =
+    "Pairs: every two observers at one instant, each pair reduced as transit reduces it";
+
+// The lines of the pairs' part, from their column heads on.
+std::vector<std::string> PairLines(const std::string& out) {
+  std::vector<std::string> lines = Lines(out);
+  const auto heading = std::find(lines.begin(), lines.end(), PairsHeading);
+  if (heading == lines.end()) return {};
+  return std::vector<std::string>(heading + 1, lines.end());
 }
 
 // The number of one of transit's result lines, without its unit.
@@ -88,8 +103,13 @@ TEST(CampaignProgramTest, EveryPairAsTransitPrintsIt) {
   WriteFile(scratch.Path("setup.txt"), SunAnswers);
   const RunResult campaign = RunCampaign(scratch, {"--setup", "setup.txt", "obs.csv"});
   ASSERT_EQ(campaign.ExitStatus, 0) << campaign.Err;
-  EXPECT_EQ(campaign.Err, "");
-  const std::vector<std::string> lines = Lines(campaign.Out);
+  // The places are made up, not a view of one planet from four sites: the
+  // least-squares fit may reject some, each named on a line of its own.
+  for (const std::string& line : Lines(campaign.Err)) {
+    EXPECT_EQ(line.rfind("transit-campaign: obs.csv:", 0), 0u) << line;
+    EXPECT_NE(line.find(" rejected by the fit: "), std::string::npos) << line;
+  }
+  const std::vector<std::string> lines = PairLines(campaign.Out);
   // Each row with every later row, in the order of the file, but Quito is
   // site 1 wherever it is in: as site 2 it would be taken at the geocentre.
   const std::vector<std::pair<int, int>> expected = {{1, 0}, {0, 2}, {0, 3},
@@ -161,7 +181,7 @@ TEST(CampaignProgramTest, SpreadsheetEncodingsReadAlike) {
             "reason");
   EXPECT_EQ(rows[1].rfind("01:30:00,\"Smith, \"\"J.\"\"\",Cape,", 0), 0u) << rows[1];
   EXPECT_EQ(rows[4].rfind("03:00:00,Cape,Tokyo,", 0), 0u) << rows[4];
-  EXPECT_EQ(Lines(plain.Out)[1].rfind("01:30:00  Smith, \"J.\"  Cape ", 0), 0u) << plain.Out;
+  EXPECT_EQ(PairLines(plain.Out).at(1).rfind("01:30:00  Smith, \"J.\"  Cape ", 0), 0u) << plain.Out;
 }
 
 struct ErrorCase {
@@ -274,7 +294,8 @@ TEST(CampaignProgramTest, BadInputWritesNothing) {
 
 TEST(CampaignProgramTest, DateGivesTheAlmanacsAnswers) {
   // The almanac's six answers for the instant, as a file of answers, give
-  // the very output that --date gives.
+  // the very pairs that --date gives; the least-squares fit differs, as it
+  // takes the ephemeris's places with --date.
   Scratch scratch;
   const RunResult almanac =
       RunProgram(ALMANAC_BINARY, {.Arguments = {"--answers", "2012-06-06", "01:30:00"},
@@ -288,16 +309,21 @@ TEST(CampaignProgramTest, DateGivesTheAlmanacsAnswers) {
       scratch, {"--date", "2012-06-06", "--planet", "venus", "--csv", "date.csv", "obs.csv"});
   ASSERT_EQ(bySetup.ExitStatus, 0) << bySetup.Err;
   ASSERT_EQ(byDate.ExitStatus, 0) << byDate.Err;
-  EXPECT_EQ(byDate.Out, bySetup.Out);
+  EXPECT_EQ(PairLines(byDate.Out), PairLines(bySetup.Out));
   EXPECT_EQ(ReadFile(scratch.Path("date.csv")), ReadFile(scratch.Path("setup.csv")));
-  EXPECT_EQ(Lines(byDate.Out).size(), 1 + 3 + 10u);  // the heading, three pairs, the summary
+  // The fit's heading, its column heads, three rows, a blank line and eight
+  // lines of summary; a blank line and the pairs' heading; their column
+  // heads, three pairs and their summary of a blank line and nine more.
+  EXPECT_EQ(Lines(byDate.Out).size(), (1 + 1 + 3 + 1 + 8) + 2 + (1 + 3 + 10u));
+  EXPECT_EQ(PairLines(byDate.Out).size(), 1 + 3 + 10u);
 }
 
 TEST(CampaignProgramTest, ExampleCampaignFindsTheIauValue) {
   // The example was simulated from the ephemeris with a measuring error of
   // 0.0005 solar radii: its rows are 21, 20 and 18 observers at three times,
-  // 210 + 190 + 153 = 553 pairs, and the weighted mean must lie within three
-  // of its errors of the IAU value the ephemeris implies.
+  // 210 + 190 + 153 = 553 pairs, and the least-squares value and the
+  // weighted mean must each lie within three of their errors of the IAU
+  // value the ephemeris implies, 8.794143" or 23454.78 RE.
   Scratch scratch;
   const RunResult run = RunCampaign(
       scratch,
@@ -305,7 +331,19 @@ TEST(CampaignProgramTest, ExampleCampaignFindsTheIauValue) {
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   EXPECT_EQ(run.Err, "");
   const std::vector<std::string> lines = Lines(run.Out);
-  EXPECT_EQ(lines.size(), 1 + 553 + 10u);
+  // The fit: its heading, column heads, 59 rows, a blank line and eight of
+  // summary; a blank line and the pairs' heading; then the pairs' part.
+  EXPECT_EQ(lines.size(), (1 + 1 + 59 + 1 + 8) + 2 + (1 + 553 + 10u));
+  const auto unit = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("Astronomical unit");
+  });
+  ASSERT_NE(unit, lines.end());
+  const std::vector<std::string> au = Words(*unit);
+  ASSERT_EQ(au.size(), 7u) << *unit;
+  EXPECT_EQ(au[1], "unit:");
+  EXPECT_EQ(au[3] + au[4] + au[6], "RE+/-RE") << *unit;
+  EXPECT_LT(std::fabs(std::stod(au[2]) - 23454.78), 3 * std::stod(au[5])) << *unit;
+  EXPECT_LT(unit - lines.begin(), 1 + 1 + 59 + 1 + 8);  // in the fit's part
   const auto mean = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
     return line.starts_with("Weighted mean of piS");
   });
@@ -415,12 +453,30 @@ TEST(CampaignProgramTest, HelpAndAFullDisc) {
   EXPECT_EQ(help.Err, "");
   EXPECT_EQ(help.Out.substr(0, Usage.size()), Usage);
   // Every column of the observations and of the CSV output, with its unit.
-  for (const char* column :
-       {"  observer ", "  latitude, longitude     degrees", "  distance ", "Earth radii",
-        "  time                    UT, hh:mm:ss",
-        "  x, y                    the planet on the solar disc, solar radii",
-        "  observer1, observer2 ", "  delta_re ", "  projected_re ", "  w_deg ", "degrees",
-        "  beta_arcsec ", "  pi_arcsec ", "arcseconds", "  au_re ", "  reason "}) {
+  for (const char* column : {"  observer ",
+                             "  latitude, longitude     degrees",
+                             "  distance ",
+                             "Earth radii",
+                             "  time                    UT, hh:mm:ss",
+                             "  x, y                    the planet on the solar disc, solar radii",
+                             "  observer1, observer2 ",
+                             "  delta_re ",
+                             "  projected_re ",
+                             "  w_deg ",
+                             "degrees",
+                             "  beta_arcsec ",
+                             "  pi_arcsec ",
+                             "arcseconds",
+                             "  au_re ",
+                             "  reason ",
+                             "  height                  optional: metres",
+                             "  date                    optional: UT",
+                             "  uncertainty             optional: of x and of y, solar radii",
+                             "  --residuals FILE ",
+                             "  observer, date, time ",
+                             "  predicted_x, predicted_y ",
+                             "  residual_x, residual_y  observed less predicted, solar radii",
+                             "  status "}) {
     EXPECT_NE(help.Out.find(column), std::string::npos) << column;
   }
   // A failed write to standard output is reported, and the CSV file is not made.

@@ -9,6 +9,9 @@ namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr char Quote = '"';
 constexpr char Comment = '#';
+// What a spreadsheet's user does about a file in another encoding: the
+// spreadsheets call the format so.
+constexpr std::string_view NotUtf8 = "not UTF-8 text: save it as CSV UTF-8";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -150,7 +153,7 @@ bool ValidUtf8(std::string_view text) { return Utf8ErrorOffset(text) == std::str
 bool ParseCsv(std::string_view text, CsvTable& table, std::string& error) {
   if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
   if (const std::size_t bad = Utf8ErrorOffset(text); bad != std::string_view::npos) {
-    error = LineError(1 + std::count(text.begin(), text.begin() + bad, '\n'), "not UTF-8 text");
+    error = LineError(1 + std::count(text.begin(), text.begin() + bad, '\n'), NotUtf8);
     return false;
   }
   table = {};

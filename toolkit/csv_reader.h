@@ -35,7 +35,8 @@ struct CsvTable {
 //           (space, tab) around a field are trimmed, but not inside quotes.
 //           A '"' within an unquoted field, text after a closing quote, an
 //           unclosed quote, a field of more than MaxFieldBytes and bytes
-//           that are not UTF-8 are errors.
+//           that are not UTF-8 are errors; the last says how to save the
+//           table from a spreadsheet as UTF-8.
 bool ParseCsv(std::string_view text, CsvTable& table, std::string& error);
 
 // ValidUtf8: true when text is well-formed UTF-8 (no overlong forms, no

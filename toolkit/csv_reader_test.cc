@@ -69,10 +69,15 @@ TEST(CsvReaderTest, RejectsMalformedText) {
       {"a,b\n1,\"2\n", "2: a quoted field is not closed"},
       {"a,b\n\"1\"x,2\n", "2: text after the closing quote of a field"},
       {"a,b\n1,2\"\n", "2: a '\"' inside a field that is not quoted"},
-      {"a,b\n\n1,\xC3(\n", "3: not UTF-8 text"},
-      {"a,b\n1,\xC0\x80\n", "2: not UTF-8 text"},          // overlong
-      {"a,b\n1,\xED\xA0\x80\n", "2: not UTF-8 text"},      // a surrogate
-      {"a,b\n1,\xF4\x90\x80\x80\n", "2: not UTF-8 text"},  // above U+10FFFF
+      {"a,b\n\n1,\xC3(\n", "3: not UTF-8 text: save it as CSV UTF-8"},
+      {"a,b\n1,\xC0\x80\n", "2: not UTF-8 text: save it as CSV UTF-8"},          // overlong
+      {"a,b\n1,\xED\xA0\x80\n", "2: not UTF-8 text: save it as CSV UTF-8"},      // a surrogate
+      {"a,b\n1,\xF4\x90\x80\x80\n", "2: not UTF-8 text: save it as CSV UTF-8"},  // above U+10FFFF
+      // A spreadsheet's Windows-1252 export, and its UTF-16 "Unicode text".
+      {"observer\nZ\xFCrich\n", "2: not UTF-8 text: save it as CSV UTF-8"},
+      {"\xFF\xFE"
+       "o",
+       "1: not UTF-8 text: save it as CSV UTF-8"},
   };
   for (const auto& [text, message] : cases) {
     CsvTable table;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/shown_text.h"
+
 std::string LowercaseAscii(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {
@@ -38,4 +40,17 @@ bool ReadTableColumns(const CsvRecord& header, std::span<const ColumnName> known
     }
   }
   return true;
+}
+
+std::string UnknownColumnWarning(std::size_t headerLine, std::string_view name) {
+  return std::to_string(headerLine) + ": unknown column '" + ShownUtf8Excerpt(name) + "' ignored";
+}
+
+std::vector<std::string> UnknownColumnWarnings(const CsvRecord& header,
+                                               const TableColumns& columns) {
+  std::vector<std::string> warnings;
+  for (const std::string& name : columns.Unknown) {
+    warnings.push_back(UnknownColumnWarning(header.Line, name));
+  }
+  return warnings;
 }

@@ -31,6 +31,20 @@ struct TableColumns {
 bool ReadTableColumns(const CsvRecord& header, std::span<const ColumnName> known,
                       TableColumns& columns, std::string& error);
 
+// UnknownColumnWarning: "LINE: unknown column 'NAME' ignored", for a column
+// of the header on line headerLine that the table does not use, the name as
+// a message shows a field (toolkit/shown_text.h).
+std::string UnknownColumnWarning(std::size_t headerLine, std::string_view name);
+
+// UnknownColumnWarnings: the warnings for the columns of a header that the
+// table does not use, which it reads past.
+// Given:    header, the first record; columns, as ReadTableColumns returned
+//           them.
+// Returned: one UnknownColumnWarning for each unknown column, in the
+//           header's order.
+std::vector<std::string> UnknownColumnWarnings(const CsvRecord& header,
+                                               const TableColumns& columns);
+
 // LowercaseAscii: text with A to Z made a to z.
 std::string LowercaseAscii(std::string_view text);
 
