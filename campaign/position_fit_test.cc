@@ -159,8 +159,18 @@ TEST(PositionFitTest, RowsKeptOutAndWhy) {
   typo.Observer = 11;
   typo.X = 2675.0L;
   table.Rows.push_back(typo);
-  // Alone in the hour from 04:00.
-  table.Rows.push_back(Row(102, 12, Places[0], 4 * 3600 + 60));
+  // Alone in the hour from 04:00: it joins the window before, whose error
+  // it shares, the almanac's place otherwise.
+  Observation late = Row(102, 12, Places[0], 4 * 3600 + 60);
+  const SitePlace latePlace =
+      ComputeSitePlaceAt(Planet::Venus, UtMjdOf(TransitDate, late.SecondsOfDay),
+                         {.LatitudeDeg = Places[0].Latitude,
+                          .LongitudeDeg = Places[0].Longitude,
+                          .DistanceRe = 1.0},
+                         Scale);
+  late.X = latePlace.X + HourErrorX[1];
+  late.Y = latePlace.Y + HourErrorY[1];
+  table.Rows.push_back(late);
   // Beyond the ephemeris's sites.
   Observation moon = Row(103, 13, Places[0], Times[1]);
   moon.Distance = 6000.0L;
@@ -200,9 +210,9 @@ TEST(PositionFitTest, RowsKeptOutAndWhy) {
         EXPECT_NEAR(r.ResidualX, static_cast<double>(2675.0L - meant), 1e-4);
         break;
       case 102:
-        EXPECT_EQ(r.LeftOut, RowLeftOut::Alone);
-        EXPECT_EQ(status, "alone in its hour of UT");
-        EXPECT_TRUE(std::isnan(r.ResidualX));  // its hour has no offset
+        EXPECT_EQ(r.LeftOut, RowLeftOut::No);
+        EXPECT_EQ(status, "used");
+        EXPECT_EQ(model.Rows[i].Window, model.Windows.size() - 1);
         break;
       case 103:
         EXPECT_EQ(r.LeftOut, RowLeftOut::TooFar);
@@ -217,8 +227,8 @@ TEST(PositionFitTest, RowsKeptOutAndWhy) {
     EXPECT_EQ(r.LeftOut == RowLeftOut::No, r.X != FitVerdict::Excluded);
   }
   EXPECT_EQ(used, before);
-  EXPECT_EQ(fit.LeftOut, 8u);
-  EXPECT_EQ(model.Windows.back(), "04:00 to 04:59 UT");
+  EXPECT_EQ(fit.LeftOut, 6u);  // x and y of the three rows kept out
+  EXPECT_EQ(model.Windows.back(), "02:00 to 04:59 UT");
 }
 
 // The sensitivities from the setup answers alone, the site's vector

@@ -32,28 +32,90 @@ std::string DatePrefix(const ObservationTable& table, const CivilDate& date) {
   return table.HasDates ? DateText(date) + " " : std::string();
 }
 
-// "01:00 to 01:59 UT": the hour that starts at seconds.
-std::string HourText(int seconds) {
-  const std::string start = TimeOfDayText(seconds);
-  const std::string end = TimeOfDayText(seconds + SecondsPerHour - MinutesPerHour);
+// A window's rows give the place's offset for its time; a window of fewer
+// observations than this joins its neighbour, lest a pair of rows alone,
+// one of them wrong, settle their offset between them.  The ephemeris's
+// error changes little over two hours.
+constexpr std::size_t LeastWindowObservations = 5;
+
+// "01:00 to 02:59 UT": the hours from the one that starts at first to the
+// one that starts at last.
+std::string HoursText(int first, int last) {
+  const std::string start = TimeOfDayText(first);
+  const std::string end = TimeOfDayText(last + SecondsPerHour - MinutesPerHour);
   return start.substr(0, 5) + " to " + end.substr(0, 5) + " UT";
 }
 
-// The hours of UT that hold a row, in time order: for each group, its window.
+// The hours of UT that hold a row, in time order.
+struct HourWindow {
+  std::int64_t FirstHour = 0, LastHour = 0;  // hours since 0 h UT of MJD 0
+  CivilDate Date{};                          // of the first hour
+  int FirstSeconds = 0, LastSeconds = 0;  // the first and the last hour's start, of their days
+  std::size_t Observations = 0;
+};
+
+// A sparse window joins the nearer in time of its neighbours (the one
+// before when both are as near), until every window holds enough rows or
+// one is left.
+void JoinSparseWindows(std::vector<HourWindow>& windows, std::vector<std::size_t>& windowOfHour) {
+  for (;;) {
+    std::size_t sparse = windows.size();
+    for (std::size_t w = 0; w < windows.size() && windows.size() > 1; ++w) {
+      if (windows[w].Observations < LeastWindowObservations) {
+        sparse = w;
+        break;
+      }
+    }
+    if (sparse == windows.size()) return;
+    const bool hasBefore = sparse > 0, hasAfter = sparse + 1 < windows.size();
+    const bool before =
+        hasBefore && (!hasAfter || windows[sparse].FirstHour - windows[sparse - 1].LastHour <=
+                                       windows[sparse + 1].FirstHour - windows[sparse].LastHour);
+    const std::size_t gone = before ? sparse : sparse + 1;  // the later of the two
+    HourWindow& kept = windows[gone - 1];
+    const HourWindow& later = windows[gone];
+    kept.LastHour = later.LastHour;
+    kept.LastSeconds = later.LastSeconds;
+    kept.Observations += later.Observations;
+    windows.erase(windows.begin() + static_cast<std::ptrdiff_t>(gone));
+    for (std::size_t& w : windowOfHour) {
+      if (w >= gone) --w;
+    }
+  }
+}
+
+// The windows of the offsets: the hours of UT that hold a row, sparse ones
+// joined to their neighbours; for each group, its window.
 std::vector<std::size_t> HourWindows(const ObservationTable& table, const CivilDate& runDate,
                                      std::vector<std::string>& names) {
-  std::map<std::int64_t, std::size_t> windowOfHour;
-  std::vector<std::size_t> windows;
+  std::map<std::int64_t, std::size_t> hours;  // hour -> observations
+  std::map<std::int64_t, CivilDate> dates;
+  std::vector<std::int64_t> hourOfGroup;
   for (const TimeGroup& group : table.Groups) {
     const CivilDate date = GroupDate(table, group, runDate);
-    const std::int64_t day =
-        (static_cast<std::int64_t>(date.Year) * 100 + date.Month) * 100 + date.Day;
-    const int hour = group.SecondsOfDay / SecondsPerHour;
-    const auto [place, added] = windowOfHour.try_emplace(day * 24 + hour, names.size());
-    if (added) names.push_back(DatePrefix(table, date) + HourText(hour * SecondsPerHour));
-    windows.push_back(place->second);
+    const std::int64_t day = static_cast<std::int64_t>(std::llround(UtMjdOf(date, 0.0)));
+    const std::int64_t hour = day * 24 + group.SecondsOfDay / SecondsPerHour;
+    hours[hour] += group.Rows.size();
+    dates.try_emplace(hour, date);
+    hourOfGroup.push_back(hour);
   }
-  return windows;
+  std::vector<HourWindow> windows;
+  std::map<std::int64_t, std::size_t> windowIndex;
+  for (const auto& [hour, observations] : hours) {
+    const int start = static_cast<int>(hour % 24) * SecondsPerHour;
+    windowIndex[hour] = windows.size();
+    windows.push_back({hour, hour, dates[hour], start, start, observations});
+  }
+  std::vector<std::size_t> windowOfHour(windows.size());
+  for (std::size_t w = 0; w < windowOfHour.size(); ++w) windowOfHour[w] = w;
+  JoinSparseWindows(windows, windowOfHour);
+  names.clear();
+  for (const HourWindow& w : windows) {
+    names.push_back(DatePrefix(table, w.Date) + HoursText(w.FirstSeconds, w.LastSeconds));
+  }
+  std::vector<std::size_t> result;
+  for (std::int64_t hour : hourOfGroup) result.push_back(windowOfHour[windowIndex[hour]]);
+  return result;
 }
 
 // The site's geocentric vector in the true equator of date, Earth radii, as

@@ -14,6 +14,13 @@ constexpr double MedianToSigma = 1.4826;
 // The verdicts settle in a few rounds; a set that keeps changing (rows on
 // the threshold, each round moving them across) is taken as it stands.
 constexpr int MaxRounds = 50;
+// Gross errors are told from the scatter only with this many more
+// candidates than unknowns: two observers at one instant (four
+// coordinates, three unknowns) can say that they disagree, not which one
+// is wrong.
+constexpr std::size_t LeastDegreesOfFreedom = 4;
+// A leverage this near 1 leaves a row's residual no scatter of its own.
+constexpr double LeverageFloor = 1e-9;
 
 // The weighted sums of one group's rows, each taken about a fixed centre
 // (the group's means in the whole fit) so that leaving rows out subtracts
@@ -45,14 +52,19 @@ std::pair<double, double> Centred(const GroupSums& g) {
   return {g.SS - g.S * g.S / g.W, g.SY - g.S * g.Y / g.W};
 }
 
+// The weighted median; where the weights below and above a value are equal
+// (an even count of equal weights), the mean of the two middle values.
 double WeightedMedian(std::vector<std::pair<double, double>>& valueAndWeight) {
   std::sort(valueAndWeight.begin(), valueAndWeight.end());
   double total = 0.0;
   for (const auto& [value, weight] : valueAndWeight) total += weight;
   double below = 0.0;
-  for (const auto& [value, weight] : valueAndWeight) {
-    below += weight;
-    if (below >= total / 2.0) return value;
+  for (std::size_t i = 0; i < valueAndWeight.size(); ++i) {
+    below += valueAndWeight[i].second;
+    if (below == total / 2.0 && i + 1 < valueAndWeight.size()) {
+      return (valueAndWeight[i].first + valueAndWeight[i + 1].first) / 2.0;
+    }
+    if (below >= total / 2.0) return valueAndWeight[i].first;
   }
   return NotANumber;
 }
@@ -78,28 +90,74 @@ void ComputeResiduals(const std::vector<FitRow>& rows, SlopeFit& fit) {
   }
 }
 
+// The standardized residuals of the candidates: |r| sqrt(w), divided by
+// the root of 1 - h for a row of the basis (h its leverage: w / W of its
+// group, plus its share of the slope, w (s - s_mean)^2 / Sxx) or of 1 + h
+// for one outside it, so that each has the scatter of unit weight whatever
+// the size of its group.  NaN for a row that fixes its group's offset by
+// itself (h = 1: its residual is zero whatever it holds), and for one whose
+// group has no row in the basis (no offset to measure it from).
+std::vector<double> Standardized(const std::vector<FitRow>& rows, const SlopeFit& fit,
+                                 const std::vector<bool>& basis, std::size_t groups) {
+  std::vector<GroupSums> sums(groups);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (basis[i]) AddRow(sums[rows[i].Group], rows[i].Weight, rows[i].Sensitivity, 0.0);
+  }
+  double sxx = 0.0;
+  for (const GroupSums& g : sums) sxx += Centred(g).first;
+  std::vector<double> z(rows.size(), NotANumber);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const FitRow& row = rows[i];
+    const GroupSums& g = sums[row.Group];
+    if (!row.Candidate || g.W <= 0.0) continue;
+    const double d = row.Sensitivity - g.S / g.W;
+    const double h = row.Weight / g.W + (sxx > 0.0 ? row.Weight * d * d / sxx : 0.0);
+    const double spread = basis[i] ? 1.0 - h : 1.0 + h;
+    if (spread <= LeverageFloor) continue;
+    z[i] = std::fabs(fit.Residuals[i]) * std::sqrt(row.Weight / spread);
+  }
+  return z;
+}
+
 // The verdicts that the residuals give: beyond RejectionSigmas of the robust
 // scatter of the candidates is a gross error.  No scatter at all (more than
-// half the rows fitted exactly) rejects nothing.
-std::vector<FitVerdict> Judge(const std::vector<FitRow>& rows, const SlopeFit& fit) {
-  std::vector<double> scaled;
+// half the rows fitted exactly), or too few degrees of freedom to tell a
+// gross error from the scatter, rejects nothing.
+std::vector<FitVerdict> Judge(const std::vector<FitRow>& rows, const SlopeFit& fit,
+                              const std::vector<FitVerdict>& current, std::size_t groups) {
+  std::vector<bool> basis(rows.size());
+  std::vector<bool> offsets(groups, false);
+  std::size_t candidates = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].Candidate)
-      scaled.push_back(std::fabs(fit.Residuals[i]) * std::sqrt(rows[i].Weight));
+    basis[i] = current[i] == FitVerdict::Used;
+    if (!rows[i].Candidate) continue;
+    ++candidates;
+    offsets[rows[i].Group] = true;
+  }
+  const std::size_t unknowns =
+      1 + static_cast<std::size_t>(std::count(offsets.begin(), offsets.end(), true));
+  const std::vector<double> z = Standardized(rows, fit, basis, groups);
+  std::vector<double> sample;
+  for (double v : z) {
+    if (!std::isnan(v)) sample.push_back(v);
   }
   double limit = std::numeric_limits<double>::infinity();
-  if (!scaled.empty()) {
-    const auto middle = scaled.begin() + static_cast<std::ptrdiff_t>(scaled.size() / 2);
-    std::nth_element(scaled.begin(), middle, scaled.end());
+  if (!sample.empty() && candidates >= unknowns + LeastDegreesOfFreedom) {
+    const auto middle = sample.begin() + static_cast<std::ptrdiff_t>(sample.size() / 2);
+    std::nth_element(sample.begin(), middle, sample.end());
     const double sigma = MedianToSigma * *middle;
     if (sigma > 0.0) limit = RejectionSigmas * sigma;
   }
   std::vector<FitVerdict> verdicts(rows.size(), FitVerdict::Excluded);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!rows[i].Candidate) continue;
-    const double r = std::fabs(fit.Residuals[i]) * std::sqrt(rows[i].Weight);
-    // A NaN residual (its group has no row used) is no evidence against it.
-    verdicts[i] = r > limit ? FitVerdict::Rejected : FitVerdict::Used;
+    // A row that cannot be judged keeps its verdict: alone in its group it
+    // is no evidence against itself; in a group rejected whole, none for.
+    if (std::isnan(z[i])) {
+      verdicts[i] = current[i] == FitVerdict::Rejected ? FitVerdict::Rejected : FitVerdict::Used;
+    } else {
+      verdicts[i] = z[i] > limit ? FitVerdict::Rejected : FitVerdict::Used;
+    }
   }
   return verdicts;
 }
@@ -235,13 +293,17 @@ SlopeFit FitSlope(const std::vector<FitRow>& rows, std::size_t groups) {
   SlopeFit fit;
   Start(rows, groups, fit);
   ComputeResiduals(rows, fit);
-  fit.Verdicts = Judge(rows, fit);
+  std::vector<FitVerdict> candidates(rows.size(), FitVerdict::Excluded);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].Candidate) candidates[i] = FitVerdict::Used;
+  }
+  fit.Verdicts = Judge(rows, fit, candidates, groups);
   std::vector<GroupSums> sums;
   std::vector<std::pair<double, double>> centres;
   for (int round = 1;; ++round) {
     Solve(rows, groups, fit, sums, centres);
     if (!std::isfinite(fit.Slope) || round == MaxRounds) break;
-    std::vector<FitVerdict> verdicts = Judge(rows, fit);
+    std::vector<FitVerdict> verdicts = Judge(rows, fit, fit.Verdicts, groups);
     if (verdicts == fit.Verdicts) break;
     fit.Verdicts = std::move(verdicts);
   }

@@ -54,12 +54,17 @@ struct SlopeFit {
 // Notes:    The start is k = 1 with each group's offset the weighted median
 //           of its y - S: the almanac's own parallax is right to far better
 //           than a part in a hundred, so that the first residuals are
-//           already those of a good fit, whatever the gross errors.  The
-//           robust scatter is 1.4826 times the median of |r| sqrt(w) over
-//           the candidates; those beyond RejectionSigmas of it are left
-//           out, the rest fitted, and the verdicts of every candidate
-//           decided again from the new residuals until they stay the same.
-//           The jackknife leaves each observer out with all its rows, the
+//           already those of a good fit, whatever the gross errors.  Each
+//           residual is standardized, |r| sqrt(w) over the root of 1 - h
+//           (h its leverage; 1 + h for a row outside the fit), so that a row
+//           of a small group is judged as fairly as one of a large group.
+//           The robust scatter is 1.4826 times their median; the rows beyond
+//           RejectionSigmas of it are left out, the rest fitted, and the
+//           verdicts of every candidate decided again from the new
+//           residuals until they stay the same.  A row alone in its group
+//           (h = 1) cannot be judged and is kept; with fewer than four
+//           candidates more than the unknowns nothing is rejected.  The
+//           jackknife leaves each observer out with all its rows, the
 //           verdicts kept.  Undefined (Defined false) when fewer rows than
 //           unknowns plus one are used or no group has two different
 //           sensitivities.

@@ -154,4 +154,46 @@ TEST(SlopeFitTest, ExactDataRejectNothing) {
   EXPECT_DOUBLE_EQ(fit.Offsets[0], 2.0);
 }
 
+// Two observers at one instant, their x and y each a group of two: four
+// coordinates, three unknowns.  However they disagree, they cannot say which
+// is wrong: nothing is rejected.
+TEST(SlopeFitTest, TooFewDegreesOfFreedomRejectNothing) {
+  const std::vector<FitRow> rows = {
+      {.Group = 0, .Observer = 0, .Sensitivity = 1.0, .Value = 1.0},
+      {.Group = 0, .Observer = 1, .Sensitivity = -1.0, .Value = -1.0},
+      {.Group = 1, .Observer = 0, .Sensitivity = 0.5, .Value = 0.5},
+      {.Group = 1, .Observer = 1, .Sensitivity = -0.5, .Value = 30.0},  // far off
+  };
+  const SlopeFit fit = FitSlope(rows, 2);
+  EXPECT_EQ(fit.Rejected, 0u);
+  EXPECT_EQ(fit.Used, 4u);
+}
+
+// A group of two rows in a larger campaign, one of them a gross error: its
+// offset lies between them, and both are as far from it.  They disagree,
+// and neither can be trusted: both are rejected, the rest kept.
+TEST(SlopeFitTest, AGroupOfTwoThatDisagreeIsRejectedWhole) {
+  std::vector<FitRow> rows = Campaign(20, 3, 1.0, 2.0);
+  rows.push_back({.Group = 3, .Observer = 0, .Sensitivity = 10.0, .Value = 10.0});
+  rows.push_back({.Group = 3, .Observer = 1, .Sensitivity = -10.0, .Value = 500.0});
+  const SlopeFit fit = FitSlope(rows, 4);
+  ASSERT_TRUE(fit.Defined);
+  EXPECT_EQ(fit.Rejected, 2u);
+  EXPECT_EQ(fit.Verdicts[rows.size() - 1], FitVerdict::Rejected);
+  EXPECT_EQ(fit.Verdicts[rows.size() - 2], FitVerdict::Rejected);
+  EXPECT_NEAR(fit.Slope, 1.0, 5.0 * fit.SlopeError);
+}
+
+// A row alone in its group fixes that offset by itself: its residual is
+// zero whatever it holds, and it is neither evidence nor suspect.
+TEST(SlopeFitTest, ARowAloneInItsGroupIsKept) {
+  std::vector<FitRow> rows = Campaign(20, 3, 1.0, 2.0);
+  rows.push_back({.Group = 3, .Observer = 0, .Sensitivity = 10.0, .Value = 1e6});
+  const SlopeFit fit = FitSlope(rows, 4);
+  ASSERT_TRUE(fit.Defined);
+  EXPECT_EQ(fit.Rejected, 0u);
+  EXPECT_EQ(fit.Verdicts.back(), FitVerdict::Used);
+  EXPECT_NEAR(fit.Residuals.back(), 0.0, 1e-6);
+}
+
 }  // namespace

@@ -123,15 +123,14 @@ std::vector<Case> Cases() {
        "--date",
        "obs.csv:6: observer 'Late' at 01:45:30: no other observer at this instant: in no pair\n", 0,
        "01:45:30  Late        ", "  no other observer at this instant: in no pair"},
+      // Alone in its hour too, it shares the offsets of the nearest hour
+      // that holds rows: the fit uses it.
       {"a row alone in its instant and its hour",
        Header + clean + "Later," + Tokyo.Latitude + "," + Tokyo.Longitude + ",03:10:00," +
            three[0] + "," + three[1] + "\n",
        "--date",
-       "obs.csv:6: observer 'Later' at 03:10:00: no other observer at this instant: in no pair\n"
-       "obs.csv:6: observer 'Later' at 03:10:00: no other row in the fit shares its offsets "
-       "(03:00 to 03:59 UT): not in the fit\n",
-       0, "Later       2012-06-06  03:10:00" + std::string(2 + 10 + 2 + 10 + 2, ' '),
-       "alone in its hour of UT"},
+       "obs.csv:6: observer 'Later' at 03:10:00: no other observer at this instant: in no pair\n",
+       0, "Later       2012-06-06  03:10:00", "  used"},
       {"the Sun in the nadir", Header + clean + nadir, "--date",
        "obs.csv:6: observer 'Nadir' at 01:30:00: the Sun is 90.0 degrees below the horizon "
        "there: not in the fit\n",
