@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Independent values for the almanac, computed with astropy.
+"""Independent values for the almanac and the campaign, computed with astropy.
 
 astropy (Debian's python3-astropy 5.2, with python3-numpy) is a general
 astronomy library, not a transit program: its coordinate frames give the Sun's
@@ -14,6 +14,10 @@ committed; nothing in the build or in CI runs it.
     examples/astropy-reference.py contacts
         prints the table of each site's contacts for
         almanac/site_contacts_reference_test.cc
+    examples/astropy-reference.py campaigns [FOLDER]
+        writes the noise-free simulated campaigns (default tests/data)
+    examples/astropy-reference.py examples [FOLDER]
+        writes two campaigns with noise and gross errors (default examples)
 
 The conventions are the almanac's:
 - UT: astropy's times are set in TT, and UT1 is made TT less the almanac's
@@ -41,6 +45,9 @@ import sys
 sys.dont_write_bytecode = True
 
 import math  # noqa: E402
+import os  # noqa: E402
+import random  # noqa: E402
+import textwrap  # noqa: E402
 import warnings  # noqa: E402
 
 import erfa  # noqa: E402
@@ -81,6 +88,7 @@ SECONDS_PER_DAY = 86400.0
 ARCSEC_PER_RADIAN = 180.0 * 3600.0 / math.pi
 SUN_RADIUS_AT_1AU = 959.63 / ARCSEC_PER_RADIAN  # radians at 1 AU
 PLANET_RADIUS_KM = {"mercury": 2439.7, "venus": 6051.8}
+MIN_ALTITUDE = 5.0  # degrees: a contact or a place is kept when the Sun is this high
 
 # The transits, the almanac's TT - UT on each date (seconds, as
 # `transit-almanac DATE` prints it) and the geocentric greatest transit (UT,
@@ -331,10 +339,289 @@ def print_contacts():
             print(" {{" + ",\n  ".join(cells) + "}}},")
 
 
+# ---------------------------------------------------------------------------
+# Simulated campaigns.
+
+# Towns and observatories (name, latitude, longitude, height in metres),
+# around which observers are scattered, by region.
+REGIONS = {
+    "europe": [
+        ("London", 51.51, -0.13, 20), ("Paris", 48.86, 2.35, 40), ("Madrid", 40.42, -3.70, 660),
+        ("Lisbon", 38.72, -9.14, 50), ("Rome", 41.90, 12.50, 30), ("Berlin", 52.52, 13.40, 40),
+        ("Vienna", 48.21, 16.37, 190), ("Warsaw", 52.23, 21.01, 100),
+        ("Stockholm", 59.33, 18.07, 20), ("Oslo", 59.91, 10.75, 20), ("Helsinki", 60.17, 24.94, 20),
+        ("Athens", 37.98, 23.73, 100), ("Budapest", 47.50, 19.04, 110), ("Prague", 50.08, 14.44, 250),
+        ("Amsterdam", 52.37, 4.90, 0), ("Brussels", 50.85, 4.35, 60), ("Zurich", 47.37, 8.54, 410),
+        ("Munich", 48.14, 11.58, 520), ("Dublin", 53.35, -6.26, 20), ("Edinburgh", 55.95, -3.19, 50),
+        ("Copenhagen", 55.68, 12.57, 10), ("Bucharest", 44.43, 26.10, 70),
+        ("Istanbul", 41.01, 28.98, 40), ("Kyiv", 50.45, 30.52, 180), ("Moscow", 55.76, 37.62, 150),
+        ("Reykjavik", 64.15, -21.94, 20), ("Tromso", 69.65, 18.96, 10), ("Seville", 37.39, -5.98, 10),
+        ("Marseille", 43.30, 5.37, 20), ("Milan", 45.46, 9.19, 120), ("Krakow", 50.06, 19.94, 220),
+        ("Pic du Midi", 42.94, 0.14, 2870), ("Teide", 28.30, -16.51, 2390),
+    ],
+    "africa": [
+        ("Cairo", 30.04, 31.24, 20), ("Nairobi", -1.29, 36.82, 1800), ("Cape Town", -33.92, 18.42, 10),
+        ("Johannesburg", -26.20, 28.05, 1750), ("Lagos", 6.52, 3.38, 40), ("Dakar", 14.72, -17.47, 20),
+        ("Casablanca", 33.57, -7.59, 50), ("Addis Ababa", 9.03, 38.74, 2350),
+        ("Windhoek", -22.56, 17.08, 1650), ("Tunis", 36.81, 10.18, 10), ("Accra", 5.60, -0.19, 60),
+        ("Sutherland", -32.38, 20.81, 1800),
+    ],
+    "asia": [
+        ("Delhi", 28.61, 77.21, 220), ("Mumbai", 19.08, 72.88, 10), ("Kolkata", 22.57, 88.36, 10),
+        ("Beijing", 39.90, 116.41, 50), ("Shanghai", 31.23, 121.47, 10), ("Tokyo", 35.68, 139.69, 40),
+        ("Seoul", 37.57, 126.98, 40), ("Bangkok", 13.76, 100.50, 0), ("Singapore", 1.35, 103.82, 20),
+        ("Jakarta", -6.21, 106.85, 10), ("Manila", 14.60, 120.98, 10), ("Hong Kong", 22.32, 114.17, 30),
+        ("Taipei", 25.03, 121.57, 10), ("Tehran", 35.69, 51.39, 1200), ("Dubai", 25.20, 55.27, 10),
+        ("Tashkent", 41.30, 69.24, 450), ("Almaty", 43.24, 76.89, 800),
+        ("Novosibirsk", 55.01, 82.93, 150), ("Irkutsk", 52.29, 104.30, 440),
+        ("Vladivostok", 43.12, 131.89, 30), ("Karachi", 24.86, 67.01, 10), ("Riyadh", 24.71, 46.68, 610),
+        ("Lhasa", 29.65, 91.17, 3650), ("Sapporo", 43.06, 141.35, 20),
+    ],
+    "oceania": [
+        ("Sydney", -33.87, 151.21, 20), ("Melbourne", -37.81, 144.96, 30),
+        ("Brisbane", -27.47, 153.03, 30), ("Perth", -31.95, 115.86, 20),
+        ("Adelaide", -34.93, 138.60, 50), ("Auckland", -36.85, 174.76, 20),
+        ("Christchurch", -43.53, 172.64, 10), ("Darwin", -12.46, 130.84, 30),
+        ("Hobart", -42.88, 147.33, 30), ("Port Moresby", -9.44, 147.18, 40),
+        ("Suva", -18.14, 178.44, 10), ("Noumea", -22.27, 166.45, 10), ("Tahiti", -17.55, -149.56, 10),
+        ("Honolulu", 21.31, -157.86, 10), ("Mauna Kea", 19.82, -155.47, 4200), ("Guam", 13.44, 144.79, 60),
+        ("Siding Spring", -31.27, 149.06, 1160),
+    ],
+    "north america": [
+        ("New York", 40.71, -74.01, 10), ("Boston", 42.36, -71.06, 20), ("Washington", 38.91, -77.04, 20),
+        ("Toronto", 43.65, -79.38, 80), ("Montreal", 45.50, -73.57, 40), ("Chicago", 41.88, -87.63, 180),
+        ("Miami", 25.76, -80.19, 0), ("Houston", 29.76, -95.37, 20), ("Denver", 39.74, -104.99, 1610),
+        ("Los Angeles", 34.05, -118.24, 90), ("San Francisco", 37.77, -122.42, 20),
+        ("Seattle", 47.61, -122.33, 50), ("Vancouver", 49.28, -123.12, 70),
+        ("Anchorage", 61.22, -149.90, 30), ("Mexico City", 19.43, -99.13, 2240),
+        ("Havana", 23.11, -82.37, 50), ("Phoenix", 33.45, -112.07, 330), ("Fairbanks", 64.84, -147.72, 140),
+        ("Whitehorse", 60.72, -135.06, 670), ("Halifax", 44.65, -63.58, 20),
+        ("St John's", 47.56, -52.71, 50), ("Kitt Peak", 31.96, -111.60, 2090),
+    ],
+    "south america": [
+        ("Bogota", 4.71, -74.07, 2640), ("Lima", -12.05, -77.04, 150), ("Santiago", -33.45, -70.67, 570),
+        ("Buenos Aires", -34.60, -58.38, 20), ("Sao Paulo", -23.55, -46.63, 760),
+        ("Rio de Janeiro", -22.91, -43.17, 10), ("Caracas", 10.48, -66.90, 900),
+        ("Quito", -0.18, -78.47, 2850), ("Manaus", -3.12, -60.02, 90), ("La Paz", -16.50, -68.15, 3640),
+        ("Punta Arenas", -53.16, -70.91, 30), ("Paranal", -24.63, -70.40, 2630),
+    ],
+}
+
+
+# Each campaign: the transit, a seed, and how many observers are scattered
+# over each region, for the timings and for the positions.  The timings of
+# 2004 are mostly European, as that year's European campaign was; those of
+# 2012 lie around the Pacific.
+CAMPAIGNS = {
+    "2004-venus": ("2004-06-08", 2004,
+                   {"europe": 130, "asia": 30, "africa": 15, "north america": 12, "oceania": 13},
+                   {"europe": 55, "asia": 25, "africa": 20}),
+    "2012-venus": ("2012-06-06", 2012,
+                   {"oceania": 56, "asia": 56, "north america": 56},
+                   {"oceania": 25, "asia": 25, "north america": 25}),
+    "2016-mercury": ("2016-05-09", 2016,
+                     {"europe": 110, "north america": 85, "south america": 45, "africa": 45},
+                     {"europe": 20, "north america": 20, "south america": 12, "africa": 11}),
+    "2019-mercury": ("2019-11-11", 2019,
+                     {"north america": 285, "south america": 170, "europe": 170, "africa": 90},
+                     {"north america": 40, "south america": 30, "europe": 27, "africa": 15}),
+    "2032-mercury": ("2032-11-13", 2032,
+                     {"europe": 250, "africa": 110, "asia": 220, "oceania": 90},
+                     {"europe": 37, "africa": 18, "asia": 37, "oceania": 20}),
+}
+# The measuring errors of the campaigns with noise: a timing of Venus, whose
+# limb is blurred by its atmosphere and the black drop, to a few seconds, and
+# its centre to 0.0005 solar radii (0.5"); Mercury's small sharp disc to 1 s
+# and 0.0001 solar radii (0.1").  With them the sizes above fix the parallax
+# of one draw to 0.15% or better, and the mean of 20 draws to 0.03%.
+NOISE = {"venus": (3.0, 0.0005), "mercury": (1.0, 0.0001)}
+SCATTER_DEG = 0.6  # observers lie within this of their town, in latitude and longitude
+CONTACTS = ["I", "II", "III", "IV"]
+TIMED_SHARE = {"I": 0.7, "II": 0.85, "III": 0.85, "IV": 0.7}  # of the visible contacts
+POSITION_STEP_MINUTES = 2  # observers measure on the even minutes
+POSITIONS_EACH = 8  # at most, at marks drawn from those the observer can see
+DISC_MARGIN = 0.97  # solar radii: the planet's centre well inside the limb
+
+
+def scatter_observers(regions, seed):
+    """Observers around the towns of each region: (name, lat, lon, height)."""
+    rng = random.Random(seed)
+    observers, count = [], {}
+    for region, number in regions.items():
+        towns = REGIONS[region]
+        for _ in range(number):
+            town, lat, lon, height = towns[rng.randrange(len(towns))]
+            count[town] = count.get(town, 0) + 1
+            la = round(lat + rng.uniform(-SCATTER_DEG, SCATTER_DEG), 3)
+            lo = lon + rng.uniform(-SCATTER_DEG, SCATTER_DEG) / math.cos(math.radians(lat))
+            lo = round((lo + 180.0) % 360.0 - 180.0, 3)
+            observers.append((f"{town} {count[town]}", la, lo, height + rng.randrange(100)))
+    return observers
+
+
+def columns(observers):
+    return (np.array([o[1] for o in observers]), np.array([o[2] for o in observers]),
+            np.array([o[3] for o in observers], dtype=float))
+
+
+def time_text(mjd, decimals):
+    """(YYYY-MM-DD, hh:mm:ss[.s...]) of a UT modified Julian date."""
+    scale = 10 ** decimals
+    ticks = round(mjd * SECONDS_PER_DAY * scale)
+    day, rest = divmod(ticks, round(SECONDS_PER_DAY) * scale)
+    year, month, dom, _ = erfa.jd2cal(2400000.5, float(day))
+    seconds, fraction = divmod(rest, scale)
+    text = "%02d:%02d:%02d" % (seconds // 3600, seconds // 60 % 60, seconds % 60)
+    if decimals:
+        text += ".%0*d" % (decimals, fraction)
+    return "%04d-%02d-%02d" % (year, month, dom), text
+
+
+def simulate_timings(key):
+    """Each observer's visible contacts: the observers, and rows of (observer,
+    contact, UT modified Julian date, sign slip in s, sensitivity in s)."""
+    date, seed, regions, _ = CAMPAIGNS[key]
+    observers = scatter_observers(regions, seed)
+    lat, lon, height = columns(observers)
+    geo = geocentric_events(date)
+    events = site_events(date, lat, lon, height, CONTACTS)
+    flipped = site_events(date, lat, -lon, height, CONTACTS)
+    rng = random.Random(seed + 1)
+    rows = []
+    for name in CONTACTS:
+        altitude = sun_altitude(date, events[name], lat, lon, height)
+        for i in range(len(observers)):
+            timed = rng.random() < TIMED_SHARE[name]
+            if altitude[i] >= MIN_ALTITUDE and timed:
+                rows.append((i, name, events[name][i],
+                             (flipped[name][i] - events[name][i]) * SECONDS_PER_DAY,
+                             (events[name][i] - geo[name]) * SECONDS_PER_DAY))
+    rows.sort(key=lambda r: (r[0], CONTACTS.index(r[1])))
+    return observers, rows
+
+
+def simulate_positions(key):
+    """Each observer's places at some of the marks it can see: the observers,
+    and rows of (observer, UT modified Julian date, x, y, sign slip, and the
+    sensitivities in x and y), solar radii."""
+    date, seed, _, regions = CAMPAIGNS[key]
+    observers = scatter_observers(regions, seed + 2)
+    geo = geocentric_events(date)
+    step = POSITION_STEP_MINUTES / 1440.0
+    marks = np.arange(math.ceil(geo["I"] / step) * step, geo["IV"], step)
+    geo_x, geo_y, _ = disc_places(date, marks, None, None, None)
+    lat, lon, height = columns(observers)
+    n, m = len(observers), len(marks)
+    every = [np.repeat(v, m) for v in (lat, lon, height)]
+    every_mark = np.tile(marks, n)
+    x, y, altitude = disc_places(date, every_mark, *every)
+    rng = random.Random(seed + 3)
+    chosen = []
+    for i in range(n):
+        seen = [i * m + j for j in range(m) if altitude[i * m + j] >= MIN_ALTITUDE
+                and math.hypot(x[i * m + j], y[i * m + j]) <= DISC_MARGIN]
+        chosen += sorted(rng.sample(seen, min(POSITIONS_EACH, len(seen))))
+    chosen = np.array(chosen)
+    fx, fy, _ = disc_places(date, every_mark[chosen], every[0][chosen], -every[1][chosen],
+                            every[2][chosen])
+    rows = []
+    for k, j in enumerate(chosen):
+        rows.append((j // m, every_mark[j], x[j], y[j], math.hypot(fx[k] - x[j], fy[k] - y[j]),
+                     x[j] - geo_x[j % m], y[j] - geo_y[j % m]))
+    return observers, rows
+
+
+def timing_precision(rows, sigma):
+    """The parallax's relative error from timings of error sigma, one offset
+    per contact."""
+    information = 0.0
+    for name in CONTACTS:
+        s = np.array([r[4] for r in rows if r[1] == name])
+        if len(s) > 1:
+            information += np.sum((s - s.mean()) ** 2) / sigma ** 2
+    return 1.0 / math.sqrt(information)
+
+
+def position_precision(rows, sigma):
+    """The parallax's relative error from places of error sigma, one offset in
+    x and one in y per hour from the first."""
+    t = np.array([r[1] for r in rows])
+    window = np.floor((t - t.min()) * 24.0)
+    information = 0.0
+    for w in np.unique(window):
+        for k in (5, 6):
+            s = np.array([r[k] for r in rows])[window == w]
+            information += np.sum((s - s.mean()) ** 2) / sigma ** 2
+    return 1.0 / math.sqrt(information)
+
+
+def provenance(kind, date, rest):
+    """The comment at the top of a campaign's file: where it came from."""
+    planet, delta_t, _ = TRANSITS[date]
+    text = (f"{kind} of the transit of {planet.capitalize()} of {date}, noise-free, from "
+            f"astropy {astropy.__version__} with its builtin ephemeris (ERFA's epv00 and "
+            f"plan94), UT1 = TT - {delta_t} s: made by `examples/astropy-reference.py "
+            f"campaigns` (it needs python3-astropy).  {rest}")
+    return ["# " + line for line in textwrap.wrap(text, 76)]
+
+
+def write_campaigns(folder):
+    for key, (date, _, _, _) in CAMPAIGNS.items():
+        planet = TRANSITS[date][0]
+        sigma_t, sigma_xy = NOISE[planet]
+        observers, rows = simulate_timings(key)
+        precision = timing_precision(rows, sigma_t)
+        dated = any(time_text(r[2], 0)[0] != date for r in rows)
+        lines = provenance(
+            "Contact timings", date,
+            f"Each observer's contacts with the Sun at least {MIN_ALTITUDE:g} degrees high.  "
+            "sign_slip_s: the contact seen from the site with the longitude's sign flipped, "
+            f"less this one (seconds).  Timings to {sigma_t:g} s fix the parallax to "
+            f"{100 * precision:.3f}%, the mean of 20 such campaigns to "
+            f"{100 * precision / math.sqrt(20):.3f}%.") + [
+            "observer,latitude,longitude,height,contact,time," + ("date," if dated else "")
+            + "sign_slip_s"]
+        for i, name, mjd, slip, _ in rows:
+            day, text = time_text(mjd, 2)
+            o = observers[i]
+            lines.append(f"{o[0]},{o[1]:g},{o[2]:g},{o[3]},{name},{text},"
+                         + (f"{day}," if dated else "") + f"{slip:.1f}")
+        write_lines(os.path.join(folder, f"campaign-{key}-timings.csv"), lines)
+        print(f"{key}: {len(rows)} timings, {100 * precision:.3f}% a draw", file=sys.stderr)
+
+        observers, rows = simulate_positions(key)
+        precision = position_precision(rows, sigma_xy)
+        dated = any(time_text(r[1], 0)[0] != date for r in rows)
+        lines = provenance(
+            "Positions", date,
+            f"Each observer's places at even minutes with the Sun at least {MIN_ALTITUDE:g} "
+            "degrees high.  sign_slip: how far the place seen from the site with the "
+            f"longitude's sign flipped lies from this one (solar radii).  Places to "
+            f"{sigma_xy:g} solar radii fix the parallax to {100 * precision:.3f}%, the mean "
+            f"of 20 such campaigns to {100 * precision / math.sqrt(20):.3f}%.") + [
+            "observer,latitude,longitude,height," + ("date," if dated else "")
+            + "time,x,y,sign_slip"]
+        for i, mjd, x, y, slip, _, _ in rows:
+            day, text = time_text(mjd, 0)
+            o = observers[i]
+            lines.append(f"{o[0]},{o[1]:g},{o[2]:g},{o[3]}," + (f"{day}," if dated else "")
+                         + f"{text},{x:.6f},{y:.6f},{slip:.5f}")
+        write_lines(os.path.join(folder, f"campaign-{key}-positions.csv"), lines)
+        print(f"{key}: {len(rows)} positions, {100 * precision:.3f}% a draw", file=sys.stderr)
+
+
+def write_lines(path, lines):
+    with open(path, "w", encoding="utf-8", newline="\n") as out:
+        out.write("\n".join(lines) + "\n")
+
+
 def main():
     command = sys.argv[1] if len(sys.argv) > 1 else ""
+    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     if command == "contacts" and len(sys.argv) == 2:
         print_contacts()
+    elif command == "campaigns" and len(sys.argv) <= 3:
+        write_campaigns(sys.argv[2] if len(sys.argv) == 3 else os.path.join(top, "tests", "data"))
     else:
         sys.exit(__doc__)
 
