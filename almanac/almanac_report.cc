@@ -8,6 +8,8 @@
 #include "almanac/delta_t.h"
 #include "almanac/ephemeris.h"
 #include "almanac/setup_answers.h"
+#include "almanac/site_contacts.h"
+#include "almanac/site_contacts_report.h"
 #include "almanac/sun_and_planet.h"
 #include "toolkit/clock_time.h"
 
@@ -16,6 +18,7 @@ namespace {
 constexpr int DeltaTDecimals = 1;
 constexpr int SeparationDecimals = 1;
 constexpr int AltitudeDecimals = 1;
+constexpr int HeightDecimals = 0;
 constexpr std::size_t LabelWidth = 54;
 constexpr std::size_t ValueWidth = 14;
 constexpr int FirstSiteAnswer = 7;
@@ -97,8 +100,19 @@ std::string ContactRows(const ResolvedRequest& resolved, const CivilDate& day, b
              FixedText(e.LeastSeparationArcsec, SeparationDecimals, finite), "arcsec");
 }
 
-std::string SiteRows(const Request& request, const ResolvedRequest& resolved, std::size_t index,
-                     bool& finite) {
+// The site's own contacts, when the planet is in transit on the date.
+std::string SiteContactsOf(const Request& request, const ResolvedRequest& resolved,
+                           const ContactGeometry& geometry, std::size_t index, bool onEarth,
+                           bool& finite) {
+  if (!resolved.InTransit) return "";
+  const Site& site = request.Sites[index].Value;
+  const SiteContacts contacts = FastSiteContacts(geometry, site, 1.0);
+  return "\n" + SiteContactRows(contacts, static_cast<int>(index) + 1, onEarth,
+                                SunUpDuringTransit(geometry, site, contacts), request.Date, finite);
+}
+
+std::string SiteRows(const Request& request, const ResolvedRequest& resolved,
+                     const ContactGeometry& geometry, std::size_t index, bool& finite) {
   const SiteArgument& site = request.Sites[index];
   const SitePlace place =
       ComputeSitePlace(resolved.Body, request.Date, resolved.Seconds, site.Value);
@@ -117,11 +131,15 @@ std::string SiteRows(const Request& request, const ResolvedRequest& resolved, st
       Row(disc + 1, "y" + n + ": the planet from the Sun's centre, north", xy[1], "solar radii");
   text += Row(0, "the planet's centre on the disc", place.OnDisc ? "yes" : "no", "");
   if (place.OnEarth) {
+    text += Row(0, "height above the WGS84 ellipsoid",
+                site.HeightText ? *site.HeightText
+                                : FixedText(site.Value.HeightMetres, HeightDecimals, finite),
+                "m");
     text += Row(0, "the Sun's altitude (centre, no refraction)",
                 FixedText(place.SunAltitudeDeg, AltitudeDecimals, finite), "deg");
     if (place.SunAltitudeDeg < 0.0) text += "     The Sun is down: the site cannot observe.\n";
   }
-  return text;
+  return text + SiteContactsOf(request, resolved, geometry, index, place.OnEarth, finite);
 }
 
 }  // namespace
@@ -166,8 +184,11 @@ std::string TableText(const Request& request, const ResolvedRequest& resolved, b
   text += DeltaTLine(request.Date, resolved.Seconds, v.DeltaTSeconds, finite);
   text += "  #  answer of transit\n" + SetupRows(v, resolved.Seconds, finite) + "\n";
   text += ContactRows(resolved, request.Date, finite);
+  const ContactGeometry geometry = resolved.InTransit && !request.Sites.empty()
+                                       ? MakeContactGeometry(resolved.Event)
+                                       : ContactGeometry();
   for (std::size_t i = 0; i < request.Sites.size(); ++i)
-    text += "\n" + SiteRows(request, resolved, i, finite);
+    text += "\n" + SiteRows(request, resolved, geometry, i, finite);
   return text;
 }
 

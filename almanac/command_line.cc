@@ -6,31 +6,45 @@
 #include <string_view>
 
 #include "almanac/request_resolution.h"
+#include "almanac/site_height.h"
 #include "reduction/space_site.h"
 #include "toolkit/clock_time.h"
 #include "toolkit/command_line.h"
 #include "toolkit/real_parser.h"
 
 const char UsageText[] =
-    "Usage: transit-almanac [--planet mercury|venus] [--site LAT,LON[,DIST]]... [--answers]\n"
+    "Usage: transit-almanac [--planet mercury|venus]\n"
+    "                       [--site LAT,LON[,DIST] [--height METRES]]... [--answers]\n"
     "                       DATE [TIME]\n"
+    "       transit-almanac [--planet mercury|venus] --sites FILE DATE\n"
     "       transit-almanac --transits FROM-YEAR TO-YEAR\n"
     "       transit-almanac -h | --help | --version\n"
     "\n"
     "The setup answers of transit for DATE (YYYY-MM-DD, UT, 1000 to 3000) at TIME\n"
     "(hh:mm:ss UT; without it, the greatest transit of that date, else 0 h UT), and\n"
     "for each site (at most two: latitude and longitude in degrees, east positive,\n"
-    "DIST in Earth radii up to 5000, default 1.0; farther than 1.1, a site in\n"
-    "space at declination LAT and right ascension LON) the planet's place on the\n"
-    "solar disc.\n"
+    "DIST in Earth radii up to 5000, at least 1, default 1.0; farther than 1.1, a\n"
+    "site in space at declination LAT and right ascension LON) the planet's place\n"
+    "on the solar disc, and the site's own contacts of the transit: UT to 0.1 s,\n"
+    "the Sun's altitude, the position angle on the disc from north through east,\n"
+    "the angle from the zenith, and whether the Sun is up.\n"
     "The numbers of a site are written as transit reads them, with a decimal\n"
     "point (a comma parts them).\n"
     "\n"
     "  --planet mercury|venus   the planet, in any case (default: the one in\n"
     "                           transit on DATE)\n"
     "  --site LAT,LON[,DIST]    a site, once or twice\n"
+    "  --height METRES          the height above the WGS84 ellipsoid of the site\n"
+    "                           given just before it, on the Earth (default 0)\n"
     "  --answers                only the answers transit reads, one a line\n"
-    "                           (with two sites: all 17 of them)\n"
+    "                           (with two sites: all 17 of them); a warning on\n"
+    "                           standard error for a site that cannot observe,\n"
+    "                           and for a site 2 that transit takes to the\n"
+    "                           geocentre\n"
+    "  --sites FILE             the contacts of every site of FILE (CSV: observer,\n"
+    "                           latitude, longitude and an optional height) as\n"
+    "                           CSV, one row per site and event; '-' is standard\n"
+    "                           input\n"
     "  --transits FROM TO       every transit of Mercury and Venus in the years\n"
     "                           FROM to TO (1000 to 3000), one line each: date,\n"
     "                           planet, contacts I, II, greatest, III, IV (UT) and\n"
@@ -39,12 +53,13 @@ const char UsageText[] =
     "  --version                the version\n"
     "\n"
     "An option's value follows it or an '=' (--planet=venus); '--' ends the\n"
-    "options.  Each option is given once (--site up to twice), and -h, --help and\n"
-    "--version stand alone.\n"
+    "options.  Each option is given once (--site up to twice, each with its own\n"
+    "--height), and -h, --help and --version stand alone.\n"
     "\n"
-    "Exit status: 0 on success; 1 when writing the output fails, or when a value\n"
-    "comes out nan or infinite (then nothing is written); 2 for a wrong command\n"
-    "line, or no planet in transit on a DATE given without --planet.\n"
+    "Exit status: 0 on success; 1 when writing the output fails, when a value\n"
+    "comes out nan or infinite (then nothing is written), or when FILE cannot be\n"
+    "read or holds an error; 2 for a wrong command line, no planet in transit on a\n"
+    "DATE given without --planet, or with --sites no transit of the planet.\n"
     "\n"
     "See man transit-almanac.\n";
 
@@ -97,7 +112,13 @@ bool ParseSite(const std::string& text, SiteArgument& site, CommandError& error)
   if (std::fabs(site.Value.LatitudeDeg) > MaxLatitude) {
     return Fail(error, what, "latitude beyond 90 degrees");
   }
-  if (!(site.Value.DistanceRe > 0.0)) return Fail(error, what, "distance not above 0");
+  // transit places a site on the Earth at its distance: below 1 it would
+  // stand inside the Earth.
+  if (!(distance >= 1.0L)) {
+    return Fail(error, what,
+                "distance below 1 Earth radius: a site on the Earth is at 1, its height "
+                "given by --height");
+  }
   if (distance > FarthestSiteRe) {
     return Fail(error, what,
                 "distance beyond " + std::to_string(static_cast<long>(FarthestSiteRe)) +
@@ -123,11 +144,29 @@ bool ParseDateArgument(const std::string& text, CivilDate& date, CommandError& e
   return ReadTransitDate(text, date, why) || Fail(error, text, why);
 }
 
+// The height of the site given last: a number of metres within the
+// heights a site on the Earth may have.
+bool ParseHeight(const std::string& text, Request& request, CommandError& error) {
+  const std::string what = "--height " + text;
+  if (request.Sites.empty()) return Fail(error, what, "no --site before it");
+  SiteArgument& site = request.Sites.back();
+  if (site.HeightText) return Fail(error, what, "a second height for one site");
+  if (site.Value.DistanceRe > SiteOnEarthLimit) {
+    return Fail(error, what, "the site before it is in space, not on the Earth");
+  }
+  std::string why;
+  if (!ReadHeightMetres(text, false, site.Value.HeightMetres, why)) return Fail(error, what, why);
+  site.HeightText = text;
+  return true;
+}
+
 // The options besides -h, --help and --version.
-constexpr std::array<OptionRule, 4> Options = {{
+constexpr std::array<OptionRule, 6> Options = {{
     {"--planet", true, false},
-    {"--site", true, true},  // at most MaxSites, checked here
+    {"--site", true, true},    // at most MaxSites, checked here
+    {"--height", true, true},  // one for each site, checked here
     {"--answers", false, false},
+    {"--sites", true, false},
     {"--transits", false, false},
 }};
 
@@ -152,8 +191,12 @@ bool ReadOption(const GivenOption& option, Request& request, CommandError& error
     SiteArgument site;
     if (!ParseSite(option.Value, site, error)) return false;
     request.Sites.push_back(site);
+  } else if (option.Name == "--height") {
+    return ParseHeight(option.Value, request, error);
   } else if (option.Name == "--answers") {
     request.Answers = true;
+  } else if (option.Name == "--sites") {
+    request.SitesFile = option.Value;
   }
   return true;
 }
@@ -174,7 +217,10 @@ bool CheckCombination(Request& request, const std::vector<std::string>& position
     return true;
   }
   if (positional.empty()) return Fail(error, "DATE", "missing");
-  if (positional.size() > 2) return Fail(error, positional[2], std::string(UnexpectedArgument));
+  const std::size_t most = request.Kind == Mode::Sites ? 1 : 2;
+  if (positional.size() > most) {
+    return Fail(error, positional[most], std::string(UnexpectedArgument));
+  }
   if (!ParseDateArgument(positional[0], request.Date, error)) return false;
   if (positional.size() == 2) {
     request.Seconds = ReadTimeOfDay(positional[1]);
@@ -211,10 +257,16 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, Request& reques
     if (!ReadOption(option, request, error)) return false;
   }
   if (FindOption(scan, "--transits") != nullptr) {
-    if (request.Body || !request.Sites.empty() || request.Answers) {
+    if (request.Body || !request.Sites.empty() || request.Answers || !request.SitesFile.empty()) {
       return Fail(error, "--transits", "takes no other option");
     }
     request.Kind = Mode::Transits;
+  }
+  if (FindOption(scan, "--sites") != nullptr) {
+    if (!request.Sites.empty() || request.Answers) {
+      return Fail(error, "--sites", "takes no option but --planet");
+    }
+    request.Kind = Mode::Sites;
   }
   return CheckCombination(request, scan.Operands, error);
 }

@@ -10,12 +10,13 @@
 #include "almanac/planet.h"
 #include "almanac/site_place.h"
 
-enum class Mode { Almanac, Transits, Help, Version };
+enum class Mode { Almanac, Sites, Transits, Help, Version };
 
 // A --site argument: the texts as given (the answers transit is handed) and
-// their values.
+// their values; the height's text when --height gave one.
 struct SiteArgument {
   std::string LatitudeText, LongitudeText, DistanceText;
+  std::optional<std::string> HeightText;
   Site Value;
 };
 
@@ -27,6 +28,7 @@ struct Request {
   std::optional<Planet> Body;  // --planet
   std::vector<SiteArgument> Sites;
   bool Answers = false;
+  std::string SitesFile;  // --sites
   CivilDate Date = {0, 0, 0};
   std::optional<int> Seconds;  // TIME, in UT seconds since 0 h
   int FromYear = 0, ToYear = 0;

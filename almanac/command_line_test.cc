@@ -1,6 +1,7 @@
 #include "almanac/command_line.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,95 @@ TEST(CommandLine, TheHelpGivesTheFarthestSite) {
   EXPECT_NE(std::string(UsageText).find("DIST in Earth radii up to " +
                                         std::to_string(static_cast<long>(FarthestSiteRe))),
             std::string::npos);
+}
+
+// Each --height belongs to the --site just before it, once, on the Earth;
+// a site's distance is at least 1 Earth radius (transit places a site on
+// the Earth at its distance), read as transit reads it: 1 - 1e-19 is below
+// 1 in extended precision, though its double is 1.
+TEST(CommandLine, HeightsAndDistancesOfSites) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    const char* What;  // nullptr: accepted
+    const char* Why;
+    double Height1, Height2;
+  };
+  const char* const below =
+      "distance below 1 Earth radius: a site on the Earth is at 1, its height given by --height";
+  const Case cases[] = {
+      {{"--site", "19.82,-155.47", "--height", "4205", "--site", "52,10"}, nullptr, "", 4205, 0},
+      {{"--site", "19.82,-155.47", "--site", "52,10", "--height=55.5"}, nullptr, "", 0, 55.5},
+      {{"--site", "0,0,1"}, nullptr, "", 0, 0},
+      {{"--height", "55", "--site", "52,10"}, "--height 55", "no --site before it", 0, 0},
+      {{"--site", "52,10", "--height", "55", "--height", "56"},
+       "--height 56",
+       "a second height for one site",
+       0,
+       0},
+      {{"--site", "52,10,6.61", "--height", "55"},
+       "--height 55",
+       "the site before it is in space, not on the Earth",
+       0,
+       0},
+      {{"--site", "52,10", "--height", "55m"}, "--height 55m", "not a number of metres", 0, 0},
+      {{"--site", "52,10", "--height", "200000"},
+       "--height 200000",
+       "a height outside -1000 to 100000 metres",
+       0,
+       0},
+      {{"--site", "52,10,0.5"}, "--site 52,10,0.5", below, 0, 0},
+      {{"--site", "52,10,0.9999999999999999999"},
+       "--site 52,10,0.9999999999999999999",
+       below,
+       0,
+       0},
+      {{"--site", "52,10,-1"}, "--site 52,10,-1", below, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.Arguments;
+    arguments.push_back("2012-06-06");
+    Request request;
+    CommandError error;
+    const bool ok = ParseCommandLine(arguments, request, error);
+    ASSERT_EQ(ok, c.What == nullptr) << c.Arguments.back() << ": " << error.Why;
+    if (!ok) {
+      EXPECT_EQ(error.What, c.What);
+      EXPECT_EQ(error.Why, c.Why);
+      continue;
+    }
+    EXPECT_EQ(request.Sites.at(0).Value.HeightMetres, c.Height1);
+    if (request.Sites.size() > 1) {
+      EXPECT_EQ(request.Sites[1].Value.HeightMetres, c.Height2);
+    }
+  }
+}
+
+TEST(CommandLine, SitesFromAFileTakeADateAndAPlanetOnly) {
+  Request request;
+  CommandError error;
+  ASSERT_TRUE(ParseCommandLine({"--planet", "venus", "--sites", "schools.csv", "2012-06-06"},
+                               request, error));
+  EXPECT_EQ(request.Kind, Mode::Sites);
+  EXPECT_EQ(request.SitesFile, "schools.csv");
+  struct Case {
+    std::vector<std::string> Arguments;
+    const char* What;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {{"--sites", "a.csv", "--site", "52,10", "2012-06-06"},
+       "--sites",
+       "takes no option but --planet"},
+      {{"--sites", "a.csv", "--answers", "2012-06-06"}, "--sites", "takes no option but --planet"},
+      {{"--sites", "a.csv", "2012-06-06", "01:30:00"}, "01:30:00", "unexpected argument"},
+      {{"--sites", "a.csv", "--transits", "2000", "2010"}, "--transits", "takes no other option"},
+      {{"--sites", "a.csv"}, "DATE", "missing"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ParseCommandLine(c.Arguments, request, error)) << c.What;
+    EXPECT_EQ(error.What, c.What);
+    EXPECT_EQ(error.Why, c.Why);
+  }
 }
 
 }  // namespace

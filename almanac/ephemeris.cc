@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int LightTimeIterations = 3;
-
 void ToArray(const Vector3& v, double a[3]) {
   a[0] = v.X;
   a[1] = v.Y;
@@ -27,9 +25,7 @@ Vector3 BodyPlace(Planet planet, bool sun, const Instant& instant, const PlaceAn
                   double lightDays) {
   const Vector3 sunThen = Subtract(sunNow.Place, Scale(sunNow.Motion, lightDays));
   if (sun) return sunThen;
-  double pv[2][3];
-  eraPlan94(instant.TtA, instant.TtB - lightDays, Plan94Number(planet), pv);
-  return Add(sunThen, FromArray(pv[0]));
+  return Add(sunThen, PlanetFromSun(planet, instant, lightDays));
 }
 
 }  // namespace
@@ -66,14 +62,25 @@ Vector3 ApparentDirection(Planet planet, bool sun, const Instant& instant, const
     towards = Subtract(BodyPlace(planet, sun, instant, now.Sun, lightDays), observer.Place);
     lightDays = Length(towards) / ERFA_DC;
   }
+  return AberratedDirection(towards, observer, now.Sun.Place, distance);
+}
+
+Vector3 AberratedDirection(const Vector3& towards, const PlaceAndMotion& observer,
+                           const Vector3& sunPlace, double& distance) {
   distance = Length(towards);
   double natural[3], velocity[3], apparent[3];
   ToArray(Scale(towards, 1.0 / distance), natural);
   ToArray(Scale(observer.Motion, 1.0 / ERFA_DC), velocity);
   const double v2 = Dot(FromArray(velocity), FromArray(velocity));
-  const double sunDistance = Length(Subtract(observer.Place, now.Sun.Place));
+  const double sunDistance = Length(Subtract(observer.Place, sunPlace));
   eraAb(natural, velocity, sunDistance, std::sqrt(1.0 - v2), apparent);
   return FromArray(apparent);
+}
+
+Vector3 PlanetFromSun(Planet planet, const Instant& instant, double lightDays) {
+  double pv[2][3];
+  eraPlan94(instant.TtA, instant.TtB - lightDays, Plan94Number(planet), pv);
+  return FromArray(pv[0]);
 }
 
 double PlanetHeliocentricDistance(Planet planet, const Instant& instant) {

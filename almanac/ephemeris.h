@@ -62,6 +62,23 @@ EarthAndSun EarthState(const Instant& instant);
 Vector3 ApparentDirection(Planet planet, bool sun, const Instant& instant, const EarthAndSun& now,
                           const PlaceAndMotion& observer, double& distance);
 
+// AberratedDirection: the apparent direction of a body from its place
+// relative to the observer, the last step of ApparentDirection.
+// Given:    towards, the body's place at the time its light left it less
+//           the observer's place now (AU); observer, barycentric place and
+//           motion now; sunPlace, the Sun's barycentric place now.
+// Returned: the unit vector; distance, the length of towards (AU).
+Vector3 AberratedDirection(const Vector3& towards, const PlaceAndMotion& observer,
+                           const Vector3& sunPlace, double& distance);
+
+// The iterations of the light time from the observer's place: the last
+// places the body to better than a metre.
+constexpr int LightTimeIterations = 3;
+
+// PlanetFromSun: the planet's geometric place relative to the Sun (ICRS,
+// AU) at the instant's TT less lightDays.
+Vector3 PlanetFromSun(Planet planet, const Instant& instant, double lightDays);
+
 // PlanetHeliocentricDistance: the planet's geometric distance r from the Sun
 // (AU) at the instant.
 double PlanetHeliocentricDistance(Planet planet, const Instant& instant);

@@ -4,22 +4,37 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "almanac/almanac_report.h"
+#include "almanac/answer_warnings.h"
 #include "almanac/command_line.h"
 #include "almanac/decimal_text.h"
+#include "almanac/site_contacts.h"
+#include "almanac/site_contacts_report.h"
+#include "almanac/site_list.h"
 #include "toolkit/command_line.h"
+#include "toolkit/csv_reader.h"
+#include "toolkit/input_file.h"
+#include "toolkit/out_of_memory.h"
+#include "toolkit/shown_text.h"
 
 namespace {
 
 constexpr char ProgramName[] = "transit-almanac";
 constexpr int OutputFailure = 1;
+constexpr int InputFailure = 1;
 
 int Report(const std::string& what, const std::string& why, int status) {
   std::fprintf(stderr, "%s: %s: %s\n", ProgramName, what.c_str(), why.c_str());
   return status;
+}
+
+// A message placed in the file of sites, "NAME:LINE: what".
+void Tell(const std::string& located) {
+  std::fprintf(stderr, "%s: %s\n", ProgramName, located.c_str());
 }
 
 // Writes the whole text to standard output and closes it.
@@ -45,6 +60,7 @@ std::string Output(const Request& request, CommandError& error, bool& ok, bool& 
       return VersionText(ProgramName);
     case Mode::Transits:
       return TransitsText(request.FromYear, request.ToYear, finite);
+    case Mode::Sites:
     case Mode::Almanac:
       break;
   }
@@ -54,8 +70,65 @@ std::string Output(const Request& request, CommandError& error, bool& ok, bool& 
     ok = false;
     return "";
   }
-  return request.Answers ? AnswerText(request, resolved, finite)
-                         : TableText(request, resolved, finite);
+  if (!request.Answers) return TableText(request, resolved, finite);
+  for (const std::string& warning : AnswerWarnings(request, resolved)) {
+    std::fprintf(stderr, "%s: %s\n", ProgramName, warning.c_str());
+  }
+  return AnswerText(request, resolved, finite);
+}
+
+// Why a site sees none of the transit, or empty when it sees some of it.
+std::string UnseenWhy(const ContactGeometry& geometry, const ListedSite& site,
+                      const SiteContacts& contacts) {
+  if (!contacts.Crosses) return "the planet misses the Sun's disc from there";
+  if (!SunUpDuringTransit(geometry, site.Where, contacts)) {
+    return "the Sun stays below the horizon from contact I to IV";
+  }
+  return "";
+}
+
+// --sites: the CSV of every site's contacts, or the status of a failure.
+int SitesRun(const Request& request) {
+  InstallOutOfMemoryHandler(ProgramName, nullptr);
+  ResolvedRequest resolved;
+  if (!ResolveRequest(request.Body, request.Date, std::nullopt, resolved)) {
+    return RefuseCommandLine(ProgramName, DateText(request.Date), NoPlanetInTransit);
+  }
+  if (!resolved.InTransit) {
+    return RefuseCommandLine(
+        ProgramName, DateText(request.Date),
+        "no transit of " + std::string(PlanetName(resolved.Body)) + " on that date");
+  }
+  const std::string name = InputName(request.SitesFile);
+  std::string text, error;
+  if (!ReadWholeFile(request.SitesFile, text, error)) return Report(name, error, InputFailure);
+  CsvTable table;
+  std::vector<ListedSite> sites;
+  std::vector<std::string> warnings;
+  if (!ParseCsv(text, table, error) || !ReadSiteList(table, sites, warnings, error)) {
+    Tell(LocatedMessage(name, error));
+    return InputFailure;
+  }
+  for (const std::string& warning : warnings) Tell(LocatedMessage(name, warning));
+  SetMemoryUse("the contacts of the sites");
+  const ContactGeometry geometry = MakeContactGeometry(resolved.Event);
+  std::string output(SitesCsvHeader);
+  bool finite = true;
+  for (const ListedSite& site : sites) {
+    const SiteContacts contacts = FastSiteContacts(geometry, site.Where, 1.0);
+    const std::string why = UnseenWhy(geometry, site, contacts);
+    if (why.empty()) {
+      output += SiteCsvRows(site.Observer, contacts, finite);
+    } else {
+      Tell(LocatedMessage(name, std::to_string(site.Line) + ": observer '" +
+                                    ShownUtf8Excerpt(site.Observer) + "' sees no transit: " + why));
+    }
+  }
+  if (!finite) {
+    return Report("a computed value", std::string(NotFiniteText) + "; nothing is written",
+                  OutputFailure);
+  }
+  return Write(output);
 }
 
 }  // namespace
@@ -67,6 +140,7 @@ int main(int argc, char** argv) {
   if (!ParseCommandLine(arguments, request, error)) {
     return RefuseCommandLine(ProgramName, error.What, error.Why);
   }
+  if (request.Kind == Mode::Sites) return SitesRun(request);
   bool ok = true, finite = true;
   const std::string text = Output(request, error, ok, finite);
   if (!ok) return RefuseCommandLine(ProgramName, error.What, error.Why);

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "almanac/chebyshev.h"
 #include "almanac/site_place.h"
 #include "almanac/transit_search.h"
 
@@ -37,14 +38,35 @@ struct SiteContacts {
 //           site, on the Earth; scale, the site's geocentric vector
 //           multiplied by it (1 the site itself, 0 the geocentre).
 // Returned: the contacts, each to 1e-6 day or better.
-// Notes:    The Sun's radius is 959.63" at 1 AU, the planet's that of
-//           PlanetRadiusKm, both at their distances from the (scaled) site.
+// Notes:    1) The Sun's radius is 959.63" at 1 AU, the planet's that of
+//              PlanetRadiusKm, both at their distances from the (scaled)
+//              site.
+//           2) A site in space has no horizon: each event is visible, the
+//              Sun's altitude 0, and the zenith angle is measured from the
+//              direction away from the geocentre.
 SiteContacts DirectSiteContacts(const TransitEvent& event, const Site& site, double scale);
 
-// What is computed once per transit for the contacts of many sites.
+// What is computed once per transit for the contacts of many sites: the
+// geocentric ephemeris over the transit as Chebyshev series in UT, from
+// which a site's apparent places follow by the same steps as
+// ComputeSiteViewAt for about a thousand floating operations, where the
+// full ephemeris takes a hundred times as many.
 struct ContactGeometry {
   TransitEvent Event;
+  ChebyshevSpan Span;    // every site's contacts at a scale up to LargestFastScale
+  ChebyshevSpan Behind;  // the span less the light time, for the planet
+  // Barycentric, ICRS, AU and AU per day: the Earth and the Sun.
+  std::array<ChebyshevValues, 3> EarthPlace, EarthMotion, SunPlace, SunMotion;
+  // The planet from the Sun at TT less the light time, ICRS, AU.
+  std::array<ChebyshevValues, 3> PlanetFromSun;
+  // Bias, precession and nutation, ICRS to the true equator of date, by rows.
+  std::array<ChebyshevValues, 9> ToTrueOfDate;
+  ChebyshevValues SiderealTime;  // Greenwich apparent, radians, without its turns taken out
 };
+
+// The largest scale of a site's vector that the geometry serves; beyond it,
+// and for a site in space, FastSiteContacts takes the direct solution.
+constexpr double LargestFastScale = 1.5;
 
 // MakeContactGeometry: the geometry of the transit, for FastSiteContacts.
 ContactGeometry MakeContactGeometry(const TransitEvent& event);
@@ -52,5 +74,17 @@ ContactGeometry MakeContactGeometry(const TransitEvent& event);
 // FastSiteContacts: as DirectSiteContacts, from the geometry computed once:
 // each contact within 0.05 s of the direct solution.
 SiteContacts FastSiteContacts(const ContactGeometry& geometry, const Site& site, double scale);
+
+// SunUpDuringTransit: whether the Sun's centre stands above the site's
+// horizon at some instant from contact I to contact IV.
+// Given:    geometry; site; contacts, FastSiteContacts of the site at
+//           scale 1.
+// Returned: false when the planet misses the disc from the site; true for
+//           a site in space.
+// Notes:    Between I and IV, less than half a day, the Sun's altitude has
+//           at most one greatest value inside: where it rises at I and sets
+//           at IV, the greatest is searched for; else it is at I or IV.
+bool SunUpDuringTransit(const ContactGeometry& geometry, const Site& site,
+                        const SiteContacts& contacts);
 
 #endif  // ALMANAC_SITE_CONTACTS_H_

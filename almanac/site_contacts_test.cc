@@ -249,4 +249,92 @@ TEST(SiteContacts, ContactTimesMoveLinearlyWithTheScaleNearOne) {
   }
 }
 
+// The fast contacts against the direct root finding, their test: sites
+// over the whole globe (the Sun up or down, the poles, heights), both
+// planets, transits central and grazing (1937: the planet misses the disc
+// from half the Earth; 1999: contacts II and III from some sites only), the
+// geocentre, the sites themselves and a trial parallax 2% larger; and a site
+// in space, for which the direct solution is taken.
+TEST(SiteContacts, FastContactsAgreeWithTheDirectSolution) {
+  constexpr double ToleranceSeconds = 0.05;
+  constexpr double AngleToleranceDeg = 1e-4;  // the planet moves 0.003" in 0.05 s
+  const int years[] = {1937, 1999, 2004, 2012, 2016, 2032};
+  const double heights[] = {0.0, 1500.0, 4200.0};
+  std::vector<Site> sites;
+  for (double lat : {-90.0, -55.0, -20.0, 15.0, 50.0, 85.0}) {
+    for (double lon : {-150.0, -78.0, -6.0, 66.0, 138.0}) {
+      sites.push_back({lat, lon, 1.0, heights[sites.size() % 3]});
+    }
+  }
+  sites.push_back({-13.48, 338.08, 6.61});
+  for (int year : years) {
+    const TransitEvent e = FindTransits(year, year).at(0);
+    const ContactGeometry geometry = MakeContactGeometry(e);
+    int crossing = 0;
+    for (const Site& site : sites) {
+      for (double scale : {0.0, 1.0, 1.02}) {
+        const SiteContacts direct = DirectSiteContacts(e, site, scale);
+        const SiteContacts fast = FastSiteContacts(geometry, site, scale);
+        const std::string label = std::to_string(year) + " at " + std::to_string(site.LatitudeDeg) +
+                                  " " + std::to_string(site.LongitudeDeg) + " scale " +
+                                  std::to_string(scale);
+        ASSERT_EQ(fast.Crosses, direct.Crosses) << label;
+        crossing += direct.Crosses;
+        for (int i = 0; i < SiteEventCount; ++i) {
+          const SiteEvent &f = fast.Events[i], &d = direct.Events[i];
+          ASSERT_EQ(f.Exists, d.Exists) << label << " event " << i;
+          if (!d.Exists) continue;
+          EXPECT_NEAR(f.UtMjd, d.UtMjd, ToleranceSeconds / SecondsPerDay) << label << " " << i;
+          EXPECT_NEAR(f.SunAltitudeDeg, d.SunAltitudeDeg, AngleToleranceDeg) << label << " " << i;
+          EXPECT_NEAR(AngleDifferenceDeg(f.PositionAngleDeg, d.PositionAngleDeg), 0.0,
+                      AngleToleranceDeg)
+              << label << " " << i;
+          EXPECT_NEAR(AngleDifferenceDeg(f.ZenithAngleDeg, d.ZenithAngleDeg), 0.0,
+                      AngleToleranceDeg)
+              << label << " " << i;
+          EXPECT_EQ(f.Visible, d.Visible) << label << " " << i;
+        }
+      }
+    }
+    // The table reaches both sides of the 1937 limb.
+    if (year == 1937) {
+      EXPECT_GT(crossing, 0);
+      EXPECT_LT(crossing, static_cast<int>(3 * sites.size()));
+    }
+  }
+}
+
+// Whether the Sun is up at some instant from I to IV, worked by hand: on
+// 2117-12-11 the Sun's declination is -22.97 degrees, so at latitude 67.0 N
+// its centre culminates at 90 - 67.0 - 22.97 = +0.03 degrees (less 0.002
+// of parallax), at 67.1 N at -0.07.  At 120 E noon (03:52 UT) falls between
+// the greatest transit and III, every contact in the dark; at 60 E the Sun
+// still climbs at IV, below the horizon.
+TEST(SiteContacts, TheSunUpBetweenTheContacts) {
+  struct Case {
+    int Year;
+    Planet Body;
+    Site Where;
+    bool AnyEventVisible, SunUp;
+  };
+  const Case cases[] = {
+      {2117, Planet::Venus, {67.0, 120.0, 1.0}, false, true},
+      {2117, Planet::Venus, {67.1, 120.0, 1.0}, false, false},
+      {2117, Planet::Venus, {67.0, 60.0, 1.0}, false, false},
+      {2012, Planet::Venus, {21.307, -157.858, 1.0}, true, true},
+      {2012, Planet::Venus, {-22.91, -43.17, 1.0}, false, false},
+      {1937, Planet::Mercury, {60.0, 0.0, 1.0}, false, false},    // the planet misses the disc
+      {2012, Planet::Venus, {-13.48, 338.08, 6.61}, true, true},  // in space
+  };
+  for (const Case& c : cases) {
+    const ContactGeometry geometry = MakeContactGeometry(TransitOf(c.Year, c.Body));
+    const SiteContacts contacts = FastSiteContacts(geometry, c.Where, 1.0);
+    bool visible = false;
+    for (const SiteEvent& e : contacts.Events) visible = visible || (e.Exists && e.Visible);
+    EXPECT_EQ(visible, c.AnyEventVisible) << c.Year << " " << c.Where.LatitudeDeg;
+    EXPECT_EQ(SunUpDuringTransit(geometry, c.Where, contacts), c.SunUp)
+        << c.Year << " " << c.Where.LatitudeDeg << " " << c.Where.LongitudeDeg;
+  }
+}
+
 }  // namespace

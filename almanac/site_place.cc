@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double EarthRotationRadPerSecond = 7.292115e-5;  // the Earth's sidereal rotation
 constexpr double Deg = ERFA_DD2R;
 constexpr int DiscDecimals = 9;
 
@@ -32,21 +31,32 @@ SiteVector SiteOfDate(const Site& site, double siderealTime, double scale) {
                                std::sin(lat)};
     return {Scale(direction, r * scale), {0.0, 0.0, 0.0}, direction};
   }
-  double fixed[3];
-  eraGd2gc(ERFA_WGS84, lon, lat, site.HeightMetres, fixed);
-  const double c = std::cos(siderealTime), s = std::sin(siderealTime);
-  const Vector3 place =
-      Scale(Scale({c * fixed[0] - s * fixed[1], s * fixed[0] + c * fixed[1], fixed[2]},
-                  1.0 / MetresPerAu),
-            scale);
-  const double w = EarthRotationRadPerSecond * SecondsPerDay;
-  const double theta = siderealTime + lon;
-  return {place,
-          {-w * place.Y, w * place.X, 0.0},
-          {std::cos(lat) * std::cos(theta), std::cos(lat) * std::sin(theta), std::sin(lat)}};
+  const PlaceAndMotion turned = TurnWithTheEarth(EarthFixedPlace(site), siderealTime, scale);
+  return {turned.Place, turned.Motion, VerticalOfDate(site, siderealTime)};
 }
 
 }  // namespace
+
+Vector3 EarthFixedPlace(const Site& site) {
+  double fixed[3];
+  eraGd2gc(ERFA_WGS84, site.LongitudeDeg * Deg, site.LatitudeDeg * Deg, site.HeightMetres, fixed);
+  return {fixed[0], fixed[1], fixed[2]};
+}
+
+PlaceAndMotion TurnWithTheEarth(const Vector3& fixed, double siderealTime, double scale) {
+  const double c = std::cos(siderealTime), s = std::sin(siderealTime);
+  const Vector3 place = Scale(
+      Scale({c * fixed.X - s * fixed.Y, s * fixed.X + c * fixed.Y, fixed.Z}, 1.0 / MetresPerAu),
+      scale);
+  const double w = EarthRotationRadPerSecond * SecondsPerDay;
+  return {place, {-w * place.Y, w * place.X, 0.0}};
+}
+
+Vector3 VerticalOfDate(const Site& site, double siderealTime) {
+  const double lat = site.LatitudeDeg * Deg, lon = site.LongitudeDeg * Deg;
+  const double theta = siderealTime + lon;
+  return {std::cos(lat) * std::cos(theta), std::cos(lat) * std::sin(theta), std::sin(lat)};
+}
 
 SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDay,
                            const Site& site) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "almanac/calendar.h"
+#include "almanac/ephemeris.h"
 #include "almanac/planet.h"
 #include "almanac/vector3.h"
 #include "reduction/space_site.h"
@@ -64,6 +65,25 @@ SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDa
 //           vector: the geocentre stays, the Sun's distance in Earth radii
 //           is divided by k.  ComputeSitePlace is this at scale 1.
 SitePlace ComputeSitePlaceAt(Planet planet, double utMjd, const Site& site, double scale);
+
+// The Earth's sidereal rotation, radians per second.
+constexpr double EarthRotationRadPerSecond = 7.292115e-5;
+
+// EarthFixedPlace: a site on the Earth in the Earth's own frame (WGS84),
+// metres from the geocentre.
+Vector3 EarthFixedPlace(const Site& site);
+
+// TurnWithTheEarth: a place fixed in the Earth, and its motion, in the true
+// equator and equinox of date.
+// Given:    fixed, EarthFixedPlace (metres); siderealTime, Greenwich
+//           apparent sidereal time (radians); scale, as for
+//           ComputeSitePlaceAt.
+// Returned: AU and AU per day, multiplied by scale.
+PlaceAndMotion TurnWithTheEarth(const Vector3& fixed, double siderealTime, double scale);
+
+// VerticalOfDate: the direction of the zenith of a site on the Earth (the
+// normal to the ellipsoid) in the true equator and equinox of date; unit.
+Vector3 VerticalOfDate(const Site& site, double siderealTime);
 
 // What a site sees of the Sun and the planet at an instant.
 struct SiteView {

@@ -237,10 +237,14 @@ bool InTransitAt(const TransitEvent& event, const CivilDate& date, int secondsOf
 }
 
 void UtDateAndSeconds(double mjd, CivilDate& date, int& seconds) {
-  const long long total = std::llround(mjd * SecondsPerDay);
-  const long long perDay = static_cast<long long>(SecondsPerDay);
-  const long long days = total >= 0 ? total / perDay : -((-total + perDay - 1) / perDay);
-  seconds = static_cast<int>(total - days * perDay);
+  UtDateAndParts(mjd, static_cast<long long>(SecondsPerDay), date, seconds);
+}
+
+void UtDateAndParts(double mjd, long long partsPerDay, CivilDate& date, int& parts) {
+  const long long total = std::llround(mjd * static_cast<double>(partsPerDay));
+  const long long days =
+      total >= 0 ? total / partsPerDay : -((-total + partsPerDay - 1) / partsPerDay);
+  parts = static_cast<int>(total - days * partsPerDay);
   double fraction = 0.0;
   eraJd2cal(ERFA_DJM0, static_cast<double>(days), &date.Year, &date.Month, &date.Day, &fraction);
 }

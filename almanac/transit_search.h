@@ -46,4 +46,8 @@ bool InTransitAt(const TransitEvent& event, const CivilDate& date, int secondsOf
 // Julian date of UT, rounded to the nearest second.
 void UtDateAndSeconds(double mjd, CivilDate& date, int& seconds);
 
+// UtDateAndParts: the same in parts of a day, partsPerDay of them (864000
+// for tenths of a second), rounded to the nearest part.
+void UtDateAndParts(double mjd, long long partsPerDay, CivilDate& date, int& parts);
+
 #endif  // ALMANAC_TRANSIT_SEARCH_H_

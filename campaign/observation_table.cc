@@ -7,10 +7,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "campaign/table_columns.h"
 #include "toolkit/clock_time.h"
 #include "toolkit/field_values.h"
 #include "toolkit/shown_text.h"
+#include "toolkit/table_columns.h"
 
 namespace {
 

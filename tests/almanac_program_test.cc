@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "almanac/almanac_report.h"
+#include "almanac/site_contacts.h"
 #include "tests/process.h"
 
 namespace {
@@ -65,6 +66,18 @@ const FailureCase Failures[] = {
     {{"--planet", "venus", "--planet", "mercury", "2016-05-09"}, "--planet: given twice"},
     {{"--planet", "2016-05-09"}, "--planet 2016-05-09: not mercury or venus"},
     {{"--site"}, "--site: needs a value"},
+    {{"--site", "52,10,0.5", "2016-05-09"},
+     "--site 52,10,0.5: distance below 1 Earth radius: a site on the Earth is at 1, its height "
+     "given by --height"},
+    {{"--height", "55", "--site", "52,10", "2016-05-09"}, "--height 55: no --site before it"},
+    {{"--site", "52,10", "--height", "x", "2016-05-09"}, "--height x: not a number of metres"},
+    {{"--sites", "a.csv", "--site", "52,10", "2016-05-09"},
+     "--sites: takes no option but --planet"},
+    {{"--sites", "-", "2016-05-09", "12:00:00"}, "12:00:00: unexpected argument"},
+    {{"--sites", "-", "2024-03-20"},
+     "2024-03-20: neither Mercury nor Venus transits on that date: give --planet"},
+    {{"--planet", "venus", "--sites", "-", "2016-05-09"},
+     "2016-05-09: no transit of Venus on that date"},
 };
 
 TEST(AlmanacProgram, BadInputIsRefused) {
@@ -107,7 +120,12 @@ TEST(AlmanacProgram, AFarSiteIsRefusedANearOneAnswered) {
       continue;
     }
     EXPECT_EQ(run.ExitStatus, 0);
-    EXPECT_EQ(run.Err, "");
+    // From 1000 Earth radii and more the planet stands degrees from its
+    // geocentric place (some 6" per Earth radius for Mercury), off the
+    // disc, and the answers say so.
+    EXPECT_EQ(run.Err,
+              "transit-almanac: site 2 (-13.48,338.08): the planet's centre is off the "
+              "Sun's disc at 14:00:00\n");
     const std::vector<std::string> lines = Lines(run.Out);
     ASSERT_EQ(lines.size(), 17u);
     for (int i : {0, 1, 2, 4, 5, 13, 14, 15, 16}) {
@@ -293,6 +311,249 @@ TEST(AlmanacProgram, TransitRecoversTheAstronomicalUnit) {
     const long au = AstronomicalUnit(transit.Out);
     EXPECT_NEAR(au, AuInEarthRadii, AuInEarthRadii * EndToEndTolerance) << c.Arguments[4];
   }
+}
+
+// The fields of a CSV line without quotes (the tests' names have none).
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  for (char c : line) {
+    if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// Seconds since 0 h UT of hh:mm:ss.s.
+double ClockSeconds(const std::string& clock) {
+  return std::stoi(clock.substr(0, 2)) * 3600.0 + std::stoi(clock.substr(3, 2)) * 60.0 +
+         std::stod(clock.substr(6));
+}
+
+// A site's own contacts in the table of --site: each event's row, its time
+// within 0.1 s of the direct root finding on the full apparent places (the
+// program uses the fast contacts and rounds to 0.1 s), and whether the Sun
+// is up there, worked by hand from the local times (as in the unit tests):
+// at Honolulu the whole transit of 2012 from 12:09 to 18:50 local time
+// (sunset 19:15); at London I, II and the greatest transit before sunrise
+// (03:45 UT), III and IV after it.
+TEST(AlmanacProgram, TheTableGivesEachSitesContacts) {
+  const RunResult run = Almanac(
+      {"--site", "21.307,-157.858", "--height", "20", "--site", "51.4779,-0.0015", "2012-06-06"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const std::vector<std::string> lines = Lines(run.Out);
+  const std::string height = "     height above the WGS84 ellipsoid";
+  EXPECT_NE(run.Out.find(height + std::string(59 - height.size(), ' ') + "20            m\n"),
+            std::string::npos);
+  EXPECT_NE(run.Out.find(height + std::string(59 - height.size(), ' ') + "0             m\n"),
+            std::string::npos);
+  TransitEvent event;
+  ASSERT_TRUE(TransitOnDate(Planet::Venus, {2012, 6, 6}, event));
+  const Site sites[] = {{21.307, -157.858, 1.0, 20.0}, {51.4779, -0.0015, 1.0}};
+  const char* const visible[] = {"yyyyy", "nnnyy"};
+  const char* const labels[] = {"I, exterior ingress", "II, interior ingress", "greatest transit",
+                                "III, interior egress", "IV, exterior egress"};
+  constexpr double June5 = 56083.0;
+  for (int s = 0; s < 2; ++s) {
+    const std::string heading = "Contacts seen from site " + std::to_string(s + 1) + ", UT;";
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at].rfind(heading, 0) != 0) ++at;
+    ASSERT_LT(at + 7, lines.size()) << heading;
+    const SiteContacts direct = DirectSiteContacts(event, sites[s], 1.0);
+    for (int i = 0; i < 5; ++i) {
+      const std::string& row = lines[at + 3 + i];
+      SCOPED_TRACE(row);
+      ASSERT_EQ(row.rfind(std::string("     ") + labels[i], 0), 0u);
+      std::istringstream fields(row.substr(27));
+      std::string first, clock, altitude, angle, zenith, up;
+      fields >> first;
+      const bool dated = first[4] == '-';  // 5 June, before the date asked for
+      if (dated) {
+        fields >> clock;
+      } else {
+        clock = first;
+      }
+      fields >> altitude >> angle >> zenith >> up;
+      const double seconds = ClockSeconds(clock) + (dated ? 0.0 : 86400.0);
+      EXPECT_NEAR(seconds, (direct.Events[i].UtMjd - June5) * 86400.0, 0.1);
+      EXPECT_NEAR(std::stod(altitude), direct.Events[i].SunAltitudeDeg, 0.05);
+      EXPECT_EQ(up, visible[s][i] == 'y' ? "yes" : "no");
+    }
+  }
+}
+
+// 1937: Mercury grazes the limb; from 60 N 0 E it misses the disc (see the
+// unit tests).  In 2012 Rio de Janeiro is in its night from I to IV.
+TEST(AlmanacProgram, ASiteThatSeesNoneOfTheTransit) {
+  const RunResult misses = Almanac({"--site", "60,0", "1937-05-11"});
+  ASSERT_EQ(misses.ExitStatus, 0) << misses.Err;
+  EXPECT_NE(misses.Out.find("\nFrom site 1 the planet misses the Sun's disc: no contacts.\n"),
+            std::string::npos);
+  const RunResult night = Almanac({"--site", "-22.91,-43.17", "2012-06-06"});
+  ASSERT_EQ(night.ExitStatus, 0) << night.Err;
+  EXPECT_TRUE(night.Out.ends_with(
+      "\n     The Sun stays down from I to IV: the site sees none of the transit.\n"));
+}
+
+// --sites: one row per site and event, in the file's order; names written
+// back as CSV fields; a site that sees none of the transit named on
+// standard error; an unknown column ignored with a warning.  The visible
+// events by hand as above (Longyearbyen: the midnight Sun); the times
+// within 0.1 s of the direct solution.
+TEST(AlmanacProgram, SitesFromAFile) {
+  const std::string csv =
+      "Observer;Latitude;Longitude;Height;e-mail\n"
+      "Honolulu;21,307;-157,858;20;a@b\n"
+      "\"Rio; Brazil\";-22.91;-43.17;;\n"
+      "\"#1 school\";78.22;15.65;;\n"
+      "London;51.4779;-0.0015;45;\n";
+  const RunResult run =
+      RunProgram(ALMANAC_BINARY, {.Input = csv, .Arguments = {"--sites", "-", "2012-06-06"}});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(run.Err,
+            "transit-almanac: standard input:1: unknown column 'e-mail' ignored\n"
+            "transit-almanac: standard input:3: observer 'Rio; Brazil' sees no transit: the Sun "
+            "stays below the horizon from contact I to IV\n");
+  const std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(
+      lines[0],
+      "observer,event,date,time,sun_altitude_deg,position_angle_deg,zenith_angle_deg,visible");
+  TransitEvent event;
+  ASSERT_TRUE(TransitOnDate(Planet::Venus, {2012, 6, 6}, event));
+  struct Expected {
+    const char* Field;
+    Site Where;
+    const char* Visible;
+  };
+  const Expected expected[] = {{"Honolulu", {21.307, -157.858, 1.0, 20.0}, "yyyyy"},
+                               {"\"#1 school\"", {78.22, 15.65, 1.0}, "yyyyy"},
+                               {"London", {51.4779, -0.0015, 1.0, 45.0}, "nnnyy"}};
+  const char* const events[] = {"I", "II", "greatest", "III", "IV"};
+  constexpr double June5 = 56083.0;
+  for (int s = 0; s < 3; ++s) {
+    const SiteContacts direct = DirectSiteContacts(event, expected[s].Where, 1.0);
+    for (int i = 0; i < 5; ++i) {
+      const std::string& line = lines[1 + 5 * s + i];
+      SCOPED_TRACE(line);
+      const std::vector<std::string> f = Fields(line);
+      ASSERT_EQ(f.size(), 8u);
+      EXPECT_EQ(f[0], expected[s].Field);
+      EXPECT_EQ(f[1], events[i]);
+      EXPECT_TRUE(f[2] == "2012-06-05" || f[2] == "2012-06-06");
+      EXPECT_TRUE(HasForm(f[3], "##:##:##.#"));
+      const double seconds = ClockSeconds(f[3]) + (f[2] == "2012-06-06" ? 86400.0 : 0.0);
+      EXPECT_NEAR(seconds, (direct.Events[i].UtMjd - June5) * 86400.0, 0.1);
+      EXPECT_NEAR(std::stod(f[4]), direct.Events[i].SunAltitudeDeg, 0.05);
+      EXPECT_NEAR(std::stod(f[5]), direct.Events[i].PositionAngleDeg, 0.05);
+      EXPECT_EQ(f[7], expected[s].Visible[i] == 'y' ? "yes" : "no");
+    }
+  }
+}
+
+TEST(AlmanacProgram, ASiteFromWhichThePlanetMissesTheDisc) {
+  const RunResult run = RunProgram(
+      ALMANAC_BINARY, {.Input = "observer,latitude,longitude\n20 S 60 E,-20,60\n60 N 0 E,60,0\n",
+                       .Arguments = {"--sites", "-", "1937-05-11"}});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(run.Err,
+            "transit-almanac: standard input:3: observer '60 N 0 E' sees no transit: the planet "
+            "misses the Sun's disc from there\n");
+  const std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 4u);  // no contacts II and III: the planet grazes the limb
+  EXPECT_EQ(lines[1].rfind("20 S 60 E,I,1937-05-11,", 0), 0u);
+  EXPECT_EQ(lines[2].rfind("20 S 60 E,greatest,1937-05-11,", 0), 0u);
+  EXPECT_EQ(lines[3].rfind("20 S 60 E,IV,1937-05-11,", 0), 0u);
+}
+
+// Every error of the file, placed at its line, exit status 1 and nothing on
+// standard output.
+TEST(AlmanacProgram, AFileOfSitesWithAnError) {
+  const std::string header = "observer,latitude,longitude,height\n";
+  struct Case {
+    std::string Csv;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {header + "a,52,10,0\nb,95,10,0\n", "3: column 'latitude': \"95\" is beyond 90 degrees"},
+      {header + "a,52,1O,0\n", "2: column 'longitude': \"1O\" is not a number"},
+      {header + "a,52,10,200000\n",
+       "2: column 'height': \"200000\" is a height outside -1000 to 100000 metres"},
+      {header + "a,52,10\n", "2: 3 fields where the header names 4"},
+      {header + "a,52,10,0\na,53,11,0\n", "3: observer 'a' twice (first on line 2)"},
+      {header + ",52,10,0\n", "2: column 'observer': \"\" is no name"},
+      {"observer,latitude\na,52\n", "1: column 'longitude' is missing"},
+      {header, "no sites"},
+      {"", "no header and no sites"},
+      {header + "\"a,52,10,0\n", "2: a quoted field is not closed"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run =
+        RunProgram(ALMANAC_BINARY, {.Input = c.Csv, .Arguments = {"--sites", "-", "2012-06-06"}});
+    EXPECT_EQ(run.ExitStatus, 1) << c.Message;
+    EXPECT_EQ(run.Out, "");
+    const std::string place =
+        std::string(c.Message).find(':') < 4 ? "standard input:" : "standard input: ";
+    EXPECT_EQ(run.Err, "transit-almanac: " + place + c.Message + "\n");
+  }
+  const RunResult missing = Almanac({"--sites", "/nonexistent/sites.csv", "2012-06-06"});
+  EXPECT_EQ(missing.ExitStatus, 1);
+  EXPECT_EQ(missing.Err, "transit-almanac: /nonexistent/sites.csv: No such file or directory\n");
+  const RunResult full =
+      RunProgram(ALMANAC_BINARY, {.Input = header + "Honolulu,21.307,-157.858,0\n",
+                                  .Arguments = {"--sites", "-", "2012-06-06"},
+                                  .Out = OutputKind::DevFull});
+  EXPECT_EQ(full.ExitStatus, 1);
+  EXPECT_EQ(full.Err, "transit-almanac: standard output: No space left on device\n");
+}
+
+// --answers warns where transit's reduction will take site 2 to the
+// geocentre, and transit, handed the answers, says that it did: the
+// almanac applies the rule to the very texts transit reads.  Stockholm and
+// Cape Town on 2003-05-07 at 07:52:22 are caught in either order (13015 RE
+// from transit, 44% low); Tokyo with Cape Town only with Cape Town as site
+// 2 (see the unit tests).  The answers themselves are the 17 lines as
+// ever.
+TEST(AlmanacProgram, TheAnswersWarnOfTheGeocentreRule) {
+  struct Case {
+    const char* Site1;
+    const char* Site2;
+    const char* Warning;  // after "transit-almanac: site 2 (SITE 2): transit takes ... deg); "
+  };
+  const Case cases[] = {
+      {"59.33,18.07", "-33.92,18.42",
+       "given the other way round, transit takes site 1 (59.33,18.07) there too"},
+      {"-33.92,18.42", "59.33,18.07",
+       "given the other way round, transit takes site 1 (-33.92,18.42) there too"},
+      {"35.68,139.69", "-33.92,18.42", "giving the sites the other way round avoids it"},
+      {"-33.92,18.42", "35.68,139.69", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Site1) + " " + c.Site2);
+    const RunResult almanac =
+        Almanac({"--answers", "--site", c.Site1, "--site", c.Site2, "2003-05-07", "07:52:22"});
+    ASSERT_EQ(almanac.ExitStatus, 0);
+    EXPECT_EQ(Lines(almanac.Out).size(), 17u);
+    const std::string expected =
+        c.Warning == nullptr
+            ? ""
+            : "transit-almanac: site 2 (" + std::string(c.Site2) +
+                  "): transit takes it to the geocentre at 07:52:22 (|latitude x theta| <= 1 "
+                  "deg); " +
+                  c.Warning + "\n";
+    EXPECT_EQ(almanac.Err, expected);
+    const RunResult transit = RunProgram(TRANSIT_BINARY, {.Input = almanac.Out});
+    EXPECT_EQ(transit.Out.find("Site 2 is taken at the geocentre") != std::string::npos,
+              c.Warning != nullptr);
+  }
+  const RunResult night = Almanac({"--answers", "--site", "21.307,-157.858", "--site",
+                                   "35.68,139.69", "2003-05-07", "07:52:22"});
+  EXPECT_EQ(night.Err,
+            "transit-almanac: site 1 (21.307,-157.858): the Sun is down there at 07:52:22 "
+            "(altitude -36.1 deg): the site cannot observe\n");
 }
 
 }  // namespace

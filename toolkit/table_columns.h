@@ -1,7 +1,7 @@
-// The header of a campaign's table: where each known column stands, which
-// are missing, and which the header names besides.
-#ifndef CAMPAIGN_TABLE_COLUMNS_H_
-#define CAMPAIGN_TABLE_COLUMNS_H_
+// The header of a table: where each known column stands, which are
+// missing, and which the header names besides.
+#ifndef TOOLKIT_TABLE_COLUMNS_H_
+#define TOOLKIT_TABLE_COLUMNS_H_
 
 #include <span>
 #include <string>
@@ -34,4 +34,4 @@ bool ReadTableColumns(const CsvRecord& header, std::span<const ColumnName> known
 // LowercaseAscii: text with A to Z made a to z.
 std::string LowercaseAscii(std::string_view text);
 
-#endif  // CAMPAIGN_TABLE_COLUMNS_H_
+#endif  // TOOLKIT_TABLE_COLUMNS_H_

@@ -1,4 +1,4 @@
-#include "campaign/table_columns.h"
+#include "toolkit/table_columns.h"
 
 #include <algorithm>
 

@@ -1,0 +1,134 @@
+#include "almanac/site_contacts_report.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "almanac/decimal_text.h"
+#include "almanac/transit_search.h"
+#include "toolkit/clock_time.h"
+
+namespace {
+
+constexpr long long TenthsPerDay = 864000;
+constexpr int AngleDecimals = 1;
+constexpr std::size_t Indent = 5;
+constexpr std::size_t EventWidth = 22;
+constexpr std::size_t TimeWidth = 22;  // a date, a blank, hh:mm:ss.s and a blank
+constexpr std::size_t AngleWidth = 7;
+
+// The table's name of each event, and the CSV's.
+constexpr std::array<const char*, SiteEventCount> EventLabels = {
+    "I, exterior ingress", "II, interior ingress", "greatest transit", "III, interior egress",
+    "IV, exterior egress"};
+constexpr std::array<const char*, SiteEventCount> EventNames = {"I", "II", "greatest", "III", "IV"};
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string RightAligned(const std::string& text, std::size_t width) {
+  return text.size() < width ? std::string(width - text.size(), ' ') + text : " " + text;
+}
+
+std::string YesNo(bool yes) { return yes ? "yes" : "no"; }
+
+// An angle of 0 to 360 degrees to 0.1, 360 written as 0.
+std::string AngleText(double degrees, bool& finite) {
+  constexpr double Full = 360.0, Scale = 10.0;
+  double rounded = std::round(degrees * Scale) / Scale;
+  if (rounded >= Full) rounded -= Full;
+  return FixedText(rounded, AngleDecimals, finite);
+}
+
+void DateAndClock(double mjd, CivilDate& date, std::string& clock) {
+  int tenths = 0;
+  UtDateAndParts(mjd, TenthsPerDay, date, tenths);
+  clock = TimeOfDayText(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+std::string EventRow(const SiteEvent& event, int kind, bool onEarth, const CivilDate& day,
+                     bool& finite) {
+  std::string row = std::string(Indent, ' ') + Padded(EventLabels[kind], EventWidth);
+  if (!event.Exists) {
+    return row + "- (the planet never lies wholly inside the disc)\n";
+  }
+  row += Padded(ContactClockText(event.UtMjd, day, finite), TimeWidth);
+  const std::string none = "-";
+  row += RightAligned(onEarth ? FixedText(event.SunAltitudeDeg, AngleDecimals, finite) : none,
+                      AngleWidth);
+  row += RightAligned(AngleText(event.PositionAngleDeg, finite), AngleWidth);
+  row += RightAligned(onEarth ? AngleText(event.ZenithAngleDeg, finite) : none, AngleWidth);
+  return row + "  " + (onEarth ? YesNo(event.Visible) : none) + "\n";
+}
+
+}  // namespace
+
+std::string ContactClockText(double mjd, const CivilDate& day, bool& finite) {
+  if (!std::isfinite(mjd)) {
+    finite = false;
+    return "";
+  }
+  CivilDate date;
+  std::string clock;
+  DateAndClock(mjd, date, clock);
+  return SameDay(date, day) ? clock : DateText(date) + " " + clock;
+}
+
+std::string SiteContactRows(const SiteContacts& contacts, int siteNumber, bool onEarth, bool sunUp,
+                            const CivilDate& day, bool& finite) {
+  const std::string site = "site " + std::to_string(siteNumber);
+  if (!contacts.Crosses) {
+    return "From " + site + " the planet misses the Sun's disc: no contacts.\n";
+  }
+  std::string text = "Contacts seen from " + site +
+                     ", UT; the Sun's altitude, the position angle (PA,\n"
+                     "north through east) and the angle from the zenith, degrees; the Sun up:\n";
+  text += std::string(Indent, ' ') + Padded("event", EventWidth) + Padded("UT", TimeWidth) +
+          RightAligned("alt", AngleWidth) + RightAligned("PA", AngleWidth) +
+          RightAligned("zenith", AngleWidth) + "  up\n";
+  for (int kind = 0; kind < SiteEventCount; ++kind) {
+    text += EventRow(contacts.Events[kind], kind, onEarth, day, finite);
+  }
+  if (onEarth && !sunUp) {
+    text += std::string(Indent, ' ') +
+            "The Sun stays down from I to IV: the site sees none of the transit.\n";
+  }
+  return text;
+}
+
+std::string CsvField(std::string_view text) {
+  const bool quoted =
+      text.find_first_of(",\"\r\n") != std::string_view::npos ||
+      (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
+                         text.back() == '\t' || text.front() == '#'));
+  if (!quoted) return std::string(text);
+  std::string field = "\"";
+  for (char c : text) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  return field + "\"";
+}
+
+std::string SiteCsvRows(std::string_view observer, const SiteContacts& contacts, bool& finite) {
+  const std::string name = CsvField(observer);
+  std::string rows;
+  for (int kind = 0; kind < SiteEventCount; ++kind) {
+    const SiteEvent& e = contacts.Events[kind];
+    if (!contacts.Crosses || !e.Exists) continue;
+    if (!std::isfinite(e.UtMjd)) {
+      finite = false;
+      continue;
+    }
+    CivilDate date;
+    std::string clock;
+    DateAndClock(e.UtMjd, date, clock);
+    rows += name + "," + EventNames[kind] + "," + DateText(date) + "," + clock + "," +
+            FixedText(e.SunAltitudeDeg, AngleDecimals, finite) + "," +
+            AngleText(e.PositionAngleDeg, finite) + "," + AngleText(e.ZenithAngleDeg, finite) +
+            "," + YesNo(e.Visible) + "\n";
+  }
+  return rows;
+}
