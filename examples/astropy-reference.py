@@ -44,6 +44,7 @@ import sys
 
 sys.dont_write_bytecode = True
 
+import csv  # noqa: E402
 import math  # noqa: E402
 import os  # noqa: E402
 import random  # noqa: E402
@@ -615,6 +616,140 @@ def write_lines(path, lines):
         out.write("\n".join(lines) + "\n")
 
 
+# ---------------------------------------------------------------------------
+# Two of the campaigns with noise and gross errors, for examples/.
+
+GROSS_SHARE = 0.05
+SLIP_SIGMAS = 12.0  # a longitude's sign slip only where it moves a row this many sigma
+LEAST_MOVED = 0.2  # solar radii: a digit moved only in a coordinate this large
+EXAMPLES = [("2004-venus", "timings", 20040608), ("2012-venus", "positions", 20120606)]
+SWAPPED = {"I": "III", "II": "IV", "III": "I", "IV": "II"}
+
+
+def read_campaign(folder, key, kind):
+    """The comment-free rows of a noise-free campaign, as dictionaries."""
+    path = os.path.join(folder, f"campaign-{key}-{kind}.csv")
+    with open(path, encoding="utf-8") as data:
+        return list(csv.DictReader(line for line in data if not line.startswith("#")))
+
+
+def instant_of(row, date):
+    """UT modified Julian date of a row's date (or the campaign's) and time."""
+    h, m, s = row["time"].split(":")
+    return mjd_of_date(row.get("date", date)) + (int(h) * 3600 + int(m) * 60 + float(s)) / 86400.0
+
+
+def noisy_timings(key, rows, rng):
+    date = CAMPAIGNS[key][0]
+    sigma = NOISE[TRANSITS[date][0]][0]
+    timed = {(r["observer"], r["contact"]) for r in rows}
+    out = [dict(r, mjd=instant_of(r, date) + rng.gauss(0.0, sigma) / SECONDS_PER_DAY)
+           for r in rows]
+    gross = {}
+    while len(gross) < math.ceil(GROSS_SHARE * len(rows)):
+        i = rng.randrange(len(rows))
+        r = out[i]
+        kind = rng.randrange(3)
+        if i in gross:
+            continue
+        if kind == 0:
+            other = SWAPPED[r["contact"]]
+            if (r["observer"], other) in timed:
+                continue
+            timed.add((r["observer"], other))
+            gross[i] = f"contact {r['contact']} reported as {other}"
+            r["contact"] = other
+        elif kind == 1:
+            hour = rng.choice([1.0, -1.0]) / 24.0
+            if time_text(r["mjd"] + hour, 1)[0] != time_text(r["mjd"], 1)[0]:
+                hour = -hour
+            r["mjd"] += hour
+            gross[i] = "an hour off"
+        else:
+            if abs(float(r["sign_slip_s"])) < SLIP_SIGMAS * sigma:
+                continue
+            r["longitude"] = flipped(r["longitude"])
+            gross[i] = "the longitude's sign"
+    lines = ["observer,latitude,longitude,height,contact,date,time"]
+    for r in out:
+        day, text = time_text(r["mjd"], 1)
+        lines.append(",".join([r["observer"], r["latitude"], r["longitude"], r["height"],
+                               r["contact"], day, text]))
+    return lines, gross, f"a normal error of {sigma:g} s"
+
+
+def noisy_positions(key, rows, rng):
+    date = CAMPAIGNS[key][0]
+    sigma = NOISE[TRANSITS[date][0]][1]
+    geo = geocentric_events(date)
+    seen = {(r["observer"], round(instant_of(r, date) * 1440.0)) for r in rows}
+    out = [dict(r, mjd=instant_of(r, date), x=f"{float(r['x']) + rng.gauss(0.0, sigma):.6f}",
+                y=f"{float(r['y']) + rng.gauss(0.0, sigma):.6f}") for r in rows]
+    gross = {}
+    while len(gross) < math.ceil(GROSS_SHARE * len(rows)):
+        i = rng.randrange(len(rows))
+        r = out[i]
+        kind, axis = rng.randrange(4), rng.choice("xy")
+        if i in gross:
+            continue
+        if kind == 0:
+            r[axis] = r[axis].replace("0.", "", 1)
+            gross[i] = f"a forgotten 0. in {axis}"
+        elif kind == 1:
+            if abs(float(r[axis])) < LEAST_MOVED:
+                continue
+            r[axis] = r[axis].replace(".", ".0", 1)
+            gross[i] = f"a digit moved in {axis}"
+        elif kind == 2:
+            moved = r["mjd"] + rng.choice([1.0, -1.0]) / 24.0
+            minute = round(moved * 1440.0)
+            if not geo["I"] + 0.002 < moved < geo["IV"] - 0.002 or (r["observer"], minute) in seen:
+                continue
+            seen.add((r["observer"], minute))
+            r["mjd"] = moved
+            gross[i] = "an hour off"
+        else:
+            if float(r["sign_slip"]) < SLIP_SIGMAS * sigma:
+                continue
+            r["longitude"] = flipped(r["longitude"])
+            gross[i] = "the longitude's sign"
+    lines = ["observer,latitude,longitude,height,date,time,x,y"]
+    for r in out:
+        day, text = time_text(r["mjd"], 0)
+        lines.append(",".join([r["observer"], r["latitude"], r["longitude"], r["height"], day,
+                               text, r["x"], r["y"]]))
+    return lines, gross, f"a normal error of {sigma:g} solar radii in x and y"
+
+
+def flipped(number):
+    return number[1:] if number.startswith("-") else "-" + number
+
+
+def write_examples(data, folder):
+    for key, kind, seed in EXAMPLES:
+        date = CAMPAIGNS[key][0]
+        rows = read_campaign(data, key, kind)
+        make = noisy_timings if kind == "timings" else noisy_positions
+        lines, gross, noise = make(key, rows, random.Random(seed))
+        text = (f"A simulated campaign of {kind} of the transit of "
+                f"{TRANSITS[date][0].capitalize()} of {date}: tests/data/campaign-{key}-{kind}.csv "
+                f"(from astropy {astropy.__version__}, noise-free) with {noise} (seed {seed}) "
+                f"and {len(gross)} gross errors (5%), made by `examples/astropy-reference.py "
+                "examples`.  The gross errors, by line: ")
+        # The rows follow the comment and the header: settle the comment's
+        # length and the line numbers it gives together.
+        comment = []
+        while True:
+            first = len(comment) + 2
+            wrapped = textwrap.wrap(text + "; ".join(f"{first + i}: {gross[i]}"
+                                                     for i in sorted(gross)) + ".", 76)
+            settled = len(wrapped) == len(comment)
+            comment = ["# " + line for line in wrapped]
+            if settled:
+                break
+        write_lines(os.path.join(folder, f"campaign-{key}-{kind}.csv"), comment + lines)
+
+
 def main():
     command = sys.argv[1] if len(sys.argv) > 1 else ""
     top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -622,6 +757,9 @@ def main():
         print_contacts()
     elif command == "campaigns" and len(sys.argv) <= 3:
         write_campaigns(sys.argv[2] if len(sys.argv) == 3 else os.path.join(top, "tests", "data"))
+    elif command == "examples" and len(sys.argv) <= 3:
+        write_examples(os.path.join(top, "tests", "data"),
+                       sys.argv[2] if len(sys.argv) == 3 else os.path.join(top, "examples"))
     else:
         sys.exit(__doc__)
 
