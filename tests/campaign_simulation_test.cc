@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <map>
 #include <numbers>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -558,6 +559,11 @@ struct Case {
   std::size_t Campaign;
   Kind Observed;
 };
+
+// How GoogleTest names a case in its messages.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << Campaigns[c.Campaign].Name << (c.Observed == Kind::Timings ? " timings" : " positions");
+}
 
 class SimulatedCampaign : public testing::TestWithParam<Case> {};
 
