@@ -1,0 +1,620 @@
+// transit-campaign on simulated campaigns: contact timings and positions of
+// the transits of Venus of 2004 (observers mostly in Europe) and 2012
+// (around the Pacific) and of Mercury of 2016, 2019 and 2032, each with
+// measuring noise and 5% gross errors, reduced by the real program.
+//
+// The noise-free campaigns in tests/data come from an independent
+// implementation: astropy 5.2.1 with its builtin ephemeris (ERFA's epv00 and
+// plan94), by `examples/astropy-reference.py campaigns`, run once (it needs
+// python3-astropy; each file's header says how it was made and how well it
+// fixes the parallax).  Each observer's timings are the contacts seen from
+// its site with the Sun at least 5 degrees high; its positions, x and y on
+// the disc at even minutes.  Their sign_slip columns say how far the contact
+// or the place moves when the site's longitude changes sign, so that only a
+// slip that is a gross error is made one.
+//
+// Each draw adds normal noise (splitmix64 and Box-Muller, seeded per
+// campaign, kind and draw) and turns 5% of the rows into gross errors of the
+// kinds campaigns have: a contact I reported as III (or II as IV, and back),
+// a time an hour off, a longitude's sign, a forgotten "0." in a coordinate
+// (x = 2675 for 0.2675), a digit moved (y = 0.05565 for 0.5565).  The least-
+// squares astronomical unit of each draw must lie within 3 of its own errors
+// of the IAU value, the mean of 20 draws within 0.1% of it, and the rows that
+// are not used must be exactly the gross errors.
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <numbers>
+#include <ostream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/process.h"
+
+namespace {
+
+// 149,597,870.7 km in Earth radii of 6378.137 km.
+constexpr double IauAuEarthRadii = 149597870.7 / 6378.137;
+constexpr double AllowedErrors = 3.0;       // of a draw's own error
+constexpr double AllowedMeanShare = 0.001;  // of the mean of the draws
+constexpr int Draws = 20;
+constexpr double GrossShare = 0.05;
+// A draw's noise stays within this many sigma.  A clean row beyond the
+// rejection limit (4 sigma of the robust scatter) would be rejected rightly,
+// and would spoil the check that the rows rejected are the gross errors.
+constexpr double NoiseLimit = 3.5;
+// A longitude's sign slip is made only where it moves the timing or the
+// place by this many sigma or more: elsewhere it is no gross error.
+constexpr double SlipSigmas = 12.0;
+// The digit moved (0.5565 to 0.05565) only in a coordinate this large.
+constexpr double LeastMovedCoordinate = 0.2;
+// A time an hour off stays this far inside the geocentric transit.
+constexpr double TransitMarginSeconds = 120.0;
+constexpr double SecondsPerHour = 3600.0;
+constexpr double SecondsPerDay = 86400.0;
+
+struct Campaign {
+  const char* Name;  // the data files are campaign-NAME-timings.csv, -positions.csv
+  const char* Date;  // --date
+  double TimingSigmaSeconds;
+  double PositionSigma;   // solar radii, in x and in y
+  const char* ContactI;   // geocentric, UT, from astropy: YYYY-MM-DD hh:mm:ss
+  const char* ContactIV;  //
+};
+
+// The measuring errors: Venus's limb, blurred by its atmosphere and the black
+// drop, timed to a few seconds and its centre placed to 0.5"; Mercury's small
+// sharp disc to 1 s and 0.1".  Geocentric contacts from astropy 5.2.1, by
+// examples/astropy-reference.py.
+const Campaign Campaigns[] = {
+    {"2004-venus", "2004-06-08", 3.0, 0.0005, "2004-06-08 05:14:20", "2004-06-08 11:26:36"},
+    {"2012-venus", "2012-06-06", 3.0, 0.0005, "2012-06-05 22:10:30", "2012-06-06 04:50:21"},
+    {"2016-mercury", "2016-05-09", 1.0, 0.0001, "2016-05-09 11:12:13", "2016-05-09 18:42:22"},
+    {"2019-mercury", "2019-11-11", 1.0, 0.0001, "2019-11-11 12:35:27", "2019-11-11 18:04:14"},
+    {"2032-mercury", "2032-11-13", 1.0, 0.0001, "2032-11-13 06:40:58", "2032-11-13 11:07:11"},
+};
+
+// ---------------------------------------------------------------------------
+// The noise.
+
+// splitmix64 (Steele, Lea and Flood 2014): a portable generator whose
+// stream depends on nothing but its seed.
+struct SplitMix64 {
+  std::uint64_t State;
+  std::uint64_t Next() {
+    std::uint64_t z = (State += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  }
+  // Uniform in (0, 1].
+  double Uniform() { return static_cast<double>((Next() >> 11) + 1) * 0x1.0p-53; }
+  std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
+  // Normal, by Box-Muller, drawn again beyond NoiseLimit.
+  double Normal() {
+    for (;;) {
+      const double r = std::sqrt(-2.0 * std::log(Uniform()));
+      const double z = r * std::cos(2.0 * std::numbers::pi * Uniform());
+      if (std::fabs(z) <= NoiseLimit) return z;
+    }
+  }
+};
+
+SplitMix64 DrawGenerator(std::size_t campaign, int kind, int draw) {
+  return {0x7261'6e73'6974'0000ULL + 1'000'003ULL * campaign + 7919ULL * kind +
+          static_cast<std::uint64_t>(draw)};
+}
+
+// ---------------------------------------------------------------------------
+// Dates and times, as seconds from 0 h UT of the campaign's date.
+
+long DaysFromCivil(int y, int m, int d) {  // days since 1970-01-01, Gregorian
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+std::string CivilFromDays(long z) {
+  z += 719468;
+  const long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long doe = z - era * 146097;
+  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long mp = (5 * doy + 2) / 153;
+  const long d = doy - (153 * mp + 2) / 5 + 1;
+  const long m = mp < 10 ? mp + 3 : mp - 9;
+  char text[64];
+  std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld", yoe + era * 400 + (m <= 2), m, d);
+  return text;
+}
+
+long DaysOf(const std::string& date) {
+  int y = 0, m = 0, d = 0;
+  EXPECT_EQ(std::sscanf(date.c_str(), "%d-%d-%d", &y, &m, &d), 3) << date;
+  return DaysFromCivil(y, m, d);
+}
+
+double SecondsOfClock(const std::string& clock) {
+  int h = 0, m = 0;
+  double s = 0.0;
+  EXPECT_EQ(std::sscanf(clock.c_str(), "%d:%d:%lf", &h, &m, &s), 3) << clock;
+  return h * SecondsPerHour + m * 60.0 + s;
+}
+
+// An instant from its date and clock time, seconds from 0 h of day0.
+double InstantOf(const std::string& date, const std::string& clock, long day0) {
+  return static_cast<double>(DaysOf(date) - day0) * SecondsPerDay + SecondsOfClock(clock);
+}
+
+// The date and the clock time (with decimals of a second) of an instant.
+struct DateAndClock {
+  std::string Date, Clock;
+};
+DateAndClock ClockOf(double instant, long day0, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  const long long ticks = std::llround(instant * scale);
+  const long long perDay = std::llround(SecondsPerDay * scale);
+  long long day = ticks / perDay, rest = ticks % perDay;
+  if (rest < 0) {
+    rest += perDay;
+    --day;
+  }
+  const long long whole = rest / static_cast<long long>(scale);
+  char clock[64];
+  std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
+                whole % 60);
+  std::string text = clock;
+  if (decimals > 0) {
+    const std::string fraction = std::to_string(rest % static_cast<long long>(scale));
+    text += "." + std::string(decimals - fraction.size(), '0') + fraction;
+  }
+  return {CivilFromDays(day0 + static_cast<long>(day)), text};
+}
+
+// ---------------------------------------------------------------------------
+// The tables.
+
+std::vector<std::string> SplitFields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string field;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.push_back(field);
+      field.clear();
+    } else if (c != '\r') {
+      field += c;
+    }
+  }
+  fields.push_back(field);
+  return fields;
+}
+
+// A CSV file: its header's columns and its records, comment lines left out.
+struct Table {
+  std::map<std::string, std::size_t> Column;
+  std::string Header;
+  std::vector<std::vector<std::string>> Records;
+  const std::string& At(std::size_t record, const std::string& column) const {
+    return Records.at(record).at(Column.at(column));
+  }
+  bool Has(const std::string& column) const { return Column.count(column) != 0; }
+};
+
+Table ParseTable(const std::string& text) {
+  Table table;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    if (table.Header.empty()) {
+      table.Header = line;
+      const std::vector<std::string> names = SplitFields(line);
+      for (std::size_t i = 0; i < names.size(); ++i) table.Column[names[i]] = i;
+    } else {
+      table.Records.push_back(SplitFields(line));
+    }
+  }
+  return table;
+}
+
+Table ReadData(const Campaign& campaign, const std::string& kind) {
+  const std::string path =
+      std::string(TRANSIT_TEST_DATA) + "/campaign-" + campaign.Name + "-" + kind + ".csv";
+  const Table table = ParseTable(ReadFile(path));
+  EXPECT_GT(table.Records.size(), 100u) << path;
+  return table;
+}
+
+std::string FlippedSign(const std::string& number) {
+  return number[0] == '-' ? number.substr(1) : "-" + number;
+}
+
+std::string Fixed(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+// One row as the test writes it, and whether it was made a gross error.
+struct Row {
+  std::vector<std::string> Fields;  // in the order of the header written
+  std::string Key;                  // how the program's CSV names the row
+  const char* Gross = nullptr;      // the kind of gross error, or none
+};
+
+std::string Joined(const std::vector<std::string>& fields) {
+  std::string line;
+  for (const std::string& f : fields) line += (line.empty() ? "" : ",") + f;
+  return line;
+}
+
+// ---------------------------------------------------------------------------
+// A draw of contact timings.
+
+const std::string TimingsHeader = "observer,latitude,longitude,height,contact,date,time";
+const std::array<std::string, 4> ContactNames = {"I", "II", "III", "IV"};
+
+// The contact an observer might mistake this one for: I for III, II for IV.
+std::string SwappedContact(const std::string& contact) {
+  for (std::size_t i = 0; i < ContactNames.size(); ++i) {
+    if (ContactNames[i] == contact) return ContactNames[(i + 2) % ContactNames.size()];
+  }
+  ADD_FAILURE() << "contact " << contact;
+  return contact;
+}
+
+struct TimingRecord {
+  std::string Observer, Latitude, Longitude, Height, Contact;
+  double Instant;  // UT, seconds from 0 h of the campaign's date
+  double SignSlipSeconds;
+};
+
+std::vector<TimingRecord> TimingRecords(const Campaign& campaign) {
+  const Table table = ReadData(campaign, "timings");
+  const long day0 = DaysOf(campaign.Date);
+  std::vector<TimingRecord> records;
+  for (std::size_t r = 0; r < table.Records.size(); ++r) {
+    const std::string date = table.Has("date") ? table.At(r, "date") : campaign.Date;
+    records.push_back({table.At(r, "observer"), table.At(r, "latitude"), table.At(r, "longitude"),
+                       table.At(r, "height"), table.At(r, "contact"),
+                       InstantOf(date, table.At(r, "time"), day0),
+                       std::stod(table.At(r, "sign_slip_s"))});
+  }
+  return records;
+}
+
+std::vector<Row> DrawTimings(const Campaign& campaign, const std::vector<TimingRecord>& records,
+                             SplitMix64& random) {
+  const long day0 = DaysOf(campaign.Date);
+  const double sigma = campaign.TimingSigmaSeconds;
+  std::vector<Row> rows;
+  std::set<std::string> timed;  // observer and contact, each once
+  for (const TimingRecord& t : records) timed.insert(t.Observer + "|" + t.Contact);
+  std::vector<double> instants;
+  for (const TimingRecord& t : records) instants.push_back(t.Instant + sigma * random.Normal());
+  std::vector<std::string> contacts, longitudes;
+  for (const TimingRecord& t : records) {
+    contacts.push_back(t.Contact);
+    longitudes.push_back(t.Longitude);
+  }
+  std::vector<const char*> gross(records.size(), nullptr);
+  const std::size_t wanted = static_cast<std::size_t>(std::ceil(GrossShare * records.size()));
+  for (std::size_t made = 0, tries = 0; made < wanted && tries < 20 * records.size(); ++tries) {
+    const std::size_t i = random.Below(records.size());
+    if (gross[i] != nullptr) continue;
+    const TimingRecord& t = records[i];
+    switch (random.Below(3)) {
+      case 0: {
+        const std::string other = SwappedContact(t.Contact);
+        if (!timed.insert(t.Observer + "|" + other).second) continue;
+        contacts[i] = other;
+        gross[i] = "contact swapped";
+        break;
+      }
+      case 1: {
+        // An hour either way that keeps the date: a clock set to a time zone.
+        const DateAndClock now = ClockOf(instants[i], day0, 1);
+        const double sign = random.Below(2) == 0 ? 1.0 : -1.0;
+        double moved = instants[i] + sign * SecondsPerHour;
+        if (ClockOf(moved, day0, 1).Date != now.Date) moved = instants[i] - sign * SecondsPerHour;
+        instants[i] = moved;
+        gross[i] = "an hour off";
+        break;
+      }
+      default:
+        if (std::fabs(t.SignSlipSeconds) < SlipSigmas * sigma) continue;
+        longitudes[i] = FlippedSign(t.Longitude);
+        gross[i] = "longitude's sign";
+        break;
+    }
+    ++made;
+  }
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const TimingRecord& t = records[i];
+    const DateAndClock at = ClockOf(instants[i], day0, 1);
+    Row row;
+    row.Fields = {t.Observer, t.Latitude, longitudes[i], t.Height, contacts[i], at.Date, at.Clock};
+    row.Key = t.Observer + "|" + contacts[i] + "|" + at.Date + "|" + at.Clock;
+    row.Gross = gross[i];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// ---------------------------------------------------------------------------
+// A draw of positions.
+
+const std::string PositionsHeader = "observer,latitude,longitude,height,date,time,x,y";
+constexpr int DiscDecimals = 6;
+
+struct PositionRecord {
+  std::string Observer, Latitude, Longitude, Height;
+  double Instant;  // UT, whole seconds from 0 h of the campaign's date
+  double X, Y;     // solar radii
+  double SignSlip;
+};
+
+std::vector<PositionRecord> PositionRecords(const Campaign& campaign) {
+  const Table table = ReadData(campaign, "positions");
+  const long day0 = DaysOf(campaign.Date);
+  std::vector<PositionRecord> records;
+  for (std::size_t r = 0; r < table.Records.size(); ++r) {
+    const std::string date = table.Has("date") ? table.At(r, "date") : campaign.Date;
+    records.push_back({table.At(r, "observer"), table.At(r, "latitude"), table.At(r, "longitude"),
+                       table.At(r, "height"), InstantOf(date, table.At(r, "time"), day0),
+                       std::stod(table.At(r, "x")), std::stod(table.At(r, "y")),
+                       std::stod(table.At(r, "sign_slip"))});
+  }
+  return records;
+}
+
+// A forgotten "0.": 0.2675 written 2675, -0.0123 written -0123.
+std::string WithoutZeroPoint(const std::string& number) {
+  const std::size_t at = number.find("0.");
+  return number.substr(0, at) + number.substr(at + 2);
+}
+
+// A digit moved: 0.5565 written 0.05565.
+std::string WithDigitMoved(const std::string& number) {
+  const std::size_t at = number.find('.');
+  return number.substr(0, at + 1) + "0" + number.substr(at + 1);
+}
+
+std::vector<Row> DrawPositions(const Campaign& campaign, const std::vector<PositionRecord>& records,
+                               SplitMix64& random) {
+  const long day0 = DaysOf(campaign.Date);
+  const double sigma = campaign.PositionSigma;
+  const std::string contactI = campaign.ContactI, contactIV = campaign.ContactIV;
+  const double first = InstantOf(contactI.substr(0, 10), contactI.substr(11), day0);
+  const double last = InstantOf(contactIV.substr(0, 10), contactIV.substr(11), day0);
+  std::set<std::string> seen;  // observer and instant, each once
+  for (const PositionRecord& p : records) seen.insert(p.Observer + "|" + Fixed(p.Instant, 0));
+  std::vector<double> instants;
+  std::vector<std::string> xs, ys, longitudes;
+  for (const PositionRecord& p : records) {
+    instants.push_back(p.Instant);
+    xs.push_back(Fixed(p.X + sigma * random.Normal(), DiscDecimals));
+    ys.push_back(Fixed(p.Y + sigma * random.Normal(), DiscDecimals));
+    longitudes.push_back(p.Longitude);
+  }
+  std::vector<const char*> gross(records.size(), nullptr);
+  const std::size_t wanted = static_cast<std::size_t>(std::ceil(GrossShare * records.size()));
+  for (std::size_t made = 0, tries = 0; made < wanted && tries < 20 * records.size(); ++tries) {
+    const std::size_t i = random.Below(records.size());
+    if (gross[i] != nullptr) continue;
+    const PositionRecord& p = records[i];
+    const bool inX = random.Below(2) == 0;
+    std::string& coordinate = inX ? xs[i] : ys[i];
+    switch (random.Below(4)) {
+      case 0:
+        coordinate = WithoutZeroPoint(coordinate);
+        gross[i] = "a forgotten 0.";
+        break;
+      case 1:
+        if (std::fabs(inX ? p.X : p.Y) < LeastMovedCoordinate) continue;
+        coordinate = WithDigitMoved(coordinate);
+        gross[i] = "a digit moved";
+        break;
+      case 2: {
+        const double moved = p.Instant + (random.Below(2) == 0 ? SecondsPerHour : -SecondsPerHour);
+        if (moved < first + TransitMarginSeconds || moved > last - TransitMarginSeconds) continue;
+        if (!seen.insert(p.Observer + "|" + Fixed(moved, 0)).second) continue;
+        instants[i] = moved;
+        gross[i] = "an hour off";
+        break;
+      }
+      default:
+        if (p.SignSlip < SlipSigmas * sigma) continue;
+        longitudes[i] = FlippedSign(p.Longitude);
+        gross[i] = "longitude's sign";
+        break;
+    }
+    ++made;
+  }
+  std::vector<Row> rows;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const PositionRecord& p = records[i];
+    const DateAndClock at = ClockOf(instants[i], day0, 0);
+    Row row;
+    row.Fields = {p.Observer, p.Latitude, longitudes[i], p.Height, at.Date, at.Clock, xs[i], ys[i]};
+    row.Key = p.Observer + "|" + at.Date + "|" + at.Clock;
+    row.Gross = gross[i];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// ---------------------------------------------------------------------------
+// The program's answers.
+
+// The first line of the report that starts "Astronomical unit", as N and M of
+// "Astronomical unit: N RE +/- M RE"; false when there is none of that form.
+bool LeastSquaresAu(const std::string& out, double& au, double& error) {
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Astronomical unit", 0) != 0) continue;
+    static const std::regex form(R"(Astronomical unit: (\d+) RE \+/- (\d+) RE)");
+    std::smatch m;
+    if (!std::regex_match(line, m, form)) {
+      ADD_FAILURE() << "the first line of the astronomical unit: " << line;
+      return false;
+    }
+    au = std::stod(m[1]);
+    error = std::stod(m[2]);
+    return true;
+  }
+  ADD_FAILURE() << "no line starts \"Astronomical unit\"";
+  return false;
+}
+
+// The program's row statuses against the gross errors made: every row
+// written appears once, and the rows not used are the gross ones.
+void ExpectRejectedAreGross(const std::vector<Row>& rows, const std::string& csv,
+                            const std::string& header, const std::vector<std::string>& keyColumns,
+                            const std::string& what) {
+  const Table table = ParseTable(csv);
+  ASSERT_EQ(table.Header, header) << what;
+  ASSERT_EQ(table.Records.size(), rows.size()) << what;
+  std::map<std::string, std::string> status;
+  for (std::size_t r = 0; r < table.Records.size(); ++r) {
+    std::string key;
+    for (const std::string& column : keyColumns) {
+      key += (key.empty() ? "" : "|") + table.At(r, column);
+    }
+    status[key] = table.At(r, "status");
+  }
+  int wrong = 0;
+  for (const Row& row : rows) {
+    const auto found = status.find(row.Key);
+    if (found == status.end()) {
+      ADD_FAILURE() << what << ": no row " << row.Key;
+      continue;
+    }
+    const bool used = found->second == "used";
+    if (used == (row.Gross == nullptr)) continue;
+    if (++wrong <= 10) {
+      ADD_FAILURE() << what << ": " << Joined(row.Fields) << " ("
+                    << (row.Gross ? row.Gross : "no gross error") << "): " << found->second;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << what << ": rows whose status is not what was made";
+}
+
+struct DrawResult {
+  bool Ok = false;
+  double Au = 0.0, Error = 0.0;
+};
+
+DrawResult RunDraw(const Campaign& campaign, const std::vector<Row>& rows,
+                   const std::string& header, bool timings, const std::string& what) {
+  struct Scratch {
+    ScratchFolder Folder = MakeScratchFolder();
+    ~Scratch() { RemoveScratchFolder(Folder); }
+  } scratch;
+  std::string text = header + "\n";
+  for (const Row& row : rows) text += Joined(row.Fields) + "\n";
+  const std::string input = scratch.Folder.Path + "/campaign.csv";
+  const std::string output = scratch.Folder.Path + "/rows.csv";
+  WriteFile(input, text);
+  const RunResult run = RunProgram(
+      CAMPAIGN_BINARY,
+      {.Arguments = {"--date", campaign.Date, input, timings ? "--csv" : "--residuals", output}});
+  DrawResult result;
+  EXPECT_EQ(run.ExitStatus, 0) << what << "\n" << run.Err;
+  if (run.ExitStatus != 0 || !LeastSquaresAu(run.Out, result.Au, result.Error)) return result;
+  if (timings) {
+    ExpectRejectedAreGross(rows, ReadFile(output),
+                           "observer,contact,date,time,predicted_iau,predicted_fit,residual_s,"
+                           "sensitivity_s_per_arcsec,status",
+                           {"observer", "contact", "date", "time"}, what);
+  } else {
+    ExpectRejectedAreGross(rows, ReadFile(output),
+                           "observer,date,time,x,y,predicted_x,predicted_y,residual_x,residual_"
+                           "y,status",
+                           {"observer", "date", "time"}, what);
+  }
+  result.Ok = true;
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+
+enum class Kind { Timings, Positions };
+
+struct Case {
+  std::size_t Campaign;
+  Kind Observed;
+};
+
+// How GoogleTest names a case in its messages.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << Campaigns[c.Campaign].Name << (c.Observed == Kind::Timings ? " timings" : " positions");
+}
+
+class SimulatedCampaign : public testing::TestWithParam<Case> {};
+
+TEST_P(SimulatedCampaign, LeastSquaresFindsTheAuAndTheGrossErrors) {
+  const Case c = GetParam();
+  const Campaign& campaign = Campaigns[c.Campaign];
+  const bool timings = c.Observed == Kind::Timings;
+  const std::vector<TimingRecord> timingRecords =
+      timings ? TimingRecords(campaign) : std::vector<TimingRecord>{};
+  const std::vector<PositionRecord> positionRecords =
+      timings ? std::vector<PositionRecord>{} : PositionRecords(campaign);
+  double sum = 0.0;
+  int counted = 0;
+  for (int draw = 0; draw < Draws; ++draw) {
+    SplitMix64 random = DrawGenerator(c.Campaign, static_cast<int>(c.Observed), draw);
+    const std::vector<Row> rows = timings ? DrawTimings(campaign, timingRecords, random)
+                                          : DrawPositions(campaign, positionRecords, random);
+    const std::string what = std::string(campaign.Name) + (timings ? " timings" : " positions") +
+                             ", draw " + std::to_string(draw);
+    const DrawResult r =
+        RunDraw(campaign, rows, timings ? TimingsHeader : PositionsHeader, timings, what);
+    if (!r.Ok) continue;
+    EXPECT_LE(std::fabs(r.Au - IauAuEarthRadii), AllowedErrors * r.Error)
+        << what << ": " << r.Au << " RE +/- " << r.Error << " RE";
+    sum += r.Au;
+    ++counted;
+  }
+  ASSERT_EQ(counted, Draws);
+  const double mean = sum / counted;
+  EXPECT_LE(std::fabs(mean / IauAuEarthRadii - 1.0), AllowedMeanShare)
+      << campaign.Name << ": the mean of " << Draws << " draws is " << mean << " RE";
+}
+
+std::vector<Case> AllCases() {
+  std::vector<Case> cases;
+  for (std::size_t i = 0; i < std::size(Campaigns); ++i) {
+    cases.push_back({i, Kind::Timings});
+    cases.push_back({i, Kind::Positions});
+  }
+  return cases;
+}
+
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  std::string name = Campaigns[info.param.Campaign].Name;
+  name += info.param.Observed == Kind::Timings ? "-timings" : "-positions";
+  for (char& ch : name) {
+    if (ch == '-') ch = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaigns, SimulatedCampaign, testing::ValuesIn(AllCases()), CaseName);
+
+}  // namespace
