@@ -1,0 +1,162 @@
+// transit-server: serves one campaign of observers of a transit over HTTP.
+// `transit-server init` makes the campaign's database and prints the
+// organiser's token once; `transit-server --db FILE` serves it until SIGTERM
+// or SIGINT, after which the requests under way are finished and it exits 0.
+// A failure writes "transit-server: what: why" on standard error and exits
+// 1; a wrong command line exits 2 (toolkit/command_line.h).
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <httplib.h>
+
+#include "campaign/output_stream.h"
+#include "campaign/table_fields.h"
+#include "campaign/transit_date.h"
+#include "server/campaign_store.h"
+#include "server/command_line.h"
+#include "server/http_routes.h"
+#include "server/secret_token.h"
+#include "toolkit/command_line.h"
+
+namespace {
+
+constexpr int ExitFailure = 1;
+
+void Complain(const std::string& message) {
+  OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
+  Write(err, ProgramName);
+  Write(err, ": ");
+  Write(err, message);
+  Write(err, '\n');
+  FlushOutput(err);
+}
+
+[[noreturn]] void Fail(const std::string& message) {
+  Complain(message);
+  std::exit(ExitFailure);
+}
+
+// Writes text on standard output, checked, and flushes it.
+void WriteOut(std::string_view text) {
+  OutputStream out{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
+  Write(out, text);
+  if (!FlushOutput(out)) Fail(std::string("standard output: ") + std::strerror(out.Error));
+}
+
+[[noreturn]] void WriteAndExit(std::string_view text) {
+  WriteOut(text);
+  if (close(STDOUT_FILENO) != 0) Fail(std::string("standard output: ") + std::strerror(errno));
+  std::exit(EXIT_SUCCESS);
+}
+
+ServerCommand ReadCommandLine(int argc, char** argv) {
+  ServerCommand command;
+  CommandError error;
+  switch (ParseCommandLine(argc, argv, command, error)) {
+    case CommandOutcome::Run:
+      break;
+    case CommandOutcome::Help:
+      WriteAndExit(Usage);
+    case CommandOutcome::Version:
+      WriteAndExit(VersionText(ProgramName));
+    case CommandOutcome::Wrong:
+      std::exit(RefuseCommandLine(ProgramName, error.What, error.Why));
+  }
+  return command;
+}
+
+std::string PlanetWord(Planet planet) { return planet == Planet::Venus ? "venus" : "mercury"; }
+
+[[noreturn]] void RunInit(const ServerCommand& command) {
+  const std::string_view problem = NameProblem(command.Title);
+  if (!problem.empty()) {
+    std::exit(RefuseCommandLine(ProgramName, "--title", problem));
+  }
+  CivilDate date{};
+  ResolvedRequest resolved{};
+  std::string error;
+  if (!ReadTransitOfDate(command.Date, command.Body, date, resolved, error)) Fail(error);
+  CampaignStore store;
+  if (!OpenStore(command.Database, true, store, error)) Fail(error);
+  const std::string token = NewSecret();
+  const CampaignRecord campaign{.Title = command.Title,
+                                .Date = DateText(date),
+                                .Planet = PlanetWord(resolved.Body),
+                                .Kind = command.Kind,
+                                .TokenHash = SecretHash(token)};
+  const bool created = CreateCampaign(store, campaign, error);
+  CloseStore(store);
+  if (!created) Fail(error);
+  WriteAndExit("campaign: " + command.Title + "\ntoken: " + token + "\n");
+}
+
+// The campaign of the database and the transit it is of.
+void OpenDesk(const ServerCommand& command, CampaignDesk& desk) {
+  std::string error;
+  if (!OpenStore(command.Database, false, desk.Store, error) ||
+      !ReadCampaign(desk.Store, desk.Campaign, error)) {
+    Fail(error);
+  }
+  Planet planet{};
+  ParsePlanet(desk.Campaign.Planet, planet);
+  desk.Transit.Kind = desk.Campaign.Kind;
+  desk.Transit.Date = desk.Campaign.Date;
+  if (!ReadTransitOfDate(desk.Campaign.Date, planet, desk.Transit.Day, desk.Transit.Transit,
+                         error)) {
+    Fail(command.Database + ": " + error);
+  }
+}
+
+// Waits for SIGTERM or SIGINT, which every thread blocks, and stops the
+// server: it finishes the requests under way.
+void StopOnSignal(httplib::Server* server, sigset_t signals) {
+  int signal = 0;
+  while (sigwait(&signals, &signal) != 0) {
+  }
+  server->stop();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);  // a closed connection is a failed write, handled
+  const ServerCommand command = ReadCommandLine(argc, argv);
+  if (!StartSecrets()) Fail("libsodium: cannot start");
+  if (command.Init) RunInit(command);
+
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  CampaignDesk desk;
+  OpenDesk(command, desk);
+  httplib::Server server;
+  AddRoutes(server, desk);
+  int port = command.Port;
+  if (port == 0) {
+    port = server.bind_to_any_port(command.Host);
+  } else if (!server.bind_to_port(command.Host, port)) {
+    port = -1;
+  }
+  if (port <= 0) {
+    Fail("--listen " + command.Host + ":" + std::to_string(command.Port) + ": " +
+         std::strerror(errno));
+  }
+  std::thread stopper(StopOnSignal, &server, signals);
+  stopper.detach();
+  WriteOut("transit-server: listening on http://" + command.Host + ":" + std::to_string(port) +
+           "/\n");
+  if (!server.listen_after_bind()) Fail("the server stopped: " + std::string(std::strerror(errno)));
+  CloseStore(desk.Store);
+  return EXIT_SUCCESS;
+}
