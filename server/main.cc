@@ -77,10 +77,11 @@ ServerCommand ReadCommandLine(int argc, char** argv) {
 
 std::string PlanetWord(Planet planet) { return planet == Planet::Venus ? "venus" : "mercury"; }
 
-[[noreturn]] void RunInit(const ServerCommand& command) {
+// Makes the campaign; returns the exit status (a failure exits at once).
+int RunInit(const ServerCommand& command) {
   const std::string_view problem = NameProblem(command.Title);
   if (!problem.empty()) {
-    std::exit(RefuseCommandLine(ProgramName, "--title", problem));
+    return RefuseCommandLine(ProgramName, "--title", problem);
   }
   CivilDate date{};
   ResolvedRequest resolved{};
@@ -97,7 +98,9 @@ std::string PlanetWord(Planet planet) { return planet == Planet::Venus ? "venus"
   const bool created = CreateCampaign(store, campaign, error);
   CloseStore(store);
   if (!created) Fail(error);
-  WriteAndExit("campaign: " + command.Title + "\ntoken: " + token + "\n");
+  WriteOut("campaign: " + command.Title + "\ntoken: " + token + "\n");
+  if (close(STDOUT_FILENO) != 0) Fail(std::string("standard output: ") + std::strerror(errno));
+  return EXIT_SUCCESS;
 }
 
 // The transit in a sentence: the planet, the date, contacts I and IV.
@@ -151,7 +154,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed connection is a failed write, handled
   const ServerCommand command = ReadCommandLine(argc, argv);
   if (!StartSecrets()) Fail("libsodium: cannot start");
-  if (command.Init) RunInit(command);
+  if (command.Init) return RunInit(command);
 
   sigset_t signals;
   sigemptyset(&signals);
@@ -174,10 +177,10 @@ int main(int argc, char** argv) {
          std::strerror(errno));
   }
   std::thread stopper(StopOnSignal, &server, signals);
-  stopper.detach();
   WriteOut("transit-server: listening on http://" + command.Host + ":" + std::to_string(port) +
            "/\n");
   if (!server.listen_after_bind()) Fail("the server stopped: " + std::string(std::strerror(errno)));
+  stopper.join();  // listening ends only by the signal it waits for
   StopReducer(context.Reducer);
   CloseStore(context.Desk.Store);
   return EXIT_SUCCESS;
