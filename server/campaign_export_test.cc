@@ -11,9 +11,14 @@
 namespace {
 
 TEST(CampaignExport, QuotesEveryNameSoThatTheCampaignsReaderReadsItBack) {
-  const std::vector<std::string> names = {
-      "# not a comment", "Anna, Leiden", "\"quoted\" \"\"twice\"\"", "<script>alert(1)</script>",
-      "'); DROP TABLE entries;--", "semi;colon", "\xC3\xA9tienne", "Plain"};
+  const std::vector<std::string> names = {"# not a comment",
+                                          "Anna, Leiden",
+                                          "\"quoted\" \"\"twice\"\"",
+                                          "<script>alert(1)</script>",
+                                          "'); DROP TABLE entries;--",
+                                          "semi;colon",
+                                          "\xC3\xA9tienne",
+                                          "Plain"};
   const CampaignRecord campaign{.Title = "A title, with a comma",
                                 .Date = "2004-06-08",
                                 .Planet = "venus",
@@ -41,12 +46,13 @@ TEST(CampaignExport, QuotesEveryNameSoThatTheCampaignsReaderReadsItBack) {
   snapshot.Entries.back().Id = ++id;
   snapshot.Entries.back().State = EntryState::Withdrawn;  // not exported
   const std::string text = CampaignExport(campaign, snapshot);
-  EXPECT_TRUE(text.starts_with("# A title, with a comma\n"
-                               "# transit-campaign --date 2004-06-08 --planet venus campaign.csv\n"
-                               "# revision 12\n"
-                               "observer,latitude,longitude,height,contact,time,date,uncertainty\n"
-                               "\"# not a comment\",\"52.1\",\"-4.5\",\"\",\"IV\",\"11:20:00.25\","
-                               "\"\",\"2\"\n"))
+  EXPECT_TRUE(
+      text.starts_with("# A title, with a comma\n"
+                       "# transit-campaign --date 2004-06-08 --planet venus campaign.csv\n"
+                       "# revision 12\n"
+                       "observer,latitude,longitude,height,contact,time,date,uncertainty\n"
+                       "\"# not a comment\",\"52.1\",\"-4.5\",\"\",\"IV\",\"11:20:00.25\","
+                       "\"\",\"2\"\n"))
       << text;
   CsvTable csv;
   std::string error;
@@ -72,7 +78,8 @@ TEST(CampaignExport, DatesEveryPosition) {
                            .Uncertainty = "",
                            .X = "0.1",
                            .Y = "0.2"};
-  EXPECT_EQ(ExportHeader(CampaignKind::Positions), "observer,latitude,longitude,height,date,time,x,y\n");
+  EXPECT_EQ(ExportHeader(CampaignKind::Positions),
+            "observer,latitude,longitude,height,date,time,x,y\n");
   EXPECT_EQ(ExportRow(CampaignKind::Positions, fields, "2012-06-06"),
             "\"B\",\"1\",\"2\",\"\",\"2012-06-06\",\"01:00:00\",\"0.1\",\"0.2\"\n");
 }

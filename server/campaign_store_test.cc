@@ -9,10 +9,10 @@
 namespace {
 
 struct ScratchDatabase {
-  std::string Folder = std::filesystem::temp_directory_path() /
-                       ("campaign_store_test." + std::to_string(::testing::UnitTest::GetInstance()
-                                                                    ->random_seed()) +
-                        "." + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::string Folder =
+      std::filesystem::temp_directory_path() /
+      ("campaign_store_test." + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+       "." + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::string Path = Folder + "/campaign.db";
   ScratchDatabase() { std::filesystem::create_directories(Folder); }
   ~ScratchDatabase() { std::filesystem::remove_all(Folder); }
@@ -47,8 +47,8 @@ TEST(CampaignStore, KeepsEveryVersionAndCountsEachChange) {
   EXPECT_EQ(error, scratch.Path + ": already holds a campaign");
   std::int64_t site = 0, id = 0, revision = -1;
   ASSERT_TRUE(AddSite(store, {0, "Anna", "52", "4", ""}, std::string(32, 'k'), site, error));
-  ASSERT_TRUE(AddEntry(store, Timing("Anna", "05:40:01"), 1, std::string(32, 'e'), site, id,
-                       error));
+  ASSERT_TRUE(
+      AddEntry(store, Timing("Anna", "05:40:01"), 1, std::string(32, 'e'), site, id, error));
   ASSERT_TRUE(ChangeEntry(store, id, Timing("Anna", "05:40:02"), 1, EntryState::Active, error));
   ASSERT_TRUE(ChangeEntry(store, id, Timing("Anna", "05:40:02"), 1, EntryState::Rejected, error));
   ASSERT_TRUE(ChangeEntry(store, id, Timing("Anna", "05:40:02"), 1, EntryState::Active, error));
@@ -115,7 +115,8 @@ TEST(CampaignStore, RefusesAnotherSchemaAndAFileWithoutACampaign) {
   ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 7", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
   EXPECT_FALSE(OpenStore(scratch.Path, false, store, error));
-  EXPECT_EQ(error, scratch.Path + ": not a campaign database of schema version 1 (its version is 7)");
+  EXPECT_EQ(error,
+            scratch.Path + ": not a campaign database of schema version 1 (its version is 7)");
 
   EXPECT_FALSE(OpenStore(scratch.Folder + "/none.db", false, store, error));
   EXPECT_TRUE(error.starts_with(scratch.Folder + "/none.db: open: ")) << error;

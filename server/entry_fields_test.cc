@@ -85,15 +85,15 @@ TEST(EntryFields, NamesTheTimingsFieldToBlame) {
 }
 
 TEST(EntryFields, NamesThePositionsFieldToBlame) {
-  ExpectRefused(Campaign(CampaignKind::Positions, "2012-06-06"), GoodPosition,
-                {
-                    {&EntryFields::X, "a", "\"a\" is not a number", "x"},
-                    {&EntryFields::Y, "", "\"\" is not a number", "y"},
-                    {&EntryFields::Time, "1:30:00", "\"1:30:00\" is not a time of day hh:mm:ss",
-                     "time"},
-                    // Outside the transit: the whole campaign's reduction would refuse it.
-                    {&EntryFields::Time, "12:00:00", "is not within the transit", "time"},
-                }); 
+  ExpectRefused(
+      Campaign(CampaignKind::Positions, "2012-06-06"), GoodPosition,
+      {
+          {&EntryFields::X, "a", "\"a\" is not a number", "x"},
+          {&EntryFields::Y, "", "\"\" is not a number", "y"},
+          {&EntryFields::Time, "1:30:00", "\"1:30:00\" is not a time of day hh:mm:ss", "time"},
+          // Outside the transit: the whole campaign's reduction would refuse it.
+          {&EntryFields::Time, "12:00:00", "is not within the transit", "time"},
+      });
 }
 
 TEST(EntryFields, TrimsBlanksAndGivesEachObserverOneEntryPerContact) {

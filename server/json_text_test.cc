@@ -67,11 +67,11 @@ TEST(JsonText, RefusesAllElseNamingTheMember) {
       {R"({"a": "\x"})", "is not a JSON string", "a"},
       {R"({"a": "\u12"})", "is not a JSON string", "a"},
       {R"({"a": "\u0000"})", "is not a JSON string", "a"},
-      {R"({"a": "\ud83d"})", "is not a JSON string", "a"},   // a lone high surrogate
-      {R"({"a": "\ude00x"})", "is not a JSON string", "a"},  // a lone low one
-      {"{\"a\": \"\t\"}", "is not a JSON string", "a"},       // a control unescaped
-      {"{\"a\": \"\xFF\"}", "is not a JSON string", "a"},     // not UTF-8
-      {"{\"a\": \"\xC0\xAF\"}", "is not a JSON string", "a"}, // an overlong form
+      {R"({"a": "\ud83d"})", "is not a JSON string", "a"},     // a lone high surrogate
+      {R"({"a": "\ude00x"})", "is not a JSON string", "a"},    // a lone low one
+      {"{\"a\": \"\t\"}", "is not a JSON string", "a"},        // a control unescaped
+      {"{\"a\": \"\xFF\"}", "is not a JSON string", "a"},      // not UTF-8
+      {"{\"a\": \"\xC0\xAF\"}", "is not a JSON string", "a"},  // an overlong form
       {R"({"a": "open})", "is not a JSON string", "a"},
   };
   for (const BadBody& bad : cases) {
@@ -87,7 +87,10 @@ TEST(JsonText, WritesStringsThatNoPageReadsAsMarkup) {
   EXPECT_EQ(JsonString("Anna"), "\"Anna\"");
   EXPECT_EQ(JsonString("\"\\\n\x01"), "\"\\\"\\\\\\u000a\\u0001\"");
   EXPECT_EQ(JsonString("<script>&"), "\"\\u003cscript\\u003e\\u0026\"");
-  EXPECT_EQ(JsonString("a\xFF" "b"), "\"a\xEF\xBF\xBD" "b\"");  // U+FFFD
+  EXPECT_EQ(JsonString("a\xFF"
+                       "b"),
+            "\"a\xEF\xBF\xBD"
+            "b\"");  // U+FFFD
   EXPECT_EQ(JsonString("\xC3\xA9"), "\"\xC3\xA9\"");
 }
 
