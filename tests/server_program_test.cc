@@ -357,4 +357,268 @@ TEST(ServerProgram, TheOrganiserRejectsAndRestoresAndOnlyTheOrganiser) {
   EXPECT_TRUE(csv.Body.starts_with("# Schools\n")) << csv.Body;
 }
 
+// The example's rows as JSON bodies, each field a string as the file has it.
+std::vector<std::string> ExampleEntries(const std::string& file) {
+  std::ifstream in(std::string(CAMPAIGN_EXAMPLES) + "/" + file);
+  std::vector<std::string> header, bodies;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+    if (header.empty()) {
+      header = fields;
+      continue;
+    }
+    std::string body = "{";
+    for (std::size_t i = 0; i < fields.size() && i < header.size(); ++i) {
+      if (fields[i].empty()) continue;
+      body +=
+          std::string(body.size() > 1 ? ", " : "") + "\"" + header[i] + "\": \"" + fields[i] + "\"";
+    }
+    bodies.push_back(body + "}");
+  }
+  return bodies;
+}
+
+// The first line of text that starts with prefix, or "".
+std::string LineStarting(const std::string& text, const std::string& prefix) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(prefix)) return line;
+  }
+  return "";
+}
+
+std::string Fixed(const std::string& number, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*Lf", decimals, std::strtold(number.c_str(), nullptr));
+  return text;
+}
+
+// Posts every row of an example, then reduces the export with
+// transit-campaign; returns its report and the live result.
+void PostAndReduce(Campaign& campaign, const std::string& file, const std::string& date,
+                   std::string& report, std::string& result) {
+  long committed = 0;
+  for (const std::string& body : ExampleEntries(file)) {
+    const HttpAnswer answer = Post(campaign.Port, body);
+    // A row whose observer has another site (a gross error of its longitude's
+    // sign) is refused: one name, one site.
+    EXPECT_TRUE(answer.Status == 201 || answer.Status == 409) << body << " " << answer.Body;
+    committed += answer.Status == 201;
+  }
+  EXPECT_GT(committed, 500);
+  result = ResultAt(campaign.Port, committed);
+  const HttpAnswer csv = Get(campaign.Port, "/api/export.csv", campaign.Organiser());
+  ASSERT_EQ(csv.Status, 200);
+  EXPECT_EQ(HeaderOf(csv, "content-type"), "text/csv; charset=utf-8");
+  EXPECT_NE(csv.Body.find("# revision " + std::to_string(committed) + "\n"), std::string::npos);
+  WriteFile(campaign.Files.Path("campaign.csv"), csv.Body);
+  const RunResult reduced = RunProgram(
+      CAMPAIGN_BINARY, {.Arguments = {"--date", date, "--planet", "venus", "campaign.csv"},
+                        .WorkingDirectory = campaign.Files.Folder.Path});
+  EXPECT_EQ(reduced.ExitStatus, 0) << reduced.Err;
+  report = reduced.Out;
+}
+
+TEST(ServerProgram, TheExportOfTimingsReducesToTheLiveResult) {
+  Campaign campaign("timings", "2004-06-08", {"--rate-limit", "0"});
+  ASSERT_GT(campaign.Port, 0);
+  std::string report, result;
+  PostAndReduce(campaign, "campaign-2004-venus-timings.csv", "2004-06-08", report, result);
+  EXPECT_EQ(Member(result, "line"), LineStarting(report, "Astronomical unit:"));
+  EXPECT_EQ("In km: " + Fixed(Member(result, "au_km"), 0) + " km +/- " +
+                Fixed(Member(result, "au_km_error"), 0) + " km",
+            LineStarting(report, "In km:"));
+  EXPECT_TRUE(LineStarting(report, "Solar parallax: ")
+                  .starts_with("Solar parallax: " + Fixed(Member(result, "pi_arcsec"), 4) + "\""))
+      << result;
+  // The table's last row: read, used, rejected, not seen.
+  std::istringstream all(LineStarting(report, "all "));
+  std::string word, read, used, rejected, unseen;
+  all >> word >> read >> used >> rejected >> unseen;
+  EXPECT_EQ(Member(result, "entries"), read);
+  EXPECT_EQ(Member(result, "used"), used);
+  EXPECT_EQ(Member(result, "rejected"), rejected);
+  EXPECT_EQ(Member(result, "not_seen"), unseen);
+  // The page shows the same line and the report.
+  const HttpAnswer page = Get(campaign.Port, "/result");
+  EXPECT_NE(page.Body.find("<p id=\"au\">" + Member(result, "line") + "</p>"), std::string::npos);
+  EXPECT_NE(page.Body.find("<meta http-equiv=\"refresh\" content=\"10\">"), std::string::npos);
+  for (const std::string picture : {"/result/residuals.svg", "/result/map.svg"}) {
+    const HttpAnswer svg = Get(campaign.Port, picture);
+    EXPECT_EQ(svg.Status, 200) << picture;
+    EXPECT_EQ(HeaderOf(svg, "content-type"), "image/svg+xml") << picture;
+    EXPECT_NE(page.Body.find("<img src=\"" + picture + "\""), std::string::npos) << picture;
+  }
+}
+
+TEST(ServerProgram, TheExportOfPositionsReducesToTheLiveResult) {
+  Campaign campaign("positions", "2012-06-06", {"--rate-limit", "0"});
+  ASSERT_GT(campaign.Port, 0);
+  std::string report, result;
+  PostAndReduce(campaign, "campaign-2012-venus-positions.csv", "2012-06-06", report, result);
+  EXPECT_EQ(Member(result, "line"), LineStarting(report, "Astronomical unit:"));
+  EXPECT_EQ(Member(result, "line"), "Astronomical unit: " + Fixed(Member(result, "au_re"), 0) +
+                                        " RE +/- " + Fixed(Member(result, "au_re_error"), 0) +
+                                        " RE");
+  EXPECT_TRUE(
+      LineStarting(report, "piS by least squares:")
+          .ends_with(" " + Fixed(Member(result, "pi_arcsec"), 3) + "\" +/- " +
+                     Fixed(Member(result, "pi_arcsec_error"), 3) +
+                     "\" (jackknife over observers); formal error " +
+                     LineStarting(report, "piS by least squares:")
+                         .substr(LineStarting(report, "piS by least squares:").rfind(' ') + 1)))
+      << result;
+  EXPECT_NE(report.find(" " + Fixed(Member(result, "au_km"), 0) + " km +/- " +
+                        Fixed(Member(result, "au_km_error"), 0) + " km\n"),
+            std::string::npos);
+  EXPECT_EQ(Get(campaign.Port, "/result/places.svg").Status, 200);
+}
+
+TEST(ServerProgram, NoPathOfAUrlReachesTheFileSystem) {
+  Campaign campaign("timings", "2004-06-08");
+  ASSERT_GT(campaign.Port, 0);
+  for (const std::string path :
+       {"/../../etc/passwd", "/%2e%2e/%2e%2e/etc/passwd", "/..%2f..%2fetc%2fpasswd",
+        "/result/..%2f..%2f..%2fetc%2fpasswd", "/site/../../../etc/passwd", "//etc/passwd",
+        "/campaign.db", "/result/../campaign.db"}) {
+    const std::string answer = AskRaw(
+        campaign.Port, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 404 ")) << path << ": " << answer.substr(0, 40);
+    EXPECT_EQ(answer.find("root:"), std::string::npos) << path;
+    EXPECT_EQ(answer.find("SQLite"), std::string::npos) << path;
+  }
+}
+
+// The private key of a site's page, from the registration's redirection.
+std::string SiteKey(const HttpAnswer& registered) {
+  const std::string location = HeaderOf(registered, "location");
+  return location.starts_with("/site/") ? location.substr(6) : "";
+}
+
+TEST(ServerProgram, RegistersASiteAndTakesItsEntriesThroughForms) {
+  Campaign campaign("timings", "2004-06-08");
+  ASSERT_GT(campaign.Port, 0);
+  const int port = campaign.Port;
+  EXPECT_NE(Get(port, "/").Body.find("<a href=\"/register\">"), std::string::npos);
+  const HttpAnswer form = Get(port, "/register");
+  EXPECT_NE(form.Body.find("<meta name=\"viewport\""), std::string::npos);
+  for (const std::string name : {"observer", "latitude", "longitude", "height"}) {
+    EXPECT_NE(form.Body.find("name=\"" + name + "\""), std::string::npos) << name;
+  }
+  // A bad latitude: the form again, every value kept, the error after its input.
+  const HttpAnswer bad =
+      PostForm(port, "/register", "observer=Anna&latitude=95&longitude=4.49&height=2");
+  EXPECT_EQ(bad.Status, 400);
+  EXPECT_NE(bad.Body.find("<input id=\"input-latitude\" name=\"latitude\" value=\"95\">\n"
+                          "<p class=\"error\" id=\"error-latitude\">&quot;95&quot; is not a "
+                          "latitude from -90 to 90 degrees</p>"),
+            std::string::npos)
+      << bad.Body;
+  EXPECT_NE(bad.Body.find("name=\"observer\" value=\"Anna\""), std::string::npos);
+  EXPECT_NE(bad.Body.find("name=\"height\" value=\"2\""), std::string::npos);
+
+  const HttpAnswer registered =
+      PostForm(port, "/register", "observer=Anna&latitude=52.16&longitude=4.49&height=");
+  EXPECT_EQ(registered.Status, 303);
+  const std::string key = SiteKey(registered);
+  ASSERT_EQ(key.size(), TokenLength) << HeaderOf(registered, "location");
+  // The name is the observer's identity: a second site under it is told so.
+  const HttpAnswer taken =
+      PostForm(port, "/register", "observer=Anna&latitude=48.85&longitude=2.35");
+  EXPECT_EQ(taken.Status, 400);
+  EXPECT_NE(taken.Body.find("<p class=\"error\" id=\"error-observer\">the name &apos;Anna&apos; "
+                            "is taken by another site: add your town to it (as &apos;Anna, "
+                            "Leiden&apos;)</p>"),
+            std::string::npos)
+      << taken.Body;
+
+  const std::string site = "/site/" + key;
+  const HttpAnswer page = Get(port, site);
+  EXPECT_EQ(page.Status, 200);
+  EXPECT_NE(page.Body.find("<table id=\"contacts\">"), std::string::npos);
+  EXPECT_NE(page.Body.find("<tr><td>II</td><td>"), std::string::npos);
+  EXPECT_NE(page.Body.find("<select id=\"input-contact\" name=\"contact\">"), std::string::npos);
+  const HttpAnswer wrong =
+      PostForm(port, site + "/entries", "contact=II&time=25%3A61%3A00&date=&uncertainty=");
+  EXPECT_EQ(wrong.Status, 400);
+  EXPECT_NE(wrong.Body.find("<input id=\"input-time\" name=\"time\" value=\"25:61:00\">\n"
+                            "<p class=\"error\" id=\"error-time\">&quot;25:61:00&quot; is not a "
+                            "time of day hh:mm:ss, with up to 6 decimals of a second</p>"),
+            std::string::npos)
+      << wrong.Body;
+  EXPECT_NE(wrong.Body.find("<option selected>II</option>"), std::string::npos);
+  const HttpAnswer saved = PostForm(port, site + "/entries", "contact=II&time=05%3A40%3A20.5");
+  EXPECT_EQ(saved.Status, 303);
+  EXPECT_EQ(HeaderOf(saved, "location"), site + "?saved=1");
+  const HttpAnswer receipt = Get(port, site + "?saved=1");
+  EXPECT_NE(receipt.Body.find("<p id=\"receipt\">Entry 1 is saved."), std::string::npos);
+  EXPECT_NE(receipt.Body.find("<tr id=\"entry-1\">"), std::string::npos);
+  EXPECT_EQ(Get(port, "/site/" + std::string(43, 'A')).Status, 404);
+  const HttpAnswer withdrawn = PostForm(port, site + "/entries/1/withdraw", "");
+  EXPECT_EQ(withdrawn.Status, 303);
+  EXPECT_EQ(Member(ResultAt(port, 2), "entries"), "0");
+}
+
+TEST(ServerProgram, EscapesEveryTextAUserGaveOnEveryPage) {
+  Campaign campaign("timings", "2004-06-08");
+  ASSERT_GT(campaign.Port, 0);
+  const int port = campaign.Port;
+  const std::string script = "<script>alert(1)</script>\"'&";
+  const std::string shown = "&lt;script&gt;alert(1)&lt;/script&gt;&quot;&apos;&amp;";
+  const HttpAnswer registered = PostForm(
+      port, "/register", "observer=" + FormEncoded(script) + "&latitude=52.16&longitude=4.49");
+  ASSERT_EQ(registered.Status, 303) << registered.Body;
+  const std::string site = "/site/" + SiteKey(registered);
+  ASSERT_EQ(PostForm(port, site + "/entries", "contact=II&time=05%3A40%3A20.5").Status, 303);
+  // SQL is text like any other.
+  const std::string sql = "'); DROP TABLE entries;--";
+  ASSERT_EQ(Post(port, "{\"observer\": \"" + sql +
+                           "\", \"latitude\": 40, \"longitude\": -3.7, \"contact\": \"II\","
+                           " \"time\": \"05:39:00\"}")
+                .Status,
+            201);
+  // Bytes that are no UTF-8 are refused, and shown as U+FFFD in the form kept.
+  const HttpAnswer invalid = PostForm(port, "/register", "observer=Bad%FF&latitude=52&longitude=4");
+  EXPECT_EQ(invalid.Status, 400);
+  EXPECT_NE(invalid.Body.find("name=\"observer\" value=\"Bad\xEF\xBF\xBD\">\n<p class=\"error\" "
+                              "id=\"error-observer\">is not UTF-8 text</p>"),
+            std::string::npos)
+      << invalid.Body;
+  ResultAt(port, 2);
+
+  const HttpAnswer link = Get(port, "/organiser?token=" + campaign.Token);
+  const std::string cookie = HeaderOf(link, "set-cookie");
+  const std::map<std::string, std::string> session = {
+      {"Cookie", cookie.substr(0, cookie.find(';'))}};
+  for (const std::string& path : std::vector<std::string>{site, "/result", "/organiser"}) {
+    const HttpAnswer page = Get(port, path, session);
+    EXPECT_EQ(page.Status, 200) << path;
+    EXPECT_EQ(page.Body.find("<script"), std::string::npos) << path;
+    EXPECT_NE(page.Body.find(shown), std::string::npos) << path;
+    if (path != site) {  // another site's entry
+      EXPECT_NE(page.Body.find("&apos;); DROP TABLE entries;--"), std::string::npos) << path;
+    }
+    EXPECT_EQ(HeaderOf(page, "content-security-policy"),
+              "default-src 'self'; style-src 'self' 'unsafe-inline'; frame-ancestors 'none'");
+  }
+  for (const std::string path : {"/result/residuals.svg", "/result/map.svg"}) {
+    const HttpAnswer svg = Get(port, path);
+    EXPECT_EQ(svg.Status, 200) << path;
+    EXPECT_EQ(svg.Body.find("<script"), std::string::npos) << path;
+  }
+  const std::string entries = Get(port, "/api/entries").Body;
+  EXPECT_EQ(entries.find("<script"), std::string::npos);
+  EXPECT_NE(entries.find("\"observer\": \"\\u003cscript\\u003ealert(1)\\u003c/script\\u003e\\\"'"
+                         "\\u0026\""),
+            std::string::npos)
+      << entries;
+  // The export keeps the name exactly, for transit-campaign.
+  const std::string csv = Get(port, "/api/export.csv", campaign.Organiser()).Body;
+  EXPECT_NE(csv.find("\n\"<script>alert(1)</script>\"\"'&\",\"52.16\""), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\n\"'); DROP TABLE entries;--\",\"40\""), std::string::npos) << csv;
+}
+
 }  // namespace
