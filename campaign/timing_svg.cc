@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr long double CanvasWidth = 1200.0L;
-constexpr long double CanvasHeight = 680.0L;
 struct Box {
   long double Left, Top, Right, Bottom;
 };
@@ -286,14 +284,16 @@ void MapPanel(std::string& svg, const TimingTable& table, const TimingFit& fit) 
 
 }  // namespace
 
-void WriteTimingSvg(OutputStream& out, const TimingTable& table, const TimingFit& fit) {
+void WriteTimingSvg(OutputStream& out, const TimingTable& table, const TimingFit& fit,
+                    const SvgArea& area) {
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-      SvgNumber(CanvasWidth) + "\" height=\"" + SvgNumber(CanvasHeight) + "\" viewBox=\"0 0 " +
-      SvgNumber(CanvasWidth) + " " + SvgNumber(CanvasHeight) +
-      "\" font-family=\"sans-serif\" font-size=\"13\">\n"
-      "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+      SvgNumber(area.Width) + "\" height=\"" + SvgNumber(area.Height) + "\" viewBox=\"" +
+      SvgNumber(area.Left) + " " + SvgNumber(area.Top) + " " + SvgNumber(area.Width) + " " +
+      SvgNumber(area.Height) + "\" font-family=\"sans-serif\" font-size=\"13\">\n<rect x=\"" +
+      SvgNumber(area.Left) + "\" y=\"" + SvgNumber(area.Top) +
+      "\" width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   Text(svg, 20, 28,
        "transit-campaign: " + std::to_string(fit.Fit.Used) + " contact timings used of " +
            std::to_string(table.Rows.size()) + ", from " + std::to_string(table.Observers.size()) +

@@ -6,6 +6,7 @@
 #include "campaign/observation_table.h"
 #include "campaign/timing_table.h"
 #include "server/campaign_export.h"
+#include "toolkit/clock_time.h"
 #include "toolkit/csv_reader.h"
 
 namespace {
@@ -66,6 +67,15 @@ std::int64_t InstantSlot(const CivilDate& date, int secondsOfDay) {
   const std::int64_t day =
       (static_cast<std::int64_t>(date.Year) * 100 + date.Month) * 100 + date.Day;
   return day * SecondsPerDay + secondsOfDay;
+}
+
+// The date and time of the greatest transit, seen from the geocentre.
+void GreatestTransit(const CampaignTransit& campaign, std::string& date, std::string& time) {
+  CivilDate day{};
+  int seconds = 0;
+  UtDateAndSeconds(campaign.Transit.Event.Greatest, day, seconds);
+  date = DateText(day);
+  time = TimeOfDayText(seconds);
 }
 
 }  // namespace
@@ -137,5 +147,28 @@ bool CheckEntry(const CampaignTransit& campaign, EntryFields& fields, std::int64
     return false;
   }
   slot = InstantSlot(row.Date, row.SecondsOfDay);
+  return true;
+}
+
+bool CheckSite(const CampaignTransit& campaign, StoredSite& site, FieldProblem& problem) {
+  // The site in a row whose other fields read: the first contact, or the
+  // planet's place at the centre of the disc at the greatest transit.
+  EntryFields fields{.Observer = site.Observer,
+                     .Latitude = site.Latitude,
+                     .Longitude = site.Longitude,
+                     .Height = site.Height,
+                     .Contact = std::string(ContactNames.front()),
+                     .Time = "",
+                     .Date = "",
+                     .Uncertainty = "",
+                     .X = "0",
+                     .Y = "0"};
+  GreatestTransit(campaign, fields.Date, fields.Time);
+  std::int64_t slot = 0;
+  if (!CheckEntry(campaign, fields, slot, problem)) return false;
+  site.Observer = fields.Observer;
+  site.Latitude = fields.Latitude;
+  site.Longitude = fields.Longitude;
+  site.Height = fields.Height;
   return true;
 }

@@ -45,4 +45,9 @@ bool FieldsFromMembers(CampaignKind kind, const std::vector<JsonMember>& members
 bool CheckEntry(const CampaignTransit& campaign, EntryFields& fields, std::int64_t& slot,
                 FieldProblem& problem);
 
+// CheckSite: a site's name, latitude, longitude and height, as the
+// campaign's reader reads them in a row of its kind.
+// Returned: true and site with its fields trimmed; else false and problem.
+bool CheckSite(const CampaignTransit& campaign, StoredSite& site, FieldProblem& problem);
+
 #endif  // SERVER_ENTRY_FIELDS_H_

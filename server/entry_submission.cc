@@ -138,6 +138,7 @@ ChangeResult SubmitEntry(CampaignDesk& desk, EntryFields fields, std::int64_t si
   if (!AddEntry(desk.Store, fields, slot, SecretHash(result.Key), site.Id, result.Id, error)) {
     return Failure(error);
   }
+  result.Committed = true;
   return result;
 }
 
@@ -168,7 +169,9 @@ ChangeResult CorrectEntry(CampaignDesk& desk, std::int64_t id, const std::string
   if (!FindActiveEntry(desk.Store, fields.Observer, slot, active, error)) return Failure(error);
   if (active && active->Id != id) return SlotTaken(desk, *active);
   if (!ChangeEntry(desk.Store, id, fields, slot, EntryState::Active, error)) return Failure(error);
-  return Result(ChangeOutcome::Same, id);
+  ChangeResult result = Result(ChangeOutcome::Same, id);
+  result.Committed = true;
+  return result;
 }
 
 ChangeResult WithdrawEntry(CampaignDesk& desk, std::int64_t id, const std::string& key,
@@ -183,6 +186,7 @@ ChangeResult WithdrawEntry(CampaignDesk& desk, std::int64_t id, const std::strin
   if (!ChangeEntry(desk.Store, id, entry->Fields, entry->Slot, EntryState::Withdrawn, error)) {
     return Failure(error);
   }
+  own.Committed = true;
   return own;
 }
 
@@ -207,5 +211,25 @@ ChangeResult JudgeEntry(CampaignDesk& desk, std::int64_t id, bool reject) {
   if (!ChangeEntry(desk.Store, id, entry->Fields, entry->Slot, result.State, error)) {
     return Failure(error);
   }
+  result.Committed = true;
+  return result;
+}
+
+ChangeResult RegisterSite(CampaignDesk& desk, StoredSite site) {
+  FieldProblem problem;
+  if (!CheckSite(desk.Transit, site, problem)) {
+    return Problem(ChangeOutcome::Invalid, problem.What, problem.Field);
+  }
+  std::lock_guard<std::mutex> lock(desk.Lock);
+  std::optional<StoredSite> taken;
+  std::string error;
+  if (!FindSiteByName(desk.Store, site.Observer, taken, error)) return Failure(error);
+  if (taken) {
+    const FieldProblem name = TakenNameProblem(site.Observer);
+    return Problem(ChangeOutcome::Conflict, name.What, name.Field);
+  }
+  ChangeResult result = Result(ChangeOutcome::Created);
+  result.Key = NewSecret();
+  if (!AddSite(desk.Store, site, SecretHash(result.Key), result.Id, error)) return Failure(error);
   return result;
 }

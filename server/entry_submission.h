@@ -36,6 +36,7 @@ struct ChangeResult {
   std::string Key;  // a new entry's or site's private key
   EntryState State = EntryState::Active;
   FieldProblem Problem;
+  bool Committed = false;  // a change was written: the result is to be reduced again
 };
 
 // SubmitEntry: a new entry, or the one in force when it is the same.
@@ -65,6 +66,11 @@ ChangeResult WithdrawEntry(CampaignDesk& desk, std::int64_t id, const std::strin
 //           (each again is Same); a restored entry must not clash with an
 //           active one of its observer and contact (instant).
 ChangeResult JudgeEntry(CampaignDesk& desk, std::int64_t id, bool reject);
+
+// RegisterSite: a new site under a name not yet taken.
+// Returned: Created with the site's id and its private key; Invalid for a
+//           field that does not read; Conflict when the name is taken.
+ChangeResult RegisterSite(CampaignDesk& desk, StoredSite site);
 
 // TakenNameProblem: what is said of a name already registered.
 FieldProblem TakenNameProblem(const std::string& observer);

@@ -1,117 +1,125 @@
 #include "server/http_routes.h"
 
 #include <charconv>
-#include <string>
+#include <chrono>
 
 #include <httplib.h>
 
-#include "server/json_text.h"
+#include "server/api_routes.h"
+#include "server/page_routes.h"
+#include "server/secret_token.h"
 
 namespace {
 
-constexpr std::string_view JsonType = "application/json";
+constexpr int TooManyRequests = 429, Forbidden = 403;
 
-void AnswerJson(httplib::Response& res, int status, const std::string& json) {
+// The headers of every answer: no script, no framing, no sniffing, no
+// referrer (a site's private link is in its URL).
+httplib::Headers SecurityHeaders() {
+  return {{"Content-Security-Policy",
+           "default-src 'self'; style-src 'self' 'unsafe-inline'; frame-ancestors 'none'"},
+          {"X-Content-Type-Options", "nosniff"},
+          {"Referrer-Policy", "no-referrer"},
+          {"X-Frame-Options", "DENY"},
+          {"Cache-Control", "no-store"}};
+}
+
+bool IsSubmission(const httplib::Request& req) {
+  return req.method == "POST" || req.method == "PUT" || req.method == "DELETE";
+}
+
+std::string Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+// The client's address: the peer's, or behind the trusted proxy the last
+// address of X-Forwarded-For (the one the proxy itself added).
+std::string ClientAddress(const ServerContext& context, const httplib::Request& req) {
+  if (context.TrustedProxy.empty() || req.remote_addr != context.TrustedProxy ||
+      !req.has_header("X-Forwarded-For")) {
+    return req.remote_addr;
+  }
+  const std::string forwarded = req.get_header_value("X-Forwarded-For");
+  const std::size_t comma = forwarded.rfind(',');
+  const std::string last =
+      Trimmed(comma == std::string::npos ? std::string_view(forwarded)
+                                         : std::string_view(forwarded).substr(comma + 1));
+  return last.empty() ? req.remote_addr : last;
+}
+
+// Whether a browser's Origin, when it sends one, is this server's.
+bool SameOrigin(const httplib::Request& req) {
+  if (!req.has_header("Origin")) return true;
+  const std::string origin = req.get_header_value("Origin");
+  const std::string host = req.get_header_value("Host");
+  return !host.empty() && (origin == "http://" + host || origin == "https://" + host);
+}
+
+void Refuse(httplib::Response& res, int status, const std::string& what) {
   res.status = status;
-  res.set_content(json + "\n", std::string(JsonType) + "; charset=utf-8");
+  res.set_content(ProblemJson({what, ""}) + "\n", "application/json; charset=utf-8");
 }
 
-std::string ProblemJson(const FieldProblem& problem) {
-  return "{\"error\": " + JsonString(problem.What) + ", \"field\": " + JsonString(problem.Field) +
-         "}";
-}
-
-std::string IdJson(std::int64_t id) { return "{\"id\": " + std::to_string(id) + "}"; }
-
-bool IsJson(const httplib::Request& req) {
-  const std::string type = req.get_header_value("Content-Type");
-  return type == JsonType || type.starts_with(std::string(JsonType) + ";");
-}
-
-// The entry's fields from a JSON body, or the answer that refuses it.
-bool ReadEntryBody(const CampaignDesk& desk, const httplib::Request& req, httplib::Response& res,
-                   EntryFields& fields) {
-  if (!IsJson(req)) {
-    AnswerJson(res, 415,
-               ProblemJson({"the body is not JSON (Content-Type: application/json)", ""}));
-    return false;
+httplib::Server::HandlerResponse CheckSubmission(ServerContext& context,
+                                                 const httplib::Request& req,
+                                                 httplib::Response& res) {
+  if (!IsSubmission(req)) return httplib::Server::HandlerResponse::Unhandled;
+  if (!SameOrigin(req)) {
+    Refuse(res, Forbidden, "the request comes from another site");
+    return httplib::Server::HandlerResponse::Handled;
   }
-  std::vector<JsonMember> members;
-  JsonError error;
-  if (!ReadFlatObject(req.body, members, error)) {
-    AnswerJson(res, 400, ProblemJson({error.What, error.Member}));
-    return false;
+  long retryAfter = 0;
+  if (!TakeToken(context.Limit, ClientAddress(context, req), std::chrono::steady_clock::now(),
+                 retryAfter)) {
+    res.set_header("Retry-After", std::to_string(retryAfter));
+    Refuse(res, TooManyRequests, "too many submissions from one address: wait a moment");
+    return httplib::Server::HandlerResponse::Handled;
   }
-  FieldProblem problem;
-  if (!FieldsFromMembers(desk.Campaign.Kind, members, fields, problem)) {
-    AnswerJson(res, 400, ProblemJson(problem));
-    return false;
-  }
-  return true;
+  return httplib::Server::HandlerResponse::Unhandled;
 }
 
-void AnswerChange(httplib::Response& res, const ChangeResult& result) {
-  switch (result.Outcome) {
-    case ChangeOutcome::Created:
-      AnswerJson(
-          res, 201,
-          "{\"id\": " + std::to_string(result.Id) + ", \"key\": " + JsonString(result.Key) + "}");
-      return;
-    case ChangeOutcome::Same:
-      AnswerJson(res, 200, IdJson(result.Id));
-      return;
-    case ChangeOutcome::Invalid:
-      AnswerJson(res, 400, ProblemJson(result.Problem));
-      return;
-    case ChangeOutcome::Forbidden:
-      AnswerJson(res, 403, ProblemJson({"the key is not this entry's", ""}));
-      return;
-    case ChangeOutcome::Missing:
-      AnswerJson(res, 404, ProblemJson({"no such entry", ""}));
-      return;
-    case ChangeOutcome::Conflict:
-      AnswerJson(res, 409, ProblemJson(result.Problem));
-      return;
-    case ChangeOutcome::Failed:
-      AnswerJson(res, 500, ProblemJson({"the database failed", ""}));
-      return;
-  }
-}
-
-void PostEntry(CampaignDesk& desk, const httplib::Request& req, httplib::Response& res) {
-  EntryFields fields;
-  if (!ReadEntryBody(desk, req, res, fields)) return;
-  AnswerChange(res, SubmitEntry(desk, fields, 0));
-}
-
-void GetResult(CampaignDesk& desk, httplib::Response& res) {
-  CampaignSnapshot snapshot;
-  std::string error;
-  {
-    std::lock_guard<std::mutex> lock(desk.Lock);
-    if (!ReadSnapshot(desk.Store, snapshot, error)) {
-      AnswerJson(res, 500, ProblemJson({"the database failed", ""}));
-      return;
-    }
-  }
-  std::size_t active = 0;
-  for (const StoredEntry& entry : snapshot.Entries) active += entry.State == EntryState::Active;
-  AnswerJson(res, 200,
-             "{\"entries\": " + std::to_string(active) +
-                 ", \"used\": 0, \"rejected\": 0, \"not_seen\": 0, \"au_re\": null,"
-                 " \"au_re_error\": null, \"au_km\": null, \"au_km_error\": null,"
-                 " \"pi_arcsec\": null, \"pi_arcsec_error\": null, \"revision\": " +
-                 std::to_string(snapshot.Revision) +
-                 ", \"line\": \"Astronomical unit: undefined\"}");
+// An error without a body of its own gets a short one.
+httplib::Server::HandlerResponse DescribeError(const httplib::Request&, httplib::Response& res) {
+  if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+  const std::string what = res.status == 404   ? "not found"
+                           : res.status == 413 ? "the body is over 64 KiB"
+                                               : "the request is refused";
+  Refuse(res, res.status, what);
+  return httplib::Server::HandlerResponse::Handled;
 }
 
 }  // namespace
 
-void AddRoutes(httplib::Server& server, CampaignDesk& desk) {
+std::string BearerSecret(const httplib::Request& req) {
+  static constexpr std::string_view Bearer = "Bearer ";
+  const std::string value = req.get_header_value("Authorization");
+  return value.starts_with(Bearer) ? Trimmed(std::string_view(value).substr(Bearer.size())) : "";
+}
+
+bool IsOrganiser(const ServerContext& context, const httplib::Request& req) {
+  const std::string token = BearerSecret(req);
+  return !token.empty() && SecretMatches(token, context.Desk.Campaign.TokenHash);
+}
+
+void AfterChange(ServerContext& context, const ChangeResult& result) {
+  if (result.Committed) NoteChange(context.Reducer);
+}
+
+std::int64_t ParseId(const std::string& text) {
+  std::int64_t id = 0;
+  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), id);
+  return fault == std::errc() && end == text.data() + text.size() && id > 0 ? id : 0;
+}
+
+void AddRoutes(httplib::Server& server, ServerContext& context) {
   server.set_payload_max_length(MaxBodyBytes);
-  server.Post("/api/entries", [&desk](const httplib::Request& req, httplib::Response& res) {
-    PostEntry(desk, req, res);
+  server.set_default_headers(SecurityHeaders());
+  server.set_pre_routing_handler([&context](const httplib::Request& req, httplib::Response& res) {
+    return CheckSubmission(context, req, res);
   });
-  server.Get("/api/result",
-             [&desk](const httplib::Request&, httplib::Response& res) { GetResult(desk, res); });
+  server.set_error_handler(httplib::Server::HandlerWithResponse(DescribeError));
+  AddApiRoutes(server, context);
+  AddPageRoutes(server, context);
 }

@@ -17,6 +17,7 @@
 
 #include <httplib.h>
 
+#include "almanac/transit_search.h"
 #include "campaign/output_stream.h"
 #include "campaign/table_fields.h"
 #include "campaign/transit_date.h"
@@ -24,6 +25,7 @@
 #include "server/command_line.h"
 #include "server/http_routes.h"
 #include "server/secret_token.h"
+#include "toolkit/clock_time.h"
 #include "toolkit/command_line.h"
 
 namespace {
@@ -75,10 +77,11 @@ ServerCommand ReadCommandLine(int argc, char** argv) {
 
 std::string PlanetWord(Planet planet) { return planet == Planet::Venus ? "venus" : "mercury"; }
 
-[[noreturn]] void RunInit(const ServerCommand& command) {
+// Makes the campaign; returns the exit status (a failure exits at once).
+int RunInit(const ServerCommand& command) {
   const std::string_view problem = NameProblem(command.Title);
   if (!problem.empty()) {
-    std::exit(RefuseCommandLine(ProgramName, "--title", problem));
+    return RefuseCommandLine(ProgramName, "--title", problem);
   }
   CivilDate date{};
   ResolvedRequest resolved{};
@@ -95,11 +98,27 @@ std::string PlanetWord(Planet planet) { return planet == Planet::Venus ? "venus"
   const bool created = CreateCampaign(store, campaign, error);
   CloseStore(store);
   if (!created) Fail(error);
-  WriteAndExit("campaign: " + command.Title + "\ntoken: " + token + "\n");
+  WriteOut("campaign: " + command.Title + "\ntoken: " + token + "\n");
+  if (close(STDOUT_FILENO) != 0) Fail(std::string("standard output: ") + std::strerror(errno));
+  return EXIT_SUCCESS;
 }
 
-// The campaign of the database and the transit it is of.
-void OpenDesk(const ServerCommand& command, CampaignDesk& desk) {
+// The transit in a sentence: the planet, the date, contacts I and IV.
+std::string TransitText(const ResolvedRequest& transit, const CivilDate& day) {
+  const auto at = [](double mjd) {
+    CivilDate date{};
+    int seconds = 0;
+    UtDateAndSeconds(mjd, date, seconds);
+    return DateText(date) + " " + TimeOfDayText(seconds);
+  };
+  return "The transit of " + std::string(PlanetName(transit.Body)) + " of " + DateText(day) +
+         ": contacts I and IV, seen from the Earth's centre, at " + at(transit.Event.ContactI) +
+         " and " + at(transit.Event.ContactIV) + " UT.";
+}
+
+// The campaign of the database, the transit it is of, and its result.
+void OpenCampaign(const ServerCommand& command, ServerContext& context) {
+  CampaignDesk& desk = context.Desk;
   std::string error;
   if (!OpenStore(command.Database, false, desk.Store, error) ||
       !ReadCampaign(desk.Store, desk.Campaign, error)) {
@@ -113,6 +132,11 @@ void OpenDesk(const ServerCommand& command, CampaignDesk& desk) {
                          error)) {
     Fail(command.Database + ": " + error);
   }
+  context.Geometry = MakeContactGeometry(desk.Transit.Transit.Event);
+  context.TransitText = TransitText(desk.Transit.Transit, desk.Transit.Day);
+  context.Limit.PerMinute = command.RateLimit;
+  context.TrustedProxy = command.TrustedProxy;
+  if (!StartReducer(context.Reducer, desk.Campaign, command.Database, error)) Fail(error);
 }
 
 // Waits for SIGTERM or SIGINT, which every thread blocks, and stops the
@@ -130,7 +154,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed connection is a failed write, handled
   const ServerCommand command = ReadCommandLine(argc, argv);
   if (!StartSecrets()) Fail("libsodium: cannot start");
-  if (command.Init) RunInit(command);
+  if (command.Init) return RunInit(command);
 
   sigset_t signals;
   sigemptyset(&signals);
@@ -138,10 +162,10 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  CampaignDesk desk;
-  OpenDesk(command, desk);
+  ServerContext context;
+  OpenCampaign(command, context);
   httplib::Server server;
-  AddRoutes(server, desk);
+  AddRoutes(server, context);
   int port = command.Port;
   if (port == 0) {
     port = server.bind_to_any_port(command.Host);
@@ -153,10 +177,11 @@ int main(int argc, char** argv) {
          std::strerror(errno));
   }
   std::thread stopper(StopOnSignal, &server, signals);
-  stopper.detach();
   WriteOut("transit-server: listening on http://" + command.Host + ":" + std::to_string(port) +
            "/\n");
   if (!server.listen_after_bind()) Fail("the server stopped: " + std::string(std::strerror(errno)));
-  CloseStore(desk.Store);
+  stopper.join();  // listening ends only by the signal it waits for
+  StopReducer(context.Reducer);
+  CloseStore(context.Desk.Store);
   return EXIT_SUCCESS;
 }

@@ -227,7 +227,6 @@ std::string AskRaw(int port, const std::string& bytes) {
   std::string answer;
   if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
       send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
-    shutdown(fd, SHUT_WR);
     const auto deadline = std::chrono::steady_clock::now() + ServerWait;
     while (MillisecondsLeft(deadline) > 0) {
       pollfd p{.fd = fd, .events = POLLIN, .revents = 0};

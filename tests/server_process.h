@@ -84,7 +84,8 @@ HttpAnswer PostForm(int port, const std::string& path, const std::string& urlenc
 
 // AskRaw: writes bytes to a fresh connection as they are and returns all
 // that comes back until the server closes it (bounded by ServerWait), for
-// requests a client library would tidy up (a path with "..").
+// requests a client library would tidy up (a path with ".."); the request
+// asks for "Connection: close", or the wait runs to its bound.
 std::string AskRaw(int port, const std::string& bytes);
 
 // FormEncoded: a value urlencoded, every byte but A-Z a-z 0-9 -._~ as %XX.
