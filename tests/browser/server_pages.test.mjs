@@ -12,6 +12,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import http from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -39,6 +40,9 @@ let child;
 let base;
 let childErr = '';
 let browser;
+// The entries this file has made active, through the pages or the API: the
+// live result includes them all once it has caught up.
+let activeEntries = 0;
 
 // The example campaign's rows, as objects of the CSV's fields.
 function exampleRows() {
@@ -103,29 +107,56 @@ function stopServer() {
   });
 }
 
-async function postEntry(row) {
-  const response = await fetch(`${base}/api/entries`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify(row),
+// One request on a connection of its own (the server keeps a worker per
+// kept-alive connection), bounded; resolves to { status, body }.
+function ask(method, path, body) {
+  return new Promise((resolve, reject) => {
+    const request = http.request(`${base}${path}`, {
+      method,
+      agent: false,
+      timeout: waitMs,
+      headers: body === undefined ? {} : { 'Content-Type': 'application/json' },
+    }, (response) => {
+      let text = '';
+      response.setEncoding('utf8');
+      response.on('data', (chunk) => { text += chunk; });
+      response.on('end', () => resolve({ status: response.statusCode, body: text }));
+    });
+    request.on('timeout', () => request.destroy(new Error(`${method} ${path}: no answer`)));
+    request.on('error', reject);
+    request.end(body);
   });
-  return response.status;
+}
+
+async function postEntry(row) {
+  return (await ask('POST', '/api/entries', JSON.stringify(row))).status;
+}
+
+// Posts rows a few at a time, as a handful of observers would; resolves to
+// the statuses in the rows' order.
+async function postEntries(rows) {
+  const statuses = [];
+  const inFlight = 4;
+  for (let i = 0; i < rows.length; i += inFlight) {
+    statuses.push(...await Promise.all(rows.slice(i, i + inFlight).map(postEntry)));
+  }
+  activeEntries += statuses.filter((status) => status === 201).length;
+  return statuses;
 }
 
 async function getJson(path) {
-  const response = await fetch(`${base}${path}`);
-  assert.equal(response.status, 200, path);
-  return response.json();
+  const answer = await ask('GET', path);
+  assert.equal(answer.status, 200, path);
+  return JSON.parse(answer.body);
 }
 
-// Waits (bounded) until the live result includes every committed change.
+// Waits (bounded) until the live result includes every entry made active.
 async function resultCaughtUp() {
   const deadline = Date.now() + waitMs;
   for (;;) {
-    const committed = (await getJson('/api/entries')).revision;
     const result = await getJson('/api/result');
-    if (result.revision === committed) return result;
-    assert.ok(Date.now() < deadline, `the result stays at revision ${result.revision}`);
+    if (result.entries === activeEntries) return result;
+    assert.ok(Date.now() < deadline, `the result holds ${result.entries} of ${activeEntries}`);
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
 }
@@ -258,6 +289,7 @@ test('a registered site shows its predicted contacts, and a timing gets a receip
     const response = await submitForm(page, '/entries',
       { contact: 'II', time: madridContactII, date: campaignDate, uncertainty: '2' });
     assert.equal(response.status(), 200);
+    activeEntries += 1;
     const url = new URL(page.url());
     assert.equal(url.pathname, site);
     const id = url.searchParams.get('saved');
@@ -304,7 +336,7 @@ test('a bad field is answered beside it, every value kept, and nothing saved', a
 
 test('the result page refreshes itself as entries come in', async () => {
   const rows = exampleRows();
-  const statuses = await Promise.all(rows.slice(0, 80).map(postEntry));
+  const statuses = await postEntries(rows.slice(0, 80));
   // Some rows of the example are gross errors of a site already given.
   assert.ok(statuses.filter((s) => s === 201).length >= 60, `answers: ${statuses}`);
   const first = await resultCaughtUp();
@@ -326,7 +358,7 @@ test('the result page refreshes itself as entries come in', async () => {
   }
   assert.ok((await page.$eval('#report', (pre) => pre.textContent)).includes(first.line));
 
-  const more = await Promise.all(rows.slice(80, 200).map(postEntry));
+  const more = await postEntries(rows.slice(80, 200));
   assert.ok(more.filter((s) => s === 201).length >= 90, `answers: ${more}`);
   const second = await resultCaughtUp();
   assert.ok(second.entries > first.entries);
@@ -347,6 +379,8 @@ test('a name holding a script shows as text and runs nothing', async () => {
   const response = await submitForm(page, '/entries',
     { contact: 'II', time: madridContactII, date: campaignDate, uncertainty: '2' });
   assert.equal(response.status(), 200);
+  assert.ok(new URL(page.url()).searchParams.get('saved'), 'no receipt');
+  activeEntries += 1;
   const shown = async () => page.evaluate(() => document.body.innerText);
   assert.ok((await shown()).includes(hostileName), 'the site page does not show the name');
 
