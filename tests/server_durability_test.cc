@@ -162,6 +162,27 @@ std::vector<Listed> ListedEntries(int port, long& revision) {
   return listed;
 }
 
+// The fields of one CSV line, quoted or not (RFC 4180: a quote in a
+// quoted field doubled); the names posted here hold no line end.
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
 // The export's rows by observer, each the row's fields by the header's
 // names.
 std::map<std::string, std::map<std::string, std::string>> ExportedRows(int port,
@@ -174,10 +195,7 @@ std::map<std::string, std::map<std::string, std::string>> ExportedRows(int port,
   for (std::string line; std::getline(text, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> cells;
-    std::istringstream split(line);
-    for (std::string cell; std::getline(split, cell, ',');) cells.push_back(cell);
-    if (!line.empty() && line.back() == ',') cells.push_back("");
+    const std::vector<std::string> cells = CsvFields(line);
     if (names.empty()) {
       names = cells;
       continue;
