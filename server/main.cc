@@ -27,6 +27,7 @@
 #include "server/secret_token.h"
 #include "toolkit/clock_time.h"
 #include "toolkit/command_line.h"
+#include "toolkit/csv_reader.h"
 
 namespace {
 
@@ -79,10 +80,10 @@ std::string PlanetWord(Planet planet) { return planet == Planet::Venus ? "venus"
 
 // Makes the campaign; returns the exit status (a failure exits at once).
 int RunInit(const ServerCommand& command) {
-  const std::string_view problem = NameProblem(command.Title);
-  if (!problem.empty()) {
-    return RefuseCommandLine(ProgramName, "--title", problem);
-  }
+  // The title heads the export, which the campaign's reader reads whole.
+  const std::string_view problem =
+      ValidUtf8(command.Title) ? NameProblem(command.Title) : "is not UTF-8 text";
+  if (!problem.empty()) return RefuseCommandLine(ProgramName, "--title", problem);
   CivilDate date{};
   ResolvedRequest resolved{};
   std::string error;

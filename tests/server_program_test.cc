@@ -162,6 +162,8 @@ TEST(ServerProgram, RefusesWrongCommandLinesWithStatus2) {
        "--listen: goes without init"},
       {{"init", "--db", "c.db", "--date", "2004-06-08", "--kind", "timings", "--title", "a\nb"},
        "--title: holds a line break or a control character"},
+      {{"init", "--db", "c.db", "--date", "2004-06-08", "--kind", "timings", "--title", "\xFF"},
+       "--title: is not UTF-8 text"},
   };
   for (const Case& c : cases) {
     Scratch scratch;
