@@ -6,6 +6,7 @@
 // 1; a wrong command line exits 2 (toolkit/command_line.h).
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,7 @@
 namespace {
 
 constexpr int ExitFailure = 1;
+constexpr std::chrono::milliseconds StopPoll{1};
 
 void Complain(const std::string& message) {
   OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
@@ -146,6 +148,9 @@ void StopOnSignal(httplib::Server* server, sigset_t signals) {
   int signal = 0;
   while (sigwait(&signals, &signal) != 0) {
   }
+  // A signal right after the listening line may come before the loop of
+  // accepting runs, which stop() would then not end.
+  while (!server->is_running()) std::this_thread::sleep_for(StopPoll);
   server->stop();
 }
 
