@@ -192,7 +192,7 @@ TEST(ServerProgram, TakesAnEntryOnceAndAnswersEachFaultExactly) {
   EXPECT_EQ(HeaderOf(created, "content-type"), "application/json; charset=utf-8");
   EXPECT_EQ(HeaderOf(created, "x-content-type-options"), "nosniff");
   EXPECT_EQ(HeaderOf(created, "x-frame-options"), "DENY");
-  EXPECT_EQ(HeaderOf(created, "referrer-policy"), "no-referrer");
+  EXPECT_EQ(HeaderOf(created, "referrer-policy"), "same-origin");
 
   struct Case {
     std::string Body;
@@ -522,6 +522,18 @@ TEST(ServerProgram, RegistersASiteAndTakesItsEntriesThroughForms) {
   EXPECT_NE(bad.Body.find("name=\"observer\" value=\"Anna\""), std::string::npos);
   EXPECT_NE(bad.Body.find("name=\"height\" value=\"2\""), std::string::npos);
 
+  // A browser's form carries its page's origin.
+  const std::string origin = "http://127.0.0.1:" + std::to_string(port);
+  const HttpAnswer fromPage =
+      PostForm(port, "/register", "observer=Cy&latitude=40&longitude=-3", {{"Origin", origin}});
+  EXPECT_EQ(fromPage.Status, 303) << fromPage.Body;
+  for (const std::string foreign : {"null", "http://evil.example", "https://127.0.0.1:1"}) {
+    EXPECT_EQ(
+        PostForm(port, "/register", "observer=Di&latitude=40&longitude=-3", {{"Origin", foreign}})
+            .Status,
+        403)
+        << foreign;
+  }
   const HttpAnswer registered =
       PostForm(port, "/register", "observer=Anna&latitude=52.16&longitude=4.49&height=");
   EXPECT_EQ(registered.Status, 303);
