@@ -123,10 +123,13 @@ std::string TransitText(const ResolvedRequest& transit, const CivilDate& day) {
 void OpenCampaign(const ServerCommand& command, ServerContext& context) {
   CampaignDesk& desk = context.Desk;
   std::string error;
+  std::int64_t revision = 0;
   if (!OpenStore(command.Database, false, desk.Store, error) ||
-      !ReadCampaign(desk.Store, desk.Campaign, error)) {
+      !ReadCampaign(desk.Store, desk.Campaign, error) ||
+      !StoreRevision(desk.Store, revision, error)) {
     Fail(error);
   }
+  desk.Revision = revision;
   Planet planet{};
   ParsePlanet(desk.Campaign.Planet, planet);
   desk.Transit.Kind = desk.Campaign.Kind;

@@ -245,6 +245,7 @@ TEST(ServerProgram, TakesAnEntryOnceAndAnswersEachFaultExactly) {
   const std::string result = ResultAt(port, 1);
   EXPECT_EQ(Member(result, "entries"), "1");
   EXPECT_EQ(Member(result, "revision"), "1");
+  EXPECT_EQ(Member(result, "database_revision"), "1");
 }
 
 TEST(ServerProgram, CorrectsAndWithdrawsAnEntryWithItsKeyOnly) {
