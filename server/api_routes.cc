@@ -175,7 +175,7 @@ std::string EntriesJson(CampaignKind kind, const LiveResult& result) {
   return json + "], \"revision\": " + std::to_string(result.Revision) + "}";
 }
 
-std::string ResultJson(const LiveResult& r) {
+std::string ResultJson(const LiveResult& r, std::int64_t databaseRevision) {
   return "{\"entries\": " + std::to_string(r.Entries) + ", \"used\": " + std::to_string(r.Used) +
          ", \"rejected\": " + std::to_string(r.Rejected) +
          ", \"not_seen\": " + std::to_string(r.NotSeen) + ", \"au_re\": " + JsonNumber(r.AuRe) +
@@ -184,7 +184,7 @@ std::string ResultJson(const LiveResult& r) {
          ", \"pi_arcsec\": " + JsonNumber(r.PiArcsec) +
          ", \"pi_arcsec_error\": " + JsonNumber(r.PiArcsecError) +
          ", \"revision\": " + std::to_string(r.Revision) + ", \"line\": " + JsonString(r.Line) +
-         "}";
+         ", \"database_revision\": " + std::to_string(databaseRevision) + "}";
 }
 
 void AddApiRoutes(httplib::Server& server, ServerContext& context) {
@@ -202,7 +202,7 @@ void AddApiRoutes(httplib::Server& server, ServerContext& context) {
     AnswerJson(res, Ok, EntriesJson(c->Desk.Campaign.Kind, *CurrentResult(c->Reducer)));
   });
   server.Get("/api/result", [c](Request, Response res) {
-    AnswerJson(res, Ok, ResultJson(*CurrentResult(c->Reducer)));
+    AnswerJson(res, Ok, ResultJson(*CurrentResult(c->Reducer), c->Desk.Revision));
   });
   server.Get("/api/export.csv", [c](Request req, Response res) { GetExport(*c, req, res); });
 }

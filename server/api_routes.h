@@ -14,8 +14,9 @@ void AddApiRoutes(httplib::Server& server, ServerContext& context);
 // EntriesJson: {"entries": [...], "revision": N} of a result.
 std::string EntriesJson(CampaignKind kind, const LiveResult& result);
 
-// ResultJson: the numbers of a result, as GET /api/result answers them.
-std::string ResultJson(const LiveResult& result);
+// ResultJson: the numbers of a result, as GET /api/result answers them, and
+// the database's revision, which the result's reaches shortly after a change.
+std::string ResultJson(const LiveResult& result, std::int64_t databaseRevision);
 
 // ProblemJson: {"error": "TEXT", "field": "NAME"}.
 std::string ProblemJson(const FieldProblem& problem);

@@ -3,15 +3,17 @@
 #include <array>
 #include <string_view>
 
+#include "almanac/transit_search.h"
 #include "campaign/observation_table.h"
+#include "campaign/table_fields.h"
 #include "campaign/timing_table.h"
-#include "server/campaign_export.h"
-#include "toolkit/clock_time.h"
 #include "toolkit/csv_reader.h"
+#include "toolkit/shown_text.h"
 
 namespace {
 
 constexpr std::int64_t SecondsPerDay = 86400;
+constexpr std::size_t SiteFieldCount = 4;  // observer, latitude, longitude, height: first
 
 struct FieldPlace {
   std::string_view Name;
@@ -43,24 +45,19 @@ const std::array<FieldPlace, 8>& FieldsOf(CampaignKind kind) {
   return kind == CampaignKind::Timings ? TimingFields : PositionFields;
 }
 
+// As the CSV reader trims an unquoted field.
 std::string Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return std::string(text);
 }
 
-// The field a reader's message "LINE: column 'NAME': ..." blames, and the
-// message after it.
-FieldProblem ProblemOf(const std::string& error) {
-  static constexpr std::string_view Column = "column '";
-  const std::size_t at = error.find(Column);
-  const std::size_t end = at == std::string::npos ? at : error.find("': ", at + Column.size());
-  if (end == std::string::npos) {
-    const std::size_t colon = error.find(": ");
-    return {colon == std::string::npos ? error : error.substr(colon + 2), ""};
-  }
-  const std::size_t start = at + Column.size();
-  return {error.substr(end + 3), error.substr(start, end - start)};
+// A field's problem as the table's message says it after the column:
+// "TEXT" what, or "TEXT": why for a reason of the almanac.
+FieldProblem Problem(std::string_view field, std::string_view text, std::string_view what) {
+  const bool phrase = what.starts_with("is ") || what.starts_with("holds ");
+  return {"\"" + ShownUtf8Excerpt(text) + "\"" + (phrase ? " " : ": ") + std::string(what),
+          std::string(field)};
 }
 
 std::int64_t InstantSlot(const CivilDate& date, int secondsOfDay) {
@@ -69,13 +66,41 @@ std::int64_t InstantSlot(const CivilDate& date, int secondsOfDay) {
   return day * SecondsPerDay + secondsOfDay;
 }
 
-// The date and time of the greatest transit, seen from the geocentre.
-void GreatestTransit(const CampaignTransit& campaign, std::string& date, std::string& time) {
-  CivilDate day{};
-  int seconds = 0;
-  UtDateAndSeconds(campaign.Transit.Event.Greatest, day, seconds);
-  date = DateText(day);
-  time = TimeOfDayText(seconds);
+// The fields from first to last of the kind, read by the kind's reader, after
+// the name's check; the rows take the values.
+bool ReadFields(const CampaignTransit& campaign, const EntryFields& fields, std::size_t last,
+                Timing& timing, Observation& position, FieldProblem& problem) {
+  const auto& places = FieldsOf(campaign.Kind);
+  for (std::size_t f = 0; f < last; ++f) {
+    const std::string& text = fields.*places[f].Text;
+    if (!ValidUtf8(text)) {
+      problem = {"is not UTF-8 text", std::string(places[f].Name)};
+      return false;
+    }
+    if (f == 0) {
+      const std::string_view what = NameProblem(text);
+      if (what.empty()) continue;
+      problem = Problem(places[f].Name, text, what);
+      return false;
+    }
+    // A position without a date is at the campaign's (the export writes it so).
+    if (campaign.Kind == CampaignKind::Positions && places[f].Name == "date" && text.empty()) {
+      position.Date = campaign.Day;
+      continue;
+    }
+    const std::string what = campaign.Kind == CampaignKind::Timings
+                                 ? ReadTimingField(places[f].Name, text, false, timing)
+                                 : ReadObservationField(places[f].Name, text, false, position);
+    if (!what.empty()) {
+      problem = Problem(places[f].Name, text, what);
+      return false;
+    }
+  }
+  return true;
+}
+
+void TrimFields(CampaignKind kind, EntryFields& fields) {
+  for (const FieldPlace& place : FieldsOf(kind)) fields.*place.Text = Trimmed(fields.*place.Text);
 }
 
 }  // namespace
@@ -110,62 +135,40 @@ bool FieldsFromMembers(CampaignKind kind, const std::vector<JsonMember>& members
 
 bool CheckEntry(const CampaignTransit& campaign, EntryFields& fields, std::int64_t& slot,
                 FieldProblem& problem) {
-  for (const FieldPlace& place : FieldsOf(campaign.Kind)) {
-    std::string& text = fields.*place.Text;
-    text = Trimmed(text);
-    if (!ValidUtf8(text)) {
-      problem = {"is not UTF-8 text", std::string(place.Name)};
-      return false;
-    }
-  }
-  const std::string csvText =
-      ExportHeader(campaign.Kind) + ExportRow(campaign.Kind, fields, campaign.Date);
-  CsvTable csv;
-  std::string error;
-  if (!ParseCsv(csvText, csv, error)) {
-    problem = ProblemOf(error);
+  TrimFields(campaign.Kind, fields);
+  Timing timing;
+  Observation position;
+  if (!ReadFields(campaign, fields, FieldsOf(campaign.Kind).size(), timing, position, problem)) {
     return false;
   }
   if (campaign.Kind == CampaignKind::Timings) {
-    TimingTable table;
-    if (!BuildTimingTable(csv, table, error)) {
-      problem = ProblemOf(error);
-      return false;
-    }
-    slot = static_cast<std::int64_t>(table.Rows.front().Contact);
+    slot = static_cast<std::int64_t>(timing.Contact);
     return true;
   }
-  ObservationTable table;
-  if (!BuildObservationTable(csv, table, error)) {
-    problem = ProblemOf(error);
-    return false;
-  }
-  const Observation& row = table.Rows.front();
   if (!campaign.Transit.InTransit ||
-      !InTransitAt(campaign.Transit.Event, row.Date, row.SecondsOfDay)) {
+      !InTransitAt(campaign.Transit.Event, position.Date, position.SecondsOfDay)) {
     problem = {"is not within the transit", "time"};
     return false;
   }
-  slot = InstantSlot(row.Date, row.SecondsOfDay);
+  slot = InstantSlot(position.Date, position.SecondsOfDay);
   return true;
 }
 
 bool CheckSite(const CampaignTransit& campaign, StoredSite& site, FieldProblem& problem) {
-  // The site in a row whose other fields read: the first contact, or the
-  // planet's place at the centre of the disc at the greatest transit.
   EntryFields fields{.Observer = site.Observer,
                      .Latitude = site.Latitude,
                      .Longitude = site.Longitude,
                      .Height = site.Height,
-                     .Contact = std::string(ContactNames.front()),
+                     .Contact = "",
                      .Time = "",
                      .Date = "",
                      .Uncertainty = "",
-                     .X = "0",
-                     .Y = "0"};
-  GreatestTransit(campaign, fields.Date, fields.Time);
-  std::int64_t slot = 0;
-  if (!CheckEntry(campaign, fields, slot, problem)) return false;
+                     .X = "",
+                     .Y = ""};
+  TrimFields(campaign.Kind, fields);
+  Timing timing;
+  Observation position;
+  if (!ReadFields(campaign, fields, SiteFieldCount, timing, position, problem)) return false;
   site.Observer = fields.Observer;
   site.Latitude = fields.Latitude;
   site.Longitude = fields.Longitude;

@@ -1,5 +1,6 @@
 // A submitted entry checked field by field by the campaign's own readers of
-// its CSV, each fault named with the field to blame.
+// its CSV (campaign/timing_table, campaign/observation_table), each fault
+// named with the field to blame.
 #ifndef SERVER_ENTRY_FIELDS_H_
 #define SERVER_ENTRY_FIELDS_H_
 
@@ -46,7 +47,8 @@ bool CheckEntry(const CampaignTransit& campaign, EntryFields& fields, std::int64
                 FieldProblem& problem);
 
 // CheckSite: a site's name, latitude, longitude and height, as the
-// campaign's reader reads them in a row of its kind.
+// campaign's reader reads them in a row of its kind (the first fields of
+// an entry, in CheckEntry's order).
 // Returned: true and site with its fields trimmed; else false and problem.
 bool CheckSite(const CampaignTransit& campaign, StoredSite& site, FieldProblem& problem);
 

@@ -139,6 +139,7 @@ ChangeResult SubmitEntry(CampaignDesk& desk, EntryFields fields, std::int64_t si
     return Failure(error);
   }
   result.Committed = true;
+  ++desk.Revision;
   return result;
 }
 
@@ -171,6 +172,7 @@ ChangeResult CorrectEntry(CampaignDesk& desk, std::int64_t id, const std::string
   if (!ChangeEntry(desk.Store, id, fields, slot, EntryState::Active, error)) return Failure(error);
   ChangeResult result = Result(ChangeOutcome::Same, id);
   result.Committed = true;
+  ++desk.Revision;
   return result;
 }
 
@@ -187,6 +189,7 @@ ChangeResult WithdrawEntry(CampaignDesk& desk, std::int64_t id, const std::strin
     return Failure(error);
   }
   own.Committed = true;
+  ++desk.Revision;
   return own;
 }
 
@@ -212,6 +215,7 @@ ChangeResult JudgeEntry(CampaignDesk& desk, std::int64_t id, bool reject) {
     return Failure(error);
   }
   result.Committed = true;
+  ++desk.Revision;
   return result;
 }
 

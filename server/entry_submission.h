@@ -4,6 +4,7 @@
 #ifndef SERVER_ENTRY_SUBMISSION_H_
 #define SERVER_ENTRY_SUBMISSION_H_
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -17,6 +18,8 @@ struct CampaignDesk {
   CampaignTransit Transit;
   std::mutex Lock;  // guards Store
   CampaignStore Store;
+  // The changes committed, the database's revision, read without the lock.
+  std::atomic<std::int64_t> Revision{0};
 };
 
 // How a change ended, as HTTP says it.

@@ -12,14 +12,18 @@
 namespace {
 
 constexpr int TooManyRequests = 429, Forbidden = 403;
+constexpr time_t KeepAliveSeconds = 1;
+constexpr std::size_t WorkerThreads = 32;
 
-// The headers of every answer: no script, no framing, no sniffing, no
-// referrer (a site's private link is in its URL).
+// The headers of every answer: no script, no framing, no sniffing, and no
+// referrer to another site (a site's private link is in its URL).  With no
+// referrer at all a browser sends "Origin: null" with each form, even to
+// its own site.
 httplib::Headers SecurityHeaders() {
   return {{"Content-Security-Policy",
            "default-src 'self'; style-src 'self' 'unsafe-inline'; frame-ancestors 'none'"},
           {"X-Content-Type-Options", "nosniff"},
-          {"Referrer-Policy", "no-referrer"},
+          {"Referrer-Policy", "same-origin"},
           {"X-Frame-Options", "DENY"},
           {"Cache-Control", "no-store"}};
 }
@@ -49,7 +53,8 @@ std::string ClientAddress(const ServerContext& context, const httplib::Request& 
   return last.empty() ? req.remote_addr : last;
 }
 
-// Whether a browser's Origin, when it sends one, is this server's.
+// Whether a browser's Origin, when it sends one, is this server's ("null",
+// an opaque origin, is not).
 bool SameOrigin(const httplib::Request& req) {
   if (!req.has_header("Origin")) return true;
   const std::string origin = req.get_header_value("Origin");
@@ -115,6 +120,12 @@ std::int64_t ParseId(const std::string& text) {
 
 void AddRoutes(httplib::Server& server, ServerContext& context) {
   server.set_payload_max_length(MaxBodyBytes);
+  // A kept-alive connection holds a worker while it idles: a short wait and
+  // enough workers keep browsers and scripts from starving the others, and
+  // no delay waits for the client's acknowledgement of a small answer.
+  server.set_keep_alive_timeout(KeepAliveSeconds);
+  server.set_tcp_nodelay(true);
+  server.new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
   server.set_default_headers(SecurityHeaders());
   server.set_pre_routing_handler([&context](const httplib::Request& req, httplib::Response& res) {
     return CheckSubmission(context, req, res);

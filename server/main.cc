@@ -6,6 +6,7 @@
 // 1; a wrong command line exits 2 (toolkit/command_line.h).
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -27,10 +28,12 @@
 #include "server/secret_token.h"
 #include "toolkit/clock_time.h"
 #include "toolkit/command_line.h"
+#include "toolkit/csv_reader.h"
 
 namespace {
 
 constexpr int ExitFailure = 1;
+constexpr std::chrono::milliseconds StopPoll{1};
 
 void Complain(const std::string& message) {
   OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
@@ -79,10 +82,10 @@ std::string PlanetWord(Planet planet) { return planet == Planet::Venus ? "venus"
 
 // Makes the campaign; returns the exit status (a failure exits at once).
 int RunInit(const ServerCommand& command) {
-  const std::string_view problem = NameProblem(command.Title);
-  if (!problem.empty()) {
-    return RefuseCommandLine(ProgramName, "--title", problem);
-  }
+  // The title heads the export, which the campaign's reader reads whole.
+  const std::string_view problem =
+      ValidUtf8(command.Title) ? NameProblem(command.Title) : "is not UTF-8 text";
+  if (!problem.empty()) return RefuseCommandLine(ProgramName, "--title", problem);
   CivilDate date{};
   ResolvedRequest resolved{};
   std::string error;
@@ -120,10 +123,13 @@ std::string TransitText(const ResolvedRequest& transit, const CivilDate& day) {
 void OpenCampaign(const ServerCommand& command, ServerContext& context) {
   CampaignDesk& desk = context.Desk;
   std::string error;
+  std::int64_t revision = 0;
   if (!OpenStore(command.Database, false, desk.Store, error) ||
-      !ReadCampaign(desk.Store, desk.Campaign, error)) {
+      !ReadCampaign(desk.Store, desk.Campaign, error) ||
+      !StoreRevision(desk.Store, revision, error)) {
     Fail(error);
   }
+  desk.Revision = revision;
   Planet planet{};
   ParsePlanet(desk.Campaign.Planet, planet);
   desk.Transit.Kind = desk.Campaign.Kind;
@@ -145,6 +151,9 @@ void StopOnSignal(httplib::Server* server, sigset_t signals) {
   int signal = 0;
   while (sigwait(&signals, &signal) != 0) {
   }
+  // A signal right after the listening line may come before the loop of
+  // accepting runs, which stop() would then not end.
+  while (!server->is_running()) std::this_thread::sleep_for(StopPoll);
   server->stop();
 }
 

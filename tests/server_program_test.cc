@@ -162,6 +162,8 @@ TEST(ServerProgram, RefusesWrongCommandLinesWithStatus2) {
        "--listen: goes without init"},
       {{"init", "--db", "c.db", "--date", "2004-06-08", "--kind", "timings", "--title", "a\nb"},
        "--title: holds a line break or a control character"},
+      {{"init", "--db", "c.db", "--date", "2004-06-08", "--kind", "timings", "--title", "\xFF"},
+       "--title: is not UTF-8 text"},
   };
   for (const Case& c : cases) {
     Scratch scratch;
@@ -190,7 +192,7 @@ TEST(ServerProgram, TakesAnEntryOnceAndAnswersEachFaultExactly) {
   EXPECT_EQ(HeaderOf(created, "content-type"), "application/json; charset=utf-8");
   EXPECT_EQ(HeaderOf(created, "x-content-type-options"), "nosniff");
   EXPECT_EQ(HeaderOf(created, "x-frame-options"), "DENY");
-  EXPECT_EQ(HeaderOf(created, "referrer-policy"), "no-referrer");
+  EXPECT_EQ(HeaderOf(created, "referrer-policy"), "same-origin");
 
   struct Case {
     std::string Body;
@@ -243,6 +245,7 @@ TEST(ServerProgram, TakesAnEntryOnceAndAnswersEachFaultExactly) {
   const std::string result = ResultAt(port, 1);
   EXPECT_EQ(Member(result, "entries"), "1");
   EXPECT_EQ(Member(result, "revision"), "1");
+  EXPECT_EQ(Member(result, "database_revision"), "1");
 }
 
 TEST(ServerProgram, CorrectsAndWithdrawsAnEntryWithItsKeyOnly) {
@@ -520,6 +523,18 @@ TEST(ServerProgram, RegistersASiteAndTakesItsEntriesThroughForms) {
   EXPECT_NE(bad.Body.find("name=\"observer\" value=\"Anna\""), std::string::npos);
   EXPECT_NE(bad.Body.find("name=\"height\" value=\"2\""), std::string::npos);
 
+  // A browser's form carries its page's origin.
+  const std::string origin = "http://127.0.0.1:" + std::to_string(port);
+  const HttpAnswer fromPage =
+      PostForm(port, "/register", "observer=Cy&latitude=40&longitude=-3", {{"Origin", origin}});
+  EXPECT_EQ(fromPage.Status, 303) << fromPage.Body;
+  for (const std::string foreign : {"null", "http://evil.example", "https://127.0.0.1:1"}) {
+    EXPECT_EQ(
+        PostForm(port, "/register", "observer=Di&latitude=40&longitude=-3", {{"Origin", foreign}})
+            .Status,
+        403)
+        << foreign;
+  }
   const HttpAnswer registered =
       PostForm(port, "/register", "observer=Anna&latitude=52.16&longitude=4.49&height=");
   EXPECT_EQ(registered.Status, 303);
