@@ -246,7 +246,8 @@ void Graticule(std::string& svg) {
 
 enum class SiteMark { Unseen, Used, Rejected };
 
-void MapPanel(std::string& svg, const TimingTable& table, const TimingFit& fit) {
+void MapPanel(std::string& svg, const TimingTable& table, const TimingFit& fit,
+              long double titleY) {
   std::map<std::tuple<long double, long double>, SiteMark> sites;
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     const Timing& t = table.Rows[i];
@@ -257,7 +258,7 @@ void MapPanel(std::string& svg, const TimingTable& table, const TimingFit& fit) 
     SiteMark& kept = sites.try_emplace({t.LatitudeDeg, t.LongitudeDeg}, mark).first->second;
     kept = std::max(kept, mark);
   }
-  Text(svg, MapBox.Left, PanelTitleY, "The observers' sites", "font-weight=\"bold\"");
+  Text(svg, MapBox.Left, titleY, "The observers' sites", "font-weight=\"bold\"");
   Graticule(svg);
   std::array<std::size_t, 3> counts{};
   for (const auto& [place, mark] : sites) {
@@ -300,7 +301,9 @@ void WriteTimingSvg(OutputStream& out, const TimingTable& table, const TimingFit
            " observers",
        "font-size=\"16\"");
   ResidualPanel(svg, fit);
-  MapPanel(svg, table, fit);
+  // Alone, the map has its title as near its frame as the timings' panel.
+  const bool mapAlone = area.Left == TimingMapArea.Left && area.Top == TimingMapArea.Top;
+  MapPanel(svg, table, fit, mapAlone ? MapBox.Top - (PlotBox.Top - PanelTitleY) : PanelTitleY);
   svg += "</svg>\n";
   Write(out, svg);
 }

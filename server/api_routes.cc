@@ -199,7 +199,7 @@ void AddApiRoutes(httplib::Server& server, ServerContext& context) {
   server.Post(R"(/api/entries/(\d{1,18})/(reject|restore))",
               [c](Request req, Response res) { JudgeByApi(*c, req, res); });
   server.Get("/api/entries", [c](Request, Response res) {
-    AnswerJson(res, Ok, EntriesJson(c->Desk.Campaign.Kind, *CurrentResult(c->Reducer)));
+    AnswerJson(res, Ok, CurrentResult(c->Reducer)->EntriesJson);
   });
   server.Get("/api/result", [c](Request, Response res) {
     AnswerJson(res, Ok, ResultJson(*CurrentResult(c->Reducer), c->Desk.Revision));

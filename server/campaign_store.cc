@@ -110,10 +110,10 @@ bool Execute(CampaignStore& store, std::string_view sql, std::string& error) {
   return false;
 }
 
-bool Rollback(CampaignStore& store, std::string& error) {
+// Rolls back the transaction under way after a failure, whose error stands.
+bool Rollback(CampaignStore& store) {
   std::string ignored;
   Execute(store, "ROLLBACK", ignored);
-  (void)error;
   return false;
 }
 
@@ -145,7 +145,7 @@ bool CreateSchema(CampaignStore& store, std::string& error) {
          (Execute(store, Schema, error) &&
                   Execute(store, "PRAGMA user_version = " + std::to_string(SchemaVersion), error)
               ? Execute(store, "COMMIT", error)
-              : Rollback(store, error));
+              : Rollback(store));
 }
 
 bool BindFields(Statement& statement, int first, const EntryFields& f) {
@@ -351,15 +351,15 @@ bool AddEntry(CampaignStore& store, const EntryFields& fields, std::int64_t slot
               const std::string& keyHash, std::int64_t siteId, std::int64_t& id,
               std::string& error) {
   if (!Execute(store, "BEGIN IMMEDIATE", error)) return false;
-  if (!InsertEntry(store, fields, slot, keyHash, siteId, id, error)) return Rollback(store, error);
-  return Execute(store, "COMMIT", error) || Rollback(store, error);
+  if (!InsertEntry(store, fields, slot, keyHash, siteId, id, error)) return Rollback(store);
+  return Execute(store, "COMMIT", error) || Rollback(store);
 }
 
 bool ChangeEntry(CampaignStore& store, std::int64_t id, const EntryFields& fields,
                  std::int64_t slot, EntryState state, std::string& error) {
   if (!Execute(store, "BEGIN IMMEDIATE", error)) return false;
-  if (!WriteVersion(store, id, fields, slot, state, error)) return Rollback(store, error);
-  return Execute(store, "COMMIT", error) || Rollback(store, error);
+  if (!WriteVersion(store, id, fields, slot, state, error)) return Rollback(store);
+  return Execute(store, "COMMIT", error) || Rollback(store);
 }
 
 bool FindEntry(CampaignStore& store, std::int64_t id, std::optional<StoredEntry>& entry,
@@ -485,9 +485,9 @@ bool ReadSnapshot(CampaignStore& store, CampaignSnapshot& snapshot, std::string&
                   " ORDER BY e.id",
               read, error) &&
       ReadVersions(store, read, snapshot.Entries, error);
-  sqlite3_finalize(read.Handle);
+  sqlite3_finalize(read.Handle);  // done with before the transaction ends
   read.Handle = nullptr;
-  if (!ok) return Rollback(store, error);
+  if (!ok) return Rollback(store);
   return Execute(store, "COMMIT", error);
 }
 

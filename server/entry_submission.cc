@@ -30,15 +30,23 @@ bool SameNumber(const std::string& a, const std::string& b) {
   return x && y && *x == *y;
 }
 
+// Whether two sites are one: the same name at the same place.
+bool SamePlace(const std::string& latitude, const std::string& longitude, const std::string& height,
+               const EntryFields& fields) {
+  return SameNumber(latitude, fields.Latitude) && SameNumber(longitude, fields.Longitude) &&
+         SameNumber(height, fields.Height);
+}
+
 bool SameSite(const StoredSite& site, const EntryFields& fields) {
-  return SameNumber(site.Latitude, fields.Latitude) &&
-         SameNumber(site.Longitude, fields.Longitude) && SameNumber(site.Height, fields.Height);
+  return SamePlace(site.Latitude, site.Longitude, site.Height, fields);
+}
+
+bool SameObserver(const EntryFields& a, const EntryFields& b) {
+  return a.Observer == b.Observer && SamePlace(a.Latitude, a.Longitude, a.Height, b);
 }
 
 bool SameFields(const EntryFields& a, const EntryFields& b) {
-  return a.Observer == b.Observer && SameNumber(a.Latitude, b.Latitude) &&
-         SameNumber(a.Longitude, b.Longitude) && SameNumber(a.Height, b.Height) &&
-         a.Contact == b.Contact && a.Time == b.Time && a.Date == b.Date &&
+  return SameObserver(a, b) && a.Contact == b.Contact && a.Time == b.Time && a.Date == b.Date &&
          a.Uncertainty == b.Uncertainty && a.X == b.X && a.Y == b.Y;
 }
 
@@ -155,10 +163,7 @@ ChangeResult CorrectEntry(CampaignDesk& desk, std::int64_t id, const std::string
   const ChangeResult own = FindOwnEntry(desk, id, key, 0, entry);
   if (own.Outcome != ChangeOutcome::Same) return own;
   if (entry->State != EntryState::Active) return NotActive(*entry);
-  if (fields.Observer != entry->Fields.Observer ||
-      !SameNumber(fields.Latitude, entry->Fields.Latitude) ||
-      !SameNumber(fields.Longitude, entry->Fields.Longitude) ||
-      !SameNumber(fields.Height, entry->Fields.Height)) {
+  if (!SameObserver(entry->Fields, fields)) {
     return Problem(ChangeOutcome::Conflict,
                    "a correction keeps the entry's observer and site: withdraw the entry and "
                    "submit a new one",

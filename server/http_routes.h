@@ -48,6 +48,10 @@ std::string BearerSecret(const httplib::Request& req);
 // IsOrganiser: whether the request carries the organiser's token as Bearer.
 bool IsOrganiser(const ServerContext& context, const httplib::Request& req);
 
+// RenderResult: the result page and the JSON of the entries of a result,
+// made once by the reducer (LiveReducer::Render).
+void RenderResult(const CampaignRecord& campaign, LiveResult& result);
+
 // AfterChange: wakes the reducer when result says a change was committed.
 void AfterChange(ServerContext& context, const ChangeResult& result);
 

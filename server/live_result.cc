@@ -145,6 +145,13 @@ void ReducePositions(const CampaignRecord& campaign, const CsvTable& csv,
   result.AuKmError = Finite(fit.AstronomicalUnitKmError);
 }
 
+std::shared_ptr<const LiveResult> Reduced(const LiveReducer& reducer,
+                                          const CampaignSnapshot& snapshot) {
+  auto result = std::make_shared<LiveResult>(ReduceSnapshot(reducer.Campaign, snapshot));
+  if (reducer.Render != nullptr) reducer.Render(reducer.Campaign, *result);
+  return result;
+}
+
 void RunReducer(LiveReducer* reducer) {
   while (true) {
     {
@@ -156,9 +163,7 @@ void RunReducer(LiveReducer* reducer) {
     CampaignSnapshot snapshot;
     std::string error;
     const bool read = ReadSnapshot(reducer->Reader, snapshot, error);
-    auto result =
-        read ? std::make_shared<const LiveResult>(ReduceSnapshot(reducer->Campaign, snapshot))
-             : nullptr;
+    std::shared_ptr<const LiveResult> result = read ? Reduced(*reducer, snapshot) : nullptr;
     std::lock_guard<std::mutex> lock(reducer->Lock);
     if (result) {
       reducer->Current = std::move(result);
@@ -214,7 +219,7 @@ bool StartReducer(LiveReducer& reducer, const CampaignRecord& campaign, const st
       !ReadSnapshot(reducer.Reader, snapshot, error)) {
     return false;
   }
-  reducer.Current = std::make_shared<const LiveResult>(ReduceSnapshot(campaign, snapshot));
+  reducer.Current = Reduced(reducer, snapshot);
   reducer.Thread = std::thread(RunReducer, &reducer);
   return true;
 }

@@ -44,6 +44,9 @@ struct LiveResult {
   std::vector<StoredEntry> All;        // every entry, by id
   std::vector<EntryVerdict> Verdicts;  // one per entry of All
   std::string Export;                  // the CSV reduced
+  // What the requests answer with, made once per result by the reducer's
+  // Render: the result page and the JSON of the entries.
+  std::string Page, EntriesJson;
 };
 
 // The line shown while nothing is reduced.
@@ -61,6 +64,7 @@ LiveResult ReduceSnapshot(const CampaignRecord& campaign, const CampaignSnapshot
 // The reducer: one thread, woken by each committed change.
 struct LiveReducer {
   CampaignRecord Campaign;
+  void (*Render)(const CampaignRecord&, LiveResult&) = nullptr;  // none when nullptr
   CampaignStore Reader;  // its own connection to the database
   std::mutex Lock;       // guards the members below
   std::condition_variable Wake;
@@ -72,7 +76,8 @@ struct LiveReducer {
 };
 
 // StartReducer: opens the reader's connection, reduces once (so that a
-// result is there before the first request), and starts the thread.
+// result is there before the first request), and starts the thread; each
+// result is given to reducer.Render, when set, before it is published.
 // Returned: false and error when the database cannot be read.
 bool StartReducer(LiveReducer& reducer, const CampaignRecord& campaign, const std::string& path,
                   std::string& error);

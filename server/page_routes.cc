@@ -304,9 +304,8 @@ void AddPageRoutes(httplib::Server& server, ServerContext& context) {
   server.Post(key + "/entries", [c](Request req, Response res) { SaveEntry(*c, req, res); });
   server.Post(key + R"(/entries/(\d{1,18})/withdraw)",
               [c](Request req, Response res) { Withdraw(*c, req, res); });
-  server.Get("/result", [c](Request, Response res) {
-    AnswerPage(res, Ok, ResultPage(c->Desk.Campaign, *CurrentResult(c->Reducer)));
-  });
+  server.Get("/result",
+             [c](Request, Response res) { AnswerPage(res, Ok, CurrentResult(c->Reducer)->Page); });
   server.Get("/result/residuals.svg",
              [c](Request, Response res) { Picture(*c, res, &LiveResult::ResidualsSvg); });
   server.Get("/result/map.svg",

@@ -325,6 +325,7 @@ TEST(ServerProgram, TheOrganiserRejectsAndRestoresAndOnlyTheOrganiser) {
   EXPECT_NE(cookie.find("; HttpOnly"), std::string::npos) << cookie;
   EXPECT_NE(cookie.find("; SameSite=Strict"), std::string::npos) << cookie;
   const std::string session = cookie.substr(0, cookie.find(';'));
+  ResultAt(port, 3);  // the page lists the entries of the live result
   const HttpAnswer page = Get(port, "/organiser", {{"Cookie", session}});
   EXPECT_EQ(page.Status, 200);
   const std::string field = "name=\"csrf\" value=\"";
@@ -348,7 +349,8 @@ TEST(ServerProgram, TheOrganiserRejectsAndRestoresAndOnlyTheOrganiser) {
   for (const Attempt& attempt : attempts) {
     EXPECT_EQ(PostForm(port, path, attempt.Form, attempt.Headers).Status, 403) << attempt.Form;
   }
-  EXPECT_EQ(Member(ResultAt(port, 3), "revision"), "3");  // nothing changed
+  // Nothing changed: the database is at the revision of the restoration.
+  EXPECT_EQ(Member(Get(port, "/api/result").Body, "database_revision"), "3");
   const HttpAnswer judged = PostForm(port, path, "csrf=" + csrf, {{"Cookie", session}});
   EXPECT_EQ(judged.Status, 303);
   const std::string result = ResultAt(port, 4);
