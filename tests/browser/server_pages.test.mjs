@@ -181,6 +181,9 @@ async function open(page, path) {
   const response = await page.goto(`${base}${path}`);
   assert.equal(response.status(), 200, path);
   assert.ok(await page.$('meta[name="viewport"]'), `${path} has no viewport meta`);
+  // On a phone's screen the page scrolls down, never sideways.
+  const widths = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+  assert.ok(widths[0] <= widths[1], `${path} is ${widths[0]} px wide on a ${widths[1]} px screen`);
   return response;
 }
 
