@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <pthread.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <httplib.h>
@@ -176,6 +177,14 @@ int main(int argc, char** argv) {
   OpenCampaign(command, context);
   httplib::Server server;
   AddRoutes(server, context);
+  // cpp-httplib listens with a backlog of 5, which drops connections under
+  // load: the socket is kept to listen again with the system's largest.
+  int listening = -1;
+  server.set_socket_options([&listening](int fd) {
+    const int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = fd;
+  });
   int port = command.Port;
   if (port == 0) {
     port = server.bind_to_any_port(command.Host);
@@ -185,6 +194,9 @@ int main(int argc, char** argv) {
   if (port <= 0) {
     Fail("--listen " + command.Host + ":" + std::to_string(command.Port) + ": " +
          std::strerror(errno));
+  }
+  if (listen(listening, SOMAXCONN) != 0) {
+    Fail("--listen " + command.Host + ":" + std::to_string(port) + ": " + std::strerror(errno));
   }
   std::thread stopper(StopOnSignal, &server, signals);
   WriteOut("transit-server: listening on http://" + command.Host + ":" + std::to_string(port) +
