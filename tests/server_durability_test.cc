@@ -248,9 +248,33 @@ std::string IntegrityCheck(const std::string& db) {
   return verdict;
 }
 
+// A number of /api/result's answer, as "revision": 12 (-1 when missing).
+long ResultNumber(const std::string& body, const std::string& name) {
+  std::smatch match;
+  if (!std::regex_search(body, match, std::regex("\"" + name + "\": ?(\\d+)"))) return -1;
+  return std::stol(match[1]);
+}
+
+// Waits (bounded) until the live result, which the entries' list is of,
+// includes every change committed.
+void WaitForResult(int port) {
+  const auto deadline = std::chrono::steady_clock::now() + ServerWait;
+  for (;;) {
+    const HttpAnswer answer = Get(port, "/api/result");
+    const long revision = ResultNumber(answer.Body, "revision");
+    if (revision >= 0 && revision == ResultNumber(answer.Body, "database_revision")) return;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the result never caught up: " << answer.Body;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 // After a restart: every answered entry is listed under its id, active and
 // whole in the export; everything listed was posted, once.
 void CheckNothingLost(int port, const std::string& token, const std::vector<Posted>& posted) {
+  WaitForResult(port);
   long revision = -1;
   const std::vector<Listed> listed = ListedEntries(port, revision);
   std::map<std::string, const Posted*> byName;
