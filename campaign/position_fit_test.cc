@@ -162,12 +162,10 @@ TEST(PositionFitTest, RowsKeptOutAndWhy) {
   // Alone in the hour from 04:00: it joins the window before, whose error
   // it shares, the almanac's place otherwise.
   Observation late = Row(102, 12, Places[0], 4 * 3600 + 60);
-  const SitePlace latePlace =
-      ComputeSitePlaceAt(Planet::Venus, UtMjdOf(TransitDate, late.SecondsOfDay),
-                         {.LatitudeDeg = Places[0].Latitude,
-                          .LongitudeDeg = Places[0].Longitude,
-                          .DistanceRe = 1.0},
-                         Scale);
+  const SitePlace latePlace = ComputeSitePlaceAt(
+      Planet::Venus, UtMjdOf(TransitDate, late.SecondsOfDay),
+      {.LatitudeDeg = Places[0].Latitude, .LongitudeDeg = Places[0].Longitude, .DistanceRe = 1.0},
+      Scale);
   late.X = latePlace.X + HourErrorX[1];
   late.Y = latePlace.Y + HourErrorY[1];
   table.Rows.push_back(late);

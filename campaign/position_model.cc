@@ -50,7 +50,7 @@ std::string HoursText(int first, int last) {
 struct HourWindow {
   std::int64_t FirstHour = 0, LastHour = 0;  // hours since 0 h UT of MJD 0
   CivilDate Date{};                          // of the first hour
-  int FirstSeconds = 0, LastSeconds = 0;  // the first and the last hour's start, of their days
+  int FirstSeconds = 0, LastSeconds = 0;     // the first and the last hour's start, of their days
   std::size_t Observations = 0;
 };
 
