@@ -239,6 +239,26 @@ bool InsertEntry(CampaignStore& store, const EntryFields& fields, std::int64_t s
   return WriteVersion(store, id, fields, slot, EntryState::Active, error);
 }
 
+bool InsertSite(CampaignStore& store, const StoredSite& site, const std::string& keyHash,
+                std::int64_t& id, std::string& error) {
+  Statement insert;
+  if (!Prepare(store,
+               "INSERT INTO sites (observer, latitude, longitude, height, key_hash)"
+               " VALUES (?1, ?2, ?3, ?4, ?5)",
+               insert, error)) {
+    return false;
+  }
+  if (!BindText(insert, 1, site.Observer) || !BindText(insert, 2, site.Latitude) ||
+      !BindText(insert, 3, site.Longitude) || !BindText(insert, 4, site.Height) ||
+      !BindBlob(insert, 5, keyHash)) {
+    error = Failure(store, "bind");
+    return false;
+  }
+  if (!RunDone(store, insert, "write the site", error)) return false;
+  id = sqlite3_last_insert_rowid(store.Db);
+  return true;
+}
+
 bool FindSite(CampaignStore& store, std::string_view where, std::string_view key, bool blob,
               std::optional<StoredSite>& site, std::string& error) {
   site.reset();
@@ -429,22 +449,18 @@ bool EntryHistory(CampaignStore& store, std::int64_t id, std::vector<StoredEntry
 
 bool AddSite(CampaignStore& store, const StoredSite& site, const std::string& keyHash,
              std::int64_t& id, std::string& error) {
-  Statement insert;
-  if (!Prepare(store,
-               "INSERT INTO sites (observer, latitude, longitude, height, key_hash)"
-               " VALUES (?1, ?2, ?3, ?4, ?5)",
-               insert, error)) {
-    return false;
+  return InsertSite(store, site, keyHash, id, error);
+}
+
+bool AddEntryOfNewSite(CampaignStore& store, const StoredSite& site, const std::string& siteKeyHash,
+                       const EntryFields& fields, std::int64_t slot, const std::string& keyHash,
+                       std::int64_t& siteId, std::int64_t& id, std::string& error) {
+  if (!Execute(store, "BEGIN IMMEDIATE", error)) return false;
+  if (!InsertSite(store, site, siteKeyHash, siteId, error) ||
+      !InsertEntry(store, fields, slot, keyHash, siteId, id, error)) {
+    return Rollback(store);
   }
-  if (!BindText(insert, 1, site.Observer) || !BindText(insert, 2, site.Latitude) ||
-      !BindText(insert, 3, site.Longitude) || !BindText(insert, 4, site.Height) ||
-      !BindBlob(insert, 5, keyHash)) {
-    error = Failure(store, "bind");
-    return false;
-  }
-  if (!RunDone(store, insert, "write the site", error)) return false;
-  id = sqlite3_last_insert_rowid(store.Db);
-  return true;
+  return Execute(store, "COMMIT", error) || Rollback(store);
 }
 
 bool FindSiteByName(CampaignStore& store, const std::string& observer,

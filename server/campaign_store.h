@@ -114,6 +114,12 @@ bool EntryHistory(CampaignStore& store, std::int64_t id, std::vector<StoredEntry
 bool AddSite(CampaignStore& store, const StoredSite& site, const std::string& keyHash,
              std::int64_t& id, std::string& error);
 
+// AddEntryOfNewSite: a new site and its first entry, in one transaction.
+// Returned: true, siteId and id; else false and error (neither is added).
+bool AddEntryOfNewSite(CampaignStore& store, const StoredSite& site, const std::string& siteKeyHash,
+                       const EntryFields& fields, std::int64_t slot, const std::string& keyHash,
+                       std::int64_t& siteId, std::int64_t& id, std::string& error);
+
 // FindSiteByName, FindSiteByKey: the site of that name, or of the key whose
 // hash is keyHash; nothing when there is none; false only on a failed read.
 bool FindSiteByName(CampaignStore& store, const std::string& observer,

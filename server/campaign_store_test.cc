@@ -100,6 +100,30 @@ TEST(CampaignStore, StoresTextAsTextNeverAsSql) {
   CloseStore(store);
 }
 
+TEST(CampaignStore, AddsANewSiteWithItsFirstEntryOrNeither) {
+  ScratchDatabase scratch;
+  CampaignStore store;
+  std::string error;
+  ASSERT_TRUE(OpenStore(scratch.Path, true, store, error)) << error;
+  ASSERT_TRUE(CreateCampaign(store, Campaign, error));
+  const StoredSite site{0, "Anna", "52", "4", ""};
+  std::int64_t siteId = 0, id = 0;
+  ASSERT_TRUE(AddEntryOfNewSite(store, site, std::string(32, 'k'), Timing("Anna", "05:40:01"), 1,
+                                std::string(32, 'e'), siteId, id, error))
+      << error;
+  // The name again: the site is refused, and the entry with it.
+  EXPECT_FALSE(AddEntryOfNewSite(store, site, std::string(32, 'l'), Timing("Anna", "05:40:02"), 2,
+                                 std::string(32, 'f'), siteId, id, error));
+  CampaignSnapshot snapshot;
+  ASSERT_TRUE(ReadSnapshot(store, snapshot, error)) << error;
+  EXPECT_EQ(snapshot.Entries.size(), 1u);
+  EXPECT_EQ(snapshot.Revision, 1);
+  std::vector<StoredEntry> entries;
+  ASSERT_TRUE(SiteEntries(store, 1, entries, error));
+  EXPECT_EQ(entries.size(), 1u);
+  CloseStore(store);
+}
+
 TEST(CampaignStore, RefusesAnotherSchemaAndAFileWithoutACampaign) {
   ScratchDatabase scratch;
   CampaignStore store;

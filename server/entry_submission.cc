@@ -69,33 +69,24 @@ ChangeResult SlotTaken(const CampaignDesk& desk, const StoredEntry& other) {
   return result;
 }
 
-// The site of the entry's observer: the one given, or found by the name,
-// or a new one registered now.
-ChangeResult FindOrAddSite(CampaignDesk& desk, const EntryFields& fields, std::int64_t siteId) {
+// The site of the entry's observer: the one given, or found by the name;
+// Created with id 0 when the name is new (the site is added with the entry).
+ChangeResult FindSiteOf(CampaignDesk& desk, const EntryFields& fields, std::int64_t siteId) {
   std::optional<StoredSite> site;
   std::string error;
   if (!FindSiteByName(desk.Store, fields.Observer, site, error)) return Failure(error);
-  if (site) {
-    if (siteId != 0 && site->Id != siteId) {
-      return Problem(ChangeOutcome::Conflict, TakenNameProblem(fields.Observer).What, "observer");
-    }
-    if (!SameSite(*site, fields)) {
-      return Problem(ChangeOutcome::Conflict,
-                     "the name '" + ShownUtf8Excerpt(fields.Observer) +
-                         "' is registered at another site: give that site's latitude, longitude "
-                         "and height, or add your town to the name",
-                     "observer");
-    }
-    return Result(ChangeOutcome::Same, site->Id);
+  if (!site) return Result(ChangeOutcome::Created, 0);
+  if (siteId != 0 && site->Id != siteId) {
+    return Problem(ChangeOutcome::Conflict, TakenNameProblem(fields.Observer).What, "observer");
   }
-  const StoredSite fresh{.Id = 0,
-                         .Observer = fields.Observer,
-                         .Latitude = fields.Latitude,
-                         .Longitude = fields.Longitude,
-                         .Height = fields.Height};
-  std::int64_t id = 0;
-  if (!AddSite(desk.Store, fresh, SecretHash(NewSecret()), id, error)) return Failure(error);
-  return Result(ChangeOutcome::Created, id);
+  if (!SameSite(*site, fields)) {
+    return Problem(ChangeOutcome::Conflict,
+                   "the name '" + ShownUtf8Excerpt(fields.Observer) +
+                       "' is registered at another site: give that site's latitude, longitude "
+                       "and height, or add your town to the name",
+                   "observer");
+  }
+  return Result(ChangeOutcome::Same, site->Id);
 }
 
 // The entry of an id and whether key (or the site) may change it.
@@ -132,7 +123,7 @@ ChangeResult SubmitEntry(CampaignDesk& desk, EntryFields fields, std::int64_t si
     return Problem(ChangeOutcome::Invalid, problem.What, problem.Field);
   }
   std::lock_guard<std::mutex> lock(desk.Lock);
-  const ChangeResult site = FindOrAddSite(desk, fields, siteId);
+  const ChangeResult site = FindSiteOf(desk, fields, siteId);
   if (site.Outcome != ChangeOutcome::Same && site.Outcome != ChangeOutcome::Created) return site;
   std::optional<StoredEntry> active;
   std::string error;
@@ -143,9 +134,19 @@ ChangeResult SubmitEntry(CampaignDesk& desk, EntryFields fields, std::int64_t si
   }
   ChangeResult result = Result(ChangeOutcome::Created);
   result.Key = NewSecret();
-  if (!AddEntry(desk.Store, fields, slot, SecretHash(result.Key), site.Id, result.Id, error)) {
-    return Failure(error);
-  }
+  std::int64_t newSite = 0;
+  const bool added =
+      site.Id != 0
+          ? AddEntry(desk.Store, fields, slot, SecretHash(result.Key), site.Id, result.Id, error)
+          : AddEntryOfNewSite(desk.Store,
+                              {.Id = 0,
+                               .Observer = fields.Observer,
+                               .Latitude = fields.Latitude,
+                               .Longitude = fields.Longitude,
+                               .Height = fields.Height},
+                              SecretHash(NewSecret()), fields, slot, SecretHash(result.Key),
+                              newSite, result.Id, error);
+  if (!added) return Failure(error);
   result.Committed = true;
   ++desk.Revision;
   return result;

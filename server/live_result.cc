@@ -1,7 +1,10 @@
 #include "server/live_result.h"
 
+#include <chrono>
 #include <cmath>
 #include <utility>
+
+#include <unistd.h>
 
 #include "almanac/planet.h"
 #include "campaign/campaign_setup.h"
@@ -25,6 +28,7 @@
 namespace {
 
 constexpr std::string_view AstronomicalUnitStart = "Astronomical unit:";
+constexpr std::chrono::seconds RetryPause{1};
 
 std::optional<long double> Finite(long double value) {
   return std::isfinite(value) ? std::optional<long double>(value) : std::nullopt;
@@ -152,6 +156,13 @@ std::shared_ptr<const LiveResult> Reduced(const LiveReducer& reducer,
   return result;
 }
 
+// Writes "transit-server: the live result: ERROR" on standard error.
+void ComplainOfRead(const std::string& error) {
+  OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
+  Write(err, "transit-server: the live result: " + error + "\n");
+  FlushOutput(err);
+}
+
 void RunReducer(LiveReducer* reducer) {
   while (true) {
     {
@@ -164,12 +175,17 @@ void RunReducer(LiveReducer* reducer) {
     std::string error;
     const bool read = ReadSnapshot(reducer->Reader, snapshot, error);
     std::shared_ptr<const LiveResult> result = read ? Reduced(*reducer, snapshot) : nullptr;
+    if (!result) {
+      // The result stays as it was; the read is tried again after a pause.
+      ComplainOfRead(error);
+      std::this_thread::sleep_for(RetryPause);
+    }
     std::lock_guard<std::mutex> lock(reducer->Lock);
     if (result) {
       reducer->Current = std::move(result);
     } else {
       reducer->Error = error;
-      reducer->Changed = true;  // tried again at the next change
+      reducer->Changed = true;
     }
   }
 }
