@@ -311,6 +311,7 @@ int main(int argc, char** argv) {
   PrintLatency("/result", measures.ResultPage);
   PrintLatency("/api/result", measures.ApiResult);
   std::printf("  the result caught up       %.2f s after the last submission\n", catchUp);
+  std::printf("  /result then              %zu bytes\n", GetOrFail(client, "/result").size());
   std::printf("  %s (%.0f entries reduced)\n", JsonString(result, "line").c_str(),
               JsonNumber(result, "entries"));
   return measures.Answered.size() == found ? 0 : 1;
