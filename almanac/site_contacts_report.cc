@@ -11,7 +11,6 @@
 namespace {
 
 constexpr long long TenthsPerDay = 864000;
-constexpr int AngleDecimals = 1;
 constexpr std::size_t Indent = 5;
 constexpr std::size_t EventWidth = 22;
 constexpr std::size_t TimeWidth = 22;  // a date, a blank, hh:mm:ss.s and a blank
@@ -21,7 +20,6 @@ constexpr std::size_t AngleWidth = 7;
 constexpr std::array<const char*, SiteEventCount> EventLabels = {
     "I, exterior ingress", "II, interior ingress", "greatest transit", "III, interior egress",
     "IV, exterior egress"};
-constexpr std::array<const char*, SiteEventCount> EventNames = {"I", "II", "greatest", "III", "IV"};
 
 std::string Padded(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
@@ -125,7 +123,7 @@ std::string SiteCsvRows(std::string_view observer, const SiteContacts& contacts,
     CivilDate date;
     std::string clock;
     DateAndClock(e.UtMjd, date, clock);
-    rows += name + "," + EventNames[kind] + "," + DateText(date) + "," + clock + "," +
+    rows += name + "," + SiteEventNames[kind] + "," + DateText(date) + "," + clock + "," +
             FixedText(e.SunAltitudeDeg, AngleDecimals, finite) + "," +
             AngleText(e.PositionAngleDeg, finite) + "," + AngleText(e.ZenithAngleDeg, finite) +
             "," + YesNo(e.Visible) + "\n";

@@ -3,6 +3,7 @@
 #ifndef ALMANAC_SITE_CONTACTS_REPORT_H_
 #define ALMANAC_SITE_CONTACTS_REPORT_H_
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,13 @@
 // The header of the CSV of --sites, line end included.
 constexpr std::string_view SitesCsvHeader =
     "observer,event,date,time,sun_altitude_deg,position_angle_deg,zenith_angle_deg,visible\n";
+
+// The CSV's name of each event, in the order of SiteEventKind.
+constexpr std::array<const char*, SiteEventCount> SiteEventNames = {"I", "II", "greatest", "III",
+                                                                    "IV"};
+
+// The decimals of an angle or an altitude, in degrees.
+constexpr int AngleDecimals = 1;
 
 // ContactClockText: an instant as UT hh:mm:ss.s, rounded to 0.1 s, after
 // its date and a blank when it falls on another day than day.

@@ -122,15 +122,6 @@ PositionFit FitAndWarn(const CommandLine& options, const ObservationTable& table
   return fit;
 }
 
-// Whether each row's x and y were both used by the fit.
-std::vector<bool> RowsFitted(const PositionFit& fit) {
-  std::vector<bool> fitted;
-  for (const RowOutcome& row : fit.Rows) {
-    fitted.push_back(row.X == FitVerdict::Used && row.Y == FitVerdict::Used);
-  }
-  return fitted;
-}
-
 [[noreturn]] void FailWriting(OutputFiles& files, const std::string& message) {
   DiscardOutputFiles(files);
   Fail(message);

@@ -198,24 +198,57 @@ bool ReadName(const CsvRecord& record, const std::string& name, ObservationTable
   return true;
 }
 
+constexpr std::string_view NotANumber = "is not a number";
+
+// One field of a row but the observer's name: its value into row; what is
+// wrong with it, or "".  For the date, the almanac's reason alone.
+std::string ReadField(Column column, std::string_view text, bool decimalComma, Observation& row) {
+  switch (column) {
+    case DateColumn: {
+      std::string why;
+      return ReadTransitDate(text, row.Date, why) ? "" : why;
+    }
+    case TimeColumn: {
+      const std::optional<int> seconds = ReadTimeOfDay(text);
+      if (!seconds) return "is not a time of day hh:mm:ss";
+      row.SecondsOfDay = *seconds;
+      row.Hours = ParseClockTime(text).Hours;
+      return "";
+    }
+    case ObserverColumn:
+    case ColumnCount:
+      return "is not a column of a table of observations";
+    default:
+      break;
+  }
+  const auto number = std::find_if(NumberFields.begin(), NumberFields.end(),
+                                   [column](const NumberField& n) { return n.Place == column; });
+  if (MayBeEmpty(column) && text.empty()) return "";  // the default
+  const std::optional<long double> value = ReadFieldNumber(text, decimalComma);
+  if (column == UncertaintyColumn && value && !(*value > 0.0L)) {
+    return "is not an uncertainty above 0";
+  }
+  if (!value) return std::string(NotANumber);
+  row.*number->Value = *value;
+  return "";
+}
+
 bool ReadInstant(const CsvRecord& record, const ColumnPlaces& places, Observation& row,
                  std::string& error) {
   if (places[DateColumn] >= 0) {
     const std::string& date = record.Fields[places[DateColumn]];
-    std::string why;
-    if (!ReadTransitDate(date, row.Date, why)) {
+    const std::string why = ReadField(DateColumn, date, false, row);
+    if (!why.empty()) {
       error = RecordError(record, "column 'date': \"" + ShownUtf8Excerpt(date) + "\": " + why);
       return false;
     }
   }
   const std::string& time = record.Fields[places[TimeColumn]];
-  const std::optional<int> seconds = ReadTimeOfDay(time);
-  if (!seconds) {
-    error = FieldError(record, TimeColumn, time, "is not a time of day hh:mm:ss");
+  const std::string what = ReadField(TimeColumn, time, false, row);
+  if (!what.empty()) {
+    error = FieldError(record, TimeColumn, time, what);
     return false;
   }
-  row.SecondsOfDay = *seconds;
-  row.Hours = ParseClockTime(time).Hours;
   return true;
 }
 
@@ -224,21 +257,14 @@ bool ReadNumbers(const CsvRecord& record, const ColumnPlaces& places, char separ
   for (const NumberField& number : NumberFields) {
     if (places[number.Place] < 0) continue;
     const std::string& text = record.Fields[places[number.Place]];
-    if (MayBeEmpty(number.Place) && text.empty()) continue;  // the default
-    const std::optional<long double> value = ReadFieldNumber(text, separator == CommaSeparator);
-    if (number.Place == UncertaintyColumn && value && !(*value > 0.0L)) {
-      error = FieldError(record, number.Place, text, "is not an uncertainty above 0");
-      return false;
+    const std::string what = ReadField(number.Place, text, separator == CommaSeparator, row);
+    if (what.empty()) continue;
+    error = FieldError(record, number.Place, text, what);
+    if (what == NotANumber && separator == PointSeparator && text.find(',') != std::string::npos &&
+        ReadFieldNumber(text, true)) {
+      error += ": " + DecimalCommaAdvice(text);
     }
-    if (!value) {
-      error = FieldError(record, number.Place, text, "is not a number");
-      if (separator == PointSeparator && text.find(',') != std::string::npos &&
-          ReadFieldNumber(text, true)) {
-        error += ": " + DecimalCommaAdvice(text);
-      }
-      return false;
-    }
-    row.*number.Value = *value;
+    return false;
   }
   return true;
 }
@@ -286,6 +312,14 @@ void GroupByInstant(ObservationTable& table) {
 }
 
 }  // namespace
+
+std::string ReadObservationField(std::string_view column, std::string_view text, bool decimalComma,
+                                 Observation& row) {
+  for (int c = 0; c < ColumnCount; ++c) {
+    if (column == ColumnNames[c]) return ReadField(static_cast<Column>(c), text, decimalComma, row);
+  }
+  return "is not a column of a table of observations";
+}
 
 std::size_t PairCount(const ObservationTable& table) {
   std::size_t pairs = 0;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "almanac/calendar.h"
@@ -72,6 +73,18 @@ bool BuildObservationTable(const CsvTable& csv, ObservationTable& table, std::st
 // Returned: error, empty when it does, else "no two observations share a
 //           time: there is no pair".
 bool NeedPair(const ObservationTable& table, std::string& error);
+
+// ReadObservationField: one field of an observation but its observer's name
+// (whose check is NameProblem), read as BuildObservationTable reads it.
+// Given:    column, the column's name in lower case ("latitude", ...,
+//           "uncertainty"); text, blanks around it trimmed; decimalComma,
+//           whether a ',' stands for the decimal point.
+// Returned: "" and the value in row (a date or time of day as such, a
+//           number into its member); else what is wrong: after the text
+//           "is not a number" and the like, for the date the almanac's
+//           reason ("no such day in the calendar").
+std::string ReadObservationField(std::string_view column, std::string_view text, bool decimalComma,
+                                 Observation& row);
 
 // PairCount: the number of pairs, every two rows of one time.
 std::size_t PairCount(const ObservationTable& table);

@@ -178,3 +178,24 @@ TEST(ObservationTableTest, RejectsWhatIsWrong) {
 }
 
 }  // namespace
+
+TEST(ObservationTable, ReadsOneFieldAloneAsTheTableReadsIt) {
+  struct Case {
+    std::string Column, Text, What;
+  };
+  const std::vector<Case> cases = {
+      {"date", "2012-02-30", "no such day in the calendar"},
+      {"time", "1:30:00", "is not a time of day hh:mm:ss"},
+      {"x", "a", "is not a number"},
+      {"distance", "", ""},  // the default
+      {"uncertainty", "0", "is not an uncertainty above 0"},
+      {"observer", "A", "is not a column of a table of observations"},  // NameProblem's
+  };
+  for (const Case& c : cases) {
+    Observation row;
+    EXPECT_EQ(ReadObservationField(c.Column, c.Text, false, row), c.What) << c.Column;
+  }
+  Observation row;
+  EXPECT_EQ(ReadObservationField("y", "-0,25", true, row), "");
+  EXPECT_EQ(row.Y, -0.25L);
+}

@@ -7,6 +7,7 @@
 namespace {
 
 void WriteOut(OutputStream& out) {
+  if (out.Fd == MemoryOutput) return;
   std::size_t done = 0;
   while (out.Error == 0 && done < out.Buffer.size()) {
     const ssize_t n = write(out.Fd, out.Buffer.data() + done, out.Buffer.size() - done);

@@ -7,7 +7,9 @@
 
 // What is written goes to a buffer and out to the descriptor when the buffer
 // fills.  The first failed write is kept in Error and later writes are
-// dropped, so a caller checks once, after its last write.
+// dropped, so a caller checks once, after its last write.  A stream of
+// MemoryOutput keeps the whole text in Buffer, for a report made in memory.
+constexpr int MemoryOutput = -2;
 struct OutputStream {
   int Fd = -1;
   std::string Buffer;
@@ -20,8 +22,8 @@ constexpr std::size_t OutputBufferSize = 1 << 16;
 void Write(OutputStream& out, std::string_view text);
 void Write(OutputStream& out, char c);
 
-// FlushOutput: writes out the buffer.  Returned: true when every write so
-// far has succeeded.
+// FlushOutput: writes out the buffer (a MemoryOutput stream keeps it).
+// Returned: true when every write so far has succeeded.
 bool FlushOutput(OutputStream& out);
 
 #endif  // CAMPAIGN_OUTPUT_STREAM_H_

@@ -160,3 +160,11 @@ std::string RowStatus(const PositionModel& model, const PositionFit& fit, std::s
   if (r.X == FitVerdict::Rejected || r.Y == FitVerdict::Rejected) return Rejection(r);
   return "used";
 }
+
+std::vector<bool> RowsFitted(const PositionFit& fit) {
+  std::vector<bool> fitted;
+  for (const RowOutcome& row : fit.Rows) {
+    fitted.push_back(row.X == FitVerdict::Used && row.Y == FitVerdict::Used);
+  }
+  return fitted;
+}

@@ -72,4 +72,7 @@ PositionFit FitPositions(const ObservationTable& table, const PositionModel& mod
 // horizon", ...
 std::string RowStatus(const PositionModel& model, const PositionFit& fit, std::size_t row);
 
+// RowsFitted: per row, whether its x and y were both used by the fit.
+std::vector<bool> RowsFitted(const PositionFit& fit);
+
 #endif  // CAMPAIGN_POSITION_FIT_H_

@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include "almanac/request_resolution.h"
 #include "campaign/classical_timings.h"
 #include "campaign/output_stream.h"
 #include "campaign/table_fields.h"
@@ -14,9 +13,9 @@
 #include "campaign/timing_report.h"
 #include "campaign/timing_svg.h"
 #include "campaign/timing_table.h"
+#include "campaign/transit_date.h"
 #include "toolkit/input_file.h"
 #include "toolkit/out_of_memory.h"
-#include "toolkit/shown_text.h"
 #include "toolkit/table_columns.h"
 
 namespace {
@@ -40,20 +39,7 @@ bool ReadTimings(const CommandLine& options, const CsvTable& csv, TimingTable& t
     error = LocatedMessage(name, why);
     return false;
   }
-  if (!ReadTransitDate(options.Date, date, why)) {
-    error = "--date " + ShownUtf8Excerpt(options.Date) + ": " + why;
-    return false;
-  }
-  if (!ResolveRequest(options.Body, date, std::nullopt, resolved)) {
-    error = DateText(date) + ": " + std::string(NoPlanetInTransit);
-    return false;
-  }
-  if (!resolved.InTransit) {
-    error = DateText(date) + ": " + std::string(PlanetName(resolved.Body)) +
-            " is not in transit on that date";
-    return false;
-  }
-  return true;
+  return ReadTransitOfDate(options.Date, options.Body, date, resolved, error);
 }
 
 bool Fail(OutputFiles& files, const std::string& message, std::string& error) {

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr long double CanvasWidth = 1200.0L;
-constexpr long double CanvasHeight = 680.0L;
 struct Box {
   long double Left, Top, Right, Bottom;
 };
@@ -248,7 +246,8 @@ void Graticule(std::string& svg) {
 
 enum class SiteMark { Unseen, Used, Rejected };
 
-void MapPanel(std::string& svg, const TimingTable& table, const TimingFit& fit) {
+void MapPanel(std::string& svg, const TimingTable& table, const TimingFit& fit,
+              long double titleY) {
   std::map<std::tuple<long double, long double>, SiteMark> sites;
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     const Timing& t = table.Rows[i];
@@ -259,7 +258,7 @@ void MapPanel(std::string& svg, const TimingTable& table, const TimingFit& fit) 
     SiteMark& kept = sites.try_emplace({t.LatitudeDeg, t.LongitudeDeg}, mark).first->second;
     kept = std::max(kept, mark);
   }
-  Text(svg, MapBox.Left, PanelTitleY, "The observers' sites", "font-weight=\"bold\"");
+  Text(svg, MapBox.Left, titleY, "The observers' sites", "font-weight=\"bold\"");
   Graticule(svg);
   std::array<std::size_t, 3> counts{};
   for (const auto& [place, mark] : sites) {
@@ -286,21 +285,25 @@ void MapPanel(std::string& svg, const TimingTable& table, const TimingFit& fit) 
 
 }  // namespace
 
-void WriteTimingSvg(OutputStream& out, const TimingTable& table, const TimingFit& fit) {
+void WriteTimingSvg(OutputStream& out, const TimingTable& table, const TimingFit& fit,
+                    const SvgArea& area) {
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-      SvgNumber(CanvasWidth) + "\" height=\"" + SvgNumber(CanvasHeight) + "\" viewBox=\"0 0 " +
-      SvgNumber(CanvasWidth) + " " + SvgNumber(CanvasHeight) +
-      "\" font-family=\"sans-serif\" font-size=\"13\">\n"
-      "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+      SvgNumber(area.Width) + "\" height=\"" + SvgNumber(area.Height) + "\" viewBox=\"" +
+      SvgNumber(area.Left) + " " + SvgNumber(area.Top) + " " + SvgNumber(area.Width) + " " +
+      SvgNumber(area.Height) + "\" font-family=\"sans-serif\" font-size=\"13\">\n<rect x=\"" +
+      SvgNumber(area.Left) + "\" y=\"" + SvgNumber(area.Top) +
+      "\" width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   Text(svg, 20, 28,
        "transit-campaign: " + std::to_string(fit.Fit.Used) + " contact timings used of " +
            std::to_string(table.Rows.size()) + ", from " + std::to_string(table.Observers.size()) +
            " observers",
        "font-size=\"16\"");
   ResidualPanel(svg, fit);
-  MapPanel(svg, table, fit);
+  // Alone, the map has its title as near its frame as the timings' panel.
+  const bool mapAlone = area.Left == TimingMapArea.Left && area.Top == TimingMapArea.Top;
+  MapPanel(svg, table, fit, mapAlone ? MapBox.Top - (PlotBox.Top - PanelTitleY) : PanelTitleY);
   svg += "</svg>\n";
   Write(out, svg);
 }

@@ -49,20 +49,17 @@ struct Gathering {
 
 std::string_view ColumnText(Column column) { return Columns[column].Name; }
 
-// A number of the record, or nothing (error set) when it is not one or lies
-// outside low to high.
-std::optional<long double> ReadNumber(const CsvRecord& record, const ColumnPlaces& places,
-                                      Column column, char separator, long double low,
-                                      long double high, std::string_view range,
-                                      std::string& error) {
-  const std::string& text = record.Fields[places[column]];
-  const std::optional<long double> value = ReadFieldNumber(text, separator == ';');
+// A number, or nothing (what set) when it is not one or lies outside low
+// to high.
+std::optional<long double> ReadNumber(std::string_view text, bool decimalComma, long double low,
+                                      long double high, std::string_view range, std::string& what) {
+  const std::optional<long double> value = ReadFieldNumber(text, decimalComma);
   if (!value) {
-    error = FieldError(record, ColumnText(column), text, "is not a number");
+    what = "is not a number";
     return std::nullopt;
   }
   if (!(*value >= low && *value <= high)) {
-    error = FieldError(record, ColumnText(column), text, range);
+    what = range;
     return std::nullopt;
   }
   return value;
@@ -76,68 +73,79 @@ std::optional<std::size_t> ReadContact(std::string_view text) {
   return std::nullopt;
 }
 
-bool ReadSite(const CsvRecord& record, const ColumnPlaces& places, char separator, Timing& row,
-              std::string& error) {
-  const std::optional<long double> latitude =
-      ReadNumber(record, places, LatitudeColumn, separator, -MaxLatitudeDeg, MaxLatitudeDeg,
-                 "is not a latitude from -90 to 90 degrees", error);
-  if (!latitude) return false;
-  const std::optional<long double> longitude =
-      ReadNumber(record, places, LongitudeColumn, separator, -MaxLongitudeDeg, MaxLongitudeDeg,
-                 "is not a longitude from -360 to 360 degrees", error);
-  if (!longitude) return false;
-  row.LatitudeDeg = *latitude;
-  row.LongitudeDeg = *longitude;
-  if (places[HeightColumn] < 0 || record.Fields[places[HeightColumn]].empty()) return true;
-  const std::optional<long double> height =
-      ReadNumber(record, places, HeightColumn, separator, LowestHeightMetres, HighestHeightMetres,
-                 "is not a height from -500 to 20000 metres", error);
-  if (!height) return false;
-  row.HeightMetres = *height;
-  return true;
+// Reads a number into row.*value; what is wrong, or "".
+std::string ReadNumberInto(std::string_view text, bool decimalComma, long double low,
+                           long double high, std::string_view range, long double& value) {
+  std::string what;
+  const std::optional<long double> number = ReadNumber(text, decimalComma, low, high, range, what);
+  if (number) value = *number;
+  return what;
 }
 
-bool ReadWhen(const CsvRecord& record, const ColumnPlaces& places, char separator, Timing& row,
-              std::string& error) {
-  const std::string& contact = record.Fields[places[ContactColumn]];
-  const std::optional<std::size_t> kind = ReadContact(contact);
-  if (!kind) {
-    error = FieldError(record, ColumnText(ContactColumn), contact,
-                       "is not a contact I, II, III, IV or 1 to 4");
-    return false;
+// One field of a row but the observer's name: its value into row; what is
+// wrong with it, or "".  An empty height, date or uncertainty is one not
+// given.
+std::string ReadField(Column column, std::string_view text, bool decimalComma, Timing& row) {
+  switch (column) {
+    case LatitudeColumn:
+      return ReadNumberInto(text, decimalComma, -MaxLatitudeDeg, MaxLatitudeDeg,
+                            "is not a latitude from -90 to 90 degrees", row.LatitudeDeg);
+    case LongitudeColumn:
+      return ReadNumberInto(text, decimalComma, -MaxLongitudeDeg, MaxLongitudeDeg,
+                            "is not a longitude from -360 to 360 degrees", row.LongitudeDeg);
+    case HeightColumn:
+      if (text.empty()) return "";
+      return ReadNumberInto(text, decimalComma, LowestHeightMetres, HighestHeightMetres,
+                            "is not a height from -500 to 20000 metres", row.HeightMetres);
+    case ContactColumn: {
+      const std::optional<std::size_t> kind = ReadContact(text);
+      if (!kind) return "is not a contact I, II, III, IV or 1 to 4";
+      row.Contact = *kind;
+      return "";
+    }
+    case TimeColumn: {
+      const std::optional<ContactClock> clock = ReadContactClock(text, decimalComma);
+      if (!clock) return "is not a time of day hh:mm:ss, with up to 6 decimals of a second";
+      row.Time = std::string(text);
+      row.Seconds = clock->Seconds;
+      row.Decimals = clock->Decimals;
+      return "";
+    }
+    case DateColumn:
+      if (text.empty()) return "";
+      if (!ParseDate(text, row.Date)) return "is not a date YYYY-MM-DD";
+      row.Dated = true;
+      return "";
+    case UncertaintyColumn: {
+      if (text.empty()) return "";
+      const std::string what =
+          ReadNumberInto(text, decimalComma, 0.0L, HUGE_VALL, "is not a number of seconds above 0",
+                         row.Uncertainty);
+      return what.empty() && row.Uncertainty == 0.0L ? "is not a number of seconds above 0" : what;
+    }
+    case ObserverColumn:
+    case ColumnCount:
+      break;
   }
-  row.Contact = *kind;
-  row.Time = record.Fields[places[TimeColumn]];
-  const std::optional<ContactClock> clock = ReadContactClock(row.Time, separator == ';');
-  if (!clock) {
-    error = FieldError(record, ColumnText(TimeColumn), row.Time,
-                       "is not a time of day hh:mm:ss, with up to 6 decimals of a second");
-    return false;
-  }
-  row.Seconds = clock->Seconds;
-  row.Decimals = clock->Decimals;
-  if (places[DateColumn] >= 0 && !record.Fields[places[DateColumn]].empty()) {
-    const std::string& date = record.Fields[places[DateColumn]];
-    if (!ParseDate(date, row.Date)) {
-      error = FieldError(record, ColumnText(DateColumn), date, "is not a date YYYY-MM-DD");
+  return "is not a column of a table of timings";
+}
+
+// The fields after the name, in the order they are checked.
+constexpr std::array<Column, 7> CheckedColumns = {LatitudeColumn,   LongitudeColumn, HeightColumn,
+                                                  ContactColumn,    TimeColumn,      DateColumn,
+                                                  UncertaintyColumn};
+
+bool ReadFields(const CsvRecord& record, const ColumnPlaces& places, char separator, Timing& row,
+                std::string& error) {
+  for (const Column column : CheckedColumns) {
+    if (places[column] < 0) continue;
+    const std::string& text = record.Fields[places[column]];
+    const std::string what = ReadField(column, text, separator == ';', row);
+    if (!what.empty()) {
+      error = FieldError(record, ColumnText(column), text, what);
       return false;
     }
-    row.Dated = true;
   }
-  if (places[UncertaintyColumn] < 0 || record.Fields[places[UncertaintyColumn]].empty()) {
-    return true;
-  }
-  const std::optional<long double> uncertainty =
-      ReadNumber(record, places, UncertaintyColumn, separator, 0.0L, HUGE_VALL,
-                 "is not a number of seconds above 0", error);
-  if (!uncertainty) return false;
-  if (*uncertainty == 0.0L) {
-    error =
-        FieldError(record, ColumnText(UncertaintyColumn), record.Fields[places[UncertaintyColumn]],
-                   "is not a number of seconds above 0");
-    return false;
-  }
-  row.Uncertainty = *uncertainty;
   return true;
 }
 
@@ -164,8 +172,7 @@ bool ReadRow(const CsvRecord& record, const ColumnPlaces& places, std::size_t fi
   Timing row;
   row.Line = record.Line;
   if (!ReadName(record, places, table, gathering, row, error) ||
-      !ReadSite(record, places, separator, row, error) ||
-      !ReadWhen(record, places, separator, row, error)) {
+      !ReadFields(record, places, separator, row, error)) {
     return false;
   }
   const auto [first, added] =
@@ -181,6 +188,16 @@ bool ReadRow(const CsvRecord& record, const ColumnPlaces& places, std::size_t fi
 }
 
 }  // namespace
+
+std::string ReadTimingField(std::string_view column, std::string_view text, bool decimalComma,
+                            Timing& row) {
+  for (int c = 0; c < ColumnCount; ++c) {
+    if (c != ObserverColumn && column == Columns[c].Name) {
+      return ReadField(static_cast<Column>(c), text, decimalComma, row);
+    }
+  }
+  return "is not a column of a table of timings";
+}
 
 bool IsTimingTable(const CsvTable& csv) {
   if (csv.Records.empty()) return false;

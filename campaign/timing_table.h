@@ -74,4 +74,15 @@ bool IsTimingTable(const CsvTable& csv);
 //           0.  One observer may time each contact once.
 bool BuildTimingTable(const CsvTable& csv, TimingTable& table, std::string& error);
 
+// ReadTimingField: one field of a timing but its observer's name (whose
+// check is NameProblem), read as BuildTimingTable reads it.
+// Given:    column, the column's name in lower case ("latitude", ...,
+//           "uncertainty"); text, blanks around it trimmed; decimalComma,
+//           whether a ',' stands for the decimal point.
+// Returned: "" and the value in row; else what is wrong, as the table's
+//           message says it after the text ("is not a latitude from -90 to
+//           90 degrees").
+std::string ReadTimingField(std::string_view column, std::string_view text, bool decimalComma,
+                            Timing& row);
+
 #endif  // CAMPAIGN_TIMING_TABLE_H_

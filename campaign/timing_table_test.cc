@@ -138,3 +138,27 @@ TEST(TimingTableTest, RejectsWhatIsWrong) {
 }
 
 }  // namespace
+
+TEST(TimingTable, ReadsOneFieldAloneAsTheTableReadsIt) {
+  struct Case {
+    std::string Column, Text, What;
+  };
+  const std::vector<Case> cases = {
+      {"latitude", "91", "is not a latitude from -90 to 90 degrees"},
+      {"longitude", "4,5", "is not a number"},  // a decimal comma only where ',' separates none
+      {"height", "", ""},                       // not given
+      {"contact", "v", "is not a contact I, II, III, IV or 1 to 4"},
+      {"time", "05:40:01.25", ""},
+      {"date", "2004-02-30", "is not a date YYYY-MM-DD"},
+      {"uncertainty", "0", "is not a number of seconds above 0"},
+      {"notes", "x", "is not a column of a table of timings"},
+  };
+  for (const Case& c : cases) {
+    Timing row;
+    EXPECT_EQ(ReadTimingField(c.Column, c.Text, false, row), c.What) << c.Column;
+  }
+  Timing row;
+  EXPECT_EQ(ReadTimingField("time", "05:40:01,25", true, row), "");
+  EXPECT_EQ(row.Decimals, 2);
+  EXPECT_EQ(row.Time, "05:40:01,25");
+}

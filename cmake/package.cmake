@@ -1,7 +1,8 @@
 # The Debian package: `cpack -G DEB` in a build folder makes
 # transit_VERSION_ARCH.deb from every install() rule of the project, installed
 # under /usr.  The programs are linked statically, so the package depends on
-# no shared library.
+# no shared library, but for transit-server's cpp-httplib, which Debian ships
+# as a shared library only.
 
 set(CPACK_PACKAGE_NAME transit)
 set(CPACK_PACKAGE_VENDOR "The transit developers")
@@ -21,8 +22,10 @@ transit-almanac computes the setup answers from a date with the ERFA
 ephemeris, what each site sees of the planet, and the transits of any years
 from 1000 to 3000. transit-campaign reduces a whole campaign of observers to
 one astronomical unit with its error, and draws it as an SVG picture.
+transit-server serves a campaign over HTTP: observers submit from a browser
+and the astronomical unit builds up live.
 .
-The package holds the three programs, their manual pages, the introduction
+The package holds the four programs, their manual pages, the introduction
 text, the README and the example files.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 # The install scripts run with this prefix, so the manual page names /usr.
@@ -31,5 +34,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcpp-httplib0.11")
 
 include(CPack)

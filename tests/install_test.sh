@@ -17,7 +17,8 @@ fail() { echo "install test: $*" >&2; exit 1; }
 
 for file in "$bindir/transit" "$mandir/man1/transit.1" \
     "$bindir/transit-almanac" "$mandir/man1/transit-almanac.1" \
-    "$bindir/transit-campaign" "$mandir/man1/transit-campaign.1" "$docdir/orvessa.txt" \
+    "$bindir/transit-campaign" "$mandir/man1/transit-campaign.1" \
+    "$bindir/transit-server" "$mandir/man1/transit-server.1" "$docdir/orvessa.txt" \
     "$docdir/README.md" "$docdir/LICENSE" "$docdir/examples/campaign-2012-venus.csv" \
     "$docdir/examples/builtin-example.txt" "$docdir/examples/two-observations.txt" \
     "$docdir/examples/site-at-limit.txt" "$docdir/examples/two-sites-on-earth.txt"; do
@@ -25,6 +26,7 @@ for file in "$bindir/transit" "$mandir/man1/transit.1" \
 done
 [ -x "$prefix/$bindir/transit" ] || fail "$bindir/transit is not executable"
 "$prefix/$bindir/transit-almanac" --version >/dev/null || fail "the installed transit-almanac fails"
+"$prefix/$bindir/transit-server" --version >/dev/null || fail "the installed transit-server fails"
 "$prefix/$bindir/transit-campaign" --date 2012-06-06 "$prefix/$docdir/examples/campaign-2012-venus.csv" \
   >/dev/null || fail "the installed transit-campaign fails on its example"
 

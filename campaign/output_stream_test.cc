@@ -1,0 +1,15 @@
+#include "campaign/output_stream.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+TEST(OutputStream, KeepsTheWholeTextInMemory) {
+  OutputStream out{.Fd = MemoryOutput, .Buffer = {}, .Error = 0};
+  const std::string line(OutputBufferSize, 'x');  // past the size that writes a file's buffer out
+  Write(out, line);
+  Write(out, '\n');
+  EXPECT_TRUE(FlushOutput(out));
+  EXPECT_EQ(out.Buffer, line + "\n");
+  EXPECT_EQ(out.Error, 0);
+}

@@ -1,0 +1,512 @@
+#include "server/campaign_store.h"
+
+#include <array>
+#include <string_view>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The schema, created in one transaction in an empty file.  Each version of
+// an entry is a row of versions; entries.latest names the revision of the
+// one in force.
+constexpr std::string_view Schema =
+    "CREATE TABLE campaign ("
+    " id INTEGER PRIMARY KEY CHECK (id = 1),"
+    " title TEXT NOT NULL, date TEXT NOT NULL, planet TEXT NOT NULL,"
+    " kind TEXT NOT NULL CHECK (kind IN ('timings', 'positions')),"
+    " token_hash BLOB NOT NULL, revision INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE sites ("
+    " id INTEGER PRIMARY KEY, observer TEXT NOT NULL UNIQUE,"
+    " latitude TEXT NOT NULL, longitude TEXT NOT NULL, height TEXT NOT NULL,"
+    " key_hash BLOB NOT NULL UNIQUE);"
+    "CREATE TABLE entries ("
+    " id INTEGER PRIMARY KEY, site INTEGER NOT NULL REFERENCES sites (id),"
+    " key_hash BLOB NOT NULL, latest INTEGER NOT NULL);"
+    "CREATE TABLE versions ("
+    " entry INTEGER NOT NULL REFERENCES entries (id), revision INTEGER NOT NULL,"
+    " state TEXT NOT NULL CHECK (state IN ('active', 'withdrawn', 'rejected')),"
+    " observer TEXT NOT NULL, latitude TEXT NOT NULL, longitude TEXT NOT NULL,"
+    " height TEXT NOT NULL, contact TEXT NOT NULL, time TEXT NOT NULL, date TEXT NOT NULL,"
+    " uncertainty TEXT NOT NULL, x TEXT NOT NULL, y TEXT NOT NULL, slot INTEGER NOT NULL,"
+    " PRIMARY KEY (entry, revision));"
+    "CREATE INDEX versions_by_observer ON versions (observer, slot);"
+    "CREATE INDEX entries_by_site ON entries (site);";
+
+// The columns of a version, in the order the statements below name them.
+constexpr std::string_view VersionColumns =
+    "e.id, v.observer, v.latitude, v.longitude, v.height, v.contact, v.time, v.date,"
+    " v.uncertainty, v.x, v.y, v.slot, v.state, v.revision";
+constexpr int VersionColumnCount = 14;
+
+constexpr std::array<const char*, 3> StateNames = {"active", "withdrawn", "rejected"};
+constexpr std::array<const char*, 2> KindNames = {"timings", "positions"};
+
+std::string Failure(const CampaignStore& store, std::string_view what) {
+  return store.Path + ": " + std::string(what) + ": " +
+         (store.Db != nullptr ? sqlite3_errmsg(store.Db) : "out of memory");
+}
+
+// One prepared statement, finalized when it goes out of scope.
+struct Statement {
+  sqlite3_stmt* Handle = nullptr;
+  Statement() = default;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement() { sqlite3_finalize(Handle); }
+};
+
+bool Prepare(CampaignStore& store, std::string_view sql, Statement& statement, std::string& error) {
+  if (sqlite3_prepare_v2(store.Db, sql.data(), static_cast<int>(sql.size()), &statement.Handle,
+                         nullptr) == SQLITE_OK) {
+    return true;
+  }
+  error = Failure(store, "prepare");
+  return false;
+}
+
+bool BindText(Statement& statement, int place, std::string_view text) {
+  return sqlite3_bind_text(statement.Handle, place, text.data(), static_cast<int>(text.size()),
+                           SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+bool BindBlob(Statement& statement, int place, std::string_view bytes) {
+  return sqlite3_bind_blob(statement.Handle, place, bytes.data(), static_cast<int>(bytes.size()),
+                           SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+bool BindInteger(Statement& statement, int place, std::int64_t value) {
+  return sqlite3_bind_int64(statement.Handle, place, value) == SQLITE_OK;
+}
+
+std::string ColumnText(const Statement& statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement.Handle, column);
+  const int bytes = sqlite3_column_bytes(statement.Handle, column);
+  return text == nullptr ? "" : std::string(reinterpret_cast<const char*>(text), bytes);
+}
+
+std::string ColumnBlob(const Statement& statement, int column) {
+  const void* blob = sqlite3_column_blob(statement.Handle, column);
+  const int bytes = sqlite3_column_bytes(statement.Handle, column);
+  return blob == nullptr ? "" : std::string(static_cast<const char*>(blob), bytes);
+}
+
+// Runs a statement that returns no rows.
+bool RunDone(CampaignStore& store, Statement& statement, std::string_view what,
+             std::string& error) {
+  if (sqlite3_step(statement.Handle) == SQLITE_DONE) return true;
+  error = Failure(store, what);
+  return false;
+}
+
+// Runs SQL text of the program's own, never built from input.
+bool Execute(CampaignStore& store, std::string_view sql, std::string& error) {
+  char* message = nullptr;
+  if (sqlite3_exec(store.Db, std::string(sql).c_str(), nullptr, nullptr, &message) == SQLITE_OK) {
+    return true;
+  }
+  error = store.Path + ": " + (message != nullptr ? message : "out of memory");
+  sqlite3_free(message);
+  return false;
+}
+
+// Rolls back the transaction under way after a failure, whose error stands.
+bool Rollback(CampaignStore& store) {
+  std::string ignored;
+  Execute(store, "ROLLBACK", ignored);
+  return false;
+}
+
+bool ReadInteger(CampaignStore& store, std::string_view sql, std::int64_t& value,
+                 std::string& error) {
+  Statement statement;
+  if (!Prepare(store, sql, statement, error)) return false;
+  if (sqlite3_step(statement.Handle) != SQLITE_ROW) {
+    error = Failure(store, "read");
+    return false;
+  }
+  value = sqlite3_column_int64(statement.Handle, 0);
+  return true;
+}
+
+bool CreateSchema(CampaignStore& store, std::string& error) {
+  std::int64_t version = 0, tables = 0;
+  if (!ReadInteger(store, "PRAGMA user_version", version, error) ||
+      !ReadInteger(store, "SELECT count(*) FROM sqlite_schema", tables, error)) {
+    return false;
+  }
+  if (version == SchemaVersion) return true;
+  if (version != 0 || tables != 0) {
+    error = store.Path + ": not a campaign database of schema version " +
+            std::to_string(SchemaVersion) + " (its version is " + std::to_string(version) + ")";
+    return false;
+  }
+  return Execute(store, "BEGIN IMMEDIATE", error) &&
+         (Execute(store, Schema, error) &&
+                  Execute(store, "PRAGMA user_version = " + std::to_string(SchemaVersion), error)
+              ? Execute(store, "COMMIT", error)
+              : Rollback(store));
+}
+
+bool BindFields(Statement& statement, int first, const EntryFields& f) {
+  const std::array<const std::string*, 10> texts = {
+      &f.Observer, &f.Latitude, &f.Longitude,   &f.Height, &f.Contact,
+      &f.Time,     &f.Date,     &f.Uncertainty, &f.X,      &f.Y};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!BindText(statement, first + static_cast<int>(i), *texts[i])) return false;
+  }
+  return true;
+}
+
+StoredEntry ReadVersion(const Statement& statement) {
+  StoredEntry entry;
+  entry.Id = sqlite3_column_int64(statement.Handle, 0);
+  std::array<std::string*, 10> texts = {&entry.Fields.Observer,  &entry.Fields.Latitude,
+                                        &entry.Fields.Longitude, &entry.Fields.Height,
+                                        &entry.Fields.Contact,   &entry.Fields.Time,
+                                        &entry.Fields.Date,      &entry.Fields.Uncertainty,
+                                        &entry.Fields.X,         &entry.Fields.Y};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    *texts[i] = ColumnText(statement, static_cast<int>(i) + 1);
+  }
+  entry.Slot = sqlite3_column_int64(statement.Handle, 11);
+  const std::string state = ColumnText(statement, 12);
+  entry.State = EntryState::Active;
+  for (std::size_t s = 0; s < StateNames.size(); ++s) {
+    if (state == StateNames[s]) entry.State = static_cast<EntryState>(s);
+  }
+  entry.Revision = sqlite3_column_int64(statement.Handle, VersionColumnCount - 1);
+  return entry;
+}
+
+// Reads every row of a statement of VersionColumns.
+bool ReadVersions(CampaignStore& store, Statement& statement, std::vector<StoredEntry>& entries,
+                  std::string& error) {
+  entries.clear();
+  while (true) {
+    const int step = sqlite3_step(statement.Handle);
+    if (step == SQLITE_DONE) return true;
+    if (step != SQLITE_ROW) {
+      error = Failure(store, "read");
+      return false;
+    }
+    entries.push_back(ReadVersion(statement));
+  }
+}
+
+// Counts one more revision and writes the version of an entry under it, in
+// the transaction under way.
+bool WriteVersion(CampaignStore& store, std::int64_t id, const EntryFields& fields,
+                  std::int64_t slot, EntryState state, std::string& error) {
+  std::int64_t revision = 0;
+  Statement count, version, latest;
+  if (!Prepare(store, "UPDATE campaign SET revision = revision + 1", count, error) ||
+      !RunDone(store, count, "count the revision", error) ||
+      !ReadInteger(store, "SELECT revision FROM campaign", revision, error) ||
+      !Prepare(store,
+               "INSERT INTO versions (entry, revision, state, observer, latitude, longitude,"
+               " height, contact, time, date, uncertainty, x, y, slot)"
+               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)",
+               version, error) ||
+      !Prepare(store, "UPDATE entries SET latest = ?1 WHERE id = ?2", latest, error)) {
+    return false;
+  }
+  if (!BindInteger(version, 1, id) || !BindInteger(version, 2, revision) ||
+      !BindText(version, 3, StateNames[static_cast<std::size_t>(state)]) ||
+      !BindFields(version, 4, fields) || !BindInteger(version, 14, slot) ||
+      !BindInteger(latest, 1, revision) || !BindInteger(latest, 2, id)) {
+    error = Failure(store, "bind");
+    return false;
+  }
+  return RunDone(store, version, "write the entry", error) &&
+         RunDone(store, latest, "write the entry", error);
+}
+
+bool InsertEntry(CampaignStore& store, const EntryFields& fields, std::int64_t slot,
+                 const std::string& keyHash, std::int64_t siteId, std::int64_t& id,
+                 std::string& error) {
+  Statement insert;
+  if (!Prepare(store, "INSERT INTO entries (site, key_hash, latest) VALUES (?1, ?2, 0)", insert,
+               error)) {
+    return false;
+  }
+  if (!BindInteger(insert, 1, siteId) || !BindBlob(insert, 2, keyHash)) {
+    error = Failure(store, "bind");
+    return false;
+  }
+  if (!RunDone(store, insert, "write the entry", error)) return false;
+  id = sqlite3_last_insert_rowid(store.Db);
+  return WriteVersion(store, id, fields, slot, EntryState::Active, error);
+}
+
+bool InsertSite(CampaignStore& store, const StoredSite& site, const std::string& keyHash,
+                std::int64_t& id, std::string& error) {
+  Statement insert;
+  if (!Prepare(store,
+               "INSERT INTO sites (observer, latitude, longitude, height, key_hash)"
+               " VALUES (?1, ?2, ?3, ?4, ?5)",
+               insert, error)) {
+    return false;
+  }
+  if (!BindText(insert, 1, site.Observer) || !BindText(insert, 2, site.Latitude) ||
+      !BindText(insert, 3, site.Longitude) || !BindText(insert, 4, site.Height) ||
+      !BindBlob(insert, 5, keyHash)) {
+    error = Failure(store, "bind");
+    return false;
+  }
+  if (!RunDone(store, insert, "write the site", error)) return false;
+  id = sqlite3_last_insert_rowid(store.Db);
+  return true;
+}
+
+bool FindSite(CampaignStore& store, std::string_view where, std::string_view key, bool blob,
+              std::optional<StoredSite>& site, std::string& error) {
+  site.reset();
+  Statement find;
+  if (!Prepare(store,
+               "SELECT id, observer, latitude, longitude, height FROM sites WHERE " +
+                   std::string(where) + " = ?1",
+               find, error)) {
+    return false;
+  }
+  if (!(blob ? BindBlob(find, 1, key) : BindText(find, 1, key))) {
+    error = Failure(store, "bind");
+    return false;
+  }
+  const int step = sqlite3_step(find.Handle);
+  if (step == SQLITE_DONE) return true;
+  if (step != SQLITE_ROW) {
+    error = Failure(store, "read");
+    return false;
+  }
+  site = StoredSite{.Id = sqlite3_column_int64(find.Handle, 0),
+                    .Observer = ColumnText(find, 1),
+                    .Latitude = ColumnText(find, 2),
+                    .Longitude = ColumnText(find, 3),
+                    .Height = ColumnText(find, 4)};
+  return true;
+}
+
+}  // namespace
+
+const char* EntryStateName(EntryState state) { return StateNames[static_cast<std::size_t>(state)]; }
+
+bool OpenStore(const std::string& path, bool create, CampaignStore& store, std::string& error) {
+  store.Path = path;
+  const int flags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(path.c_str(), &store.Db, flags, nullptr) != SQLITE_OK) {
+    error = Failure(store, "open");
+    CloseStore(store);
+    return false;
+  }
+  const bool ready = sqlite3_busy_timeout(store.Db, BusyTimeoutMilliseconds) == SQLITE_OK &&
+                     Execute(store, "PRAGMA journal_mode = WAL", error) &&
+                     Execute(store, "PRAGMA synchronous = FULL", error) &&
+                     Execute(store, "PRAGMA foreign_keys = ON", error) &&
+                     CreateSchema(store, error);
+  if (!ready) {
+    if (error.empty()) error = Failure(store, "open");
+    CloseStore(store);
+  }
+  return ready;
+}
+
+void CloseStore(CampaignStore& store) {
+  sqlite3_close(store.Db);
+  store.Db = nullptr;
+}
+
+bool CreateCampaign(CampaignStore& store, const CampaignRecord& campaign, std::string& error) {
+  std::int64_t count = 0;
+  if (!ReadInteger(store, "SELECT count(*) FROM campaign", count, error)) return false;
+  if (count != 0) {
+    error = store.Path + ": already holds a campaign";
+    return false;
+  }
+  Statement insert;
+  if (!Prepare(store,
+               "INSERT INTO campaign (id, title, date, planet, kind, token_hash)"
+               " VALUES (1, ?1, ?2, ?3, ?4, ?5)",
+               insert, error)) {
+    return false;
+  }
+  if (!BindText(insert, 1, campaign.Title) || !BindText(insert, 2, campaign.Date) ||
+      !BindText(insert, 3, campaign.Planet) ||
+      !BindText(insert, 4, KindNames[static_cast<std::size_t>(campaign.Kind)]) ||
+      !BindBlob(insert, 5, campaign.TokenHash)) {
+    error = Failure(store, "bind");
+    return false;
+  }
+  if (sqlite3_step(insert.Handle) == SQLITE_DONE) return true;
+  // Another init between the count and the insert.
+  error = sqlite3_extended_errcode(store.Db) == SQLITE_CONSTRAINT_PRIMARYKEY
+              ? store.Path + ": already holds a campaign"
+              : Failure(store, "write the campaign");
+  return false;
+}
+
+bool ReadCampaign(CampaignStore& store, CampaignRecord& campaign, std::string& error) {
+  Statement read;
+  if (!Prepare(store, "SELECT title, date, planet, kind, token_hash FROM campaign", read, error)) {
+    return false;
+  }
+  const int step = sqlite3_step(read.Handle);
+  if (step != SQLITE_ROW) {
+    error = step == SQLITE_DONE
+                ? store.Path + ": holds no campaign: make one with transit-server init"
+                : Failure(store, "read");
+    return false;
+  }
+  campaign.Title = ColumnText(read, 0);
+  campaign.Date = ColumnText(read, 1);
+  campaign.Planet = ColumnText(read, 2);
+  campaign.Kind =
+      ColumnText(read, 3) == KindNames[1] ? CampaignKind::Positions : CampaignKind::Timings;
+  campaign.TokenHash = ColumnBlob(read, 4);
+  return true;
+}
+
+bool AddEntry(CampaignStore& store, const EntryFields& fields, std::int64_t slot,
+              const std::string& keyHash, std::int64_t siteId, std::int64_t& id,
+              std::string& error) {
+  if (!Execute(store, "BEGIN IMMEDIATE", error)) return false;
+  if (!InsertEntry(store, fields, slot, keyHash, siteId, id, error)) return Rollback(store);
+  return Execute(store, "COMMIT", error) || Rollback(store);
+}
+
+bool ChangeEntry(CampaignStore& store, std::int64_t id, const EntryFields& fields,
+                 std::int64_t slot, EntryState state, std::string& error) {
+  if (!Execute(store, "BEGIN IMMEDIATE", error)) return false;
+  if (!WriteVersion(store, id, fields, slot, state, error)) return Rollback(store);
+  return Execute(store, "COMMIT", error) || Rollback(store);
+}
+
+bool FindEntry(CampaignStore& store, std::int64_t id, std::optional<StoredEntry>& entry,
+               std::string& keyHash, std::int64_t& siteId, std::string& error) {
+  entry.reset();
+  Statement find;
+  if (!Prepare(store,
+               "SELECT " + std::string(VersionColumns) +
+                   ", e.key_hash, e.site FROM entries e"
+                   " JOIN versions v ON v.entry = e.id AND v.revision = e.latest WHERE e.id = ?1",
+               find, error)) {
+    return false;
+  }
+  if (!BindInteger(find, 1, id)) {
+    error = Failure(store, "bind");
+    return false;
+  }
+  const int step = sqlite3_step(find.Handle);
+  if (step == SQLITE_DONE) return true;
+  if (step != SQLITE_ROW) {
+    error = Failure(store, "read");
+    return false;
+  }
+  entry = ReadVersion(find);
+  keyHash = ColumnBlob(find, VersionColumnCount);
+  siteId = sqlite3_column_int64(find.Handle, VersionColumnCount + 1);
+  return true;
+}
+
+bool FindActiveEntry(CampaignStore& store, const std::string& observer, std::int64_t slot,
+                     std::optional<StoredEntry>& entry, std::string& error) {
+  entry.reset();
+  Statement find;
+  if (!Prepare(store,
+               "SELECT " + std::string(VersionColumns) +
+                   " FROM versions v JOIN entries e ON v.entry = e.id AND v.revision = e.latest"
+                   " WHERE v.observer = ?1 AND v.slot = ?2 AND v.state = 'active'",
+               find, error)) {
+    return false;
+  }
+  if (!BindText(find, 1, observer) || !BindInteger(find, 2, slot)) {
+    error = Failure(store, "bind");
+    return false;
+  }
+  std::vector<StoredEntry> found;
+  if (!ReadVersions(store, find, found, error)) return false;
+  if (!found.empty()) entry = found.front();
+  return true;
+}
+
+bool EntryHistory(CampaignStore& store, std::int64_t id, std::vector<StoredEntry>& versions,
+                  std::string& error) {
+  Statement read;
+  if (!Prepare(store,
+               "SELECT " + std::string(VersionColumns) +
+                   " FROM versions v JOIN entries e ON v.entry = e.id WHERE e.id = ?1"
+                   " ORDER BY v.revision",
+               read, error)) {
+    return false;
+  }
+  if (!BindInteger(read, 1, id)) {
+    error = Failure(store, "bind");
+    return false;
+  }
+  return ReadVersions(store, read, versions, error);
+}
+
+bool AddSite(CampaignStore& store, const StoredSite& site, const std::string& keyHash,
+             std::int64_t& id, std::string& error) {
+  return InsertSite(store, site, keyHash, id, error);
+}
+
+bool AddEntryOfNewSite(CampaignStore& store, const StoredSite& site, const std::string& siteKeyHash,
+                       const EntryFields& fields, std::int64_t slot, const std::string& keyHash,
+                       std::int64_t& siteId, std::int64_t& id, std::string& error) {
+  if (!Execute(store, "BEGIN IMMEDIATE", error)) return false;
+  if (!InsertSite(store, site, siteKeyHash, siteId, error) ||
+      !InsertEntry(store, fields, slot, keyHash, siteId, id, error)) {
+    return Rollback(store);
+  }
+  return Execute(store, "COMMIT", error) || Rollback(store);
+}
+
+bool FindSiteByName(CampaignStore& store, const std::string& observer,
+                    std::optional<StoredSite>& site, std::string& error) {
+  return FindSite(store, "observer", observer, false, site, error);
+}
+
+bool FindSiteByKey(CampaignStore& store, const std::string& keyHash,
+                   std::optional<StoredSite>& site, std::string& error) {
+  return FindSite(store, "key_hash", keyHash, true, site, error);
+}
+
+bool SiteEntries(CampaignStore& store, std::int64_t siteId, std::vector<StoredEntry>& entries,
+                 std::string& error) {
+  Statement read;
+  if (!Prepare(store,
+               "SELECT " + std::string(VersionColumns) +
+                   " FROM entries e JOIN versions v ON v.entry = e.id AND v.revision = e.latest"
+                   " WHERE e.site = ?1 ORDER BY e.id",
+               read, error)) {
+    return false;
+  }
+  if (!BindInteger(read, 1, siteId)) {
+    error = Failure(store, "bind");
+    return false;
+  }
+  return ReadVersions(store, read, entries, error);
+}
+
+bool ReadSnapshot(CampaignStore& store, CampaignSnapshot& snapshot, std::string& error) {
+  Statement read;
+  if (!Execute(store, "BEGIN", error)) return false;
+  const bool ok =
+      ReadInteger(store, "SELECT revision FROM campaign", snapshot.Revision, error) &&
+      Prepare(store,
+              "SELECT " + std::string(VersionColumns) +
+                  " FROM entries e JOIN versions v ON v.entry = e.id AND v.revision = e.latest"
+                  " ORDER BY e.id",
+              read, error) &&
+      ReadVersions(store, read, snapshot.Entries, error);
+  sqlite3_finalize(read.Handle);  // done with before the transaction ends
+  read.Handle = nullptr;
+  if (!ok) return Rollback(store);
+  return Execute(store, "COMMIT", error);
+}
+
+bool StoreRevision(CampaignStore& store, std::int64_t& revision, std::string& error) {
+  return ReadInteger(store, "SELECT revision FROM campaign", revision, error);
+}

@@ -1,0 +1,144 @@
+// The campaign's database, one SQLite file: the campaign itself, the
+// observers' sites and every entry with its whole history.  Nothing is ever
+// deleted: a correction, a withdrawal, a rejection and a restoration are
+// each a new version of the entry, and each change committed counts one
+// revision of the campaign.
+#ifndef SERVER_CAMPAIGN_STORE_H_
+#define SERVER_CAMPAIGN_STORE_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+// The version of the schema, in PRAGMA user_version.
+constexpr int SchemaVersion = 1;
+
+// The longest a statement waits for a lock another connection holds.
+constexpr int BusyTimeoutMilliseconds = 10000;
+
+enum class CampaignKind { Timings, Positions };
+
+// The campaign, as init made it.
+struct CampaignRecord {
+  std::string Title;
+  std::string Date;    // YYYY-MM-DD, UT
+  std::string Planet;  // "mercury" or "venus", as --planet names it
+  CampaignKind Kind = CampaignKind::Timings;
+  std::string TokenHash;  // of the organiser's token
+};
+
+// The fields of one entry as the observer gave them, each the text of a
+// column of the campaign's CSV ("" for one not given).
+struct EntryFields {
+  std::string Observer, Latitude, Longitude, Height;
+  std::string Contact, Time, Date, Uncertainty;  // timings: contact, time, date, uncertainty
+  std::string X, Y;                              // positions: time, x, y, date
+};
+
+// Where an entry stands.
+enum class EntryState { Active, Withdrawn, Rejected };
+
+// One entry at its latest version.
+struct StoredEntry {
+  std::int64_t Id = 0;
+  EntryFields Fields;
+  std::int64_t Slot = 0;  // the contact (timings) or the instant (positions): one per observer
+  EntryState State = EntryState::Active;
+  std::int64_t Revision = 0;  // of its latest version
+};
+
+// A registered site: the observer's name is its identity.
+struct StoredSite {
+  std::int64_t Id = 0;
+  std::string Observer, Latitude, Longitude, Height;
+};
+
+// Every entry at its latest version and the revision they make.
+struct CampaignSnapshot {
+  std::vector<StoredEntry> Entries;  // by id
+  std::int64_t Revision = 0;
+};
+
+struct CampaignStore {
+  sqlite3* Db = nullptr;
+  std::string Path;
+};
+
+// OpenStore: opens (or creates) the database.
+// Given:    path; create, whether a missing file is made.
+// Returned: true and store; else false and error, "PATH: why".
+// Notes:    WAL journal, synchronous=FULL (a commit is on the disc before it
+//           returns), a busy timeout of BusyTimeoutMilliseconds, foreign
+//           keys on; the schema is created in an empty file, and a file of
+//           another schema version is refused.
+bool OpenStore(const std::string& path, bool create, CampaignStore& store, std::string& error);
+
+// CloseStore: closes the database (nothing when it is not open).
+void CloseStore(CampaignStore& store);
+
+// CreateCampaign: writes the campaign of a new database.
+// Returned: false and error when the file already holds one.
+bool CreateCampaign(CampaignStore& store, const CampaignRecord& campaign, std::string& error);
+
+// ReadCampaign: the campaign; false and error when the file holds none.
+bool ReadCampaign(CampaignStore& store, CampaignRecord& campaign, std::string& error);
+
+// AddEntry: a new entry, active, of its site.
+// Given:    fields; slot; keyHash, the hash of its private key; siteId.
+// Returned: true and id; else false and error.
+bool AddEntry(CampaignStore& store, const EntryFields& fields, std::int64_t slot,
+              const std::string& keyHash, std::int64_t siteId, std::int64_t& id,
+              std::string& error);
+
+// ChangeEntry: a new version of an entry, its fields and state.
+bool ChangeEntry(CampaignStore& store, std::int64_t id, const EntryFields& fields,
+                 std::int64_t slot, EntryState state, std::string& error);
+
+// FindEntry: an entry at its latest version, nothing when there is none.
+// Returned: entry and keyHash and siteId; false only on a failed read (error).
+bool FindEntry(CampaignStore& store, std::int64_t id, std::optional<StoredEntry>& entry,
+               std::string& keyHash, std::int64_t& siteId, std::string& error);
+
+// FindActiveEntry: the observer's active entry of that slot, if any.
+bool FindActiveEntry(CampaignStore& store, const std::string& observer, std::int64_t slot,
+                     std::optional<StoredEntry>& entry, std::string& error);
+
+// EntryHistory: every version of an entry, oldest first.
+bool EntryHistory(CampaignStore& store, std::int64_t id, std::vector<StoredEntry>& versions,
+                  std::string& error);
+
+// AddSite: a new site; its name must be free (FindSiteByName).
+bool AddSite(CampaignStore& store, const StoredSite& site, const std::string& keyHash,
+             std::int64_t& id, std::string& error);
+
+// AddEntryOfNewSite: a new site and its first entry, in one transaction.
+// Returned: true, siteId and id; else false and error (neither is added).
+bool AddEntryOfNewSite(CampaignStore& store, const StoredSite& site, const std::string& siteKeyHash,
+                       const EntryFields& fields, std::int64_t slot, const std::string& keyHash,
+                       std::int64_t& siteId, std::int64_t& id, std::string& error);
+
+// FindSiteByName, FindSiteByKey: the site of that name, or of the key whose
+// hash is keyHash; nothing when there is none; false only on a failed read.
+bool FindSiteByName(CampaignStore& store, const std::string& observer,
+                    std::optional<StoredSite>& site, std::string& error);
+bool FindSiteByKey(CampaignStore& store, const std::string& keyHash,
+                   std::optional<StoredSite>& site, std::string& error);
+
+// SiteEntries: the site's entries at their latest versions, by id.
+bool SiteEntries(CampaignStore& store, std::int64_t siteId, std::vector<StoredEntry>& entries,
+                 std::string& error);
+
+// ReadSnapshot: every entry at its latest version, and the revision, read in
+// one transaction.
+bool ReadSnapshot(CampaignStore& store, CampaignSnapshot& snapshot, std::string& error);
+
+// StoreRevision: the number of changes committed.
+bool StoreRevision(CampaignStore& store, std::int64_t& revision, std::string& error);
+
+// EntryStateName: "active", "withdrawn" or "rejected", as stored.
+const char* EntryStateName(EntryState state);
+
+#endif  // SERVER_CAMPAIGN_STORE_H_

@@ -1,0 +1,55 @@
+// The command line of transit-server: init, which makes a campaign, and
+// the serving of one.
+#ifndef SERVER_COMMAND_LINE_H_
+#define SERVER_COMMAND_LINE_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "almanac/planet.h"
+#include "server/campaign_store.h"
+
+constexpr std::string_view ProgramName = "transit-server";
+
+// The help text: both forms, the options and the exit statuses.
+extern const std::string_view Usage;
+
+// The defaults of serving.
+constexpr std::string_view DefaultListen = "127.0.0.1:8080";
+constexpr long DefaultRateLimit = 120;  // submissions per minute from one address
+constexpr long MaxRateLimit = 1000000;
+
+enum class CommandOutcome { Run, Help, Version, Wrong };
+
+struct ServerCommand {
+  bool Init = false;  // transit-server init ...
+  std::string Database;
+  // init
+  std::string Date;
+  std::optional<Planet> Body;
+  CampaignKind Kind = CampaignKind::Timings;
+  std::string Title;
+  // serving
+  std::string Host;  // of --listen
+  int Port = 0;
+  long RateLimit = DefaultRateLimit;  // 0: none
+  std::string TrustedProxy;           // empty: none
+};
+
+// What is wrong: the program writes "transit-server: What: Why".
+struct CommandError {
+  std::string What, Why;
+};
+
+// ParseCommandLine: the options, read by the toolkit's scanner.
+// Given:    argc, argv as main receives them.
+// Returned: command; the outcome; error, why the line is wrong.
+// Notes:    init needs --db, --date, --kind and --title and takes --planet;
+//           serving needs --db and takes --listen ADDRESS:PORT (an IPv4
+//           address, a port from 0 to 65535), --rate-limit N (0 to
+//           MaxRateLimit) and --trusted-proxy ADDRESS.
+CommandOutcome ParseCommandLine(int argc, const char* const* argv, ServerCommand& command,
+                                CommandError& error);
+
+#endif  // SERVER_COMMAND_LINE_H_

@@ -1,0 +1,177 @@
+#include "server/entry_fields.h"
+
+#include <array>
+#include <string_view>
+
+#include "almanac/transit_search.h"
+#include "campaign/observation_table.h"
+#include "campaign/table_fields.h"
+#include "campaign/timing_table.h"
+#include "toolkit/csv_reader.h"
+#include "toolkit/shown_text.h"
+
+namespace {
+
+constexpr std::int64_t SecondsPerDay = 86400;
+constexpr std::size_t SiteFieldCount = 4;  // observer, latitude, longitude, height: first
+
+struct FieldPlace {
+  std::string_view Name;
+  std::string EntryFields::*Text;
+  bool Required;
+};
+constexpr std::array<FieldPlace, 8> TimingFields = {{
+    {"observer", &EntryFields::Observer, true},
+    {"latitude", &EntryFields::Latitude, true},
+    {"longitude", &EntryFields::Longitude, true},
+    {"height", &EntryFields::Height, false},
+    {"contact", &EntryFields::Contact, true},
+    {"time", &EntryFields::Time, true},
+    {"date", &EntryFields::Date, false},
+    {"uncertainty", &EntryFields::Uncertainty, false},
+}};
+constexpr std::array<FieldPlace, 8> PositionFields = {{
+    {"observer", &EntryFields::Observer, true},
+    {"latitude", &EntryFields::Latitude, true},
+    {"longitude", &EntryFields::Longitude, true},
+    {"height", &EntryFields::Height, false},
+    {"time", &EntryFields::Time, true},
+    {"x", &EntryFields::X, true},
+    {"y", &EntryFields::Y, true},
+    {"date", &EntryFields::Date, false},
+}};
+
+const std::array<FieldPlace, 8>& FieldsOf(CampaignKind kind) {
+  return kind == CampaignKind::Timings ? TimingFields : PositionFields;
+}
+
+// As the CSV reader trims an unquoted field.
+std::string Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return std::string(text);
+}
+
+// A field's problem as the table's message says it after the column:
+// "TEXT" what, or "TEXT": why for a reason of the almanac.
+FieldProblem Problem(std::string_view field, std::string_view text, std::string_view what) {
+  const bool phrase = what.starts_with("is ") || what.starts_with("holds ");
+  return {"\"" + ShownUtf8Excerpt(text) + "\"" + (phrase ? " " : ": ") + std::string(what),
+          std::string(field)};
+}
+
+std::int64_t InstantSlot(const CivilDate& date, int secondsOfDay) {
+  const std::int64_t day =
+      (static_cast<std::int64_t>(date.Year) * 100 + date.Month) * 100 + date.Day;
+  return day * SecondsPerDay + secondsOfDay;
+}
+
+// The fields from first to last of the kind, read by the kind's reader, after
+// the name's check; the rows take the values.
+bool ReadFields(const CampaignTransit& campaign, const EntryFields& fields, std::size_t last,
+                Timing& timing, Observation& position, FieldProblem& problem) {
+  const auto& places = FieldsOf(campaign.Kind);
+  for (std::size_t f = 0; f < last; ++f) {
+    const std::string& text = fields.*places[f].Text;
+    if (!ValidUtf8(text)) {
+      problem = {"is not UTF-8 text", std::string(places[f].Name)};
+      return false;
+    }
+    if (f == 0) {
+      const std::string_view what = NameProblem(text);
+      if (what.empty()) continue;
+      problem = Problem(places[f].Name, text, what);
+      return false;
+    }
+    // A position without a date is at the campaign's (the export writes it so).
+    if (campaign.Kind == CampaignKind::Positions && places[f].Name == "date" && text.empty()) {
+      position.Date = campaign.Day;
+      continue;
+    }
+    const std::string what = campaign.Kind == CampaignKind::Timings
+                                 ? ReadTimingField(places[f].Name, text, false, timing)
+                                 : ReadObservationField(places[f].Name, text, false, position);
+    if (!what.empty()) {
+      problem = Problem(places[f].Name, text, what);
+      return false;
+    }
+  }
+  return true;
+}
+
+void TrimFields(CampaignKind kind, EntryFields& fields) {
+  for (const FieldPlace& place : FieldsOf(kind)) fields.*place.Text = Trimmed(fields.*place.Text);
+}
+
+}  // namespace
+
+bool FieldsFromMembers(CampaignKind kind, const std::vector<JsonMember>& members,
+                       EntryFields& fields, FieldProblem& problem) {
+  fields = {};
+  const auto& places = FieldsOf(kind);
+  for (const JsonMember& member : members) {
+    bool known = false;
+    for (const FieldPlace& place : places) {
+      if (member.Name == place.Name) {
+        fields.*place.Text = member.Text;
+        known = true;
+      }
+    }
+    if (!known) {
+      problem = {std::string("is not a field of a campaign of ") +
+                     (kind == CampaignKind::Timings ? "timings" : "positions"),
+                 member.Name};
+      return false;
+    }
+  }
+  for (const FieldPlace& place : places) {
+    if (place.Required && FindMember(members, place.Name) == nullptr) {
+      problem = {"is missing", std::string(place.Name)};
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CheckEntry(const CampaignTransit& campaign, EntryFields& fields, std::int64_t& slot,
+                FieldProblem& problem) {
+  TrimFields(campaign.Kind, fields);
+  Timing timing;
+  Observation position;
+  if (!ReadFields(campaign, fields, FieldsOf(campaign.Kind).size(), timing, position, problem)) {
+    return false;
+  }
+  if (campaign.Kind == CampaignKind::Timings) {
+    slot = static_cast<std::int64_t>(timing.Contact);
+    return true;
+  }
+  if (!campaign.Transit.InTransit ||
+      !InTransitAt(campaign.Transit.Event, position.Date, position.SecondsOfDay)) {
+    problem = {"is not within the transit", "time"};
+    return false;
+  }
+  slot = InstantSlot(position.Date, position.SecondsOfDay);
+  return true;
+}
+
+bool CheckSite(const CampaignTransit& campaign, StoredSite& site, FieldProblem& problem) {
+  EntryFields fields{.Observer = site.Observer,
+                     .Latitude = site.Latitude,
+                     .Longitude = site.Longitude,
+                     .Height = site.Height,
+                     .Contact = "",
+                     .Time = "",
+                     .Date = "",
+                     .Uncertainty = "",
+                     .X = "",
+                     .Y = ""};
+  TrimFields(campaign.Kind, fields);
+  Timing timing;
+  Observation position;
+  if (!ReadFields(campaign, fields, SiteFieldCount, timing, position, problem)) return false;
+  site.Observer = fields.Observer;
+  site.Latitude = fields.Latitude;
+  site.Longitude = fields.Longitude;
+  site.Height = fields.Height;
+  return true;
+}

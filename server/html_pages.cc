@@ -1,0 +1,228 @@
+#include "server/html_pages.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "campaign/xml_text.h"
+#include "server/campaign_export.h"
+
+namespace {
+
+constexpr int SecondsDecimals = 1;
+constexpr int RadiiDecimals = 5;
+
+// The page's style, inline (the security policy allows inline style only).
+constexpr std::string_view Style =
+    "body{font-family:sans-serif;margin:1em auto;max-width:60em;padding:0 1em;line-height:1.4}"
+    "table{border-collapse:collapse;display:block;overflow-x:auto}"
+    "td,th{border-bottom:1px solid #ccc;padding:.2em .5em;text-align:left}"
+    "label{display:block;margin-top:.6em}input,select{font-size:1em;max-width:100%}"
+    ".error{color:#b00;margin:.2em 0}img{max-width:100%;height:auto}"
+    "pre{overflow-x:auto;font-size:.85em}";
+
+std::string E(std::string_view text) { return XmlEscaped(text); }
+
+std::string PageStart(const CampaignRecord& campaign, std::string_view heading,
+                      bool refresh = false) {
+  std::string page =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  if (refresh) {
+    page +=
+        "<meta http-equiv=\"refresh\" content=\"" + std::to_string(ResultRefreshSeconds) + "\">\n";
+  }
+  const std::string title =
+      heading == campaign.Title ? E(heading) : E(heading) + " - " + E(campaign.Title);
+  page += "<title>" + title + "</title>\n<style>" + std::string(Style) +
+          "</style>\n</head>\n<body>\n<p><a href=\"/\">" + E(campaign.Title) + "</a></p>\n<h1>" +
+          E(heading) + "</h1>\n";
+  return page;
+}
+
+std::string PageEnd() { return "</body>\n</html>\n"; }
+
+std::string InputHtml(const FormInput& input) {
+  const std::string id = "input-" + E(input.Name);
+  std::string html = "<label for=\"" + id + "\">" + E(input.Label) + "</label>\n";
+  if (input.Choices.empty()) {
+    html += "<input id=\"" + id + "\" name=\"" + E(input.Name) + "\" value=\"" + E(input.Value) +
+            "\">\n";
+  } else {
+    html += "<select id=\"" + id + "\" name=\"" + E(input.Name) + "\">\n";
+    for (const std::string& choice : input.Choices) {
+      html += "<option" + std::string(choice == input.Value ? " selected" : "") + ">" + E(choice) +
+              "</option>\n";
+    }
+    html += "</select>\n";
+  }
+  if (!input.Error.empty()) {
+    html += "<p class=\"error\" id=\"error-" + E(input.Name) + "\">" + E(input.Error) + "</p>\n";
+  }
+  return html;
+}
+
+std::string FormHtml(const std::string& action, const std::vector<FormInput>& inputs,
+                     const std::string& button) {
+  std::string html = "<form method=\"post\" action=\"" + E(action) + "\">\n";
+  for (const FormInput& input : inputs) html += InputHtml(input);
+  return html + "<p><button type=\"submit\">" + E(button) + "</button></p>\n</form>\n";
+}
+
+// A button that posts to action, with the hidden fields given.
+std::string ButtonForm(const std::string& action, const std::string& label,
+                       const std::string& csrf = "") {
+  std::string html = "<form method=\"post\" action=\"" + E(action) + "\">";
+  if (!csrf.empty()) html += "<input type=\"hidden\" name=\"csrf\" value=\"" + E(csrf) + "\">";
+  return html + "<button type=\"submit\">" + E(label) + "</button></form>";
+}
+
+std::string Cell(std::string_view text) { return "<td>" + E(text) + "</td>"; }
+
+std::string Counts(const LiveResult& result) {
+  return std::to_string(result.Entries) + " entries reduced: " + std::to_string(result.Used) +
+         " used, " + std::to_string(result.Rejected) + " rejected, " +
+         std::to_string(result.NotSeen) + " not seen.";
+}
+
+// The table of entries, with actions when make gives them.
+template <typename Actions>
+std::string EntriesTable(CampaignKind kind, const std::vector<StoredEntry>& entries,
+                         const std::vector<EntryVerdict>& verdicts, bool withActions,
+                         Actions actions) {
+  std::string html =
+      "<table id=\"entries\">\n<tr><th>entry</th><th>observer</th><th>what</th>"
+      "<th>residual</th><th>status</th>";
+  if (withActions) html += "<th></th>";
+  html += "</tr>\n";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const StoredEntry& entry = entries[i];
+    const EntryVerdict verdict = i < verdicts.size() ? verdicts[i] : EntryVerdict{};
+    html += "<tr id=\"entry-" + std::to_string(entry.Id) + "\">" + Cell(std::to_string(entry.Id)) +
+            Cell(entry.Fields.Observer) + Cell(EntrySummary(kind, entry.Fields)) +
+            Cell(ResidualText(kind, verdict)) + Cell(verdict.Status);
+    if (withActions) html += "<td>" + actions(entry) + "</td>";
+    html += "</tr>\n";
+  }
+  return html + "</table>\n";
+}
+
+std::string Pictures(const CampaignRecord& campaign, const LiveResult& result) {
+  if (campaign.Kind == CampaignKind::Timings) {
+    if (result.ResidualsSvg.empty()) return "";
+    return "<p><img src=\"/result/residuals.svg\" alt=\"the timings' residuals against their "
+           "sensitivity\"></p>\n<p><img src=\"/result/map.svg\" alt=\"the observers' sites on a "
+           "map\"></p>\n";
+  }
+  if (result.PlacesSvg.empty()) return "";
+  return "<p><img src=\"/result/places.svg\" alt=\"the places observed on the disc\"></p>\n";
+}
+
+}  // namespace
+
+std::string HomePage(const CampaignRecord& campaign, const std::string& transit) {
+  return PageStart(campaign, campaign.Title) + "<p>" + E(transit) +
+         "</p>\n<ul>\n<li><a href=\"/register\">Register your site</a> to see its contacts and "
+         "to enter your " +
+         (campaign.Kind == CampaignKind::Timings ? "contact timings" : "positions") +
+         "</li>\n<li><a href=\"/result\">The result so far</a></li>\n</ul>\n" + PageEnd();
+}
+
+std::string RegisterPage(const CampaignRecord& campaign, const std::vector<FormInput>& inputs,
+                         const std::string& error) {
+  std::string page = PageStart(campaign, "Register a site");
+  page +=
+      "<p>Your name (or your team's, with its town) is your identity in the campaign. "
+      "Latitude and longitude in degrees, north and east positive; the height in metres "
+      "above the ellipsoid, if you know it.</p>\n";
+  if (!error.empty()) page += "<p class=\"error\" id=\"error\">" + E(error) + "</p>\n";
+  return page + FormHtml("/register", inputs, "Register") + PageEnd();
+}
+
+std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
+  std::string page = PageStart(campaign, view.Site.Observer);
+  const std::string link = "/site/" + view.Key;
+  if (view.SavedId != 0) {
+    page += "<p id=\"receipt\">Entry " + std::to_string(view.SavedId) +
+            " is saved. Keep this page's private link to correct or withdraw your entries: <a "
+            "href=\"" +
+            E(link) + "\">" + E(link) + "</a></p>\n";
+  }
+  page += "<p>Latitude " + E(view.Site.Latitude) + ", longitude " + E(view.Site.Longitude) +
+          (view.Site.Height.empty() ? "" : ", height " + E(view.Site.Height) + " m") +
+          ". This page's link is private: it is your key to your entries.</p>\n";
+  page +=
+      "<h2>Predicted contacts</h2>\n<table id=\"contacts\">\n<tr><th>event</th><th>UT</th>"
+      "<th>Sun altitude</th><th>visible</th></tr>\n";
+  for (const ContactRow& row : view.Contacts) {
+    page += "<tr>" + Cell(row.Event) + Cell(row.Ut) + Cell(row.SunAltitude) +
+            Cell(row.Visible ? "yes" : "no") + "</tr>\n";
+  }
+  page += "</table>\n<h2>Enter " +
+          std::string(campaign.Kind == CampaignKind::Timings ? "a contact timing" : "a position") +
+          "</h2>\n";
+  if (!view.Error.empty()) page += "<p class=\"error\" id=\"error\">" + E(view.Error) + "</p>\n";
+  page += FormHtml(link + "/entries", view.Inputs, "Save");
+  page += "<h2>Your entries</h2>\n";
+  page += EntriesTable(
+      campaign.Kind, view.Entries, view.Verdicts, true, [&link](const StoredEntry& entry) {
+        return entry.State == EntryState::Active
+                   ? ButtonForm(link + "/entries/" + std::to_string(entry.Id) + "/withdraw",
+                                "Withdraw")
+                   : std::string();
+      });
+  return page + PageEnd();
+}
+
+std::string ResultPage(const CampaignRecord& campaign, const LiveResult& result) {
+  std::string page = PageStart(campaign, "The result so far", true);
+  page += "<p id=\"au\">" +
+          E(result.AuRe ? result.Line : "No result is defined yet: too few entries are used.") +
+          "</p>\n<p id=\"counts\">" + E(Counts(result)) + "</p>\n" + Pictures(campaign, result);
+  page += "<h2>Entries</h2>\n" + EntriesTable(campaign.Kind, result.All, result.Verdicts, false,
+                                              [](const StoredEntry&) { return std::string(); });
+  page += "<h2>Report</h2>\n<pre id=\"report\">" + E(result.Report) + "</pre>\n";
+  return page + PageEnd();
+}
+
+std::string OrganiserPage(const CampaignRecord& campaign, const LiveResult& result,
+                          const std::string& csrf) {
+  std::string page = PageStart(campaign, "Organiser");
+  page += "<p id=\"au\">" + E(result.Line) + "</p>\n<p id=\"counts\">" + E(Counts(result)) +
+          "</p>\n<p><a href=\"/organiser/export.csv\">Export the campaign as CSV</a> for <code>" +
+          E(ReduceCommand(campaign)) + "</code></p>\n";
+  page += EntriesTable(campaign.Kind, result.All, result.Verdicts, true,
+                       [&csrf](const StoredEntry& entry) {
+                         const std::string base = "/organiser/entries/" + std::to_string(entry.Id);
+                         if (entry.State == EntryState::Active) {
+                           return ButtonForm(base + "/reject", "Reject", csrf);
+                         }
+                         if (entry.State == EntryState::Rejected) {
+                           return ButtonForm(base + "/restore", "Restore", csrf);
+                         }
+                         return std::string();
+                       });
+  return page + PageEnd();
+}
+
+std::string MessagePage(const CampaignRecord& campaign, const std::string& heading,
+                        const std::string& sentence) {
+  return PageStart(campaign, heading) + "<p>" + E(sentence) + "</p>\n" + PageEnd();
+}
+
+std::string EntrySummary(CampaignKind kind, const EntryFields& f) {
+  const std::string when = f.Time + " UT" + (f.Date.empty() ? "" : " on " + f.Date);
+  if (kind == CampaignKind::Timings) {
+    return "contact " + f.Contact + " at " + when +
+           (f.Uncertainty.empty() ? "" : " +/- " + f.Uncertainty + " s");
+  }
+  return "x " + f.X + ", y " + f.Y + " at " + when;
+}
+
+std::string ResidualText(CampaignKind kind, const EntryVerdict& verdict) {
+  if (!verdict.Residual) return "";
+  char text[64];
+  const bool timings = kind == CampaignKind::Timings;
+  std::snprintf(text, sizeof text, "%.*Lf%s", timings ? SecondsDecimals : RadiiDecimals,
+                *verdict.Residual, timings ? " s" : "");
+  return text;
+}

@@ -1,0 +1,78 @@
+// The HTML pages of the server: plain forms and tables that work without
+// JavaScript and fit a phone's screen, every text a user gave escaped.
+#ifndef SERVER_HTML_PAGES_H_
+#define SERVER_HTML_PAGES_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/campaign_store.h"
+#include "server/live_result.h"
+
+// One input of a form, with the value it keeps and its error, if any.
+struct FormInput {
+  std::string Name;                  // the field's name
+  std::string Label;                 // what the page calls it
+  std::string Value;                 // as given, shown again
+  std::string Error;                 // "" when it reads
+  std::vector<std::string> Choices;  // a select of these, when not empty
+};
+
+// One row of a site's predicted contacts.
+struct ContactRow {
+  std::string Event;        // "I", "II", "greatest", "III", "IV"
+  std::string Ut;           // hh:mm:ss.s UT, or "none"
+  std::string SunAltitude;  // degrees, one decimal
+  bool Visible = false;
+};
+
+// HomePage: the title, the transit, links to /register and /result.
+std::string HomePage(const CampaignRecord& campaign, const std::string& transit);
+
+// RegisterPage: the form of a new site, inputs observer, latitude,
+// longitude and height, each error after its input.
+std::string RegisterPage(const CampaignRecord& campaign, const std::vector<FormInput>& inputs,
+                         const std::string& error);
+
+// SitePage: a site's page: its predicted contacts (table "contacts"), the
+// form of an entry (inputs), the receipt of a saved entry (savedId, 0 for
+// none), and the site's own entries (table "entries") with withdraw buttons.
+struct SitePageView {
+  StoredSite Site;
+  std::string Key;
+  std::vector<ContactRow> Contacts;
+  std::vector<StoredEntry> Entries;
+  std::vector<EntryVerdict> Verdicts;  // one per entry, "" while not yet reduced
+  std::vector<FormInput> Inputs;
+  std::string Error;  // of the whole entry, "" for none
+  std::int64_t SavedId = 0;
+};
+std::string SitePage(const CampaignRecord& campaign, const SitePageView& view);
+
+// ResultPage: the live result: "au" the astronomical unit's line, "counts",
+// the pictures, the table of entries and the report; refreshed every
+// ResultRefreshSeconds.
+constexpr int ResultRefreshSeconds = 10;
+std::string ResultPage(const CampaignRecord& campaign, const LiveResult& result);
+
+// OrganiserPage: every entry with its status, residual and Reject or
+// Restore buttons that carry csrf, and the link to the export.
+std::string OrganiserPage(const CampaignRecord& campaign, const LiveResult& result,
+                          const std::string& csrf);
+
+// MessagePage: a page of one sentence, for an error (the status is the
+// caller's).
+std::string MessagePage(const CampaignRecord& campaign, const std::string& heading,
+                        const std::string& sentence);
+
+// EntrySummary: an entry in a few words: "contact II at 05:40:01.5 UT" or
+// "x 0.1, y -0.2 at 05:40:00 UT".
+std::string EntrySummary(CampaignKind kind, const EntryFields& fields);
+
+// ResidualText: a residual for a table: seconds with one decimal, solar
+// radii with five; "" for none.
+std::string ResidualText(CampaignKind kind, const EntryVerdict& verdict);
+
+#endif  // SERVER_HTML_PAGES_H_

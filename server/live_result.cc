@@ -1,0 +1,264 @@
+#include "server/live_result.h"
+
+#include <chrono>
+#include <cmath>
+#include <utility>
+
+#include <unistd.h>
+
+#include "almanac/planet.h"
+#include "campaign/campaign_setup.h"
+#include "campaign/campaign_statistics.h"
+#include "campaign/classical_timings.h"
+#include "campaign/command_line.h"
+#include "campaign/fit_report.h"
+#include "campaign/output_stream.h"
+#include "campaign/position_fit.h"
+#include "campaign/position_model.h"
+#include "campaign/svg_picture.h"
+#include "campaign/timing_fit.h"
+#include "campaign/timing_report.h"
+#include "campaign/timing_svg.h"
+#include "campaign/timing_table.h"
+#include "campaign/timing_words.h"
+#include "campaign/transit_date.h"
+#include "server/campaign_export.h"
+#include "toolkit/csv_reader.h"
+
+namespace {
+
+constexpr std::string_view AstronomicalUnitStart = "Astronomical unit:";
+constexpr std::chrono::seconds RetryPause{1};
+
+std::optional<long double> Finite(long double value) {
+  return std::isfinite(value) ? std::optional<long double>(value) : std::nullopt;
+}
+
+// The report's first line of the astronomical unit.
+std::string AstronomicalUnitLine(const std::string& report) {
+  for (std::size_t at = 0; at < report.size();) {
+    std::size_t end = report.find('\n', at);
+    if (end == std::string::npos) end = report.size();
+    const std::string_view line = std::string_view(report).substr(at, end - at);
+    if (line.starts_with(AstronomicalUnitStart)) return std::string(line);
+    at = end + 1;
+  }
+  return std::string(UndefinedLine);
+}
+
+OutputStream MemoryStream() { return OutputStream{.Fd = MemoryOutput, .Buffer = {}, .Error = 0}; }
+
+Planet CampaignPlanet(const CampaignRecord& campaign) {
+  Planet planet = Planet::Venus;
+  ParsePlanet(campaign.Planet, planet);
+  return planet;
+}
+
+// Every active entry's place in All, in the order of the export's rows.
+std::vector<std::size_t> ActiveEntries(const LiveResult& result) {
+  std::vector<std::size_t> active;
+  for (std::size_t i = 0; i < result.All.size(); ++i) {
+    if (result.All[i].State == EntryState::Active) active.push_back(i);
+  }
+  return active;
+}
+
+void ReduceTimings(const CampaignRecord& campaign, const CsvTable& csv,
+                   const std::vector<std::size_t>& active, LiveResult& result) {
+  TimingTable table;
+  CivilDate date{};
+  ResolvedRequest resolved{};
+  std::string error;
+  if (!BuildTimingTable(csv, table, error) ||
+      !ReadTransitOfDate(campaign.Date, CampaignPlanet(campaign), date, resolved, error)) {
+    result.Report = error;
+    return;
+  }
+  const TimingFit fit = FitTimings(table, resolved.Event, date);
+  OutputStream text = MemoryStream(), residuals = MemoryStream(), map = MemoryStream();
+  WriteTimingReport(text, table, fit, HalleysMethod(table, fit), DelislesMethod(table, fit));
+  WriteTimingSvg(residuals, table, fit, TimingResidualsArea);
+  WriteTimingSvg(map, table, fit, TimingMapArea);
+  result.Report = std::move(text.Buffer);
+  result.ResidualsSvg = std::move(residuals.Buffer);
+  result.MapSvg = std::move(map.Buffer);
+  for (std::size_t row = 0; row < active.size(); ++row) {
+    const TimingOutcome& outcome = fit.Rows[row];
+    EntryVerdict& verdict = result.Verdicts[active[row]];
+    verdict.Status = VerdictStatus(outcome, fit.Model.Rows[row]);
+    verdict.Residual = Finite(outcome.Residual);
+    result.Used += outcome.Verdict == TimingVerdict::Used;
+    result.NotSeen += outcome.Verdict == TimingVerdict::NotSeen;
+  }
+  result.Rejected = active.size() - result.Used - result.NotSeen;
+  const SlopeParallax p = FittedParallax(fit);
+  if (p.Defined && std::isfinite(p.AstronomicalUnit) && std::isfinite(p.AstronomicalUnitError)) {
+    result.PiArcsec = Finite(p.Parallax);
+    result.PiArcsecError = Finite(p.Error);
+    result.AuRe = p.AstronomicalUnit;
+    result.AuReError = p.AstronomicalUnitError;
+    result.AuKm = p.AstronomicalUnit * EarthRadiusKm;
+    result.AuKmError = p.AstronomicalUnitError * EarthRadiusKm;
+  }
+}
+
+void ReducePositions(const CampaignRecord& campaign, const CsvTable& csv,
+                     const std::vector<std::size_t>& active, LiveResult& result) {
+  ObservationTable table;
+  std::vector<InstantSetup> setups;
+  std::optional<CampaignEphemeris> ephemeris;
+  CommandLine options;
+  options.Date = campaign.Date;
+  options.Body = CampaignPlanet(campaign);
+  options.Observations = std::string(ExportFileName);
+  std::string error;
+  if (!BuildObservationTable(csv, table, error) ||
+      !LoadSetups(options, table, setups, ephemeris, error) || !ephemeris) {
+    result.Report = error;
+    return;
+  }
+  const PositionModel model = ModelFromEphemeris(table, *ephemeris);
+  const PositionFit fit = FitPositions(table, model);
+  OutputStream text = MemoryStream(), svg = MemoryStream();
+  WriteFitReport(text, table, model, fit);
+  PairSums sums = StartPairSums(table.Observers.size());  // the pairs are left out
+  WriteSvgPicture(svg, StartPictureSamples(0), Summarize(sums), table, RowsFitted(fit));
+  result.Report = std::move(text.Buffer);
+  result.PlacesSvg = std::move(svg.Buffer);
+  for (std::size_t row = 0; row < active.size(); ++row) {
+    const RowOutcome& outcome = fit.Rows[row];
+    EntryVerdict& verdict = result.Verdicts[active[row]];
+    const std::string status = RowStatus(model, fit, row);
+    verdict.Residual = Finite(std::hypot(outcome.ResidualX, outcome.ResidualY));
+    if (outcome.LeftOut != RowLeftOut::No) {
+      verdict.Status = "not seen: " + status;
+      ++result.NotSeen;
+    } else if (outcome.X == FitVerdict::Used && outcome.Y == FitVerdict::Used) {
+      verdict.Status = status;
+      ++result.Used;
+    } else {
+      verdict.Status = "rejected: " + status;
+      ++result.Rejected;
+    }
+  }
+  result.PiArcsec = Finite(fit.Parallax);
+  result.PiArcsecError = Finite(fit.ParallaxError);
+  result.AuRe = Finite(fit.AstronomicalUnit);
+  result.AuReError = Finite(fit.AstronomicalUnitError);
+  result.AuKm = Finite(fit.AstronomicalUnitKm);
+  result.AuKmError = Finite(fit.AstronomicalUnitKmError);
+}
+
+std::shared_ptr<const LiveResult> Reduced(const LiveReducer& reducer,
+                                          const CampaignSnapshot& snapshot) {
+  auto result = std::make_shared<LiveResult>(ReduceSnapshot(reducer.Campaign, snapshot));
+  if (reducer.Render != nullptr) reducer.Render(reducer.Campaign, *result);
+  return result;
+}
+
+// Writes "transit-server: the live result: ERROR" on standard error.
+void ComplainOfRead(const std::string& error) {
+  OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
+  Write(err, "transit-server: the live result: " + error + "\n");
+  FlushOutput(err);
+}
+
+void RunReducer(LiveReducer* reducer) {
+  while (true) {
+    {
+      std::unique_lock<std::mutex> lock(reducer->Lock);
+      reducer->Wake.wait(lock, [reducer] { return reducer->Changed || reducer->Stopping; });
+      if (reducer->Stopping) return;
+      reducer->Changed = false;
+    }
+    CampaignSnapshot snapshot;
+    std::string error;
+    const bool read = ReadSnapshot(reducer->Reader, snapshot, error);
+    std::shared_ptr<const LiveResult> result = read ? Reduced(*reducer, snapshot) : nullptr;
+    if (!result) {
+      // The result stays as it was; the read is tried again after a pause.
+      ComplainOfRead(error);
+      std::this_thread::sleep_for(RetryPause);
+    }
+    std::lock_guard<std::mutex> lock(reducer->Lock);
+    if (result) {
+      reducer->Current = std::move(result);
+    } else {
+      reducer->Error = error;
+      reducer->Changed = true;
+    }
+  }
+}
+
+}  // namespace
+
+LiveResult ReduceSnapshot(const CampaignRecord& campaign, const CampaignSnapshot& snapshot) {
+  LiveResult result;
+  result.Revision = snapshot.Revision;
+  result.All = snapshot.Entries;
+  result.Verdicts.resize(result.All.size());
+  result.Export = CampaignExport(campaign, snapshot);
+  result.Line = std::string(UndefinedLine);
+  for (std::size_t i = 0; i < result.All.size(); ++i) {
+    const EntryState state = result.All[i].State;
+    if (state != EntryState::Active) {
+      result.Verdicts[i].Status =
+          state == EntryState::Withdrawn ? WithdrawnStatus : OrganiserRejectedStatus;
+    }
+  }
+  const std::vector<std::size_t> active = ActiveEntries(result);
+  result.Entries = active.size();
+  if (active.empty()) {
+    result.Report = "No entries yet.\n";
+    return result;
+  }
+  CsvTable csv;
+  std::string error;
+  if (!ParseCsv(result.Export, csv, error)) {
+    result.Report = error;
+    return result;
+  }
+  if (campaign.Kind == CampaignKind::Timings) {
+    ReduceTimings(campaign, csv, active, result);
+  } else {
+    ReducePositions(campaign, csv, active, result);
+  }
+  result.Line = AstronomicalUnitLine(result.Report);
+  return result;
+}
+
+bool StartReducer(LiveReducer& reducer, const CampaignRecord& campaign, const std::string& path,
+                  std::string& error) {
+  reducer.Campaign = campaign;
+  CampaignSnapshot snapshot;
+  if (!OpenStore(path, false, reducer.Reader, error) ||
+      !ReadSnapshot(reducer.Reader, snapshot, error)) {
+    return false;
+  }
+  reducer.Current = Reduced(reducer, snapshot);
+  reducer.Thread = std::thread(RunReducer, &reducer);
+  return true;
+}
+
+void NoteChange(LiveReducer& reducer) {
+  {
+    std::lock_guard<std::mutex> lock(reducer.Lock);
+    reducer.Changed = true;
+  }
+  reducer.Wake.notify_one();
+}
+
+std::shared_ptr<const LiveResult> CurrentResult(LiveReducer& reducer) {
+  std::lock_guard<std::mutex> lock(reducer.Lock);
+  return reducer.Current;
+}
+
+void StopReducer(LiveReducer& reducer) {
+  {
+    std::lock_guard<std::mutex> lock(reducer.Lock);
+    reducer.Stopping = true;
+  }
+  reducer.Wake.notify_one();
+  if (reducer.Thread.joinable()) reducer.Thread.join();
+  CloseStore(reducer.Reader);
+}

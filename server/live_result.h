@@ -1,0 +1,95 @@
+// The campaign's result as it builds up: the active entries reduced by the
+// very code transit-campaign runs on the export, in one background thread
+// after each committed change (a burst of changes makes one reduction),
+// never per request.  The requests read the latest result, a snapshot
+// shared and swapped whole under a lock.
+#ifndef SERVER_LIVE_RESULT_H_
+#define SERVER_LIVE_RESULT_H_
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/campaign_store.h"
+
+// What became of one entry.
+struct EntryVerdict {
+  std::string Status;  // "used", "rejected: ...", "not seen: ...", "withdrawn", ...
+  // The residual: timings, seconds of time; positions, the length of the
+  // residual of x and y, solar radii; nothing when the fit gives none.
+  std::optional<long double> Residual;
+};
+
+// The statuses of the entries no longer in force.
+constexpr std::string_view WithdrawnStatus = "withdrawn";
+constexpr std::string_view OrganiserRejectedStatus = "rejected by the organiser";
+
+struct LiveResult {
+  std::int64_t Revision = 0;  // of the snapshot reduced
+  std::size_t Entries = 0;    // active ones, reduced
+  std::size_t Used = 0, Rejected = 0, NotSeen = 0;
+  // Nothing while the fit is undefined.
+  std::optional<long double> AuRe, AuReError, AuKm, AuKmError, PiArcsec, PiArcsecError;
+  std::string Line;    // "Astronomical unit: N RE +/- M RE", or "... undefined"
+  std::string Report;  // the report's text
+  // The campaign's pictures, SVG, "" while there are none: of timings
+  // their residuals and the map of the sites, of positions the places.
+  std::string ResidualsSvg, MapSvg, PlacesSvg;
+  std::vector<StoredEntry> All;        // every entry, by id
+  std::vector<EntryVerdict> Verdicts;  // one per entry of All
+  std::string Export;                  // the CSV reduced
+  // What the requests answer with, made once per result by the reducer's
+  // Render: the result page and the JSON of the entries.
+  std::string Page, EntriesJson;
+};
+
+// The line shown while nothing is reduced.
+constexpr std::string_view UndefinedLine = "Astronomical unit: undefined";
+
+// ReduceSnapshot: the result of a snapshot.
+// Given:    campaign; snapshot, every entry at its latest version.
+// Returned: the result of the export of the snapshot read by the
+//           campaign's CSV reader and reduced as transit-campaign --date
+//           reduces it: timings by FitTimings with Halley's and Delisle's
+//           methods, positions by the least-squares fit (without the pairs,
+//           whose number grows as the square of the rows).
+LiveResult ReduceSnapshot(const CampaignRecord& campaign, const CampaignSnapshot& snapshot);
+
+// The reducer: one thread, woken by each committed change.
+struct LiveReducer {
+  CampaignRecord Campaign;
+  void (*Render)(const CampaignRecord&, LiveResult&) = nullptr;  // none when nullptr
+  CampaignStore Reader;  // its own connection to the database
+  std::mutex Lock;       // guards the members below
+  std::condition_variable Wake;
+  bool Changed = false;
+  bool Stopping = false;
+  std::shared_ptr<const LiveResult> Current;
+  std::string Error;  // the last failed read, for the log
+  std::thread Thread;
+};
+
+// StartReducer: opens the reader's connection, reduces once (so that a
+// result is there before the first request), and starts the thread; each
+// result is given to reducer.Render, when set, before it is published.
+// Returned: false and error when the database cannot be read.
+bool StartReducer(LiveReducer& reducer, const CampaignRecord& campaign, const std::string& path,
+                  std::string& error);
+
+// NoteChange: wakes the reducer after a change is committed.
+void NoteChange(LiveReducer& reducer);
+
+// CurrentResult: the latest result.
+std::shared_ptr<const LiveResult> CurrentResult(LiveReducer& reducer);
+
+// StopReducer: ends the thread (after the reduction under way) and closes
+// its connection.
+void StopReducer(LiveReducer& reducer);
+
+#endif  // SERVER_LIVE_RESULT_H_

@@ -1,0 +1,209 @@
+// transit-server: serves one campaign of observers of a transit over HTTP.
+// `transit-server init` makes the campaign's database and prints the
+// organiser's token once; `transit-server --db FILE` serves it until SIGTERM
+// or SIGINT, after which the requests under way are finished and it exits 0.
+// A failure writes "transit-server: what: why" on standard error and exits
+// 1; a wrong command line exits 2 (toolkit/command_line.h).
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <httplib.h>
+
+#include "almanac/transit_search.h"
+#include "campaign/output_stream.h"
+#include "campaign/table_fields.h"
+#include "campaign/transit_date.h"
+#include "server/campaign_store.h"
+#include "server/command_line.h"
+#include "server/http_routes.h"
+#include "server/secret_token.h"
+#include "toolkit/clock_time.h"
+#include "toolkit/command_line.h"
+#include "toolkit/csv_reader.h"
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr std::chrono::milliseconds StopPoll{1};
+
+void Complain(const std::string& message) {
+  OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
+  Write(err, ProgramName);
+  Write(err, ": ");
+  Write(err, message);
+  Write(err, '\n');
+  FlushOutput(err);
+}
+
+[[noreturn]] void Fail(const std::string& message) {
+  Complain(message);
+  std::exit(ExitFailure);
+}
+
+// Writes text on standard output, checked, and flushes it.
+void WriteOut(std::string_view text) {
+  OutputStream out{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
+  Write(out, text);
+  if (!FlushOutput(out)) Fail(std::string("standard output: ") + std::strerror(out.Error));
+}
+
+[[noreturn]] void WriteAndExit(std::string_view text) {
+  WriteOut(text);
+  if (close(STDOUT_FILENO) != 0) Fail(std::string("standard output: ") + std::strerror(errno));
+  std::exit(EXIT_SUCCESS);
+}
+
+ServerCommand ReadCommandLine(int argc, char** argv) {
+  ServerCommand command;
+  CommandError error;
+  switch (ParseCommandLine(argc, argv, command, error)) {
+    case CommandOutcome::Run:
+      break;
+    case CommandOutcome::Help:
+      WriteAndExit(Usage);
+    case CommandOutcome::Version:
+      WriteAndExit(VersionText(ProgramName));
+    case CommandOutcome::Wrong:
+      std::exit(RefuseCommandLine(ProgramName, error.What, error.Why));
+  }
+  return command;
+}
+
+std::string PlanetWord(Planet planet) { return planet == Planet::Venus ? "venus" : "mercury"; }
+
+// Makes the campaign; returns the exit status (a failure exits at once).
+int RunInit(const ServerCommand& command) {
+  // The title heads the export, which the campaign's reader reads whole.
+  const std::string_view problem =
+      ValidUtf8(command.Title) ? NameProblem(command.Title) : "is not UTF-8 text";
+  if (!problem.empty()) return RefuseCommandLine(ProgramName, "--title", problem);
+  CivilDate date{};
+  ResolvedRequest resolved{};
+  std::string error;
+  if (!ReadTransitOfDate(command.Date, command.Body, date, resolved, error)) Fail(error);
+  CampaignStore store;
+  if (!OpenStore(command.Database, true, store, error)) Fail(error);
+  const std::string token = NewSecret();
+  const CampaignRecord campaign{.Title = command.Title,
+                                .Date = DateText(date),
+                                .Planet = PlanetWord(resolved.Body),
+                                .Kind = command.Kind,
+                                .TokenHash = SecretHash(token)};
+  const bool created = CreateCampaign(store, campaign, error);
+  CloseStore(store);
+  if (!created) Fail(error);
+  WriteOut("campaign: " + command.Title + "\ntoken: " + token + "\n");
+  if (close(STDOUT_FILENO) != 0) Fail(std::string("standard output: ") + std::strerror(errno));
+  return EXIT_SUCCESS;
+}
+
+// The transit in a sentence: the planet, the date, contacts I and IV.
+std::string TransitText(const ResolvedRequest& transit, const CivilDate& day) {
+  const auto at = [](double mjd) {
+    CivilDate date{};
+    int seconds = 0;
+    UtDateAndSeconds(mjd, date, seconds);
+    return DateText(date) + " " + TimeOfDayText(seconds);
+  };
+  return "The transit of " + std::string(PlanetName(transit.Body)) + " of " + DateText(day) +
+         ": contacts I and IV, seen from the Earth's centre, at " + at(transit.Event.ContactI) +
+         " and " + at(transit.Event.ContactIV) + " UT.";
+}
+
+// The campaign of the database, the transit it is of, and its result.
+void OpenCampaign(const ServerCommand& command, ServerContext& context) {
+  CampaignDesk& desk = context.Desk;
+  std::string error;
+  std::int64_t revision = 0;
+  if (!OpenStore(command.Database, false, desk.Store, error) ||
+      !ReadCampaign(desk.Store, desk.Campaign, error) ||
+      !StoreRevision(desk.Store, revision, error)) {
+    Fail(error);
+  }
+  desk.Revision = revision;
+  Planet planet{};
+  ParsePlanet(desk.Campaign.Planet, planet);
+  desk.Transit.Kind = desk.Campaign.Kind;
+  desk.Transit.Date = desk.Campaign.Date;
+  if (!ReadTransitOfDate(desk.Campaign.Date, planet, desk.Transit.Day, desk.Transit.Transit,
+                         error)) {
+    Fail(command.Database + ": " + error);
+  }
+  context.Geometry = MakeContactGeometry(desk.Transit.Transit.Event);
+  context.TransitText = TransitText(desk.Transit.Transit, desk.Transit.Day);
+  context.Limit.PerMinute = command.RateLimit;
+  context.TrustedProxy = command.TrustedProxy;
+  context.Reducer.Render = RenderResult;
+  if (!StartReducer(context.Reducer, desk.Campaign, command.Database, error)) Fail(error);
+}
+
+// Waits for SIGTERM or SIGINT, which every thread blocks, and stops the
+// server: it finishes the requests under way.
+void StopOnSignal(httplib::Server* server, sigset_t signals) {
+  int signal = 0;
+  while (sigwait(&signals, &signal) != 0) {
+  }
+  // A signal right after the listening line may come before the loop of
+  // accepting runs, which stop() would then not end.
+  while (!server->is_running()) std::this_thread::sleep_for(StopPoll);
+  server->stop();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);  // a closed connection is a failed write, handled
+  const ServerCommand command = ReadCommandLine(argc, argv);
+  if (!StartSecrets()) Fail("libsodium: cannot start");
+  if (command.Init) return RunInit(command);
+
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  ServerContext context;
+  OpenCampaign(command, context);
+  httplib::Server server;
+  AddRoutes(server, context);
+  // cpp-httplib listens with a backlog of 5, which drops connections under
+  // load: the socket is kept to listen again with the system's largest.
+  int listening = -1;
+  server.set_socket_options([&listening](int fd) {
+    const int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = fd;
+  });
+  int port = command.Port;
+  if (port == 0) {
+    port = server.bind_to_any_port(command.Host);
+  } else if (!server.bind_to_port(command.Host, port)) {
+    port = -1;
+  }
+  if (port <= 0) {
+    Fail("--listen " + command.Host + ":" + std::to_string(command.Port) + ": " +
+         std::strerror(errno));
+  }
+  if (listen(listening, SOMAXCONN) != 0) {
+    Fail("--listen " + command.Host + ":" + std::to_string(port) + ": " + std::strerror(errno));
+  }
+  std::thread stopper(StopOnSignal, &server, signals);
+  WriteOut("transit-server: listening on http://" + command.Host + ":" + std::to_string(port) +
+           "/\n");
+  if (!server.listen_after_bind()) Fail("the server stopped: " + std::string(std::strerror(errno)));
+  stopper.join();  // listening ends only by the signal it waits for
+  StopReducer(context.Reducer);
+  CloseStore(context.Desk.Store);
+  return EXIT_SUCCESS;
+}

@@ -1,0 +1,15 @@
+// The HTML pages' routes: the home page, a site's registration and page
+// with its entries, the live result and its pictures, and the organiser's
+// pages behind the session the secret link opens.
+#ifndef SERVER_PAGE_ROUTES_H_
+#define SERVER_PAGE_ROUTES_H_
+
+#include "server/http_routes.h"
+
+// The organiser's session cookie.
+constexpr std::string_view SessionCookie = "organiser";
+
+// AddPageRoutes: every route of a page.
+void AddPageRoutes(httplib::Server& server, ServerContext& context);
+
+#endif  // SERVER_PAGE_ROUTES_H_

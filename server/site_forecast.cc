@@ -1,0 +1,43 @@
+#include "server/site_forecast.h"
+
+#include <optional>
+
+#include "almanac/decimal_text.h"
+#include "almanac/site_contacts_report.h"
+#include "toolkit/field_values.h"
+
+namespace {
+
+double Degrees(const std::string& text) {
+  const std::optional<long double> value = ReadFieldNumber(text, false);
+  return value ? static_cast<double>(*value) : 0.0;
+}
+
+}  // namespace
+
+std::vector<ContactRow> SiteForecast(const ContactGeometry& geometry, const CivilDate& day,
+                                     const StoredSite& site) {
+  const Site place{.LatitudeDeg = Degrees(site.Latitude),
+                   .LongitudeDeg = Degrees(site.Longitude),
+                   .DistanceRe = 1.0,
+                   .HeightMetres = Degrees(site.Height)};
+  const SiteContacts contacts = FastSiteContacts(geometry, place, 1.0);
+  std::vector<ContactRow> rows;
+  for (int kind = 0; kind < SiteEventCount; ++kind) {
+    const SiteEvent& event = contacts.Events[kind];
+    ContactRow row{
+        .Event = SiteEventNames[kind], .Ut = "none", .SunAltitude = "", .Visible = false};
+    bool finite = true;
+    if (contacts.Crosses && event.Exists) {
+      const std::string ut = ContactClockText(event.UtMjd, day, finite);
+      const std::string altitude = FixedText(event.SunAltitudeDeg, AngleDecimals, finite);
+      if (finite) {
+        row.Ut = ut + " UT";
+        row.SunAltitude = altitude;
+        row.Visible = event.Visible;
+      }
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}

@@ -1,0 +1,23 @@
+// A site's predicted contacts, from the almanac, for its page: so that an
+// observer sees at once when to look, and a typo in the site shows.
+#ifndef SERVER_SITE_FORECAST_H_
+#define SERVER_SITE_FORECAST_H_
+
+#include <vector>
+
+#include "almanac/calendar.h"
+#include "almanac/site_contacts.h"
+#include "server/campaign_store.h"
+#include "server/html_pages.h"
+
+// SiteForecast: the five events of the transit seen from the site.
+// Given:    geometry, of the campaign's transit (MakeContactGeometry); day,
+//           its date; site, its latitude, longitude and height as they
+//           read (numbers the site's check has passed).
+// Returned: one row per event, I, II, greatest, III, IV, UT as the almanac
+//           writes it (with the date when another day), the Sun's altitude
+//           to 0.1 degree; "none" for an event the site does not have.
+std::vector<ContactRow> SiteForecast(const ContactGeometry& geometry, const CivilDate& day,
+                                     const StoredSite& site);
+
+#endif  // SERVER_SITE_FORECAST_H_
