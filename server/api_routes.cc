@@ -106,7 +106,7 @@ void PutEntry(ServerContext& context, const httplib::Request& req, httplib::Resp
   std::string key;
   EntryFields fields;
   if (!EntryKey(req, res, key) || !ReadEntryBody(context, req, res, fields)) return;
-  const ChangeResult result = CorrectEntry(context.Desk, ParseId(req.matches[1]), key, fields);
+  const ChangeResult result = CorrectEntry(context.Desk, ParseId(req.matches[1]), key, 0, fields);
   AfterChange(context, result);
   AnswerChange(res, result);
 }

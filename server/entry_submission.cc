@@ -153,7 +153,7 @@ ChangeResult SubmitEntry(CampaignDesk& desk, EntryFields fields, std::int64_t si
 }
 
 ChangeResult CorrectEntry(CampaignDesk& desk, std::int64_t id, const std::string& key,
-                          EntryFields fields) {
+                          std::int64_t siteId, EntryFields fields) {
   std::int64_t slot = 0;
   FieldProblem problem;
   if (!CheckEntry(desk.Transit, fields, slot, problem)) {
@@ -161,7 +161,7 @@ ChangeResult CorrectEntry(CampaignDesk& desk, std::int64_t id, const std::string
   }
   std::lock_guard<std::mutex> lock(desk.Lock);
   std::optional<StoredEntry> entry;
-  const ChangeResult own = FindOwnEntry(desk, id, key, 0, entry);
+  const ChangeResult own = FindOwnEntry(desk, id, key, siteId, entry);
   if (own.Outcome != ChangeOutcome::Same) return own;
   if (entry->State != EntryState::Active) return NotActive(*entry);
   if (!SameObserver(entry->Fields, fields)) {

@@ -53,11 +53,12 @@ struct ChangeResult {
 //           fields.
 ChangeResult SubmitEntry(CampaignDesk& desk, EntryFields fields, std::int64_t siteId);
 
-// CorrectEntry: new fields for an entry, given its key.
+// CorrectEntry: new fields for an entry, given its key or, with siteId,
+// from the page of its site (key then unused).
 // Notes:    The observer and the site stay; the entry must be active and its
 //           new contact (instant) free of the observer's other entries.
 ChangeResult CorrectEntry(CampaignDesk& desk, std::int64_t id, const std::string& key,
-                          EntryFields fields);
+                          std::int64_t siteId, EntryFields fields);
 
 // WithdrawEntry: the entry withdrawn, given its key or, with siteId, from
 // the page of its site (key then unused).

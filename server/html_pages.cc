@@ -157,19 +157,27 @@ std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
     page += "<tr>" + Cell(row.Event) + Cell(row.Ut) + Cell(row.SunAltitude) +
             Cell(row.Visible ? "yes" : "no") + "</tr>\n";
   }
-  page += "</table>\n<h2>Enter " +
-          std::string(campaign.Kind == CampaignKind::Timings ? "a contact timing" : "a position") +
+  const std::string correct = std::to_string(view.CorrectId);
+  page += "</table>\n<h2>" +
+          (view.CorrectId != 0                      ? "Correct entry " + correct
+           : campaign.Kind == CampaignKind::Timings ? "Enter a contact timing"
+                                                    : "Enter a position") +
           "</h2>\n";
   if (!view.Error.empty()) page += "<p class=\"error\" id=\"error\">" + E(view.Error) + "</p>\n";
-  page += FormHtml(link + "/entries", view.Inputs, "Save");
+  if (view.CorrectId != 0) {
+    page += FormHtml(link + "/entries/" + correct + "/correct", view.Inputs, "Save the correction");
+    page += "<p><a href=\"" + E(link) + "\">Enter a new one instead</a></p>\n";
+  } else {
+    page += FormHtml(link + "/entries", view.Inputs, "Save");
+  }
   page += "<h2>Your entries</h2>\n";
-  page += EntriesTable(
-      campaign.Kind, view.Entries, view.Verdicts, true, [&link](const StoredEntry& entry) {
-        return entry.State == EntryState::Active
-                   ? ButtonForm(link + "/entries/" + std::to_string(entry.Id) + "/withdraw",
-                                "Withdraw")
-                   : std::string();
-      });
+  page += EntriesTable(campaign.Kind, view.Entries, view.Verdicts, true,
+                       [&link](const StoredEntry& entry) {
+                         if (entry.State != EntryState::Active) return std::string();
+                         const std::string id = std::to_string(entry.Id);
+                         return "<a href=\"" + E(link) + "?correct=" + id + "\">Correct</a> " +
+                                ButtonForm(link + "/entries/" + id + "/withdraw", "Withdraw");
+                       });
   return page + PageEnd();
 }
 

@@ -37,8 +37,10 @@ std::string RegisterPage(const CampaignRecord& campaign, const std::vector<FormI
                          const std::string& error);
 
 // SitePage: a site's page: its predicted contacts (table "contacts"), the
-// form of an entry (inputs), the receipt of a saved entry (savedId, 0 for
-// none), and the site's own entries (table "entries") with withdraw buttons.
+// form of a new entry or of the correction of one (inputs; correctId), the
+// receipt of a saved entry (savedId, 0 for none), and the site's own entries
+// (table "entries"), each in force with a link that corrects it and a
+// withdraw button.
 struct SitePageView {
   StoredSite Site;
   std::string Key;
@@ -48,6 +50,7 @@ struct SitePageView {
   std::vector<FormInput> Inputs;
   std::string Error;  // of the whole entry, "" for none
   std::int64_t SavedId = 0;
+  std::int64_t CorrectId = 0;  // the entry the form corrects, 0: the form makes a new one
 };
 std::string SitePage(const CampaignRecord& campaign, const SitePageView& view);
 

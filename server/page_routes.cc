@@ -48,18 +48,34 @@ std::vector<FormInput> SiteInputs(Request req) {
       {"height", "Height, metres (optional)", Param(req, "height"), "", {}}};
 }
 
-std::vector<FormInput> EntryInputs(CampaignKind kind, Request req) {
+// The fields of an entry from its site and the site page's form.
+EntryFields FormEntry(CampaignKind kind, const StoredSite& site, Request req) {
+  const bool timings = kind == CampaignKind::Timings;
+  return {.Observer = site.Observer,
+          .Latitude = site.Latitude,
+          .Longitude = site.Longitude,
+          .Height = site.Height,
+          .Contact = timings ? Param(req, "contact") : "",
+          .Time = Param(req, "time"),
+          .Date = Param(req, "date"),
+          .Uncertainty = timings ? Param(req, "uncertainty") : "",
+          .X = timings ? "" : Param(req, "x"),
+          .Y = timings ? "" : Param(req, "y")};
+}
+
+// The inputs of the site page's form, showing fields.
+std::vector<FormInput> EntryInputs(CampaignKind kind, const EntryFields& fields) {
   if (kind == CampaignKind::Timings) {
     std::vector<std::string> contacts(ContactNames.begin(), ContactNames.end());
-    return {{"contact", "Contact", Param(req, "contact"), "", contacts},
-            {"time", "Time, UT, hh:mm:ss with any decimals", Param(req, "time"), "", {}},
-            {"date", "Date, UT, YYYY-MM-DD (optional)", Param(req, "date"), "", {}},
-            {"uncertainty", "Uncertainty, seconds (optional)", Param(req, "uncertainty"), "", {}}};
+    return {{"contact", "Contact", fields.Contact, "", contacts},
+            {"time", "Time, UT, hh:mm:ss with any decimals", fields.Time, "", {}},
+            {"date", "Date, UT, YYYY-MM-DD (optional)", fields.Date, "", {}},
+            {"uncertainty", "Uncertainty, seconds (optional)", fields.Uncertainty, "", {}}};
   }
-  return {{"time", "Time, UT, hh:mm:ss", Param(req, "time"), "", {}},
-          {"x", "x, solar radii, west", Param(req, "x"), "", {}},
-          {"y", "y, solar radii, north", Param(req, "y"), "", {}},
-          {"date", "Date, UT, YYYY-MM-DD (optional)", Param(req, "date"), "", {}}};
+  return {{"time", "Time, UT, hh:mm:ss", fields.Time, "", {}},
+          {"x", "x, solar radii, west", fields.X, "", {}},
+          {"y", "y, solar radii, north", fields.Y, "", {}},
+          {"date", "Date, UT, YYYY-MM-DD (optional)", fields.Date, "", {}}};
 }
 
 // Puts a problem beside its input; false when no input is to blame.
@@ -136,8 +152,25 @@ std::vector<EntryVerdict> VerdictsOf(ServerContext& context,
   return verdicts;
 }
 
-void ShowSite(ServerContext& context, Request req, Response res, const std::string& key, int status,
-              std::vector<FormInput> inputs, const std::string& error) {
+// The entry form of a site's page as it is to be shown.
+struct SiteForm {
+  int Status = Ok;
+  std::vector<FormInput> Inputs;
+  std::string Error;           // of the whole entry, "" for none
+  std::int64_t CorrectId = 0;  // the entry the form corrects, 0: a new one
+  bool FromEntry = false;      // the inputs are to show that entry's fields
+};
+
+// The fields of the site's active entry id, or nothing.
+const EntryFields* ActiveFields(const std::vector<StoredEntry>& entries, std::int64_t id) {
+  for (const StoredEntry& entry : entries) {
+    if (entry.Id == id && entry.State == EntryState::Active) return &entry.Fields;
+  }
+  return nullptr;
+}
+
+void ShowSite(ServerContext& context, Request req, Response res, const std::string& key,
+              SiteForm form) {
   std::optional<StoredSite> site;
   if (!FindKeySite(context, key, res, site)) return;
   SitePageView view{.Site = *site,
@@ -145,9 +178,10 @@ void ShowSite(ServerContext& context, Request req, Response res, const std::stri
                     .Contacts = SiteForecast(context.Geometry, context.Desk.Transit.Day, *site),
                     .Entries = {},
                     .Verdicts = {},
-                    .Inputs = std::move(inputs),
-                    .Error = error,
-                    .SavedId = ParseId(Param(req, "saved"))};
+                    .Inputs = std::move(form.Inputs),
+                    .Error = form.Error,
+                    .SavedId = ParseId(Param(req, "saved")),
+                    .CorrectId = form.CorrectId};
   std::string failure;
   bool read = false;
   {
@@ -158,36 +192,61 @@ void ShowSite(ServerContext& context, Request req, Response res, const std::stri
     AnswerMessage(context, res, ServerError, "Not found", "The database failed: try again.");
     return;
   }
+  if (form.FromEntry) {
+    const EntryFields* fields = ActiveFields(view.Entries, form.CorrectId);
+    if (fields == nullptr) {
+      AnswerMessage(context, res, NotFound, "Not found",
+                    "This site has no such entry in force to correct.");
+      return;
+    }
+    view.Inputs = EntryInputs(context.Desk.Campaign.Kind, *fields);
+  }
   view.Verdicts = VerdictsOf(context, view.Entries);
-  AnswerPage(res, status, SitePage(context.Desk.Campaign, view));
+  AnswerPage(res, form.Status, SitePage(context.Desk.Campaign, view));
 }
 
-void SaveEntry(ServerContext& context, Request req, Response res) {
+// The site's page, with the form of a new entry or, for ?correct=ID, the
+// form that corrects that entry, its fields filled in.
+void SitePageOfKey(ServerContext& context, Request req, Response res) {
+  const CampaignKind kind = context.Desk.Campaign.Kind;
+  const std::int64_t correct = ParseId(Param(req, "correct"));
+  ShowSite(context, req, res, req.matches[1],
+           {.Status = Ok,
+            .Inputs = EntryInputs(kind, FormEntry(kind, StoredSite{}, req)),
+            .Error = "",
+            .CorrectId = correct,
+            .FromEntry = correct != 0});
+}
+
+// Saves the site page's form: a new entry, or with correctId the new
+// fields of that entry (its history keeps the old ones).
+void SaveEntry(ServerContext& context, Request req, Response res, std::int64_t correctId) {
   const std::string key = req.matches[1];
   std::optional<StoredSite> site;
   if (!FindKeySite(context, key, res, site)) return;
   const CampaignKind kind = context.Desk.Campaign.Kind;
-  EntryFields fields{.Observer = site->Observer,
-                     .Latitude = site->Latitude,
-                     .Longitude = site->Longitude,
-                     .Height = site->Height,
-                     .Contact = kind == CampaignKind::Timings ? Param(req, "contact") : "",
-                     .Time = Param(req, "time"),
-                     .Date = Param(req, "date"),
-                     .Uncertainty = kind == CampaignKind::Timings ? Param(req, "uncertainty") : "",
-                     .X = kind == CampaignKind::Positions ? Param(req, "x") : "",
-                     .Y = kind == CampaignKind::Positions ? Param(req, "y") : ""};
-  const ChangeResult result = SubmitEntry(context.Desk, fields, site->Id);
+  const EntryFields fields = FormEntry(kind, *site, req);
+  const ChangeResult result = correctId != 0
+                                  ? CorrectEntry(context.Desk, correctId, "", site->Id, fields)
+                                  : SubmitEntry(context.Desk, fields, site->Id);
   AfterChange(context, result);
   if (result.Outcome == ChangeOutcome::Created || result.Outcome == ChangeOutcome::Same) {
     Redirect(res, "/site/" + key + "?saved=" + std::to_string(result.Id));
     return;
   }
-  std::vector<FormInput> inputs = EntryInputs(kind, req);
+  if (result.Outcome == ChangeOutcome::Missing || result.Outcome == ChangeOutcome::Forbidden) {
+    AnswerMessage(context, res, NotFound, "Not corrected", "This site has no such entry.");
+    return;
+  }
+  std::vector<FormInput> inputs = EntryInputs(kind, fields);
   const bool beside = MarkInput(inputs, result.Problem);
-  const int status = result.Outcome == ChangeOutcome::Failed ? ServerError : BadRequest;
-  ShowSite(context, req, res, key, status, std::move(inputs),
-           beside ? "" : (result.Problem.What.empty() ? "Not saved." : result.Problem.What));
+  ShowSite(
+      context, req, res, key,
+      {.Status = result.Outcome == ChangeOutcome::Failed ? ServerError : BadRequest,
+       .Inputs = std::move(inputs),
+       .Error = beside ? "" : (result.Problem.What.empty() ? "Not saved." : result.Problem.What),
+       .CorrectId = correctId,
+       .FromEntry = false});
 }
 
 void Withdraw(ServerContext& context, Request req, Response res) {
@@ -298,10 +357,10 @@ void AddPageRoutes(httplib::Server& server, ServerContext& context) {
     AnswerPage(res, Ok, RegisterPage(c->Desk.Campaign, SiteInputs(req), ""));
   });
   server.Post("/register", [c](Request req, Response res) { Register(*c, req, res); });
-  server.Get(key, [c](Request req, Response res) {
-    ShowSite(*c, req, res, req.matches[1], Ok, EntryInputs(c->Desk.Campaign.Kind, req), "");
-  });
-  server.Post(key + "/entries", [c](Request req, Response res) { SaveEntry(*c, req, res); });
+  server.Get(key, [c](Request req, Response res) { SitePageOfKey(*c, req, res); });
+  server.Post(key + "/entries", [c](Request req, Response res) { SaveEntry(*c, req, res, 0); });
+  server.Post(key + R"(/entries/(\d{1,18})/correct)",
+              [c](Request req, Response res) { SaveEntry(*c, req, res, ParseId(req.matches[2])); });
   server.Post(key + R"(/entries/(\d{1,18})/withdraw)",
               [c](Request req, Response res) { Withdraw(*c, req, res); });
   server.Get("/result",

@@ -573,10 +573,41 @@ TEST(ServerProgram, RegistersASiteAndTakesItsEntriesThroughForms) {
   const HttpAnswer receipt = Get(port, site + "?saved=1");
   EXPECT_NE(receipt.Body.find("<p id=\"receipt\">Entry 1 is saved."), std::string::npos);
   EXPECT_NE(receipt.Body.find("<tr id=\"entry-1\">"), std::string::npos);
+  EXPECT_NE(receipt.Body.find("<a href=\"" + site + "?correct=1\">Correct</a>"), std::string::npos);
   EXPECT_EQ(Get(port, "/site/" + std::string(43, 'A')).Status, 404);
+
+  // A correction: the form filled in with the entry's fields, errors beside
+  // their fields, and the same entry with its new time once saved.
+  const std::string correction = site + "/entries/1/correct";
+  const HttpAnswer correcting = Get(port, site + "?correct=1");
+  EXPECT_NE(correcting.Body.find("<h2>Correct entry 1</h2>"), std::string::npos);
+  EXPECT_NE(correcting.Body.find("<form method=\"post\" action=\"" + correction + "\">"),
+            std::string::npos)
+      << correcting.Body;
+  EXPECT_NE(correcting.Body.find("name=\"time\" value=\"05:40:20.5\""), std::string::npos);
+  EXPECT_NE(correcting.Body.find("<option selected>II</option>"), std::string::npos);
+  const HttpAnswer badCorrection = PostForm(port, correction, "contact=II&time=05%3A40%3A61");
+  EXPECT_EQ(badCorrection.Status, 400);
+  EXPECT_NE(badCorrection.Body.find("<h2>Correct entry 1</h2>"), std::string::npos);
+  EXPECT_NE(badCorrection.Body.find("<input id=\"input-time\" name=\"time\" value=\"05:40:61\">\n"
+                                    "<p class=\"error\" id=\"error-time\">"),
+            std::string::npos)
+      << badCorrection.Body;
+  const HttpAnswer corrected = PostForm(port, correction, "contact=II&time=05%3A40%3A22");
+  EXPECT_EQ(corrected.Status, 303) << corrected.Body;
+  EXPECT_EQ(HeaderOf(corrected, "location"), site + "?saved=1");
+  ResultAt(port, 2);
+  EXPECT_EQ(Member(Get(port, "/api/entries").Body, "time"), "05:40:22");
+  // No entry of another site, none that is not there, is corrected from here.
+  const std::string other = "/site/" + SiteKey(fromPage);
+  EXPECT_EQ(PostForm(port, other + "/entries/1/correct", "contact=II&time=05%3A40%3A30").Status,
+            404);
+  EXPECT_EQ(Get(port, site + "?correct=9").Status, 404);
+
   const HttpAnswer withdrawn = PostForm(port, site + "/entries/1/withdraw", "");
   EXPECT_EQ(withdrawn.Status, 303);
-  EXPECT_EQ(Member(ResultAt(port, 2), "entries"), "0");
+  EXPECT_EQ(Member(ResultAt(port, 3), "entries"), "0");
+  EXPECT_EQ(Get(port, site + "?correct=1").Status, 404);  // withdrawn: nothing to correct
 }
 
 TEST(ServerProgram, EscapesEveryTextAUserGaveOnEveryPage) {
