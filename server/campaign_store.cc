@@ -194,6 +194,21 @@ bool ReadVersions(CampaignStore& store, Statement& statement, std::vector<Stored
   }
 }
 
+// The versions that "SELECT VersionColumns" followed by rest reads, rest
+// taking one number, id, as ?1.
+bool ReadVersionsOf(CampaignStore& store, std::string_view rest, std::int64_t id,
+                    std::vector<StoredEntry>& versions, std::string& error) {
+  Statement read;
+  if (!Prepare(store, "SELECT " + std::string(VersionColumns) + std::string(rest), read, error)) {
+    return false;
+  }
+  if (!BindInteger(read, 1, id)) {
+    error = Failure(store, "bind");
+    return false;
+  }
+  return ReadVersions(store, read, versions, error);
+}
+
 // Counts one more revision and writes the version of an entry under it, in
 // the transaction under way.
 bool WriteVersion(CampaignStore& store, std::int64_t id, const EntryFields& fields,
@@ -432,19 +447,10 @@ bool FindActiveEntry(CampaignStore& store, const std::string& observer, std::int
 
 bool EntryHistory(CampaignStore& store, std::int64_t id, std::vector<StoredEntry>& versions,
                   std::string& error) {
-  Statement read;
-  if (!Prepare(store,
-               "SELECT " + std::string(VersionColumns) +
-                   " FROM versions v JOIN entries e ON v.entry = e.id WHERE e.id = ?1"
-                   " ORDER BY v.revision",
-               read, error)) {
-    return false;
-  }
-  if (!BindInteger(read, 1, id)) {
-    error = Failure(store, "bind");
-    return false;
-  }
-  return ReadVersions(store, read, versions, error);
+  return ReadVersionsOf(store,
+                        " FROM versions v JOIN entries e ON v.entry = e.id WHERE e.id = ?1"
+                        " ORDER BY v.revision",
+                        id, versions, error);
 }
 
 bool AddSite(CampaignStore& store, const StoredSite& site, const std::string& keyHash,
@@ -475,19 +481,11 @@ bool FindSiteByKey(CampaignStore& store, const std::string& keyHash,
 
 bool SiteEntries(CampaignStore& store, std::int64_t siteId, std::vector<StoredEntry>& entries,
                  std::string& error) {
-  Statement read;
-  if (!Prepare(store,
-               "SELECT " + std::string(VersionColumns) +
-                   " FROM entries e JOIN versions v ON v.entry = e.id AND v.revision = e.latest"
-                   " WHERE e.site = ?1 ORDER BY e.id",
-               read, error)) {
-    return false;
-  }
-  if (!BindInteger(read, 1, siteId)) {
-    error = Failure(store, "bind");
-    return false;
-  }
-  return ReadVersions(store, read, entries, error);
+  return ReadVersionsOf(
+      store,
+      " FROM entries e JOIN versions v ON v.entry = e.id AND v.revision = e.latest"
+      " WHERE e.site = ?1 ORDER BY e.id",
+      siteId, entries, error);
 }
 
 bool ReadSnapshot(CampaignStore& store, CampaignSnapshot& snapshot, std::string& error) {
