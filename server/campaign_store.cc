@@ -99,6 +99,17 @@ bool RunDone(CampaignStore& store, Statement& statement, std::string_view what,
   return false;
 }
 
+// Steps a statement to its next row.
+// Returned: true and row, whether there is one; false and error when the
+//           read fails.
+bool NextRow(CampaignStore& store, Statement& statement, bool& row, std::string& error) {
+  const int step = sqlite3_step(statement.Handle);
+  row = step == SQLITE_ROW;
+  if (row || step == SQLITE_DONE) return true;
+  error = Failure(store, "read");
+  return false;
+}
+
 // Runs SQL text of the program's own, never built from input.
 bool Execute(CampaignStore& store, std::string_view sql, std::string& error) {
   char* message = nullptr;
@@ -183,15 +194,12 @@ StoredEntry ReadVersion(const Statement& statement) {
 bool ReadVersions(CampaignStore& store, Statement& statement, std::vector<StoredEntry>& entries,
                   std::string& error) {
   entries.clear();
-  while (true) {
-    const int step = sqlite3_step(statement.Handle);
-    if (step == SQLITE_DONE) return true;
-    if (step != SQLITE_ROW) {
-      error = Failure(store, "read");
-      return false;
-    }
+  bool row = false;
+  while (NextRow(store, statement, row, error)) {
+    if (!row) return true;
     entries.push_back(ReadVersion(statement));
   }
+  return false;
 }
 
 // The versions that "SELECT VersionColumns" followed by rest reads, rest
@@ -288,12 +296,9 @@ bool FindSite(CampaignStore& store, std::string_view where, std::string_view key
     error = Failure(store, "bind");
     return false;
   }
-  const int step = sqlite3_step(find.Handle);
-  if (step == SQLITE_DONE) return true;
-  if (step != SQLITE_ROW) {
-    error = Failure(store, "read");
-    return false;
-  }
+  bool row = false;
+  if (!NextRow(store, find, row, error)) return false;
+  if (!row) return true;
   site = StoredSite{.Id = sqlite3_column_int64(find.Handle, 0),
                     .Observer = ColumnText(find, 1),
                     .Latitude = ColumnText(find, 2),
@@ -412,12 +417,9 @@ bool FindEntry(CampaignStore& store, std::int64_t id, std::optional<StoredEntry>
     error = Failure(store, "bind");
     return false;
   }
-  const int step = sqlite3_step(find.Handle);
-  if (step == SQLITE_DONE) return true;
-  if (step != SQLITE_ROW) {
-    error = Failure(store, "read");
-    return false;
-  }
+  bool row = false;
+  if (!NextRow(store, find, row, error)) return false;
+  if (!row) return true;
   entry = ReadVersion(find);
   keyHash = ColumnBlob(find, VersionColumnCount);
   siteId = sqlite3_column_int64(find.Handle, VersionColumnCount + 1);
