@@ -9,6 +9,7 @@
 #include "almanac/calendar.h"
 #include "almanac/planet.h"
 #include "almanac/site_place.h"
+#include "toolkit/command_line.h"
 
 enum class Mode { Almanac, Sites, Transits, Help, Version };
 
@@ -32,12 +33,6 @@ struct Request {
   CivilDate Date = {0, 0, 0};
   std::optional<int> Seconds;  // TIME, in UT seconds since 0 h
   int FromYear = 0, ToYear = 0;
-};
-
-// What is wrong with a command line: the program writes
-// "transit-almanac: What: Why".
-struct CommandError {
-  std::string What, Why;
 };
 
 // ParseCommandLine: the request of the arguments (without the program's name).

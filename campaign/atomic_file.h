@@ -9,7 +9,7 @@
 #include <string>
 
 #include "campaign/output_paths.h"
-#include "campaign/output_stream.h"
+#include "toolkit/output_stream.h"
 
 constexpr int MaxAtomicFiles = 4;
 

@@ -8,9 +8,9 @@
 
 #include "campaign/campaign_statistics.h"
 #include "campaign/observation_table.h"
-#include "campaign/output_stream.h"
 #include "campaign/setup_values.h"
 #include "campaign/svg_picture.h"
+#include "toolkit/output_stream.h"
 
 // Where the pairs go: the report for a person always, the table of values
 // when asked for.

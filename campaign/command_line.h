@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "almanac/planet.h"
+#include "toolkit/command_line.h"
 #include "toolkit/input_file.h"
 
 constexpr std::string_view ProgramName = "transit-campaign";
@@ -14,13 +15,6 @@ constexpr std::string_view ProgramName = "transit-campaign";
 // The help text: the options, the columns of the observations and of the
 // CSV output with their units, and the exit statuses.
 extern const std::string_view Usage;
-
-enum class CommandOutcome {
-  Run,      // the options are complete
-  Help,     // -h or --help: print the usage and stop
-  Version,  // --version: print the version and stop
-  Wrong,    // an unknown option, a missing value, a missing or extra operand
-};
 
 struct CommandLine {
   std::string SetupFile;       // --setup, or empty
@@ -30,12 +24,6 @@ struct CommandLine {
   std::string SvgFile;
   std::string ResidualsFile;  // --residuals, or empty
   std::string Observations;   // a path, or "-"
-};
-
-// What is wrong with a command line: the program writes
-// "transit-campaign: What: Why".
-struct CommandError {
-  std::string What, Why;
 };
 
 // ParseCommandLine: the options and the operand, read by the toolkit's

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "campaign/observation_table.h"
-#include "campaign/output_stream.h"
 #include "campaign/pair_reduction.h"
+#include "toolkit/output_stream.h"
 
 constexpr std::string_view CsvHeader =
     "time,observer1,observer2,delta_re,projected_re,w_deg,beta_arcsec,pi_arcsec,au_re,reason";

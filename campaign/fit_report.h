@@ -5,9 +5,9 @@
 #define CAMPAIGN_FIT_REPORT_H_
 
 #include "campaign/observation_table.h"
-#include "campaign/output_stream.h"
 #include "campaign/position_fit.h"
 #include "campaign/position_model.h"
+#include "toolkit/output_stream.h"
 
 // WriteFitReport: the heading, one line per row in the order of the file
 // (its observer, date when there is one, time, the residuals of x and y in

@@ -28,7 +28,6 @@
 #include "campaign/fit_report.h"
 #include "campaign/observation_table.h"
 #include "campaign/output_files.h"
-#include "campaign/output_stream.h"
 #include "campaign/position_fit.h"
 #include "campaign/position_model.h"
 #include "campaign/residual_csv.h"
@@ -41,49 +40,19 @@
 #include "toolkit/csv_reader.h"
 #include "toolkit/input_file.h"
 #include "toolkit/out_of_memory.h"
+#include "toolkit/output_stream.h"
+#include "toolkit/program_exit.h"
 
 namespace {
 
-constexpr int ExitFailure = 1;
+void Complain(const std::string& message) { ::Complain(ProgramName, message); }
 
-// Writes "transit-campaign: message" and a line end to standard error.
-void Complain(const std::string& message) {
-  OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
-  Write(err, ProgramName);
-  Write(err, ": ");
-  Write(err, message);
-  Write(err, '\n');
-  FlushOutput(err);
-}
-
-[[noreturn]] void Fail(const std::string& message) {
-  Complain(message);
-  std::exit(ExitFailure);
-}
-
-// Writes text on standard output and ends the program.
-[[noreturn]] void WriteAndExit(std::string_view text) {
-  OutputStream out{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
-  Write(out, text);
-  if (!FlushOutput(out) || close(STDOUT_FILENO) != 0) {
-    Fail(std::string("standard output: ") + std::strerror(out.Error != 0 ? out.Error : errno));
-  }
-  std::exit(EXIT_SUCCESS);
-}
+[[noreturn]] void Fail(const std::string& message) { ::Fail(ProgramName, message); }
 
 CommandLine ReadCommandLine(int argc, char** argv) {
   CommandLine options;
   CommandError error;
-  switch (ParseCommandLine(argc, argv, options, error)) {
-    case CommandOutcome::Run:
-      break;
-    case CommandOutcome::Help:
-      WriteAndExit(Usage);
-    case CommandOutcome::Version:
-      WriteAndExit(VersionText(ProgramName));
-    case CommandOutcome::Wrong:
-      std::exit(RefuseCommandLine(ProgramName, error.What, error.Why));
-  }
+  FollowCommandOutcome(ProgramName, ParseCommandLine(argc, argv, options, error), Usage, error);
   return options;
 }
 

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "campaign/observation_table.h"
-#include "campaign/output_stream.h"
 #include "campaign/position_fit.h"
 #include "campaign/position_model.h"
+#include "toolkit/output_stream.h"
 
 constexpr std::string_view ResidualCsvHeader =
     "observer,date,time,x,y,predicted_x,predicted_y,residual_x,residual_y,status";

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "geometry/angle_units.h"
+#include "toolkit/blank_text.h"
 #include "toolkit/clock_time.h"
 #include "toolkit/field_values.h"
 #include "toolkit/shown_text.h"
@@ -18,19 +19,13 @@ constexpr std::array<std::string_view, InstantAnswerCount> AnswerNames = {
     "right ascension of the Sun", "declination of the Sun", "angular radius of the Sun",
     "sidereal time at 0 h UT",    "distance of the Sun",    "distance ratio"};
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 bool ReadSetupValues(const SetupAnswers& answers, std::size_t firstLine, InstantSetup& values,
                      std::string& error) {
   std::array<long double, InstantAnswerCount> numbers{};
   for (std::size_t i = 0; i < InstantAnswerCount; ++i) {
-    const std::string_view text = Trimmed(answers[i]);
+    const std::string_view text = TrimBlanks(answers[i]);
     std::optional<long double> value;
     if (i == SiderealAnswer) {
       if (ReadTimeOfDay(text)) value = ParseClockTime(text).Hours;

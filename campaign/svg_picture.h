@@ -12,8 +12,8 @@
 
 #include "campaign/campaign_statistics.h"
 #include "campaign/observation_table.h"
-#include "campaign/output_stream.h"
 #include "campaign/pair_reduction.h"
+#include "toolkit/output_stream.h"
 
 // Beyond this many pairs, every k-th pair is drawn, k the smallest whole
 // number that keeps the count at most this.

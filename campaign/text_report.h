@@ -9,8 +9,8 @@
 
 #include "campaign/campaign_statistics.h"
 #include "campaign/observation_table.h"
-#include "campaign/output_stream.h"
 #include "campaign/pair_reduction.h"
+#include "toolkit/output_stream.h"
 
 // The widest a name column grows: a longer name is cut to this many
 // characters, its last three "...".  The CSV holds every name whole.

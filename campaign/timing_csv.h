@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "campaign/output_stream.h"
 #include "campaign/timing_fit.h"
 #include "campaign/timing_table.h"
+#include "toolkit/output_stream.h"
 
 constexpr std::string_view TimingCsvHeader =
     "observer,contact,date,time,predicted_iau,predicted_fit,residual_s,sensitivity_s_per_arcsec,"

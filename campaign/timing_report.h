@@ -7,9 +7,9 @@
 #include <array>
 
 #include "campaign/classical_timings.h"
-#include "campaign/output_stream.h"
 #include "campaign/timing_fit.h"
 #include "campaign/timing_table.h"
+#include "toolkit/output_stream.h"
 
 // A slope k as a parallax and an astronomical unit.
 struct SlopeParallax {

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "campaign/classical_timings.h"
-#include "campaign/output_stream.h"
 #include "campaign/table_fields.h"
 #include "campaign/timing_csv.h"
 #include "campaign/timing_fit.h"
@@ -16,6 +15,7 @@
 #include "campaign/transit_date.h"
 #include "toolkit/input_file.h"
 #include "toolkit/out_of_memory.h"
+#include "toolkit/output_stream.h"
 #include "toolkit/table_columns.h"
 
 namespace {

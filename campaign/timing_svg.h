@@ -6,9 +6,9 @@
 #ifndef CAMPAIGN_TIMING_SVG_H_
 #define CAMPAIGN_TIMING_SVG_H_
 
-#include "campaign/output_stream.h"
 #include "campaign/timing_fit.h"
 #include "campaign/timing_table.h"
+#include "toolkit/output_stream.h"
 
 // A part of the picture, in its user units (pixels).
 struct SvgArea {

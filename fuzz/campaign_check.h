@@ -17,12 +17,12 @@
 
 #include "campaign/campaign_run.h"
 #include "campaign/observation_table.h"
-#include "campaign/output_stream.h"
 #include "campaign/setup_values.h"
 #include "campaign/svg_picture.h"
 #include "campaign/text_report.h"
 #include "fuzz/check.h"
 #include "toolkit/csv_reader.h"
+#include "toolkit/output_stream.h"
 #include "toolkit/utf8_text.h"
 
 // Beyond this many pairs a table is checked but not reduced: the run's cost

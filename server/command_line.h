@@ -9,6 +9,7 @@
 
 #include "almanac/planet.h"
 #include "server/campaign_store.h"
+#include "toolkit/command_line.h"
 
 constexpr std::string_view ProgramName = "transit-server";
 
@@ -19,8 +20,6 @@ extern const std::string_view Usage;
 constexpr std::string_view DefaultListen = "127.0.0.1:8080";
 constexpr long DefaultRateLimit = 120;  // submissions per minute from one address
 constexpr long MaxRateLimit = 1000000;
-
-enum class CommandOutcome { Run, Help, Version, Wrong };
 
 struct ServerCommand {
   bool Init = false;  // transit-server init ...
@@ -35,11 +34,6 @@ struct ServerCommand {
   int Port = 0;
   long RateLimit = DefaultRateLimit;  // 0: none
   std::string TrustedProxy;           // empty: none
-};
-
-// What is wrong: the program writes "transit-server: What: Why".
-struct CommandError {
-  std::string What, Why;
 };
 
 // ParseCommandLine: the options, read by the toolkit's scanner.

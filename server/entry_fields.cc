@@ -7,6 +7,7 @@
 #include "campaign/observation_table.h"
 #include "campaign/table_fields.h"
 #include "campaign/timing_table.h"
+#include "toolkit/blank_text.h"
 #include "toolkit/csv_reader.h"
 #include "toolkit/shown_text.h"
 
@@ -43,13 +44,6 @@ constexpr std::array<FieldPlace, 8> PositionFields = {{
 
 const std::array<FieldPlace, 8>& FieldsOf(CampaignKind kind) {
   return kind == CampaignKind::Timings ? TimingFields : PositionFields;
-}
-
-// As the CSV reader trims an unquoted field.
-std::string Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return std::string(text);
 }
 
 // A field's problem as the table's message says it after the column:
@@ -100,7 +94,8 @@ bool ReadFields(const CampaignTransit& campaign, const EntryFields& fields, std:
 }
 
 void TrimFields(CampaignKind kind, EntryFields& fields) {
-  for (const FieldPlace& place : FieldsOf(kind)) fields.*place.Text = Trimmed(fields.*place.Text);
+  for (const FieldPlace& place : FieldsOf(kind))
+    fields.*place.Text = std::string(TrimBlanks(fields.*place.Text));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "server/html_pages.h"
 #include "server/page_routes.h"
 #include "server/secret_token.h"
+#include "toolkit/blank_text.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ bool IsSubmission(const httplib::Request& req) {
   return req.method == "POST" || req.method == "PUT" || req.method == "DELETE";
 }
 
-std::string Trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
-
 // The client's address: the peer's, or behind the trusted proxy the last
 // address of X-Forwarded-For (the one the proxy itself added).
 std::string ClientAddress(const ServerContext& context, const httplib::Request& req) {
@@ -48,9 +43,9 @@ std::string ClientAddress(const ServerContext& context, const httplib::Request& 
   }
   const std::string forwarded = req.get_header_value("X-Forwarded-For");
   const std::size_t comma = forwarded.rfind(',');
-  const std::string last =
-      Trimmed(comma == std::string::npos ? std::string_view(forwarded)
-                                         : std::string_view(forwarded).substr(comma + 1));
+  const std::string last = std::string(
+      TrimBlanks(comma == std::string::npos ? std::string_view(forwarded)
+                                            : std::string_view(forwarded).substr(comma + 1)));
   return last.empty() ? req.remote_addr : last;
 }
 
@@ -101,7 +96,9 @@ httplib::Server::HandlerResponse DescribeError(const httplib::Request&, httplib:
 std::string BearerSecret(const httplib::Request& req) {
   static constexpr std::string_view Bearer = "Bearer ";
   const std::string value = req.get_header_value("Authorization");
-  return value.starts_with(Bearer) ? Trimmed(std::string_view(value).substr(Bearer.size())) : "";
+  return value.starts_with(Bearer)
+             ? std::string(TrimBlanks(std::string_view(value).substr(Bearer.size())))
+             : "";
 }
 
 bool IsOrganiser(const ServerContext& context, const httplib::Request& req) {

@@ -12,7 +12,6 @@
 #include "campaign/classical_timings.h"
 #include "campaign/command_line.h"
 #include "campaign/fit_report.h"
-#include "campaign/output_stream.h"
 #include "campaign/position_fit.h"
 #include "campaign/position_model.h"
 #include "campaign/svg_picture.h"
@@ -24,6 +23,7 @@
 #include "campaign/transit_date.h"
 #include "server/campaign_export.h"
 #include "toolkit/csv_reader.h"
+#include "toolkit/output_stream.h"
 
 namespace {
 

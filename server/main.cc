@@ -20,7 +20,6 @@
 #include <httplib.h>
 
 #include "almanac/transit_search.h"
-#include "campaign/output_stream.h"
 #include "campaign/table_fields.h"
 #include "campaign/transit_date.h"
 #include "server/campaign_store.h"
@@ -30,25 +29,14 @@
 #include "toolkit/clock_time.h"
 #include "toolkit/command_line.h"
 #include "toolkit/csv_reader.h"
+#include "toolkit/output_stream.h"
+#include "toolkit/program_exit.h"
 
 namespace {
 
-constexpr int ExitFailure = 1;
 constexpr std::chrono::milliseconds StopPoll{1};
 
-void Complain(const std::string& message) {
-  OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
-  Write(err, ProgramName);
-  Write(err, ": ");
-  Write(err, message);
-  Write(err, '\n');
-  FlushOutput(err);
-}
-
-[[noreturn]] void Fail(const std::string& message) {
-  Complain(message);
-  std::exit(ExitFailure);
-}
+[[noreturn]] void Fail(const std::string& message) { ::Fail(ProgramName, message); }
 
 // Writes text on standard output, checked, and flushes it.
 void WriteOut(std::string_view text) {
@@ -57,25 +45,10 @@ void WriteOut(std::string_view text) {
   if (!FlushOutput(out)) Fail(std::string("standard output: ") + std::strerror(out.Error));
 }
 
-[[noreturn]] void WriteAndExit(std::string_view text) {
-  WriteOut(text);
-  if (close(STDOUT_FILENO) != 0) Fail(std::string("standard output: ") + std::strerror(errno));
-  std::exit(EXIT_SUCCESS);
-}
-
 ServerCommand ReadCommandLine(int argc, char** argv) {
   ServerCommand command;
   CommandError error;
-  switch (ParseCommandLine(argc, argv, command, error)) {
-    case CommandOutcome::Run:
-      break;
-    case CommandOutcome::Help:
-      WriteAndExit(Usage);
-    case CommandOutcome::Version:
-      WriteAndExit(VersionText(ProgramName));
-    case CommandOutcome::Wrong:
-      std::exit(RefuseCommandLine(ProgramName, error.What, error.Why));
-  }
+  FollowCommandOutcome(ProgramName, ParseCommandLine(argc, argv, command, error), Usage, error);
   return command;
 }
 

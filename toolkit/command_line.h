@@ -63,6 +63,20 @@ ScannedCommand ScanCommandLine(int argc, const char* const* argv,
 // repeats), or nullptr when it was not.
 const GivenOption* FindOption(const ScannedCommand& command, std::string_view name);
 
+// What a program's command line asks of it, as its parser reads it.
+enum class CommandOutcome {
+  Run,      // the options are complete
+  Help,     // -h or --help: print the usage and stop
+  Version,  // --version: print the version and stop
+  Wrong,    // an unknown option, a missing value, a missing or extra operand
+};
+
+// Why a command line is Wrong: the option or operand, and what is wrong
+// with it, for RefuseCommandLine.
+struct CommandError {
+  std::string What, Why;
+};
+
 // VersionText: "PROGRAM VERSION" and LF, the version the project's build
 // gives all of its programs.
 std::string VersionText(std::string_view program);

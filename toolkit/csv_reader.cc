@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/blank_text.h"
 #include "toolkit/utf8_text.h"
 
 namespace {
@@ -12,8 +13,6 @@ constexpr char Comment = '#';
 // What a spreadsheet's user does about a file in another encoding: the
 // spreadsheets call the format so.
 constexpr std::string_view NotUtf8 = "not UTF-8 text: save it as CSV UTF-8";
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Where the text is being read, and on which line.
 struct Cursor {
@@ -48,12 +47,6 @@ std::string_view RestOfLine(const Cursor& c) {
 
 bool Skipped(std::string_view line) {
   return std::all_of(line.begin(), line.end(), IsBlank) || line.front() == Comment;
-}
-
-std::string_view Trimmed(std::string_view field) {
-  while (!field.empty() && IsBlank(field.front())) field.remove_prefix(1);
-  while (!field.empty() && IsBlank(field.back())) field.remove_suffix(1);
-  return field;
 }
 
 std::string LineError(std::size_t line, std::string_view what) {
@@ -120,7 +113,7 @@ bool ParseField(Cursor& c, char separator, std::string& field, std::string& erro
       return false;
     }
   }
-  field = Trimmed(c.Text.substr(start, c.At - start));
+  field = TrimBlanks(c.Text.substr(start, c.At - start));
   return true;
 }
 

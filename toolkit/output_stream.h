@@ -1,6 +1,6 @@
 // Buffered output to a file descriptor, every write checked.
-#ifndef CAMPAIGN_OUTPUT_STREAM_H_
-#define CAMPAIGN_OUTPUT_STREAM_H_
+#ifndef TOOLKIT_OUTPUT_STREAM_H_
+#define TOOLKIT_OUTPUT_STREAM_H_
 
 #include <string>
 #include <string_view>
@@ -26,4 +26,4 @@ void Write(OutputStream& out, char c);
 // Returned: true when every write so far has succeeded.
 bool FlushOutput(OutputStream& out);
 
-#endif  // CAMPAIGN_OUTPUT_STREAM_H_
+#endif  // TOOLKIT_OUTPUT_STREAM_H_

@@ -1,4 +1,4 @@
-#include "campaign/output_stream.h"
+#include "toolkit/output_stream.h"
 
 #include <cerrno>
 
