@@ -5,6 +5,8 @@
 #include "server/campaign_export.h"
 #include "server/json_text.h"
 
+namespace server {
+
 namespace {
 
 constexpr std::string_view JsonType = "application/json";
@@ -206,3 +208,5 @@ void AddApiRoutes(httplib::Server& server, ServerContext& context) {
   });
   server.Get("/api/export.csv", [c](Request req, Response res) { GetExport(*c, req, res); });
 }
+
+}  // namespace server

@@ -8,6 +8,8 @@
 #include "server/http_routes.h"
 #include "server/live_result.h"
 
+namespace server {
+
 // AddApiRoutes: the routes under /api/.
 void AddApiRoutes(httplib::Server& server, ServerContext& context);
 
@@ -20,5 +22,7 @@ std::string ResultJson(const LiveResult& result, std::int64_t databaseRevision);
 
 // ProblemJson: {"error": "TEXT", "field": "NAME"}.
 std::string ProblemJson(const FieldProblem& problem);
+
+}  // namespace server
 
 #endif  // SERVER_API_ROUTES_H_

@@ -12,6 +12,8 @@
 #include "server/campaign_store.h"
 #include "server/entry_fields.h"
 
+namespace server {
+
 // The campaign and its database, behind one lock.
 struct CampaignDesk {
   CampaignRecord Campaign;
@@ -78,5 +80,7 @@ ChangeResult RegisterSite(CampaignDesk& desk, StoredSite site);
 
 // TakenNameProblem: what is said of a name already registered.
 FieldProblem TakenNameProblem(const std::string& observer);
+
+}  // namespace server
 
 #endif  // SERVER_ENTRY_SUBMISSION_H_

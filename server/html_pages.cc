@@ -6,6 +6,8 @@
 #include "campaign/xml_text.h"
 #include "server/campaign_export.h"
 
+namespace server {
+
 namespace {
 
 constexpr int SecondsDecimals = 1;
@@ -234,3 +236,5 @@ std::string ResidualText(CampaignKind kind, const EntryVerdict& verdict) {
                 *verdict.Residual, timings ? " s" : "");
   return text;
 }
+
+}  // namespace server

@@ -11,6 +11,8 @@
 #include "server/campaign_store.h"
 #include "server/live_result.h"
 
+namespace server {
+
 // One input of a form, with the value it keeps and its error, if any.
 struct FormInput {
   std::string Name;                  // the field's name
@@ -77,5 +79,7 @@ std::string EntrySummary(CampaignKind kind, const EntryFields& fields);
 // ResidualText: a residual for a table: seconds with one decimal, solar
 // radii with five; "" for none.
 std::string ResidualText(CampaignKind kind, const EntryVerdict& verdict);
+
+}  // namespace server
 
 #endif  // SERVER_HTML_PAGES_H_

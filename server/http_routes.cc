@@ -11,6 +11,8 @@
 #include "server/secret_token.h"
 #include "toolkit/blank_text.h"
 
+namespace server {
+
 namespace {
 
 constexpr int TooManyRequests = 429, Forbidden = 403;
@@ -137,3 +139,5 @@ void AddRoutes(httplib::Server& server, ServerContext& context) {
   AddApiRoutes(server, context);
   AddPageRoutes(server, context);
 }
+
+}  // namespace server

@@ -20,6 +20,8 @@ struct Request;
 struct Response;
 }  // namespace httplib
 
+namespace server {
+
 // The largest body taken: a form or an entry is a few hundred bytes.
 constexpr std::size_t MaxBodyBytes = 64 * 1024;
 
@@ -57,5 +59,7 @@ void AfterChange(ServerContext& context, const ChangeResult& result);
 
 // ParseId: the whole number of a route's match, or 0 when it is none.
 std::int64_t ParseId(const std::string& text);
+
+}  // namespace server
 
 #endif  // SERVER_HTTP_ROUTES_H_

@@ -25,6 +25,8 @@
 #include "toolkit/csv_reader.h"
 #include "toolkit/output_stream.h"
 
+namespace server {
+
 namespace {
 
 constexpr std::string_view AstronomicalUnitStart = "Astronomical unit:";
@@ -262,3 +264,5 @@ void StopReducer(LiveReducer& reducer) {
   if (reducer.Thread.joinable()) reducer.Thread.join();
   CloseStore(reducer.Reader);
 }
+
+}  // namespace server

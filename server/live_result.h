@@ -18,6 +18,8 @@
 
 #include "server/campaign_store.h"
 
+namespace server {
+
 // What became of one entry.
 struct EntryVerdict {
   std::string Status;  // "used", "rejected: ...", "not seen: ...", "withdrawn", ...
@@ -91,5 +93,7 @@ std::shared_ptr<const LiveResult> CurrentResult(LiveReducer& reducer);
 // StopReducer: ends the thread (after the reduction under way) and closes
 // its connection.
 void StopReducer(LiveReducer& reducer);
+
+}  // namespace server
 
 #endif  // SERVER_LIVE_RESULT_H_

@@ -32,6 +32,7 @@
 #include "toolkit/output_stream.h"
 #include "toolkit/program_exit.h"
 
+namespace server {
 namespace {
 
 constexpr std::chrono::milliseconds StopPoll{1};
@@ -132,9 +133,8 @@ void StopOnSignal(httplib::Server* server, sigset_t signals) {
   server->stop();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Run: the whole program, its exit status.
+int Run(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed connection is a failed write, handled
   const ServerCommand command = ReadCommandLine(argc, argv);
   if (!StartSecrets()) Fail("libsodium: cannot start");
@@ -180,3 +180,8 @@ int main(int argc, char** argv) {
   CloseStore(context.Desk.Store);
   return EXIT_SUCCESS;
 }
+
+}  // namespace
+}  // namespace server
+
+int main(int argc, char** argv) { return server::Run(argc, argv); }

@@ -10,6 +10,8 @@
 #include "server/secret_token.h"
 #include "server/site_forecast.h"
 
+namespace server {
+
 namespace {
 
 constexpr std::string_view HtmlType = "text/html; charset=utf-8";
@@ -377,3 +379,5 @@ void AddPageRoutes(httplib::Server& server, ServerContext& context) {
   server.Get("/organiser/export.csv",
              [c](Request req, Response res) { OrganiserExport(*c, req, res); });
 }
+
+}  // namespace server

@@ -6,10 +6,14 @@
 
 #include "server/http_routes.h"
 
+namespace server {
+
 // The organiser's session cookie.
 constexpr std::string_view SessionCookie = "organiser";
 
 // AddPageRoutes: every route of a page.
 void AddPageRoutes(httplib::Server& server, ServerContext& context);
+
+}  // namespace server
 
 #endif  // SERVER_PAGE_ROUTES_H_

@@ -6,6 +6,8 @@
 #include "almanac/site_contacts_report.h"
 #include "toolkit/field_values.h"
 
+namespace server {
+
 namespace {
 
 double Degrees(const std::string& text) {
@@ -41,3 +43,5 @@ std::vector<ContactRow> SiteForecast(const ContactGeometry& geometry, const Civi
   }
   return rows;
 }
+
+}  // namespace server

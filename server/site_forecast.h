@@ -10,6 +10,8 @@
 #include "server/campaign_store.h"
 #include "server/html_pages.h"
 
+namespace server {
+
 // SiteForecast: the five events of the transit seen from the site.
 // Given:    geometry, of the campaign's transit (MakeContactGeometry); day,
 //           its date; site, its latitude, longitude and height as they
@@ -19,5 +21,7 @@
 //           to 0.1 degree; "none" for an event the site does not have.
 std::vector<ContactRow> SiteForecast(const ContactGeometry& geometry, const CivilDate& day,
                                      const StoredSite& site);
+
+}  // namespace server
 
 #endif  // SERVER_SITE_FORECAST_H_
