@@ -155,7 +155,7 @@ std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
   page +=
       "<h2>Predicted contacts</h2>\n<table id=\"contacts\">\n<tr><th>event</th><th>UT</th>"
       "<th>Sun altitude</th><th>visible</th></tr>\n";
-  for (const ContactRow& row : view.Contacts) {
+  for (const ForecastEvent& row : view.Contacts) {
     page += "<tr>" + Cell(row.Event) + Cell(row.Ut) + Cell(row.SunAltitude) +
             Cell(row.Visible ? "yes" : "no") + "</tr>\n";
   }

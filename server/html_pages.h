@@ -10,6 +10,7 @@
 
 #include "server/campaign_store.h"
 #include "server/live_result.h"
+#include "server/site_forecast.h"
 
 namespace server {
 
@@ -20,14 +21,6 @@ struct FormInput {
   std::string Value;                 // as given, shown again
   std::string Error;                 // "" when it reads
   std::vector<std::string> Choices;  // a select of these, when not empty
-};
-
-// One row of a site's predicted contacts.
-struct ContactRow {
-  std::string Event;        // "I", "II", "greatest", "III", "IV"
-  std::string Ut;           // hh:mm:ss.s UT, or "none"
-  std::string SunAltitude;  // degrees, one decimal
-  bool Visible = false;
 };
 
 // HomePage: the title, the transit, links to /register and /result.
@@ -46,7 +39,7 @@ std::string RegisterPage(const CampaignRecord& campaign, const std::vector<FormI
 struct SitePageView {
   StoredSite Site;
   std::string Key;
-  std::vector<ContactRow> Contacts;
+  std::vector<ForecastEvent> Contacts;
   std::vector<StoredEntry> Entries;
   std::vector<EntryVerdict> Verdicts;  // one per entry, "" while not yet reduced
   std::vector<FormInput> Inputs;

@@ -17,17 +17,17 @@ double Degrees(const std::string& text) {
 
 }  // namespace
 
-std::vector<ContactRow> SiteForecast(const ContactGeometry& geometry, const CivilDate& day,
-                                     const StoredSite& site) {
+std::vector<ForecastEvent> SiteForecast(const ContactGeometry& geometry, const CivilDate& day,
+                                        const StoredSite& site) {
   const Site place{.LatitudeDeg = Degrees(site.Latitude),
                    .LongitudeDeg = Degrees(site.Longitude),
                    .DistanceRe = 1.0,
                    .HeightMetres = Degrees(site.Height)};
   const SiteContacts contacts = FastSiteContacts(geometry, place, 1.0);
-  std::vector<ContactRow> rows;
+  std::vector<ForecastEvent> rows;
   for (int kind = 0; kind < SiteEventCount; ++kind) {
     const SiteEvent& event = contacts.Events[kind];
-    ContactRow row{
+    ForecastEvent row{
         .Event = SiteEventNames[kind], .Ut = "none", .SunAltitude = "", .Visible = false};
     bool finite = true;
     if (contacts.Crosses && event.Exists) {
