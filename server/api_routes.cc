@@ -2,8 +2,10 @@
 
 #include <httplib.h>
 
+#include "server/api_json.h"
 #include "server/campaign_export.h"
 #include "server/json_text.h"
+#include "server/result_views.h"
 
 namespace server {
 
@@ -17,8 +19,6 @@ void AnswerJson(httplib::Response& res, int status, const std::string& json) {
   res.status = status;
   res.set_content(json + "\n", std::string(JsonType) + "; charset=utf-8");
 }
-
-std::string IdJson(std::int64_t id) { return "{\"id\": " + std::to_string(id) + "}"; }
 
 bool IsJson(const httplib::Request& req) {
   const std::string type = req.get_header_value("Content-Type");
@@ -142,52 +142,7 @@ void GetExport(ServerContext& context, const httplib::Request& req, httplib::Res
   res.set_content(CurrentResult(context.Reducer)->Export, "text/csv; charset=utf-8");
 }
 
-// The members of an entry in the JSON of GET /api/entries, its fields as
-// given ("" for one not given).
-std::string EntryMembers(CampaignKind kind, const EntryFields& f) {
-  const auto member = [](const char* name, const std::string& text) {
-    return ", " + JsonString(name) + ": " + JsonString(text);
-  };
-  std::string json = member("observer", f.Observer) + member("latitude", f.Latitude) +
-                     member("longitude", f.Longitude) + member("height", f.Height);
-  if (kind == CampaignKind::Timings) {
-    return json + member("contact", f.Contact) + member("time", f.Time) + member("date", f.Date) +
-           member("uncertainty", f.Uncertainty);
-  }
-  return json + member("time", f.Time) + member("x", f.X) + member("y", f.Y) +
-         member("date", f.Date);
-}
-
 }  // namespace
-
-std::string ProblemJson(const FieldProblem& problem) {
-  return "{\"error\": " + JsonString(problem.What) + ", \"field\": " + JsonString(problem.Field) +
-         "}";
-}
-
-std::string EntriesJson(CampaignKind kind, const LiveResult& result) {
-  std::string json = "{\"entries\": [";
-  for (std::size_t i = 0; i < result.All.size(); ++i) {
-    const StoredEntry& entry = result.All[i];
-    if (i > 0) json += ", ";
-    json += "{\"id\": " + std::to_string(entry.Id) + EntryMembers(kind, entry.Fields) +
-            ", \"status\": " + JsonString(result.Verdicts[i].Status) +
-            ", \"residual\": " + JsonNumber(result.Verdicts[i].Residual) + "}";
-  }
-  return json + "], \"revision\": " + std::to_string(result.Revision) + "}";
-}
-
-std::string ResultJson(const LiveResult& r, std::int64_t databaseRevision) {
-  return "{\"entries\": " + std::to_string(r.Entries) + ", \"used\": " + std::to_string(r.Used) +
-         ", \"rejected\": " + std::to_string(r.Rejected) +
-         ", \"not_seen\": " + std::to_string(r.NotSeen) + ", \"au_re\": " + JsonNumber(r.AuRe) +
-         ", \"au_re_error\": " + JsonNumber(r.AuReError) + ", \"au_km\": " + JsonNumber(r.AuKm) +
-         ", \"au_km_error\": " + JsonNumber(r.AuKmError) +
-         ", \"pi_arcsec\": " + JsonNumber(r.PiArcsec) +
-         ", \"pi_arcsec_error\": " + JsonNumber(r.PiArcsecError) +
-         ", \"revision\": " + std::to_string(r.Revision) + ", \"line\": " + JsonString(r.Line) +
-         ", \"database_revision\": " + std::to_string(databaseRevision) + "}";
-}
 
 void AddApiRoutes(httplib::Server& server, ServerContext& context) {
   using Request = const httplib::Request&;
@@ -201,7 +156,8 @@ void AddApiRoutes(httplib::Server& server, ServerContext& context) {
   server.Post(R"(/api/entries/(\d{1,18})/(reject|restore))",
               [c](Request req, Response res) { JudgeByApi(*c, req, res); });
   server.Get("/api/entries", [c](Request, Response res) {
-    AnswerJson(res, Ok, CurrentResult(c->Reducer)->EntriesJson);
+    AnswerJson(res, Ok,
+               ViewsOf(c->Views, c->Desk.Campaign, CurrentResult(c->Reducer))->EntriesJson);
   });
   server.Get("/api/result", [c](Request, Response res) {
     AnswerJson(res, Ok, ResultJson(*CurrentResult(c->Reducer), c->Desk.Revision));

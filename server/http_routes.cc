@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include "server/api_json.h"
 #include "server/api_routes.h"
 #include "server/html_pages.h"
 #include "server/page_routes.h"
@@ -106,11 +107,6 @@ std::string BearerSecret(const httplib::Request& req) {
 bool IsOrganiser(const ServerContext& context, const httplib::Request& req) {
   const std::string token = BearerSecret(req);
   return !token.empty() && SecretMatches(token, context.Desk.Campaign.TokenHash);
-}
-
-void RenderResult(const CampaignRecord& campaign, LiveResult& result) {
-  result.Page = ResultPage(campaign, result);
-  result.EntriesJson = EntriesJson(campaign.Kind, result);
 }
 
 void AfterChange(ServerContext& context, const ChangeResult& result) {

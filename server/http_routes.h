@@ -13,6 +13,7 @@
 #include "server/live_result.h"
 #include "server/organiser_session.h"
 #include "server/rate_limit.h"
+#include "server/result_views.h"
 
 namespace httplib {
 class Server;
@@ -29,6 +30,7 @@ constexpr std::size_t MaxBodyBytes = 64 * 1024;
 struct ServerContext {
   CampaignDesk Desk;
   LiveReducer Reducer;
+  ResultViewCache Views;  // of the reducer's latest result
   RateLimit Limit;
   OrganiserSessions Sessions;
   std::string TrustedProxy;  // "" for none
@@ -49,10 +51,6 @@ std::string BearerSecret(const httplib::Request& req);
 
 // IsOrganiser: whether the request carries the organiser's token as Bearer.
 bool IsOrganiser(const ServerContext& context, const httplib::Request& req);
-
-// RenderResult: the result page and the JSON of the entries of a result,
-// made once by the reducer (LiveReducer::Render).
-void RenderResult(const CampaignRecord& campaign, LiveResult& result);
 
 // AfterChange: wakes the reducer when result says a change was committed.
 void AfterChange(ServerContext& context, const ChangeResult& result);

@@ -153,9 +153,7 @@ void ReducePositions(const CampaignRecord& campaign, const CsvTable& csv,
 
 std::shared_ptr<const LiveResult> Reduced(const LiveReducer& reducer,
                                           const CampaignSnapshot& snapshot) {
-  auto result = std::make_shared<LiveResult>(ReduceSnapshot(reducer.Campaign, snapshot));
-  if (reducer.Render != nullptr) reducer.Render(reducer.Campaign, *result);
-  return result;
+  return std::make_shared<const LiveResult>(ReduceSnapshot(reducer.Campaign, snapshot));
 }
 
 // Writes "transit-server: the live result: ERROR" on standard error.
@@ -202,6 +200,7 @@ LiveResult ReduceSnapshot(const CampaignRecord& campaign, const CampaignSnapshot
   result.Export = CampaignExport(campaign, snapshot);
   result.Line = std::string(UndefinedLine);
   for (std::size_t i = 0; i < result.All.size(); ++i) {
+    result.Verdicts[i].EntryId = result.All[i].Id;
     const EntryState state = result.All[i].State;
     if (state != EntryState::Active) {
       result.Verdicts[i].Status =

@@ -22,7 +22,8 @@ namespace server {
 
 // What became of one entry.
 struct EntryVerdict {
-  std::string Status;  // "used", "rejected: ...", "not seen: ...", "withdrawn", ...
+  std::int64_t EntryId = 0;  // the entry's id; 0 for an entry not reduced
+  std::string Status;        // "used", "rejected: ...", "not seen: ...", "withdrawn", ...
   // The residual: timings, seconds of time; positions, the length of the
   // residual of x and y, solar radii; nothing when the fit gives none.
   std::optional<long double> Residual;
@@ -46,9 +47,6 @@ struct LiveResult {
   std::vector<StoredEntry> All;        // every entry, by id
   std::vector<EntryVerdict> Verdicts;  // one per entry of All
   std::string Export;                  // the CSV reduced
-  // What the requests answer with, made once per result by the reducer's
-  // Render: the result page and the JSON of the entries.
-  std::string Page, EntriesJson;
 };
 
 // The line shown while nothing is reduced.
@@ -66,7 +64,6 @@ LiveResult ReduceSnapshot(const CampaignRecord& campaign, const CampaignSnapshot
 // The reducer: one thread, woken by each committed change.
 struct LiveReducer {
   CampaignRecord Campaign;
-  void (*Render)(const CampaignRecord&, LiveResult&) = nullptr;  // none when nullptr
   CampaignStore Reader;  // its own connection to the database
   std::mutex Lock;       // guards the members below
   std::condition_variable Wake;
@@ -78,8 +75,7 @@ struct LiveReducer {
 };
 
 // StartReducer: opens the reader's connection, reduces once (so that a
-// result is there before the first request), and starts the thread; each
-// result is given to reducer.Render, when set, before it is published.
+// result is there before the first request), and starts the thread.
 // Returned: false and error when the database cannot be read.
 bool StartReducer(LiveReducer& reducer, const CampaignRecord& campaign, const std::string& path,
                   std::string& error);

@@ -117,7 +117,6 @@ void OpenCampaign(const ServerCommand& command, ServerContext& context) {
   context.TransitText = TransitText(desk.Transit.Transit, desk.Transit.Day);
   context.Limit.PerMinute = command.RateLimit;
   context.TrustedProxy = command.TrustedProxy;
-  context.Reducer.Render = RenderResult;
   if (!StartReducer(context.Reducer, desk.Campaign, command.Database, error)) Fail(error);
 }
 

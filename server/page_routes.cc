@@ -7,6 +7,7 @@
 #include "campaign/timing_table.h"
 #include "server/campaign_export.h"
 #include "server/html_pages.h"
+#include "server/result_views.h"
 #include "server/secret_token.h"
 #include "server/site_forecast.h"
 
@@ -365,8 +366,9 @@ void AddPageRoutes(httplib::Server& server, ServerContext& context) {
               [c](Request req, Response res) { SaveEntry(*c, req, res, ParseId(req.matches[2])); });
   server.Post(key + R"(/entries/(\d{1,18})/withdraw)",
               [c](Request req, Response res) { Withdraw(*c, req, res); });
-  server.Get("/result",
-             [c](Request, Response res) { AnswerPage(res, Ok, CurrentResult(c->Reducer)->Page); });
+  server.Get("/result", [c](Request, Response res) {
+    AnswerPage(res, Ok, ViewsOf(c->Views, c->Desk.Campaign, CurrentResult(c->Reducer))->Page);
+  });
   server.Get("/result/residuals.svg",
              [c](Request, Response res) { Picture(*c, res, &LiveResult::ResidualsSvg); });
   server.Get("/result/map.svg",
