@@ -4,14 +4,24 @@
 #define SERVER_API_ROUTES_H_
 
 #include <string>
+#include <vector>
 
-#include "server/http_routes.h"
-#include "server/live_result.h"
+#include "server/http_adapter.h"
+#include "server/server_context.h"
 
 namespace server {
 
-// AddApiRoutes: the routes under /api/.
-void AddApiRoutes(httplib::Server& server, ServerContext& context);
+// AddApiRoutes: the routes under /api/, added to routes.
+void AddApiRoutes(std::vector<HttpRoute>& routes, ServerContext& context);
+
+// AnswerJson: an answer of status whose body is json and a line end.
+void AnswerJson(HttpResponse& res, HttpStatus status, const std::string& json);
+
+// RefuseJson: an answer of status whose body is {"error": what, "field": ""}.
+void RefuseJson(HttpResponse& res, HttpStatus status, const std::string& what);
+
+// AnswerExport: the latest result's export, as a file to save.
+void AnswerExport(ServerContext& context, HttpResponse& res);
 
 }  // namespace server
 

@@ -4,25 +4,14 @@
 #ifndef SERVER_ENTRY_SUBMISSION_H_
 #define SERVER_ENTRY_SUBMISSION_H_
 
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 
+#include "server/campaign_desk.h"
 #include "server/campaign_store.h"
 #include "server/entry_fields.h"
 
 namespace server {
-
-// The campaign and its database, behind one lock.
-struct CampaignDesk {
-  CampaignRecord Campaign;
-  CampaignTransit Transit;
-  std::mutex Lock;  // guards Store
-  CampaignStore Store;
-  // The changes committed, the database's revision, read without the lock.
-  std::atomic<std::int64_t> Revision{0};
-};
 
 // How a change ended, as HTTP says it.
 enum class ChangeOutcome {

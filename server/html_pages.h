@@ -9,19 +9,11 @@
 #include <vector>
 
 #include "server/campaign_store.h"
+#include "server/form_inputs.h"
 #include "server/live_result.h"
 #include "server/site_forecast.h"
 
 namespace server {
-
-// One input of a form, with the value it keeps and its error, if any.
-struct FormInput {
-  std::string Name;                  // the field's name
-  std::string Label;                 // what the page calls it
-  std::string Value;                 // as given, shown again
-  std::string Error;                 // "" when it reads
-  std::vector<std::string> Choices;  // a select of these, when not empty
-};
 
 // HomePage: the title, the transit, links to /register and /result.
 std::string HomePage(const CampaignRecord& campaign, const std::string& transit);

@@ -16,22 +16,18 @@ const CampaignRecord Campaign{.Title = "Views",
 
 // A result of one entry at a revision, its residual a value written by hand.
 std::shared_ptr<const LiveResult> OneEntry(std::int64_t revision, const std::string& observer) {
+  StoredEntry entry;
+  entry.Id = 3;
+  entry.Fields.Observer = observer;
+  entry.Fields.Latitude = "52.16";
+  entry.Fields.Longitude = "4.49";
+  entry.Fields.Contact = "II";
+  entry.Fields.Time = "05:40:01.5";
+  entry.Slot = 1;
+  entry.Revision = revision;
   LiveResult result;
   result.Revision = revision;
-  result.All = {StoredEntry{.Id = 3,
-                            .Fields = {.Observer = observer,
-                                       .Latitude = "52.16",
-                                       .Longitude = "4.49",
-                                       .Height = "",
-                                       .Contact = "II",
-                                       .Time = "05:40:01.5",
-                                       .Date = "",
-                                       .Uncertainty = "",
-                                       .X = "",
-                                       .Y = ""},
-                            .Slot = 1,
-                            .State = EntryState::Active,
-                            .Revision = revision}};
+  result.All = {entry};
   result.Verdicts = {EntryVerdict{.EntryId = 3, .Status = "used", .Residual = 1.5L}};
   return std::make_shared<const LiveResult>(std::move(result));
 }

@@ -1,0 +1,38 @@
+// Everything the routes share: the campaign's desk, the live result and
+// the views made of it, the rate limit, the organiser's sessions, and what
+// is known of the transit.
+#ifndef SERVER_SERVER_CONTEXT_H_
+#define SERVER_SERVER_CONTEXT_H_
+
+#include <string>
+
+#include "almanac/site_contacts.h"
+#include "server/campaign_desk.h"
+#include "server/entry_submission.h"
+#include "server/live_result.h"
+#include "server/organiser_session.h"
+#include "server/rate_limit.h"
+#include "server/result_views.h"
+
+namespace server {
+
+struct ServerContext {
+  CampaignDesk Desk;
+  LiveReducer Reducer;
+  ResultViewCache Views;  // of the reducer's latest result
+  RateLimit Limit;
+  OrganiserSessions Sessions;
+  std::string TrustedProxy;  // "" for none
+  ContactGeometry Geometry;  // of the campaign's transit, for each site's contacts
+  std::string TransitText;   // the transit in a sentence, for the home page
+};
+
+// AfterChange: wakes the reducer when result says a change was committed.
+void AfterChange(ServerContext& context, const ChangeResult& result);
+
+// LatestViews: the views of the latest result (ViewsOf).
+std::shared_ptr<const ResultViews> LatestViews(ServerContext& context);
+
+}  // namespace server
+
+#endif  // SERVER_SERVER_CONTEXT_H_
