@@ -15,6 +15,7 @@ namespace {
 // enough workers keep browsers and scripts from starving the others.
 constexpr long KeepAliveSeconds = 1;
 constexpr std::size_t WorkerThreads = 32;
+constexpr std::size_t KiB = 1024;
 
 // The headers of every answer: no script, no framing, no sniffing, and no
 // referrer to another site (a site's private link is in its URL).  With no
@@ -63,9 +64,10 @@ bool CheckSubmission(ServerContext& context, const HttpRequest& req, HttpRespons
 // An error without a body of its own gets a short one.
 void DescribeError(HttpResponse& res) {
   const HttpStatus status = *res.Status;
-  const std::string what = status == HttpStatus::NotFound          ? "not found"
-                           : status == HttpStatus::PayloadTooLarge ? "the body is over 64 KiB"
-                                                                   : "the request is refused";
+  const std::string what = status == HttpStatus::NotFound ? "not found"
+                           : status == HttpStatus::PayloadTooLarge
+                               ? "the body is over " + std::to_string(MaxBodyBytes / KiB) + " KiB"
+                               : "the request is refused";
   RefuseJson(res, status, what);
 }
 

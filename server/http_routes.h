@@ -13,7 +13,7 @@
 namespace server {
 
 // The largest body taken: a form or an entry is a few hundred bytes.
-constexpr std::size_t MaxBodyBytes = 64 * 1024;
+constexpr std::size_t MaxBodyBytes = 64 * 1024;  // a whole number of KiB
 
 // ServerService: every route of the server, and its limits and headers.
 // Given:    context, which outlives the service.

@@ -6,7 +6,6 @@
 // 1; a wrong command line exits 2 (toolkit/command_line.h).
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
