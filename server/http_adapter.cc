@@ -55,20 +55,12 @@ httplib::Server::Handler RouteHandler(const HttpHandler& handle) {
 }
 
 void AddRoute(httplib::Server& server, const HttpRoute& route) {
-  switch (route.Method) {
-    case HttpMethod::Get:
-      server.Get(route.Pattern, RouteHandler(route.Handle));
-      return;
-    case HttpMethod::Post:
-      server.Post(route.Pattern, RouteHandler(route.Handle));
-      return;
-    case HttpMethod::Put:
-      server.Put(route.Pattern, RouteHandler(route.Handle));
-      return;
-    case HttpMethod::Delete:
-      server.Delete(route.Pattern, RouteHandler(route.Handle));
-      return;
-  }
+  const httplib::Server::Handler handler = RouteHandler(route.Handle);
+  const std::string& pattern = route.Pattern;
+  if (route.Method == HttpMethod::Get) server.Get(pattern, handler);
+  if (route.Method == HttpMethod::Post) server.Post(pattern, handler);
+  if (route.Method == HttpMethod::Put) server.Put(pattern, handler);
+  if (route.Method == HttpMethod::Delete) server.Delete(pattern, handler);
 }
 
 }  // namespace
