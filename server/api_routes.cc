@@ -141,7 +141,7 @@ void RefuseJson(HttpResponse& res, HttpStatus status, const std::string& what) {
 void AnswerExport(ServerContext& context, HttpResponse& res) {
   AddHeader(res, "Content-Disposition",
             "attachment; filename=\"" + std::string(ExportFileName) + "\"");
-  SetBody(res, CurrentResult(context.Reducer)->Export, CsvType);
+  SetBody(res, LatestResult(context)->Export, CsvType);
 }
 
 void AddApiRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
@@ -158,11 +158,11 @@ void AddApiRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
   routes.push_back({HttpMethod::Post, entry + "/(reject|restore)",
                     [c](Request req, Response res) { JudgeByApi(*c, req, res); }});
   routes.push_back({HttpMethod::Get, "/api/entries", [c](Request, Response res) {
-                      AnswerJson(res, HttpStatus::Ok, LatestViews(*c)->EntriesJson);
+                      AnswerJson(res, HttpStatus::Ok, LatestViews(c->Views)->EntriesJson);
                     }});
   routes.push_back({HttpMethod::Get, "/api/result", [c](Request, Response res) {
                       AnswerJson(res, HttpStatus::Ok,
-                                 ResultJson(*CurrentResult(c->Reducer), c->Desk.Revision));
+                                 ResultJson(*LatestResult(*c), c->Desk.Revision));
                     }});
   routes.push_back({HttpMethod::Get, "/api/export.csv",
                     [c](Request req, Response res) { GetExport(*c, req, res); }});

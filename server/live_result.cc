@@ -180,13 +180,17 @@ void RunReducer(LiveReducer* reducer) {
       ComplainOfRead(error);
       std::this_thread::sleep_for(RetryPause);
     }
-    std::lock_guard<std::mutex> lock(reducer->Lock);
-    if (result) {
+    {
+      std::lock_guard<std::mutex> lock(reducer->Lock);
+      if (!result) {
+        reducer->Error = error;
+        reducer->Changed = true;
+        continue;
+      }
       reducer->Current = std::move(result);
-    } else {
-      reducer->Error = error;
-      reducer->Changed = true;
+      ++reducer->Publications;
     }
+    reducer->Published.notify_all();
   }
 }
 
@@ -237,6 +241,7 @@ bool StartReducer(LiveReducer& reducer, const CampaignRecord& campaign, const st
     return false;
   }
   reducer.Current = Reduced(reducer, snapshot);
+  reducer.Publications = 1;
   reducer.Thread = std::thread(RunReducer, &reducer);
   return true;
 }
@@ -247,6 +252,17 @@ void NoteChange(LiveReducer& reducer) {
     reducer.Changed = true;
   }
   reducer.Wake.notify_one();
+}
+
+bool WaitForResult(LiveReducer& reducer, std::uint64_t& seen,
+                   std::shared_ptr<const LiveResult>& result) {
+  std::unique_lock<std::mutex> lock(reducer.Lock);
+  reducer.Published.wait(
+      lock, [&reducer, seen] { return reducer.Publications != seen || reducer.Stopping; });
+  if (reducer.Stopping) return false;
+  seen = reducer.Publications;
+  result = reducer.Current;
+  return true;
 }
 
 std::shared_ptr<const LiveResult> CurrentResult(LiveReducer& reducer) {
@@ -260,6 +276,7 @@ void StopReducer(LiveReducer& reducer) {
     reducer.Stopping = true;
   }
   reducer.Wake.notify_one();
+  reducer.Published.notify_all();
   if (reducer.Thread.joinable()) reducer.Thread.join();
   CloseStore(reducer.Reader);
 }

@@ -70,7 +70,10 @@ struct LiveReducer {
   bool Changed = false;
   bool Stopping = false;
   std::shared_ptr<const LiveResult> Current;
-  std::string Error;  // the last failed read, for the log
+  // Notified with each result published, and when the reducer stops.
+  std::condition_variable Published;
+  std::uint64_t Publications = 0;  // the results published
+  std::string Error;               // the last failed read, for the log
   std::thread Thread;
 };
 
@@ -86,8 +89,15 @@ void NoteChange(LiveReducer& reducer);
 // CurrentResult: the latest result.
 std::shared_ptr<const LiveResult> CurrentResult(LiveReducer& reducer);
 
+// WaitForResult: waits for a result newer than the one seen.
+// Given:    reducer; seen, the publications counted so far (0 at first).
+// Returned: true, result the latest and seen its count; false once the
+//           reducer stops.
+bool WaitForResult(LiveReducer& reducer, std::uint64_t& seen,
+                   std::shared_ptr<const LiveResult>& result);
+
 // StopReducer: ends the thread (after the reduction under way) and closes
-// its connection.
+// its connection; WaitForResult returns false from then on.
 void StopReducer(LiveReducer& reducer);
 
 }  // namespace server

@@ -114,6 +114,7 @@ void OpenCampaign(const ServerCommand& command, ServerContext& context) {
   context.Limit.PerMinute = command.RateLimit;
   context.TrustedProxy = command.TrustedProxy;
   if (!StartReducer(context.Reducer, desk.Campaign, command.Database, error)) Fail(error);
+  StartViews(context.Views, desk.Campaign, context.Reducer);
 }
 
 // Waits for SIGTERM or SIGINT, which every thread blocks, and stops the
@@ -157,6 +158,7 @@ int Run(int argc, char** argv) {
   stopper.join();  // listening ends only by the signal it waits for
   FreeHttpServer(http);
   StopReducer(context.Reducer);
+  StopViews(context.Views);
   CloseStore(context.Desk.Store);
   return EXIT_SUCCESS;
 }

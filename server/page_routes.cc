@@ -74,7 +74,7 @@ bool FindKeySite(ServerContext& context, const std::string& key, Response res,
 // one it has not reduced at its latest version).
 std::vector<EntryVerdict> VerdictsOf(ServerContext& context,
                                      const std::vector<StoredEntry>& entries) {
-  const std::shared_ptr<const LiveResult> result = CurrentResult(context.Reducer);
+  const std::shared_ptr<const LiveResult> result = LatestResult(context);
   std::vector<EntryVerdict> verdicts;
   for (const StoredEntry& entry : entries) {
     const auto at =
@@ -201,7 +201,7 @@ void Withdraw(ServerContext& context, Request req, Response res) {
 }
 
 void Picture(ServerContext& context, Response res, const std::string LiveResult::*svg) {
-  const std::shared_ptr<const LiveResult> result = CurrentResult(context.Reducer);
+  const std::shared_ptr<const LiveResult> result = LatestResult(context);
   if ((*result).*svg == "") {
     AnswerMessage(context, res, HttpStatus::NotFound, "No picture", "There is no picture yet.");
     return;
@@ -244,7 +244,7 @@ void Organiser(ServerContext& context, Request req, Response res) {
   std::string csrf;
   if (!InSession(context, req, res, csrf)) return;
   AnswerPage(res, HttpStatus::Ok,
-             OrganiserPage(context.Desk.Campaign, *CurrentResult(context.Reducer), csrf));
+             OrganiserPage(context.Desk.Campaign, *LatestResult(context), csrf));
 }
 
 void Judge(ServerContext& context, Request req, Response res) {
@@ -299,7 +299,7 @@ void AddPageRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
   post(key + R"(/entries/(\d{1,18})/withdraw)",
        [c](Request req, Response res) { Withdraw(*c, req, res); });
   get("/result",
-      [c](Request, Response res) { AnswerPage(res, HttpStatus::Ok, LatestViews(*c)->Page); });
+      [c](Request, Response res) { AnswerPage(res, HttpStatus::Ok, LatestViews(c->Views)->Page); });
   get("/result/residuals.svg",
       [c](Request, Response res) { Picture(*c, res, &LiveResult::ResidualsSvg); });
   get("/result/map.svg", [c](Request, Response res) { Picture(*c, res, &LiveResult::MapSvg); });

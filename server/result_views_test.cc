@@ -1,7 +1,10 @@
 #include "server/result_views.h"
 
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -32,28 +35,52 @@ std::shared_ptr<const LiveResult> OneEntry(std::int64_t revision, const std::str
   return std::make_shared<const LiveResult>(std::move(result));
 }
 
-// The views are made once per result, and again for each new one, even of
-// the same revision: they are of the very result, never of an older one.
-TEST(ResultViews, AreMadeOncePerResultAndAgainForANewOne) {
-  ResultViewCache cache;
-  const std::shared_ptr<const LiveResult> first = OneEntry(7, "Leiden 1");
-  const std::shared_ptr<const ResultViews> made = ViewsOf(cache, Campaign, first);
-  EXPECT_EQ(made->Result, first);
-  EXPECT_EQ(ViewsOf(cache, Campaign, first), made);
+// Publishes a result as the reducer's thread does.
+void Publish(LiveReducer& reducer, std::shared_ptr<const LiveResult> result) {
+  {
+    std::lock_guard<std::mutex> lock(reducer.Lock);
+    reducer.Current = std::move(result);
+    ++reducer.Publications;
+  }
+  reducer.Published.notify_all();
+}
+
+// The views are there from the start, made again for each result published
+// (even of the same revision: they are of the very result), and the thread
+// ends with the reducer.
+TEST(ResultViews, AreMadeForEachResultPublished) {
+  LiveReducer reducer;
+  Publish(reducer, OneEntry(7, "Leiden 1"));
+  ResultViewer viewer;
+  StartViews(viewer, Campaign, reducer);
+  const std::shared_ptr<const ResultViews> first = LatestViews(viewer);
+  EXPECT_EQ(first->Result, reducer.Current);
+  EXPECT_NE(first->Page.find("Leiden 1"), std::string::npos);
 
   const std::shared_ptr<const LiveResult> second = OneEntry(7, "Leiden 2");
-  const std::shared_ptr<const ResultViews> remade = ViewsOf(cache, Campaign, second);
-  EXPECT_NE(remade, made);
-  EXPECT_NE(remade->Page.find("Leiden 2"), std::string::npos);
-  EXPECT_EQ(remade->Page.find("Leiden 1"), std::string::npos);
+  Publish(reducer, second);
+  // Bounded, not timed: the thread makes the views as soon as it runs.
+  for (int wait = 0; wait < 10000 && LatestViews(viewer)->Result != second; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const std::shared_ptr<const ResultViews> made = LatestViews(viewer);
+  {
+    std::lock_guard<std::mutex> lock(reducer.Lock);
+    reducer.Stopping = true;
+  }
+  reducer.Published.notify_all();
+  StopViews(viewer);
+  EXPECT_FALSE(viewer.Thread.joinable());
+  ASSERT_EQ(made->Result, second);
+  EXPECT_NE(made->Page.find("Leiden 2"), std::string::npos);
+  EXPECT_EQ(made->Page.find("Leiden 1"), std::string::npos);
   // The earlier views stay whole for a reader that holds them.
-  EXPECT_NE(made->Page.find("Leiden 1"), std::string::npos);
+  EXPECT_NE(first->Page.find("Leiden 1"), std::string::npos);
 }
 
 // The JSON of the entries, written out by hand from the API's description.
 TEST(ResultViews, EntriesJsonIsTheEntriesWithTheirVerdicts) {
-  ResultViewCache cache;
-  EXPECT_EQ(ViewsOf(cache, Campaign, OneEntry(7, "Leiden <1>"))->EntriesJson,
+  EXPECT_EQ(MakeViews(Campaign, OneEntry(7, "Leiden <1>")).EntriesJson,
             "{\"entries\": [{\"id\": 3, \"observer\": \"Leiden \\u003c1\\u003e\", "
             "\"latitude\": \"52.16\", \"longitude\": \"4.49\", \"height\": \"\", "
             "\"contact\": \"II\", \"time\": \"05:40:01.5\", \"date\": \"\", "

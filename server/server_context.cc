@@ -6,8 +6,8 @@ void AfterChange(ServerContext& context, const ChangeResult& result) {
   if (result.Committed) NoteChange(context.Reducer);
 }
 
-std::shared_ptr<const ResultViews> LatestViews(ServerContext& context) {
-  return ViewsOf(context.Views, context.Desk.Campaign, CurrentResult(context.Reducer));
+std::shared_ptr<const LiveResult> LatestResult(ServerContext& context) {
+  return LatestViews(context.Views)->Result;
 }
 
 }  // namespace server

@@ -4,6 +4,7 @@
 #ifndef SERVER_SERVER_CONTEXT_H_
 #define SERVER_SERVER_CONTEXT_H_
 
+#include <memory>
 #include <string>
 
 #include "almanac/site_contacts.h"
@@ -19,7 +20,7 @@ namespace server {
 struct ServerContext {
   CampaignDesk Desk;
   LiveReducer Reducer;
-  ResultViewCache Views;  // of the reducer's latest result
+  ResultViewer Views;  // of the reducer's results: what the readers are answered from
   RateLimit Limit;
   OrganiserSessions Sessions;
   std::string TrustedProxy;  // "" for none
@@ -30,8 +31,8 @@ struct ServerContext {
 // AfterChange: wakes the reducer when result says a change was committed.
 void AfterChange(ServerContext& context, const ChangeResult& result);
 
-// LatestViews: the views of the latest result (ViewsOf).
-std::shared_ptr<const ResultViews> LatestViews(ServerContext& context);
+// LatestResult: the result of the latest views, the one every answer is of.
+std::shared_ptr<const LiveResult> LatestResult(ServerContext& context);
 
 }  // namespace server
 
