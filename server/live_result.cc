@@ -265,11 +265,6 @@ bool WaitForResult(LiveReducer& reducer, std::uint64_t& seen,
   return true;
 }
 
-std::shared_ptr<const LiveResult> CurrentResult(LiveReducer& reducer) {
-  std::lock_guard<std::mutex> lock(reducer.Lock);
-  return reducer.Current;
-}
-
 void StopReducer(LiveReducer& reducer) {
   {
     std::lock_guard<std::mutex> lock(reducer.Lock);

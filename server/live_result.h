@@ -86,9 +86,6 @@ bool StartReducer(LiveReducer& reducer, const CampaignRecord& campaign, const st
 // NoteChange: wakes the reducer after a change is committed.
 void NoteChange(LiveReducer& reducer);
 
-// CurrentResult: the latest result.
-std::shared_ptr<const LiveResult> CurrentResult(LiveReducer& reducer);
-
 // WaitForResult: waits for a result newer than the one seen.
 // Given:    reducer; seen, the publications counted so far (0 at first).
 // Returned: true, result the latest and seen its count; false once the
