@@ -1,92 +1,82 @@
 #include "server/api_routes.h"
 
-#include <httplib.h>
-
+#include "server/api_json.h"
 #include "server/campaign_export.h"
 #include "server/json_text.h"
+#include "server/request_helpers.h"
 
+namespace server {
 namespace {
 
 constexpr std::string_view JsonType = "application/json";
-constexpr int Ok = 200, Created = 201, BadRequest = 400, Unauthorized = 401, Forbidden = 403,
-              NotFound = 404, Conflict = 409, UnsupportedMediaType = 415, ServerError = 500;
+constexpr std::string_view CsvType = "text/csv; charset=utf-8";
 
-void AnswerJson(httplib::Response& res, int status, const std::string& json) {
-  res.status = status;
-  res.set_content(json + "\n", std::string(JsonType) + "; charset=utf-8");
-}
-
-std::string IdJson(std::int64_t id) { return "{\"id\": " + std::to_string(id) + "}"; }
-
-bool IsJson(const httplib::Request& req) {
-  const std::string type = req.get_header_value("Content-Type");
+bool IsJson(const HttpRequest& req) {
+  const std::string type = HeaderValue(req, "Content-Type");
   return type == JsonType || type.starts_with(std::string(JsonType) + ";");
 }
 
-void Refuse(httplib::Response& res, int status, const std::string& what) {
-  AnswerJson(res, status, ProblemJson({what, ""}));
-}
-
-void Unauthorised(httplib::Response& res, const std::string& what) {
-  res.set_header("WWW-Authenticate", "Bearer");
-  Refuse(res, Unauthorized, what);
+void Unauthorised(HttpResponse& res, const std::string& what) {
+  AddHeader(res, "WWW-Authenticate", "Bearer");
+  RefuseJson(res, HttpStatus::Unauthorized, what);
 }
 
 // The entry's fields from a JSON body, or the answer that refuses it.
-bool ReadEntryBody(const ServerContext& context, const httplib::Request& req,
-                   httplib::Response& res, EntryFields& fields) {
+bool ReadEntryBody(const ServerContext& context, const HttpRequest& req, HttpResponse& res,
+                   EntryFields& fields) {
   if (!IsJson(req)) {
-    Refuse(res, UnsupportedMediaType, "the body is not JSON (Content-Type: application/json)");
+    RefuseJson(res, HttpStatus::UnsupportedMediaType,
+               "the body is not JSON (Content-Type: application/json)");
     return false;
   }
   std::vector<JsonMember> members;
   JsonError error;
-  if (!ReadFlatObject(req.body, members, error)) {
-    AnswerJson(res, BadRequest, ProblemJson({error.What, error.Member}));
+  if (!ReadFlatObject(req.Body, members, error)) {
+    AnswerJson(res, HttpStatus::BadRequest, ProblemJson({error.What, error.Member}));
     return false;
   }
   FieldProblem problem;
   if (!FieldsFromMembers(context.Desk.Campaign.Kind, members, fields, problem)) {
-    AnswerJson(res, BadRequest, ProblemJson(problem));
+    AnswerJson(res, HttpStatus::BadRequest, ProblemJson(problem));
     return false;
   }
   return true;
 }
 
-void AnswerChange(httplib::Response& res, const ChangeResult& result, bool withState = false) {
+void AnswerChange(HttpResponse& res, const ChangeResult& result, bool withState = false) {
   switch (result.Outcome) {
     case ChangeOutcome::Created:
       AnswerJson(
-          res, Created,
+          res, HttpStatus::Created,
           "{\"id\": " + std::to_string(result.Id) + ", \"key\": " + JsonString(result.Key) + "}");
       return;
     case ChangeOutcome::Same:
       AnswerJson(
-          res, Ok,
+          res, HttpStatus::Ok,
           withState
               ? "{\"id\": " + std::to_string(result.Id) + ", \"status\": " +
                     JsonString(result.State == EntryState::Rejected ? "rejected" : "active") + "}"
               : IdJson(result.Id));
       return;
     case ChangeOutcome::Invalid:
-      AnswerJson(res, BadRequest, ProblemJson(result.Problem));
+      AnswerJson(res, HttpStatus::BadRequest, ProblemJson(result.Problem));
       return;
     case ChangeOutcome::Forbidden:
-      Refuse(res, Forbidden, "the key is not this entry's");
+      RefuseJson(res, HttpStatus::Forbidden, "the key is not this entry's");
       return;
     case ChangeOutcome::Missing:
-      Refuse(res, NotFound, "no such entry");
+      RefuseJson(res, HttpStatus::NotFound, "no such entry");
       return;
     case ChangeOutcome::Conflict:
-      AnswerJson(res, Conflict, ProblemJson(result.Problem));
+      AnswerJson(res, HttpStatus::Conflict, ProblemJson(result.Problem));
       return;
     case ChangeOutcome::Failed:
-      Refuse(res, ServerError, "the database failed");
+      RefuseJson(res, HttpStatus::ServerError, "the database failed");
       return;
   }
 }
 
-void PostEntry(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+void PostEntry(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
   EntryFields fields;
   if (!ReadEntryBody(context, req, res, fields)) return;
   const ChangeResult result = SubmitEntry(context.Desk, fields, 0);
@@ -95,114 +85,87 @@ void PostEntry(ServerContext& context, const httplib::Request& req, httplib::Res
 }
 
 // The key of a PUT or DELETE, or the answer that refuses the request.
-bool EntryKey(const httplib::Request& req, httplib::Response& res, std::string& key) {
+bool EntryKey(const HttpRequest& req, HttpResponse& res, std::string& key) {
   key = BearerSecret(req);
   if (!key.empty()) return true;
   Unauthorised(res, "give the entry's key: Authorization: Bearer KEY");
   return false;
 }
 
-void PutEntry(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+void PutEntry(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
   std::string key;
   EntryFields fields;
   if (!EntryKey(req, res, key) || !ReadEntryBody(context, req, res, fields)) return;
-  const ChangeResult result = CorrectEntry(context.Desk, ParseId(req.matches[1]), key, 0, fields);
+  const ChangeResult result = CorrectEntry(context.Desk, ParseId(req.Matches[1]), key, 0, fields);
   AfterChange(context, result);
   AnswerChange(res, result);
 }
 
-void DeleteEntry(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+void DeleteEntry(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
   std::string key;
   if (!EntryKey(req, res, key)) return;
-  const ChangeResult result = WithdrawEntry(context.Desk, ParseId(req.matches[1]), key, 0);
+  const ChangeResult result = WithdrawEntry(context.Desk, ParseId(req.Matches[1]), key, 0);
   AfterChange(context, result);
   AnswerChange(res, result);
 }
 
-void JudgeByApi(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
-  if (!IsOrganiser(context, req)) {
-    Unauthorised(res, "give the organiser's token: Authorization: Bearer TOKEN");
-    return;
-  }
+// Whether the request is the organiser's, or the answer that refuses it.
+bool OrganiserOnly(const ServerContext& context, const HttpRequest& req, HttpResponse& res) {
+  if (IsOrganiser(req, context.Desk.Campaign)) return true;
+  Unauthorised(res, "give the organiser's token: Authorization: Bearer TOKEN");
+  return false;
+}
+
+void JudgeByApi(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
+  if (!OrganiserOnly(context, req, res)) return;
   const ChangeResult result =
-      JudgeEntry(context.Desk, ParseId(req.matches[1]), req.matches[2] == "reject");
+      JudgeEntry(context.Desk, ParseId(req.Matches[1]), req.Matches[2] == "reject");
   AfterChange(context, result);
   AnswerChange(res, result, true);
 }
 
-void GetExport(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
-  if (!IsOrganiser(context, req)) {
-    Unauthorised(res, "give the organiser's token: Authorization: Bearer TOKEN");
-    return;
-  }
-  res.set_header("Content-Disposition",
-                 "attachment; filename=\"" + std::string(ExportFileName) + "\"");
-  res.set_content(CurrentResult(context.Reducer)->Export, "text/csv; charset=utf-8");
-}
-
-// The members of an entry in the JSON of GET /api/entries, its fields as
-// given ("" for one not given).
-std::string EntryMembers(CampaignKind kind, const EntryFields& f) {
-  const auto member = [](const char* name, const std::string& text) {
-    return ", " + JsonString(name) + ": " + JsonString(text);
-  };
-  std::string json = member("observer", f.Observer) + member("latitude", f.Latitude) +
-                     member("longitude", f.Longitude) + member("height", f.Height);
-  if (kind == CampaignKind::Timings) {
-    return json + member("contact", f.Contact) + member("time", f.Time) + member("date", f.Date) +
-           member("uncertainty", f.Uncertainty);
-  }
-  return json + member("time", f.Time) + member("x", f.X) + member("y", f.Y) +
-         member("date", f.Date);
+void GetExport(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
+  if (OrganiserOnly(context, req, res)) AnswerExport(context, res);
 }
 
 }  // namespace
 
-std::string ProblemJson(const FieldProblem& problem) {
-  return "{\"error\": " + JsonString(problem.What) + ", \"field\": " + JsonString(problem.Field) +
-         "}";
+void AnswerJson(HttpResponse& res, HttpStatus status, const std::string& json) {
+  Answer(res, status, json + "\n", std::string(JsonType) + "; charset=utf-8");
 }
 
-std::string EntriesJson(CampaignKind kind, const LiveResult& result) {
-  std::string json = "{\"entries\": [";
-  for (std::size_t i = 0; i < result.All.size(); ++i) {
-    const StoredEntry& entry = result.All[i];
-    if (i > 0) json += ", ";
-    json += "{\"id\": " + std::to_string(entry.Id) + EntryMembers(kind, entry.Fields) +
-            ", \"status\": " + JsonString(result.Verdicts[i].Status) +
-            ", \"residual\": " + JsonNumber(result.Verdicts[i].Residual) + "}";
-  }
-  return json + "], \"revision\": " + std::to_string(result.Revision) + "}";
+void RefuseJson(HttpResponse& res, HttpStatus status, const std::string& what) {
+  AnswerJson(res, status, ProblemJson({what, ""}));
 }
 
-std::string ResultJson(const LiveResult& r, std::int64_t databaseRevision) {
-  return "{\"entries\": " + std::to_string(r.Entries) + ", \"used\": " + std::to_string(r.Used) +
-         ", \"rejected\": " + std::to_string(r.Rejected) +
-         ", \"not_seen\": " + std::to_string(r.NotSeen) + ", \"au_re\": " + JsonNumber(r.AuRe) +
-         ", \"au_re_error\": " + JsonNumber(r.AuReError) + ", \"au_km\": " + JsonNumber(r.AuKm) +
-         ", \"au_km_error\": " + JsonNumber(r.AuKmError) +
-         ", \"pi_arcsec\": " + JsonNumber(r.PiArcsec) +
-         ", \"pi_arcsec_error\": " + JsonNumber(r.PiArcsecError) +
-         ", \"revision\": " + std::to_string(r.Revision) + ", \"line\": " + JsonString(r.Line) +
-         ", \"database_revision\": " + std::to_string(databaseRevision) + "}";
+void AnswerExport(ServerContext& context, HttpResponse& res) {
+  AddHeader(res, "Content-Disposition",
+            "attachment; filename=\"" + std::string(ExportFileName) + "\"");
+  SetBody(res, LatestResult(context)->Export, CsvType);
 }
 
-void AddApiRoutes(httplib::Server& server, ServerContext& context) {
-  using Request = const httplib::Request&;
-  using Response = httplib::Response&;
+void AddApiRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
+  using Request = const HttpRequest&;
+  using Response = HttpResponse&;
   ServerContext* c = &context;
-  server.Post("/api/entries", [c](Request req, Response res) { PostEntry(*c, req, res); });
-  server.Put(R"(/api/entries/(\d{1,18}))",
-             [c](Request req, Response res) { PutEntry(*c, req, res); });
-  server.Delete(R"(/api/entries/(\d{1,18}))",
-                [c](Request req, Response res) { DeleteEntry(*c, req, res); });
-  server.Post(R"(/api/entries/(\d{1,18})/(reject|restore))",
-              [c](Request req, Response res) { JudgeByApi(*c, req, res); });
-  server.Get("/api/entries", [c](Request, Response res) {
-    AnswerJson(res, Ok, CurrentResult(c->Reducer)->EntriesJson);
-  });
-  server.Get("/api/result", [c](Request, Response res) {
-    AnswerJson(res, Ok, ResultJson(*CurrentResult(c->Reducer), c->Desk.Revision));
-  });
-  server.Get("/api/export.csv", [c](Request req, Response res) { GetExport(*c, req, res); });
+  const std::string entry = R"(/api/entries/(\d{1,18}))";
+  routes.push_back({HttpMethod::Post, "/api/entries",
+                    [c](Request req, Response res) { PostEntry(*c, req, res); }});
+  routes.push_back(
+      {HttpMethod::Put, entry, [c](Request req, Response res) { PutEntry(*c, req, res); }});
+  routes.push_back(
+      {HttpMethod::Delete, entry, [c](Request req, Response res) { DeleteEntry(*c, req, res); }});
+  routes.push_back({HttpMethod::Post, entry + "/(reject|restore)",
+                    [c](Request req, Response res) { JudgeByApi(*c, req, res); }});
+  routes.push_back({HttpMethod::Get, "/api/entries", [c](Request, Response res) {
+                      AnswerJson(res, HttpStatus::Ok, LatestViews(c->Views)->EntriesJson);
+                    }});
+  routes.push_back({HttpMethod::Get, "/api/result", [c](Request, Response res) {
+                      AnswerJson(res, HttpStatus::Ok,
+                                 ResultJson(*LatestResult(*c), c->Desk.Revision));
+                    }});
+  routes.push_back({HttpMethod::Get, "/api/export.csv",
+                    [c](Request req, Response res) { GetExport(*c, req, res); }});
 }
+
+}  // namespace server

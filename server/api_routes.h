@@ -4,21 +4,25 @@
 #define SERVER_API_ROUTES_H_
 
 #include <string>
+#include <vector>
 
-#include "server/http_routes.h"
-#include "server/live_result.h"
+#include "server/http_adapter.h"
+#include "server/server_context.h"
 
-// AddApiRoutes: the routes under /api/.
-void AddApiRoutes(httplib::Server& server, ServerContext& context);
+namespace server {
 
-// EntriesJson: {"entries": [...], "revision": N} of a result.
-std::string EntriesJson(CampaignKind kind, const LiveResult& result);
+// AddApiRoutes: the routes under /api/, added to routes.
+void AddApiRoutes(std::vector<HttpRoute>& routes, ServerContext& context);
 
-// ResultJson: the numbers of a result, as GET /api/result answers them, and
-// the database's revision, which the result's reaches shortly after a change.
-std::string ResultJson(const LiveResult& result, std::int64_t databaseRevision);
+// AnswerJson: an answer of status whose body is json and a line end.
+void AnswerJson(HttpResponse& res, HttpStatus status, const std::string& json);
 
-// ProblemJson: {"error": "TEXT", "field": "NAME"}.
-std::string ProblemJson(const FieldProblem& problem);
+// RefuseJson: an answer of status whose body is {"error": what, "field": ""}.
+void RefuseJson(HttpResponse& res, HttpStatus status, const std::string& what);
+
+// AnswerExport: the latest result's export, as a file to save.
+void AnswerExport(ServerContext& context, HttpResponse& res);
+
+}  // namespace server
 
 #endif  // SERVER_API_ROUTES_H_

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace server {
+
 namespace {
 
 std::string Row(std::initializer_list<const std::string*> fields) {
@@ -54,3 +56,5 @@ std::string CampaignExport(const CampaignRecord& campaign, const CampaignSnapsho
   }
   return text;
 }
+
+}  // namespace server

@@ -11,6 +11,8 @@
 
 #include "server/campaign_store.h"
 
+namespace server {
+
 // The file name the export is offered under, and named in its command.
 constexpr std::string_view ExportFileName = "campaign.csv";
 
@@ -35,5 +37,7 @@ std::string ReduceCommand(const CampaignRecord& campaign);
 // CampaignExport: the whole file: '#' comments (the title, the command that
 // reduces it, the revision), the header, and the active entries by id.
 std::string CampaignExport(const CampaignRecord& campaign, const CampaignSnapshot& snapshot);
+
+}  // namespace server
 
 #endif  // SERVER_CAMPAIGN_EXPORT_H_

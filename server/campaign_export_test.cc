@@ -8,6 +8,8 @@
 #include "campaign/timing_table.h"
 #include "toolkit/csv_reader.h"
 
+namespace server {
+
 namespace {
 
 TEST(CampaignExport, QuotesEveryNameSoThatTheCampaignsReaderReadsItBack) {
@@ -85,3 +87,5 @@ TEST(CampaignExport, DatesEveryPosition) {
 }
 
 }  // namespace
+
+}  // namespace server

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+namespace server {
+
 namespace {
 
 // The schema, created in one transaction in an empty file.  Each version of
@@ -510,3 +512,5 @@ bool ReadSnapshot(CampaignStore& store, CampaignSnapshot& snapshot, std::string&
 bool StoreRevision(CampaignStore& store, std::int64_t& revision, std::string& error) {
   return ReadInteger(store, "SELECT revision FROM campaign", revision, error);
 }
+
+}  // namespace server

@@ -13,6 +13,8 @@
 
 struct sqlite3;
 
+namespace server {
+
 // The version of the schema, in PRAGMA user_version.
 constexpr int SchemaVersion = 1;
 
@@ -140,5 +142,7 @@ bool StoreRevision(CampaignStore& store, std::int64_t& revision, std::string& er
 
 // EntryStateName: "active", "withdrawn" or "rejected", as stored.
 const char* EntryStateName(EntryState state);
+
+}  // namespace server
 
 #endif  // SERVER_CAMPAIGN_STORE_H_

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+namespace server {
+
 namespace {
 
 struct ScratchDatabase {
@@ -147,3 +149,5 @@ TEST(CampaignStore, RefusesAnotherSchemaAndAFileWithoutACampaign) {
 }
 
 }  // namespace
+
+}  // namespace server

@@ -7,6 +7,8 @@
 
 #include "toolkit/command_line.h"
 
+namespace server {
+
 const std::string_view Usage =
     "Usage: transit-server init --db FILE --date YYYY-MM-DD [--planet mercury|venus]\n"
     "                           --kind timings|positions --title TEXT\n"
@@ -172,3 +174,5 @@ CommandOutcome ParseCommandLine(int argc, const char* const* argv, ServerCommand
   command.Database = db->Value;
   return command.Init ? ReadInit(scan, command, error) : ReadServe(scan, command, error);
 }
+
+}  // namespace server

@@ -11,6 +11,8 @@
 #include "server/campaign_store.h"
 #include "toolkit/command_line.h"
 
+namespace server {
+
 constexpr std::string_view ProgramName = "transit-server";
 
 // The help text: both forms, the options and the exit statuses.
@@ -45,5 +47,7 @@ struct ServerCommand {
 //           MaxRateLimit) and --trusted-proxy ADDRESS.
 CommandOutcome ParseCommandLine(int argc, const char* const* argv, ServerCommand& command,
                                 CommandError& error);
+
+}  // namespace server
 
 #endif  // SERVER_COMMAND_LINE_H_

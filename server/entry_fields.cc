@@ -11,6 +11,8 @@
 #include "toolkit/csv_reader.h"
 #include "toolkit/shown_text.h"
 
+namespace server {
+
 namespace {
 
 constexpr std::int64_t SecondsPerDay = 86400;
@@ -170,3 +172,5 @@ bool CheckSite(const CampaignTransit& campaign, StoredSite& site, FieldProblem& 
   site.Height = fields.Height;
   return true;
 }
+
+}  // namespace server

@@ -13,6 +13,8 @@
 #include "server/campaign_store.h"
 #include "server/json_text.h"
 
+namespace server {
+
 // What is wrong with an entry: the text shown and the field it is beside
 // ("" when no one field is to blame).
 struct FieldProblem {
@@ -51,5 +53,7 @@ bool CheckEntry(const CampaignTransit& campaign, EntryFields& fields, std::int64
 // an entry, in CheckEntry's order).
 // Returned: true and site with its fields trimmed; else false and problem.
 bool CheckSite(const CampaignTransit& campaign, StoredSite& site, FieldProblem& problem);
+
+}  // namespace server
 
 #endif  // SERVER_ENTRY_FIELDS_H_

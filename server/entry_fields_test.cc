@@ -7,6 +7,8 @@
 
 #include "campaign/transit_date.h"
 
+namespace server {
+
 namespace {
 
 CampaignTransit Campaign(CampaignKind kind, const std::string& date) {
@@ -132,3 +134,5 @@ TEST(EntryFields, ChecksASiteAlone) {
 }
 
 }  // namespace
+
+}  // namespace server

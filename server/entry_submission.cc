@@ -6,6 +6,8 @@
 #include "toolkit/field_values.h"
 #include "toolkit/shown_text.h"
 
+namespace server {
+
 namespace {
 
 ChangeResult Result(ChangeOutcome outcome, std::int64_t id = 0) {
@@ -243,3 +245,5 @@ ChangeResult RegisterSite(CampaignDesk& desk, StoredSite site) {
   if (!AddSite(desk.Store, site, SecretHash(result.Key), result.Id, error)) return Failure(error);
   return result;
 }
+
+}  // namespace server

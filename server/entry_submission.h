@@ -4,23 +4,14 @@
 #ifndef SERVER_ENTRY_SUBMISSION_H_
 #define SERVER_ENTRY_SUBMISSION_H_
 
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 
+#include "server/campaign_desk.h"
 #include "server/campaign_store.h"
 #include "server/entry_fields.h"
 
-// The campaign and its database, behind one lock.
-struct CampaignDesk {
-  CampaignRecord Campaign;
-  CampaignTransit Transit;
-  std::mutex Lock;  // guards Store
-  CampaignStore Store;
-  // The changes committed, the database's revision, read without the lock.
-  std::atomic<std::int64_t> Revision{0};
-};
+namespace server {
 
 // How a change ended, as HTTP says it.
 enum class ChangeOutcome {
@@ -78,5 +69,7 @@ ChangeResult RegisterSite(CampaignDesk& desk, StoredSite site);
 
 // TakenNameProblem: what is said of a name already registered.
 FieldProblem TakenNameProblem(const std::string& observer);
+
+}  // namespace server
 
 #endif  // SERVER_ENTRY_SUBMISSION_H_

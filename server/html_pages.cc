@@ -6,6 +6,8 @@
 #include "campaign/xml_text.h"
 #include "server/campaign_export.h"
 
+namespace server {
+
 namespace {
 
 constexpr int SecondsDecimals = 1;
@@ -153,7 +155,7 @@ std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
   page +=
       "<h2>Predicted contacts</h2>\n<table id=\"contacts\">\n<tr><th>event</th><th>UT</th>"
       "<th>Sun altitude</th><th>visible</th></tr>\n";
-  for (const ContactRow& row : view.Contacts) {
+  for (const ForecastEvent& row : view.Contacts) {
     page += "<tr>" + Cell(row.Event) + Cell(row.Ut) + Cell(row.SunAltitude) +
             Cell(row.Visible ? "yes" : "no") + "</tr>\n";
   }
@@ -234,3 +236,5 @@ std::string ResidualText(CampaignKind kind, const EntryVerdict& verdict) {
                 *verdict.Residual, timings ? " s" : "");
   return text;
 }
+
+}  // namespace server

@@ -9,24 +9,11 @@
 #include <vector>
 
 #include "server/campaign_store.h"
+#include "server/form_inputs.h"
 #include "server/live_result.h"
+#include "server/site_forecast.h"
 
-// One input of a form, with the value it keeps and its error, if any.
-struct FormInput {
-  std::string Name;                  // the field's name
-  std::string Label;                 // what the page calls it
-  std::string Value;                 // as given, shown again
-  std::string Error;                 // "" when it reads
-  std::vector<std::string> Choices;  // a select of these, when not empty
-};
-
-// One row of a site's predicted contacts.
-struct ContactRow {
-  std::string Event;        // "I", "II", "greatest", "III", "IV"
-  std::string Ut;           // hh:mm:ss.s UT, or "none"
-  std::string SunAltitude;  // degrees, one decimal
-  bool Visible = false;
-};
+namespace server {
 
 // HomePage: the title, the transit, links to /register and /result.
 std::string HomePage(const CampaignRecord& campaign, const std::string& transit);
@@ -44,7 +31,7 @@ std::string RegisterPage(const CampaignRecord& campaign, const std::vector<FormI
 struct SitePageView {
   StoredSite Site;
   std::string Key;
-  std::vector<ContactRow> Contacts;
+  std::vector<ForecastEvent> Contacts;
   std::vector<StoredEntry> Entries;
   std::vector<EntryVerdict> Verdicts;  // one per entry, "" while not yet reduced
   std::vector<FormInput> Inputs;
@@ -77,5 +64,7 @@ std::string EntrySummary(CampaignKind kind, const EntryFields& fields);
 // ResidualText: a residual for a table: seconds with one decimal, solar
 // radii with five; "" for none.
 std::string ResidualText(CampaignKind kind, const EntryVerdict& verdict);
+
+}  // namespace server
 
 #endif  // SERVER_HTML_PAGES_H_

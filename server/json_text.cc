@@ -6,6 +6,8 @@
 #include "toolkit/csv_reader.h"
 #include "toolkit/utf8_text.h"
 
+namespace server {
+
 namespace {
 
 constexpr char32_t ReplacementCharacter = 0xFFFD;
@@ -233,3 +235,5 @@ std::string JsonNumber(std::optional<long double> value) {
   std::snprintf(text, sizeof text, "%.*Lg", NumberDigits, *value);
   return text;
 }
+
+}  // namespace server

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace server {
+
 // One member of an object: a string's value, or a number's text as written.
 struct JsonMember {
   std::string Name;
@@ -45,5 +47,7 @@ std::string JsonString(std::string_view text);
 // (a long double's 21 significant digits); null when value is nothing or not
 // finite.
 std::string JsonNumber(std::optional<long double> value);
+
+}  // namespace server
 
 #endif  // SERVER_JSON_TEXT_H_

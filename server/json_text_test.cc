@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace server {
+
 // Members are equal when all their parts are (for the tables below).
 bool operator==(const JsonMember& a, const JsonMember& b) {
   return a.Name == b.Name && a.Text == b.Text && a.Number == b.Number;
@@ -103,3 +105,5 @@ TEST(JsonText, WritesNumbersThatReadBackTheSame) {
 }
 
 }  // namespace
+
+}  // namespace server

@@ -25,6 +25,8 @@
 #include "toolkit/csv_reader.h"
 #include "toolkit/output_stream.h"
 
+namespace server {
+
 namespace {
 
 constexpr std::string_view AstronomicalUnitStart = "Astronomical unit:";
@@ -151,9 +153,7 @@ void ReducePositions(const CampaignRecord& campaign, const CsvTable& csv,
 
 std::shared_ptr<const LiveResult> Reduced(const LiveReducer& reducer,
                                           const CampaignSnapshot& snapshot) {
-  auto result = std::make_shared<LiveResult>(ReduceSnapshot(reducer.Campaign, snapshot));
-  if (reducer.Render != nullptr) reducer.Render(reducer.Campaign, *result);
-  return result;
+  return std::make_shared<const LiveResult>(ReduceSnapshot(reducer.Campaign, snapshot));
 }
 
 // Writes "transit-server: the live result: ERROR" on standard error.
@@ -180,13 +180,17 @@ void RunReducer(LiveReducer* reducer) {
       ComplainOfRead(error);
       std::this_thread::sleep_for(RetryPause);
     }
-    std::lock_guard<std::mutex> lock(reducer->Lock);
-    if (result) {
+    {
+      std::lock_guard<std::mutex> lock(reducer->Lock);
+      if (!result) {
+        reducer->Error = error;
+        reducer->Changed = true;
+        continue;
+      }
       reducer->Current = std::move(result);
-    } else {
-      reducer->Error = error;
-      reducer->Changed = true;
+      ++reducer->Publications;
     }
+    reducer->Published.notify_all();
   }
 }
 
@@ -200,6 +204,7 @@ LiveResult ReduceSnapshot(const CampaignRecord& campaign, const CampaignSnapshot
   result.Export = CampaignExport(campaign, snapshot);
   result.Line = std::string(UndefinedLine);
   for (std::size_t i = 0; i < result.All.size(); ++i) {
+    result.Verdicts[i].EntryId = result.All[i].Id;
     const EntryState state = result.All[i].State;
     if (state != EntryState::Active) {
       result.Verdicts[i].Status =
@@ -236,6 +241,7 @@ bool StartReducer(LiveReducer& reducer, const CampaignRecord& campaign, const st
     return false;
   }
   reducer.Current = Reduced(reducer, snapshot);
+  reducer.Publications = 1;
   reducer.Thread = std::thread(RunReducer, &reducer);
   return true;
 }
@@ -248,9 +254,15 @@ void NoteChange(LiveReducer& reducer) {
   reducer.Wake.notify_one();
 }
 
-std::shared_ptr<const LiveResult> CurrentResult(LiveReducer& reducer) {
-  std::lock_guard<std::mutex> lock(reducer.Lock);
-  return reducer.Current;
+bool WaitForResult(LiveReducer& reducer, std::uint64_t& seen,
+                   std::shared_ptr<const LiveResult>& result) {
+  std::unique_lock<std::mutex> lock(reducer.Lock);
+  reducer.Published.wait(
+      lock, [&reducer, seen] { return reducer.Publications != seen || reducer.Stopping; });
+  if (reducer.Stopping) return false;
+  seen = reducer.Publications;
+  result = reducer.Current;
+  return true;
 }
 
 void StopReducer(LiveReducer& reducer) {
@@ -259,6 +271,9 @@ void StopReducer(LiveReducer& reducer) {
     reducer.Stopping = true;
   }
   reducer.Wake.notify_one();
+  reducer.Published.notify_all();
   if (reducer.Thread.joinable()) reducer.Thread.join();
   CloseStore(reducer.Reader);
 }
+
+}  // namespace server

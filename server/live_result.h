@@ -18,9 +18,12 @@
 
 #include "server/campaign_store.h"
 
+namespace server {
+
 // What became of one entry.
 struct EntryVerdict {
-  std::string Status;  // "used", "rejected: ...", "not seen: ...", "withdrawn", ...
+  std::int64_t EntryId = 0;  // the entry's id; 0 for an entry not reduced
+  std::string Status;        // "used", "rejected: ...", "not seen: ...", "withdrawn", ...
   // The residual: timings, seconds of time; positions, the length of the
   // residual of x and y, solar radii; nothing when the fit gives none.
   std::optional<long double> Residual;
@@ -44,9 +47,6 @@ struct LiveResult {
   std::vector<StoredEntry> All;        // every entry, by id
   std::vector<EntryVerdict> Verdicts;  // one per entry of All
   std::string Export;                  // the CSV reduced
-  // What the requests answer with, made once per result by the reducer's
-  // Render: the result page and the JSON of the entries.
-  std::string Page, EntriesJson;
 };
 
 // The line shown while nothing is reduced.
@@ -64,20 +64,21 @@ LiveResult ReduceSnapshot(const CampaignRecord& campaign, const CampaignSnapshot
 // The reducer: one thread, woken by each committed change.
 struct LiveReducer {
   CampaignRecord Campaign;
-  void (*Render)(const CampaignRecord&, LiveResult&) = nullptr;  // none when nullptr
   CampaignStore Reader;  // its own connection to the database
   std::mutex Lock;       // guards the members below
   std::condition_variable Wake;
   bool Changed = false;
   bool Stopping = false;
   std::shared_ptr<const LiveResult> Current;
-  std::string Error;  // the last failed read, for the log
+  // Notified with each result published, and when the reducer stops.
+  std::condition_variable Published;
+  std::uint64_t Publications = 0;  // the results published
+  std::string Error;               // the last failed read, for the log
   std::thread Thread;
 };
 
 // StartReducer: opens the reader's connection, reduces once (so that a
-// result is there before the first request), and starts the thread; each
-// result is given to reducer.Render, when set, before it is published.
+// result is there before the first request), and starts the thread.
 // Returned: false and error when the database cannot be read.
 bool StartReducer(LiveReducer& reducer, const CampaignRecord& campaign, const std::string& path,
                   std::string& error);
@@ -85,11 +86,17 @@ bool StartReducer(LiveReducer& reducer, const CampaignRecord& campaign, const st
 // NoteChange: wakes the reducer after a change is committed.
 void NoteChange(LiveReducer& reducer);
 
-// CurrentResult: the latest result.
-std::shared_ptr<const LiveResult> CurrentResult(LiveReducer& reducer);
+// WaitForResult: waits for a result newer than the one seen.
+// Given:    reducer; seen, the publications counted so far (0 at first).
+// Returned: true, result the latest and seen its count; false once the
+//           reducer stops.
+bool WaitForResult(LiveReducer& reducer, std::uint64_t& seen,
+                   std::shared_ptr<const LiveResult>& result);
 
 // StopReducer: ends the thread (after the reduction under way) and closes
-// its connection.
+// its connection; WaitForResult returns false from then on.
 void StopReducer(LiveReducer& reducer);
+
+}  // namespace server
 
 #endif  // SERVER_LIVE_RESULT_H_

@@ -6,7 +6,6 @@
 // 1; a wrong command line exits 2 (toolkit/command_line.h).
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -14,27 +13,25 @@
 #include <thread>
 
 #include <pthread.h>
-#include <sys/socket.h>
 #include <unistd.h>
-
-#include <httplib.h>
 
 #include "almanac/transit_search.h"
 #include "campaign/table_fields.h"
 #include "campaign/transit_date.h"
 #include "server/campaign_store.h"
 #include "server/command_line.h"
+#include "server/http_adapter.h"
 #include "server/http_routes.h"
 #include "server/secret_token.h"
+#include "server/server_context.h"
 #include "toolkit/clock_time.h"
 #include "toolkit/command_line.h"
 #include "toolkit/csv_reader.h"
 #include "toolkit/output_stream.h"
 #include "toolkit/program_exit.h"
 
+namespace server {
 namespace {
-
-constexpr std::chrono::milliseconds StopPoll{1};
 
 [[noreturn]] void Fail(const std::string& message) { ::Fail(ProgramName, message); }
 
@@ -116,25 +113,21 @@ void OpenCampaign(const ServerCommand& command, ServerContext& context) {
   context.TransitText = TransitText(desk.Transit.Transit, desk.Transit.Day);
   context.Limit.PerMinute = command.RateLimit;
   context.TrustedProxy = command.TrustedProxy;
-  context.Reducer.Render = RenderResult;
   if (!StartReducer(context.Reducer, desk.Campaign, command.Database, error)) Fail(error);
+  StartViews(context.Views, desk.Campaign, context.Reducer);
 }
 
 // Waits for SIGTERM or SIGINT, which every thread blocks, and stops the
 // server: it finishes the requests under way.
-void StopOnSignal(httplib::Server* server, sigset_t signals) {
+void StopOnSignal(HttpServer* server, sigset_t signals) {
   int signal = 0;
   while (sigwait(&signals, &signal) != 0) {
   }
-  // A signal right after the listening line may come before the loop of
-  // accepting runs, which stop() would then not end.
-  while (!server->is_running()) std::this_thread::sleep_for(StopPoll);
-  server->stop();
+  StopHttpServer(server);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Run: the whole program, its exit status.
+int Run(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed connection is a failed write, handled
   const ServerCommand command = ReadCommandLine(argc, argv);
   if (!StartSecrets()) Fail("libsodium: cannot start");
@@ -148,35 +141,29 @@ int main(int argc, char** argv) {
 
   ServerContext context;
   OpenCampaign(command, context);
-  httplib::Server server;
-  AddRoutes(server, context);
-  // cpp-httplib listens with a backlog of 5, which drops connections under
-  // load: the socket is kept to listen again with the system's largest.
-  int listening = -1;
-  server.set_socket_options([&listening](int fd) {
-    const int yes = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    listening = fd;
-  });
-  int port = command.Port;
-  if (port == 0) {
-    port = server.bind_to_any_port(command.Host);
-  } else if (!server.bind_to_port(command.Host, port)) {
-    port = -1;
-  }
+  const HttpService service = ServerService(context);
+  HttpServer* http = NewHttpServer(service);
+  const int port = BindHttpServer(http, command.Host, command.Port);
   if (port <= 0) {
     Fail("--listen " + command.Host + ":" + std::to_string(command.Port) + ": " +
          std::strerror(errno));
   }
-  if (listen(listening, SOMAXCONN) != 0) {
+  if (!ListenWithLargestBacklog(http)) {
     Fail("--listen " + command.Host + ":" + std::to_string(port) + ": " + std::strerror(errno));
   }
-  std::thread stopper(StopOnSignal, &server, signals);
+  std::thread stopper(StopOnSignal, http, signals);
   WriteOut("transit-server: listening on http://" + command.Host + ":" + std::to_string(port) +
            "/\n");
-  if (!server.listen_after_bind()) Fail("the server stopped: " + std::string(std::strerror(errno)));
+  if (!ServeHttp(http)) Fail("the server stopped: " + std::string(std::strerror(errno)));
   stopper.join();  // listening ends only by the signal it waits for
+  FreeHttpServer(http);
   StopReducer(context.Reducer);
+  StopViews(context.Views);
   CloseStore(context.Desk.Store);
   return EXIT_SUCCESS;
 }
+
+}  // namespace
+}  // namespace server
+
+int main(int argc, char** argv) { return server::Run(argc, argv); }

@@ -2,6 +2,8 @@
 
 #include "server/secret_token.h"
 
+namespace server {
+
 namespace {
 
 void ForgetOldest(OrganiserSessions& sessions) {
@@ -37,3 +39,5 @@ bool SessionCsrf(OrganiserSessions& sessions, const std::string& session, std::s
   csrf = found->second;
   return true;
 }
+
+}  // namespace server

@@ -10,6 +10,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace server {
+
 // The most sessions kept: past it, the oldest half is forgotten.
 constexpr std::size_t MaxSessions = 1000;
 
@@ -27,5 +29,7 @@ std::string OpenSession(OrganiserSessions& sessions, std::string& csrf);
 // SessionCsrf: the forms' token of a session.
 // Returned: false when session is none of ours.
 bool SessionCsrf(OrganiserSessions& sessions, const std::string& session, std::string& csrf);
+
+}  // namespace server
 
 #endif  // SERVER_ORGANISER_SESSION_H_

@@ -4,12 +4,20 @@
 #ifndef SERVER_PAGE_ROUTES_H_
 #define SERVER_PAGE_ROUTES_H_
 
-#include "server/http_routes.h"
+#include <string_view>
+#include <vector>
+
+#include "server/http_adapter.h"
+#include "server/server_context.h"
+
+namespace server {
 
 // The organiser's session cookie.
 constexpr std::string_view SessionCookie = "organiser";
 
-// AddPageRoutes: every route of a page.
-void AddPageRoutes(httplib::Server& server, ServerContext& context);
+// AddPageRoutes: every route of a page, added to routes.
+void AddPageRoutes(std::vector<HttpRoute>& routes, ServerContext& context);
+
+}  // namespace server
 
 #endif  // SERVER_PAGE_ROUTES_H_

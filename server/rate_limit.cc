@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace server {
+
 namespace {
 
 constexpr double SecondsPerMinute = 60.0;
@@ -41,3 +43,5 @@ bool TakeToken(RateLimit& limit, const std::string& address,
   retryAfter = std::max(1L, static_cast<long>(std::ceil((1.0 - bucket.Tokens) / perSecond)));
   return false;
 }
+
+}  // namespace server

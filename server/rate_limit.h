@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace server {
+
 struct TokenBucket {
   double Tokens = 0.0;
   std::chrono::steady_clock::time_point Filled;
@@ -28,5 +30,7 @@ constexpr std::size_t MaxRateBuckets = 100000;
 //           seconds until a token is there.
 bool TakeToken(RateLimit& limit, const std::string& address,
                std::chrono::steady_clock::time_point now, long& retryAfter);
+
+}  // namespace server
 
 #endif  // SERVER_RATE_LIMIT_H_

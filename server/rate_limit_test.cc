@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace server {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -29,3 +31,5 @@ TEST(RateLimit, NoLimitAtZero) {
 }
 
 }  // namespace
+
+}  // namespace server

@@ -4,6 +4,8 @@
 
 #include <sodium.h>
 
+namespace server {
+
 bool StartSecrets() { return sodium_init() >= 0; }
 
 std::string NewSecret() {
@@ -29,3 +31,5 @@ bool SecretMatches(std::string_view secret, std::string_view hash) {
   const std::string given = SecretHash(secret);
   return sodium_memcmp(given.data(), hash.data(), SecretHashBytes) == 0;
 }
+
+}  // namespace server

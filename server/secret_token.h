@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace server {
+
 // The random bytes of a secret and the characters of its text.
 constexpr std::size_t SecretBytes = 32;
 constexpr std::size_t SecretTextLength = 43;
@@ -32,5 +34,7 @@ std::string SecretHash(std::string_view secret);
 
 // SecretMatches: whether secret is the one of hash, compared in constant time.
 bool SecretMatches(std::string_view secret, std::string_view hash);
+
+}  // namespace server
 
 #endif  // SERVER_SECRET_TOKEN_H_

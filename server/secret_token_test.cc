@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace server {
+
 namespace {
 
 TEST(SecretToken, Is43CharactersOfBase64UrlAndOnlyItsOwnHashMatches) {
@@ -22,3 +24,5 @@ TEST(SecretToken, Is43CharactersOfBase64UrlAndOnlyItsOwnHashMatches) {
 }
 
 }  // namespace
+
+}  // namespace server

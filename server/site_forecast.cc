@@ -6,6 +6,8 @@
 #include "almanac/site_contacts_report.h"
 #include "toolkit/field_values.h"
 
+namespace server {
+
 namespace {
 
 double Degrees(const std::string& text) {
@@ -15,17 +17,17 @@ double Degrees(const std::string& text) {
 
 }  // namespace
 
-std::vector<ContactRow> SiteForecast(const ContactGeometry& geometry, const CivilDate& day,
-                                     const StoredSite& site) {
+std::vector<ForecastEvent> SiteForecast(const ContactGeometry& geometry, const CivilDate& day,
+                                        const StoredSite& site) {
   const Site place{.LatitudeDeg = Degrees(site.Latitude),
                    .LongitudeDeg = Degrees(site.Longitude),
                    .DistanceRe = 1.0,
                    .HeightMetres = Degrees(site.Height)};
   const SiteContacts contacts = FastSiteContacts(geometry, place, 1.0);
-  std::vector<ContactRow> rows;
+  std::vector<ForecastEvent> rows;
   for (int kind = 0; kind < SiteEventCount; ++kind) {
     const SiteEvent& event = contacts.Events[kind];
-    ContactRow row{
+    ForecastEvent row{
         .Event = SiteEventNames[kind], .Ut = "none", .SunAltitude = "", .Visible = false};
     bool finite = true;
     if (contacts.Crosses && event.Exists) {
@@ -41,3 +43,5 @@ std::vector<ContactRow> SiteForecast(const ContactGeometry& geometry, const Civi
   }
   return rows;
 }
+
+}  // namespace server

@@ -3,12 +3,22 @@
 #ifndef SERVER_SITE_FORECAST_H_
 #define SERVER_SITE_FORECAST_H_
 
+#include <string>
 #include <vector>
 
 #include "almanac/calendar.h"
 #include "almanac/site_contacts.h"
 #include "server/campaign_store.h"
-#include "server/html_pages.h"
+
+namespace server {
+
+// One event of the transit as a site sees it, in the words of its page.
+struct ForecastEvent {
+  std::string Event;        // "I", "II", "greatest", "III", "IV"
+  std::string Ut;           // hh:mm:ss.s UT, or "none"
+  std::string SunAltitude;  // degrees, one decimal
+  bool Visible = false;
+};
 
 // SiteForecast: the five events of the transit seen from the site.
 // Given:    geometry, of the campaign's transit (MakeContactGeometry); day,
@@ -17,7 +27,9 @@
 // Returned: one row per event, I, II, greatest, III, IV, UT as the almanac
 //           writes it (with the date when another day), the Sun's altitude
 //           to 0.1 degree; "none" for an event the site does not have.
-std::vector<ContactRow> SiteForecast(const ContactGeometry& geometry, const CivilDate& day,
-                                     const StoredSite& site);
+std::vector<ForecastEvent> SiteForecast(const ContactGeometry& geometry, const CivilDate& day,
+                                        const StoredSite& site);
+
+}  // namespace server
 
 #endif  // SERVER_SITE_FORECAST_H_

@@ -1,0 +1,57 @@
+#include "server/api_json.h"
+
+#include "server/json_text.h"
+
+namespace server {
+namespace {
+
+// The members of an entry in the JSON of GET /api/entries, its fields as
+// given ("" for one not given).
+std::string EntryMembers(CampaignKind kind, const EntryFields& f) {
+  const auto member = [](const char* name, const std::string& text) {
+    return ", " + JsonString(name) + ": " + JsonString(text);
+  };
+  std::string json = member("observer", f.Observer) + member("latitude", f.Latitude) +
+                     member("longitude", f.Longitude) + member("height", f.Height);
+  if (kind == CampaignKind::Timings) {
+    return json + member("contact", f.Contact) + member("time", f.Time) + member("date", f.Date) +
+           member("uncertainty", f.Uncertainty);
+  }
+  return json + member("time", f.Time) + member("x", f.X) + member("y", f.Y) +
+         member("date", f.Date);
+}
+
+}  // namespace
+
+std::string ProblemJson(const FieldProblem& problem) {
+  return "{\"error\": " + JsonString(problem.What) + ", \"field\": " + JsonString(problem.Field) +
+         "}";
+}
+
+std::string IdJson(std::int64_t id) { return "{\"id\": " + std::to_string(id) + "}"; }
+
+std::string EntriesJson(CampaignKind kind, const LiveResult& result) {
+  std::string json = "{\"entries\": [";
+  for (std::size_t i = 0; i < result.All.size(); ++i) {
+    const StoredEntry& entry = result.All[i];
+    if (i > 0) json += ", ";
+    json += "{\"id\": " + std::to_string(entry.Id) + EntryMembers(kind, entry.Fields) +
+            ", \"status\": " + JsonString(result.Verdicts[i].Status) +
+            ", \"residual\": " + JsonNumber(result.Verdicts[i].Residual) + "}";
+  }
+  return json + "], \"revision\": " + std::to_string(result.Revision) + "}";
+}
+
+std::string ResultJson(const LiveResult& r, std::int64_t databaseRevision) {
+  return "{\"entries\": " + std::to_string(r.Entries) + ", \"used\": " + std::to_string(r.Used) +
+         ", \"rejected\": " + std::to_string(r.Rejected) +
+         ", \"not_seen\": " + std::to_string(r.NotSeen) + ", \"au_re\": " + JsonNumber(r.AuRe) +
+         ", \"au_re_error\": " + JsonNumber(r.AuReError) + ", \"au_km\": " + JsonNumber(r.AuKm) +
+         ", \"au_km_error\": " + JsonNumber(r.AuKmError) +
+         ", \"pi_arcsec\": " + JsonNumber(r.PiArcsec) +
+         ", \"pi_arcsec_error\": " + JsonNumber(r.PiArcsecError) +
+         ", \"revision\": " + std::to_string(r.Revision) + ", \"line\": " + JsonString(r.Line) +
+         ", \"database_revision\": " + std::to_string(databaseRevision) + "}";
+}
+
+}  // namespace server
