@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "campaign/timing_table.h"
+#include "campaign/tables/timing_table.h"
 #include "toolkit/csv_reader.h"
 
 namespace {
@@ -57,8 +57,8 @@ TEST(CampaignExport, QuotesEveryNameSoThatTheCampaignsReaderReadsItBack) {
   CsvTable csv;
   std::string error;
   ASSERT_TRUE(ParseCsv(text, csv, error)) << error;
-  TimingTable table;
-  ASSERT_TRUE(BuildTimingTable(csv, table, error)) << error;
+  campaign::TimingTable table;
+  ASSERT_TRUE(campaign::BuildTimingTable(csv, table, error)) << error;
   ASSERT_EQ(table.Rows.size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(table.Observers[table.Rows[i].Observer], names[i]);

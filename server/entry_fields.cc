@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "almanac/transit_search.h"
-#include "campaign/observation_table.h"
-#include "campaign/table_fields.h"
-#include "campaign/timing_table.h"
+#include "campaign/tables/observation_table.h"
+#include "campaign/tables/table_fields.h"
+#include "campaign/tables/timing_table.h"
 #include "toolkit/blank_text.h"
 #include "toolkit/csv_reader.h"
 #include "toolkit/shown_text.h"
@@ -63,7 +63,7 @@ std::int64_t InstantSlot(const CivilDate& date, int secondsOfDay) {
 // The fields from first to last of the kind, read by the kind's reader, after
 // the name's check; the rows take the values.
 bool ReadFields(const CampaignTransit& campaign, const EntryFields& fields, std::size_t last,
-                Timing& timing, Observation& position, FieldProblem& problem) {
+                campaign::Timing& timing, campaign::Observation& position, FieldProblem& problem) {
   const auto& places = FieldsOf(campaign.Kind);
   for (std::size_t f = 0; f < last; ++f) {
     const std::string& text = fields.*places[f].Text;
@@ -72,7 +72,7 @@ bool ReadFields(const CampaignTransit& campaign, const EntryFields& fields, std:
       return false;
     }
     if (f == 0) {
-      const std::string_view what = NameProblem(text);
+      const std::string_view what = campaign::NameProblem(text);
       if (what.empty()) continue;
       problem = Problem(places[f].Name, text, what);
       return false;
@@ -82,9 +82,10 @@ bool ReadFields(const CampaignTransit& campaign, const EntryFields& fields, std:
       position.Date = campaign.Day;
       continue;
     }
-    const std::string what = campaign.Kind == CampaignKind::Timings
-                                 ? ReadTimingField(places[f].Name, text, false, timing)
-                                 : ReadObservationField(places[f].Name, text, false, position);
+    const std::string what =
+        campaign.Kind == CampaignKind::Timings
+            ? campaign::ReadTimingField(places[f].Name, text, false, timing)
+            : campaign::ReadObservationField(places[f].Name, text, false, position);
     if (!what.empty()) {
       problem = Problem(places[f].Name, text, what);
       return false;
@@ -131,8 +132,8 @@ bool FieldsFromMembers(CampaignKind kind, const std::vector<JsonMember>& members
 bool CheckEntry(const CampaignTransit& campaign, EntryFields& fields, std::int64_t& slot,
                 FieldProblem& problem) {
   TrimFields(campaign.Kind, fields);
-  Timing timing;
-  Observation position;
+  campaign::Timing timing;
+  campaign::Observation position;
   if (!ReadFields(campaign, fields, FieldsOf(campaign.Kind).size(), timing, position, problem)) {
     return false;
   }
@@ -161,8 +162,8 @@ bool CheckSite(const CampaignTransit& campaign, StoredSite& site, FieldProblem& 
                      .X = "",
                      .Y = ""};
   TrimFields(campaign.Kind, fields);
-  Timing timing;
-  Observation position;
+  campaign::Timing timing;
+  campaign::Observation position;
   if (!ReadFields(campaign, fields, SiteFieldCount, timing, position, problem)) return false;
   site.Observer = fields.Observer;
   site.Latitude = fields.Latitude;

@@ -7,20 +7,19 @@
 #include <unistd.h>
 
 #include "almanac/planet.h"
-#include "campaign/campaign_setup.h"
-#include "campaign/campaign_statistics.h"
-#include "campaign/classical_timings.h"
-#include "campaign/command_line.h"
-#include "campaign/fit_report.h"
-#include "campaign/position_fit.h"
-#include "campaign/position_model.h"
-#include "campaign/svg_picture.h"
-#include "campaign/timing_fit.h"
-#include "campaign/timing_report.h"
-#include "campaign/timing_svg.h"
-#include "campaign/timing_table.h"
-#include "campaign/timing_words.h"
-#include "campaign/transit_date.h"
+#include "campaign/common/transit_date.h"
+#include "campaign/positions/fit.h"
+#include "campaign/positions/fit_report.h"
+#include "campaign/positions/instant_setups.h"
+#include "campaign/positions/model.h"
+#include "campaign/positions/pair_statistics.h"
+#include "campaign/positions/svg_picture.h"
+#include "campaign/tables/timing_table.h"
+#include "campaign/timings/classical_methods.h"
+#include "campaign/timings/fit.h"
+#include "campaign/timings/report.h"
+#include "campaign/timings/svg_picture.h"
+#include "campaign/timings/words.h"
 #include "server/campaign_export.h"
 #include "toolkit/csv_reader.h"
 #include "toolkit/output_stream.h"
@@ -65,75 +64,79 @@ std::vector<std::size_t> ActiveEntries(const LiveResult& result) {
 
 void ReduceTimings(const CampaignRecord& campaign, const CsvTable& csv,
                    const std::vector<std::size_t>& active, LiveResult& result) {
-  TimingTable table;
+  campaign::TimingTable table;
   CivilDate date{};
   ResolvedRequest resolved{};
   std::string error;
-  if (!BuildTimingTable(csv, table, error) ||
-      !ReadTransitOfDate(campaign.Date, CampaignPlanet(campaign), date, resolved, error)) {
+  if (!campaign::BuildTimingTable(csv, table, error) ||
+      !campaign::ReadTransitOfDate(campaign.Date, CampaignPlanet(campaign), date, resolved,
+                                   error)) {
     result.Report = error;
     return;
   }
-  const TimingFit fit = FitTimings(table, resolved.Event, date);
+  const campaign::TimingFit fit = FitTimings(table, resolved.Event, date);
   OutputStream text = MemoryStream(), residuals = MemoryStream(), map = MemoryStream();
-  WriteTimingReport(text, table, fit, HalleysMethod(table, fit), DelislesMethod(table, fit));
-  WriteTimingSvg(residuals, table, fit, TimingResidualsArea);
-  WriteTimingSvg(map, table, fit, TimingMapArea);
+  campaign::WriteTimingReport(text, table, fit, campaign::HalleysMethod(table, fit),
+                              campaign::DelislesMethod(table, fit));
+  campaign::WriteTimingSvg(residuals, table, fit, campaign::TimingResidualsArea);
+  campaign::WriteTimingSvg(map, table, fit, campaign::TimingMapArea);
   result.Report = std::move(text.Buffer);
   result.ResidualsSvg = std::move(residuals.Buffer);
   result.MapSvg = std::move(map.Buffer);
   for (std::size_t row = 0; row < active.size(); ++row) {
-    const TimingOutcome& outcome = fit.Rows[row];
+    const campaign::TimingOutcome& outcome = fit.Rows[row];
     EntryVerdict& verdict = result.Verdicts[active[row]];
-    verdict.Status = VerdictStatus(outcome, fit.Model.Rows[row]);
+    verdict.Status = campaign::VerdictStatus(outcome, fit.Model.Rows[row]);
     verdict.Residual = Finite(outcome.Residual);
-    result.Used += outcome.Verdict == TimingVerdict::Used;
-    result.NotSeen += outcome.Verdict == TimingVerdict::NotSeen;
+    result.Used += outcome.Verdict == campaign::TimingVerdict::Used;
+    result.NotSeen += outcome.Verdict == campaign::TimingVerdict::NotSeen;
   }
   result.Rejected = active.size() - result.Used - result.NotSeen;
-  const SlopeParallax p = FittedParallax(fit);
+  const campaign::SlopeParallax p = FittedParallax(fit);
   if (p.Defined && std::isfinite(p.AstronomicalUnit) && std::isfinite(p.AstronomicalUnitError)) {
     result.PiArcsec = Finite(p.Parallax);
     result.PiArcsecError = Finite(p.Error);
     result.AuRe = p.AstronomicalUnit;
     result.AuReError = p.AstronomicalUnitError;
-    result.AuKm = p.AstronomicalUnit * EarthRadiusKm;
-    result.AuKmError = p.AstronomicalUnitError * EarthRadiusKm;
+    result.AuKm = p.AstronomicalUnit * campaign::EarthRadiusKm;
+    result.AuKmError = p.AstronomicalUnitError * campaign::EarthRadiusKm;
   }
 }
 
 void ReducePositions(const CampaignRecord& campaign, const CsvTable& csv,
                      const std::vector<std::size_t>& active, LiveResult& result) {
-  ObservationTable table;
-  std::vector<InstantSetup> setups;
-  std::optional<CampaignEphemeris> ephemeris;
-  CommandLine options;
-  options.Date = campaign.Date;
-  options.Body = CampaignPlanet(campaign);
-  options.Observations = std::string(ExportFileName);
+  campaign::ObservationTable table;
+  std::vector<campaign::InstantSetup> setups;
+  std::optional<campaign::CampaignEphemeris> ephemeris;
+  const campaign::CampaignRequest request{.Observations = std::string(ExportFileName),
+                                          .SetupFile = "",
+                                          .Date = campaign.Date,
+                                          .Body = CampaignPlanet(campaign)};
   std::string error;
-  if (!BuildObservationTable(csv, table, error) ||
-      !LoadSetups(options, table, setups, ephemeris, error) || !ephemeris) {
+  if (!campaign::BuildObservationTable(csv, table, error) ||
+      !campaign::LoadSetups(request, table, setups, ephemeris, error) || !ephemeris) {
     result.Report = error;
     return;
   }
-  const PositionModel model = ModelFromEphemeris(table, *ephemeris);
-  const PositionFit fit = FitPositions(table, model);
+  const campaign::PositionModel model = ModelFromEphemeris(table, *ephemeris);
+  const campaign::PositionFit fit = FitPositions(table, model);
   OutputStream text = MemoryStream(), svg = MemoryStream();
-  WriteFitReport(text, table, model, fit);
-  PairSums sums = StartPairSums(table.Observers.size());  // the pairs are left out
-  WriteSvgPicture(svg, StartPictureSamples(0), Summarize(sums), table, RowsFitted(fit));
+  campaign::WriteFitReport(text, table, model, fit);
+  campaign::PairSums sums =
+      campaign::StartPairSums(table.Observers.size());  // the pairs are left out
+  campaign::WriteSvgPicture(svg, campaign::StartPictureSamples(0), campaign::Summarize(sums), table,
+                            campaign::RowsFitted(fit));
   result.Report = std::move(text.Buffer);
   result.PlacesSvg = std::move(svg.Buffer);
   for (std::size_t row = 0; row < active.size(); ++row) {
-    const RowOutcome& outcome = fit.Rows[row];
+    const campaign::RowOutcome& outcome = fit.Rows[row];
     EntryVerdict& verdict = result.Verdicts[active[row]];
-    const std::string status = RowStatus(model, fit, row);
+    const std::string status = campaign::RowStatus(model, fit, row);
     verdict.Residual = Finite(std::hypot(outcome.ResidualX, outcome.ResidualY));
-    if (outcome.LeftOut != RowLeftOut::No) {
+    if (outcome.LeftOut != campaign::RowLeftOut::No) {
       verdict.Status = "not seen: " + status;
       ++result.NotSeen;
-    } else if (outcome.X == FitVerdict::Used && outcome.Y == FitVerdict::Used) {
+    } else if (outcome.X == campaign::FitVerdict::Used && outcome.Y == campaign::FitVerdict::Used) {
       verdict.Status = status;
       ++result.Used;
     } else {

@@ -4,7 +4,7 @@
 
 #include <httplib.h>
 
-#include "campaign/timing_table.h"
+#include "campaign/tables/timing_table.h"
 #include "server/campaign_export.h"
 #include "server/html_pages.h"
 #include "server/secret_token.h"
@@ -66,7 +66,7 @@ EntryFields FormEntry(CampaignKind kind, const StoredSite& site, Request req) {
 // The inputs of the site page's form, showing fields.
 std::vector<FormInput> EntryInputs(CampaignKind kind, const EntryFields& fields) {
   if (kind == CampaignKind::Timings) {
-    std::vector<std::string> contacts(ContactNames.begin(), ContactNames.end());
+    std::vector<std::string> contacts(campaign::ContactNames.begin(), campaign::ContactNames.end());
     return {{"contact", "Contact", fields.Contact, "", contacts},
             {"time", "Time, UT, hh:mm:ss with any decimals", fields.Time, "", {}},
             {"date", "Date, UT, YYYY-MM-DD (optional)", fields.Date, "", {}},
