@@ -20,6 +20,7 @@
 #include "campaign/timings/report.h"
 #include "campaign/timings/svg_picture.h"
 #include "campaign/timings/words.h"
+#include "geometry/astronomical_constants.h"
 #include "server/campaign_export.h"
 #include "toolkit/csv_reader.h"
 #include "toolkit/output_stream.h"
@@ -98,8 +99,8 @@ void ReduceTimings(const CampaignRecord& campaign, const CsvTable& csv,
     result.PiArcsecError = Finite(p.Error);
     result.AuRe = p.AstronomicalUnit;
     result.AuReError = p.AstronomicalUnitError;
-    result.AuKm = p.AstronomicalUnit * campaign::EarthRadiusKm;
-    result.AuKmError = p.AstronomicalUnitError * campaign::EarthRadiusKm;
+    result.AuKm = p.AstronomicalUnit * EarthRadiusKm;
+    result.AuKmError = p.AstronomicalUnitError * EarthRadiusKm;
   }
 }
 

@@ -1,21 +1,14 @@
 #include "campaign/positions/csv_report.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 
+#include "campaign/common/csv_fields.h"
 #include "campaign/common/significant_digits.h"
 #include "geometry/real_constants.h"
 
 namespace campaign {
 
 namespace {
-
-bool NeedsQuotes(std::string_view text) {
-  return text.find_first_of(",\"\r\n") != std::string_view::npos ||
-         (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
-                            text.back() == '\t'));
-}
 
 void WriteNumberField(OutputStream& out, long double value) {
   Write(out, ',');
@@ -25,7 +18,7 @@ void WriteNumberField(OutputStream& out, long double value) {
 
 // A text field, copied only when it needs quotes.
 void WriteField(OutputStream& out, std::string_view text) {
-  if (NeedsQuotes(text)) {
+  if (CsvNeedsQuotes(text)) {
     Write(out, CsvField(text));
   } else {
     Write(out, text);
@@ -33,30 +26,6 @@ void WriteField(OutputStream& out, std::string_view text) {
 }
 
 }  // namespace
-
-std::string CsvField(std::string_view text) {
-  if (!NeedsQuotes(text)) return std::string(text);
-  std::string field = "\"";
-  for (char c : text) {
-    if (c == '"') field += '"';
-    field += c;
-  }
-  field += '"';
-  return field;
-}
-
-std::string CsvNumber(long double value) {
-  SignificantBuffer buffer;
-  return std::isfinite(value) ? std::string(FormatSignificant(value, buffer)) : std::string();
-}
-
-std::string CsvDouble(double value) {
-  if (!std::isfinite(value)) return {};
-  std::array<char, 32> buffer;
-  const std::to_chars_result end =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), end.ptr);
-}
 
 void WriteCsvHeader(OutputStream& out) {
   Write(out, CsvHeader);

@@ -3,7 +3,6 @@
 #ifndef CAMPAIGN_POSITIONS_CSV_REPORT_H_
 #define CAMPAIGN_POSITIONS_CSV_REPORT_H_
 
-#include <string>
 #include <string_view>
 
 #include "campaign/positions/pair_reduction.h"
@@ -24,18 +23,6 @@ void WriteCsvHeader(OutputStream& out);
 // number is an empty field.
 void WriteCsvPair(OutputStream& out, const ObservationTable& table, std::string_view time,
                   const PairResult& pair);
-
-// CsvField: text as a field, quoted when it holds a comma, a quote, a line
-// break or blanks at either end, its quotes doubled.
-std::string CsvField(std::string_view text);
-
-// CsvNumber: value with 21 significant digits (shortest form: no trailing
-// zeros, an exponent only where needed); empty when not finite.
-std::string CsvNumber(long double value);
-
-// CsvDouble: value with the fewest digits that read back as the same
-// double (std::to_chars); empty when not finite.
-std::string CsvDouble(double value);
 
 }  // namespace campaign
 

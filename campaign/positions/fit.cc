@@ -6,6 +6,7 @@
 #include "almanac/site_place.h"
 #include "campaign/positions/pair_statistics.h"
 #include "geometry/angle_units.h"
+#include "geometry/astronomical_constants.h"
 #include "reduction/fixed_format.h"
 #include "reduction/reduction.h"
 

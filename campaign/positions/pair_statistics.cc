@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/astronomical_constants.h"
 #include "geometry/real_constants.h"
 #include "reduction/reduction.h"
 

@@ -9,11 +9,6 @@
 
 namespace campaign {
 
-// The IAU value of the solar parallax, arcseconds.
-constexpr long double IauSunParallax = 8.794143L;
-// The equatorial radius of the Earth, km.
-constexpr long double EarthRadiusKm = 6378.137L;
-
 // The sums gathered over the pairs used, in one pass.  Per observer: the
 // sums of the weights and of the weighted parallaxes of the pairs it is in,
 // and how many those are, from which leaving it out is a subtraction.

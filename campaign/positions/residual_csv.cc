@@ -1,6 +1,6 @@
 #include "campaign/positions/residual_csv.h"
 
-#include "campaign/positions/csv_report.h"
+#include "campaign/common/csv_fields.h"
 #include "toolkit/clock_time.h"
 
 namespace campaign {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "almanac/site_place.h"
-#include "campaign/positions/csv_report.h"
+#include "campaign/common/csv_fields.h"
 #include "campaign/positions/pair_reduction.h"
 #include "reduction/fixed_format.h"
 #include "toolkit/clock_time.h"

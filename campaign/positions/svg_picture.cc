@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "campaign/common/xml_text.h"
+#include "geometry/astronomical_constants.h"
 
 namespace campaign {
 

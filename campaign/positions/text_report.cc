@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "geometry/astronomical_constants.h"
 #include "reduction/fixed_format.h"
 #include "reduction/result_decimals.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "almanac/ephemeris.h"
-#include "campaign/positions/pair_statistics.h"
 #include "campaign/timings/contact_clock.h"
 #include "campaign/timings/words.h"
+#include "geometry/astronomical_constants.h"
 #include "reduction/fixed_format.h"
 #include "reduction/reduction.h"
 

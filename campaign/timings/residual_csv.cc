@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "almanac/ephemeris.h"
-#include "campaign/positions/csv_report.h"
-#include "campaign/positions/pair_statistics.h"
+#include "campaign/common/csv_fields.h"
 #include "campaign/timings/contact_clock.h"
 #include "campaign/timings/words.h"
+#include "geometry/astronomical_constants.h"
 #include "reduction/fixed_format.h"
 
 namespace campaign {

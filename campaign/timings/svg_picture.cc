@@ -9,8 +9,8 @@
 
 #include "campaign/common/plot_scale.h"
 #include "campaign/common/xml_text.h"
-#include "campaign/positions/pair_statistics.h"
 #include "campaign/timings/report.h"
+#include "geometry/astronomical_constants.h"
 
 namespace campaign {
 
