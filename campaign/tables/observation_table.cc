@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "almanac/request_resolution.h"
+#include "campaign/tables/table_fields.h"
 #include "toolkit/clock_time.h"
 #include "toolkit/field_values.h"
 #include "toolkit/shown_text.h"
@@ -42,14 +44,9 @@ constexpr char CommaSeparator = ';';
 // Where each column stands in a record; -1 when the header lacks it.
 using ColumnPlaces = std::array<int, ColumnCount>;
 
-std::string RecordError(const CsvRecord& record, const std::string& what) {
-  return std::to_string(record.Line) + ": " + what;
-}
-
-std::string FieldError(const CsvRecord& record, Column column, std::string_view text,
-                       std::string_view what) {
-  return RecordError(record, "column '" + std::string(ColumnNames[column]) + "': \"" +
-                                 ShownUtf8Excerpt(text) + "\" " + std::string(what));
+std::string ColumnError(const CsvRecord& record, Column column, std::string_view text,
+                        std::string_view what) {
+  return FieldError(record, ColumnNames[column], text, what);
 }
 
 // What to do about a number written with a decimal comma in a file whose
@@ -80,11 +77,6 @@ bool ReadHeader(const CsvRecord& header, ColumnPlaces& places, std::vector<std::
 
 // An empty field of these columns keeps the default.
 bool MayBeEmpty(Column column) { return column == DistanceColumn || column == HeightColumn; }
-
-bool HasControlCharacter(std::string_view name) {
-  return std::any_of(name.begin(), name.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-}
 
 bool AllDigits(std::string_view text) {
   return !text.empty() &&
@@ -148,8 +140,7 @@ std::optional<std::string> SplitNumber(const CsvRecord& record, const ColumnPlac
 bool CheckFieldCount(const CsvRecord& record, const ColumnPlaces& places, std::size_t expected,
                      char separator, std::string& error) {
   if (record.Fields.size() == expected) return true;
-  error = RecordError(record, std::to_string(record.Fields.size()) +
-                                  " fields where the header names " + std::to_string(expected));
+  error = FieldCountError(record, expected);
   if (separator != PointSeparator || record.Fields.size() < expected) return false;
   if (const std::optional<std::string> split = SplitNumber(record, places, expected)) {
     error += ": is \"" + ShownUtf8Excerpt(*split) + "\" a number with a decimal comma? " +
@@ -158,19 +149,28 @@ bool CheckFieldCount(const CsvRecord& record, const ColumnPlaces& places, std::s
   return false;
 }
 
+// The positions' own ranges; a site's are those of every table.
+constexpr NumberRange UncertaintyRange = {.Low = 0.0L,
+                                          .LowExcluded = true,
+                                          .High = HUGE_VALL,
+                                          .Refusal = "is not an uncertainty above 0"};
+constexpr NumberRange AnyNumber = {
+    .Low = -HUGE_VALL, .LowExcluded = false, .High = HUGE_VALL, .Refusal = NotANumber};
+
 // The fields of one record that hold numbers, in the order they are checked.
 struct NumberField {
   Column Place;
   long double Observation::*Value;
+  const NumberRange* Range;
 };
 constexpr std::array<NumberField, 7> NumberFields = {{
-    {LatitudeColumn, &Observation::Latitude},
-    {LongitudeColumn, &Observation::Longitude},
-    {XColumn, &Observation::X},
-    {YColumn, &Observation::Y},
-    {DistanceColumn, &Observation::Distance},
-    {HeightColumn, &Observation::Height},
-    {UncertaintyColumn, &Observation::Uncertainty},
+    {LatitudeColumn, &Observation::Latitude, &LatitudeRange},
+    {LongitudeColumn, &Observation::Longitude, &LongitudeRange},
+    {XColumn, &Observation::X, &AnyNumber},
+    {YColumn, &Observation::Y, &AnyNumber},
+    {DistanceColumn, &Observation::Distance, &DistanceRange},
+    {HeightColumn, &Observation::Height, &HeightRange},
+    {UncertaintyColumn, &Observation::Uncertainty, &UncertaintyRange},
 }};
 
 // The state of the gathering: names seen, and each observer's instants.
@@ -189,9 +189,9 @@ std::int64_t InstantKey(const Observation& row) {
 
 bool ReadName(const CsvRecord& record, const std::string& name, ObservationTable& table,
               Gathering& gathering, Observation& row, std::string& error) {
-  if (name.empty() || HasControlCharacter(name)) {
-    error = FieldError(record, ObserverColumn, name,
-                       name.empty() ? "is no name" : "holds a line break or a control character");
+  const std::string_view problem = NameProblem(name);
+  if (!problem.empty()) {
+    error = ColumnError(record, ObserverColumn, name, problem);
     return false;
   }
   const auto [place, added] = gathering.ObserverIndex.try_emplace(name, table.Observers.size());
@@ -199,8 +199,6 @@ bool ReadName(const CsvRecord& record, const std::string& name, ObservationTable
   row.Observer = place->second;
   return true;
 }
-
-constexpr std::string_view NotANumber = "is not a number";
 
 // One field of a row but the observer's name: its value into row; what is
 // wrong with it, or "".  For the date, the almanac's reason alone.
@@ -226,13 +224,7 @@ std::string ReadField(Column column, std::string_view text, bool decimalComma, O
   const auto number = std::find_if(NumberFields.begin(), NumberFields.end(),
                                    [column](const NumberField& n) { return n.Place == column; });
   if (MayBeEmpty(column) && text.empty()) return "";  // the default
-  const std::optional<long double> value = ReadFieldNumber(text, decimalComma);
-  if (column == UncertaintyColumn && value && !(*value > 0.0L)) {
-    return "is not an uncertainty above 0";
-  }
-  if (!value) return std::string(NotANumber);
-  row.*number->Value = *value;
-  return "";
+  return ReadRangedNumber(text, decimalComma, *number->Range, row.*number->Value);
 }
 
 bool ReadInstant(const CsvRecord& record, const ColumnPlaces& places, Observation& row,
@@ -248,7 +240,7 @@ bool ReadInstant(const CsvRecord& record, const ColumnPlaces& places, Observatio
   const std::string& time = record.Fields[places[TimeColumn]];
   const std::string what = ReadField(TimeColumn, time, false, row);
   if (!what.empty()) {
-    error = FieldError(record, TimeColumn, time, what);
+    error = ColumnError(record, TimeColumn, time, what);
     return false;
   }
   return true;
@@ -261,7 +253,7 @@ bool ReadNumbers(const CsvRecord& record, const ColumnPlaces& places, char separ
     const std::string& text = record.Fields[places[number.Place]];
     const std::string what = ReadField(number.Place, text, separator == CommaSeparator, row);
     if (what.empty()) continue;
-    error = FieldError(record, number.Place, text, what);
+    error = ColumnError(record, number.Place, text, what);
     if (what == NotANumber && separator == PointSeparator && text.find(',') != std::string::npos &&
         ReadFieldNumber(text, true)) {
       error += ": " + DecimalCommaAdvice(text);

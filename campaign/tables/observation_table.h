@@ -61,7 +61,10 @@ struct ObservationTable {
 //           is most often the missing one misspelt).  A number is read as
 //           transit reads an answer, a decimal comma allowed when the
 //           separator is ';'; a decimal comma in a file separated by ',' is
-//           named as such.  An empty distance or height is the default.  A
+//           named as such.  A latitude (or declination), longitude (or
+//           right ascension), height and distance lie within the ranges of
+//           every table's site (table_fields.h), with the same messages.
+//           An empty distance or height is the default.  A
 //           time is hh:mm:ss with two digits each, at most 23:59:59; a date
 //           YYYY-MM-DD of the years 1000 to 3000, in every row; an
 //           uncertainty a number above 0, in every row.  One observer may

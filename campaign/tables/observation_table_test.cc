@@ -155,6 +155,17 @@ TEST(ObservationTableTest, RejectsWhatIsWrong) {
        "a,0,0,05:00:00,0,0,2012-06-06\n",
        "4: observer 'a' twice at 2012-06-06 05:00:00 (first on line 2)"},
       {std::string(Header) + "a,,0,05:00:00,0,0\n", "2: column 'latitude': \"\" is not a number"},
+      // A site's ranges, those of every table (table_fields.h).
+      {std::string(Header) + "a,1000,0,05:00:00,0,0\n",
+       "2: column 'latitude': \"1000\" is not a latitude from -90 to 90 degrees"},
+      {std::string(Header) + "a,0,-360.5,05:00:00,0,0\n",
+       "2: column 'longitude': \"-360.5\" is not a longitude from -360 to 360 degrees"},
+      {"observer,latitude,longitude,height,time,x,y\na,0,0,20000.5,05:00:00,0,0\n",
+       "2: column 'height': \"20000.5\" is not a height from -500 to 20000 metres"},
+      {"observer,latitude,longitude,distance,time,x,y\na,0,0,0,05:00:00,0,0\n",
+       "2: column 'distance': \"0\" is not a distance above 0 Earth radii"},
+      {"observer,latitude,longitude,distance,time,x,y\na,0,0,-6.6,05:00:00,0,0\n",
+       "2: column 'distance': \"-6.6\" is not a distance above 0 Earth radii"},
       {std::string(Header) + "a,0,1e5000,05:00:00,0,0\n",
        "2: column 'longitude': \"1e5000\" is not a number"},
       {std::string(Header) + "a,0,0,5:00:00,0,0\n",
@@ -180,6 +191,29 @@ TEST(ObservationTableTest, RejectsWhatIsWrong) {
 }
 
 }  // namespace
+
+TEST(ObservationTable, ASitesRangesHoldTheirEdges) {
+  struct Case {
+    std::string Column, Text;
+    long double Observation::*Value;
+    long double Expected;
+  };
+  const Case cases[] = {
+      {"latitude", "-90", &Observation::Latitude, -90.0L},
+      {"latitude", "90", &Observation::Latitude, 90.0L},
+      {"longitude", "-360", &Observation::Longitude, -360.0L},
+      {"longitude", "360", &Observation::Longitude, 360.0L},
+      {"height", "-500", &Observation::Height, -500.0L},
+      {"height", "20000", &Observation::Height, 20000.0L},
+      {"distance", "0.001", &Observation::Distance, 0.001L},
+      {"distance", "6000", &Observation::Distance, 6000.0L},  // in space, beyond the ephemeris's
+  };
+  for (const Case& c : cases) {
+    Observation row;
+    EXPECT_EQ(ReadObservationField(c.Column, c.Text, false, row), "") << c.Column << " " << c.Text;
+    EXPECT_EQ(row.*c.Value, c.Expected) << c.Column << " " << c.Text;
+  }
+}
 
 TEST(ObservationTable, ReadsOneFieldAloneAsTheTableReadsIt) {
   struct Case {

@@ -1,7 +1,9 @@
 #include "campaign/tables/table_fields.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "toolkit/field_values.h"
 #include "toolkit/shown_text.h"
 
 namespace campaign {
@@ -27,6 +29,16 @@ std::string_view NameProblem(std::string_view name) {
     return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
   });
   return control ? "holds a line break or a control character" : "";
+}
+
+std::string ReadRangedNumber(std::string_view text, bool decimalComma, const NumberRange& range,
+                             long double& value) {
+  const std::optional<long double> number = ReadFieldNumber(text, decimalComma);
+  if (!number) return std::string(NotANumber);
+  const bool aboveLow = range.LowExcluded ? *number > range.Low : *number >= range.Low;
+  if (!(aboveLow && *number <= range.High)) return std::string(range.Refusal);
+  value = *number;
+  return "";
 }
 
 }  // namespace campaign

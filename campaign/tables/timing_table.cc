@@ -51,22 +51,6 @@ struct Gathering {
 
 std::string_view ColumnText(Column column) { return Columns[column].Name; }
 
-// A number, or nothing (what set) when it is not one or lies outside low
-// to high.
-std::optional<long double> ReadNumber(std::string_view text, bool decimalComma, long double low,
-                                      long double high, std::string_view range, std::string& what) {
-  const std::optional<long double> value = ReadFieldNumber(text, decimalComma);
-  if (!value) {
-    what = "is not a number";
-    return std::nullopt;
-  }
-  if (!(*value >= low && *value <= high)) {
-    what = range;
-    return std::nullopt;
-  }
-  return value;
-}
-
 std::optional<std::size_t> ReadContact(std::string_view text) {
   const std::string lower = LowercaseAscii(text);
   for (std::size_t c = 0; c < ContactCount; ++c) {
@@ -75,14 +59,11 @@ std::optional<std::size_t> ReadContact(std::string_view text) {
   return std::nullopt;
 }
 
-// Reads a number into row.*value; what is wrong, or "".
-std::string ReadNumberInto(std::string_view text, bool decimalComma, long double low,
-                           long double high, std::string_view range, long double& value) {
-  std::string what;
-  const std::optional<long double> number = ReadNumber(text, decimalComma, low, high, range, what);
-  if (number) value = *number;
-  return what;
-}
+// The number of seconds a timing is uncertain by.
+constexpr NumberRange UncertaintyRange = {.Low = 0.0L,
+                                          .LowExcluded = true,
+                                          .High = HUGE_VALL,
+                                          .Refusal = "is not a number of seconds above 0"};
 
 // One field of a row but the observer's name: its value into row; what is
 // wrong with it, or "".  An empty height, date or uncertainty is one not
@@ -90,15 +71,12 @@ std::string ReadNumberInto(std::string_view text, bool decimalComma, long double
 std::string ReadField(Column column, std::string_view text, bool decimalComma, Timing& row) {
   switch (column) {
     case LatitudeColumn:
-      return ReadNumberInto(text, decimalComma, -MaxLatitudeDeg, MaxLatitudeDeg,
-                            "is not a latitude from -90 to 90 degrees", row.LatitudeDeg);
+      return ReadRangedNumber(text, decimalComma, LatitudeRange, row.LatitudeDeg);
     case LongitudeColumn:
-      return ReadNumberInto(text, decimalComma, -MaxLongitudeDeg, MaxLongitudeDeg,
-                            "is not a longitude from -360 to 360 degrees", row.LongitudeDeg);
+      return ReadRangedNumber(text, decimalComma, LongitudeRange, row.LongitudeDeg);
     case HeightColumn:
       if (text.empty()) return "";
-      return ReadNumberInto(text, decimalComma, LowestHeightMetres, HighestHeightMetres,
-                            "is not a height from -500 to 20000 metres", row.HeightMetres);
+      return ReadRangedNumber(text, decimalComma, HeightRange, row.HeightMetres);
     case ContactColumn: {
       const std::optional<std::size_t> kind = ReadContact(text);
       if (!kind) return "is not a contact I, II, III, IV or 1 to 4";
@@ -118,13 +96,9 @@ std::string ReadField(Column column, std::string_view text, bool decimalComma, T
       if (!ParseDate(text, row.Date)) return "is not a date YYYY-MM-DD";
       row.Dated = true;
       return "";
-    case UncertaintyColumn: {
+    case UncertaintyColumn:
       if (text.empty()) return "";
-      const std::string what =
-          ReadNumberInto(text, decimalComma, 0.0L, HUGE_VALL, "is not a number of seconds above 0",
-                         row.Uncertainty);
-      return what.empty() && row.Uncertainty == 0.0L ? "is not a number of seconds above 0" : what;
-    }
+      return ReadRangedNumber(text, decimalComma, UncertaintyRange, row.Uncertainty);
     case ObserverColumn:
     case ColumnCount:
       break;

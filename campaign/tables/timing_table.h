@@ -24,12 +24,6 @@ constexpr std::array<std::string_view, ContactCount> ContactNames = {"I", "II", 
 // The name of the column that makes a table one of timings.
 constexpr std::string_view ContactColumnName = "contact";
 
-// Limits of a site's coordinates, beyond which a field is refused.
-constexpr long double MaxLatitudeDeg = 90.0L;
-constexpr long double MaxLongitudeDeg = 360.0L;  // east or west, either convention
-constexpr long double LowestHeightMetres = -500.0L;
-constexpr long double HighestHeightMetres = 20000.0L;  // a balloon's or an aircraft's
-
 // One timing, its values as typed.
 struct Timing {
   std::size_t Line = 0;             // where the row starts in its file
@@ -70,10 +64,9 @@ bool IsTimingTable(const CsvTable& csv);
 //           (in any case) or 1 to 4; a time hh:mm:ss with up to
 //           MaxClockDecimals decimals of a second (after a decimal comma
 //           too when the separator is ';').  An empty height, date or
-//           uncertainty is one not given.  A latitude lies within
-//           MaxLatitudeDeg, a longitude within MaxLongitudeDeg, a height from
-//           LowestHeightMetres to HighestHeightMetres, an uncertainty above
-//           0.  One observer may time each contact once.
+//           uncertainty is one not given.  A latitude, longitude and height
+//           lie within their ranges (table_fields.h), an uncertainty above 0.  One observer may
+//           time each contact once.
 bool BuildTimingTable(const CsvTable& csv, TimingTable& table, std::string& error);
 
 // ReadTimingField: one field of a timing but its observer's name (whose
