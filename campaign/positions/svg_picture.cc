@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "campaign/common/plot_scale.h"
+#include "campaign/common/svg_writer.h"
 #include "campaign/common/xml_text.h"
 #include "geometry/astronomical_constants.h"
 
@@ -15,7 +17,7 @@ namespace {
 constexpr long double CanvasWidth =
     LabelColumnLeft + MaxLabelCharacters * LabelCharacterWidth + 20.0L;
 constexpr long double CanvasHeight = 680.0L;
-constexpr PictureBox PlotBox = {90.0L, 80.0L, 570.0L, 530.0L};
+constexpr SvgBox PlotBox = {90.0L, 80.0L, 570.0L, 530.0L};
 constexpr long double TickLength = 6.0L;
 constexpr long double PanelTitleY = 56.0L;
 constexpr long double PointRadius = 2.5L;
@@ -40,77 +42,13 @@ constexpr const char* LimbColour = "#d4a017";
 constexpr const char* LeaderColour = "#888888";
 constexpr std::string_view BeyondNote = " (beyond the edge)";
 
-std::string Number(long double v) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2Lf", v);
-  return buffer;
-}
-
-std::string Fixed(long double v, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, v);
-  return buffer;
-}
-
-// A step of 1, 2 or 5 times a power of ten giving about TargetTicks ticks.
-long double NiceStep(long double span) {
-  const long double raw = span / TargetTicks;
-  const long double magnitude = std::pow(10.0L, std::floor(std::log10(raw)));
-  const long double normal = raw / magnitude;
-  const long double factor = normal < 1.5L   ? 1.0L
-                             : normal < 3.0L ? 2.0L
-                             : normal < 7.0L ? 5.0L
-                                             : 10.0L;
-  return factor * magnitude;
-}
-
-int StepDecimals(long double step) {
-  return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9L)));
-}
-
-struct Range {
-  long double Low, High;
-};
-
-// The multiples of step within the range, each a whole number of steps (so
-// zero is zero, not -0).
-std::vector<long double> Ticks(Range range, long double step) {
-  std::vector<long double> ticks;
-  for (long double k = std::ceil(range.Low / step); k * step <= range.High; k += 1.0L) {
-    ticks.push_back(k == 0.0L ? 0.0L : k * step);
-  }
-  return ticks;
-}
-
-long double Scale(long double v, Range from, long double to0, long double to1) {
-  return to0 + (v - from.Low) / (from.High - from.Low) * (to1 - to0);
-}
-
-void Line(std::string& svg, long double x1, long double y1, long double x2, long double y2,
-          const std::string& style) {
-  svg += "<line x1=\"" + Number(x1) + "\" y1=\"" + Number(y1) + "\" x2=\"" + Number(x2) +
-         "\" y2=\"" + Number(y2) + "\" " + style + "/>\n";
-}
-
-void Text(std::string& svg, long double x, long double y, const std::string& text,
-          const std::string& attributes = "") {
-  svg += "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\"" +
-         (attributes.empty() ? "" : " " + attributes) + ">" + XmlEscaped(text) + "</text>\n";
-}
-
-Range Padded(long double low, long double high) {
-  if (!(high > low)) return {low - 1.0L, high + 1.0L};
-  const long double margin = (high - low) * RangeMargin;
-  return {low - margin, high + margin};
-}
-
 long double Quantile(const std::vector<long double>& sorted, long double q) {
   const auto at = static_cast<std::size_t>(q * static_cast<long double>(sorted.size() - 1));
   return sorted[at];
 }
 
 // The parallaxes shown: the central pairs, the mean with its band and the IAU value.
-Range ParallaxRange(const PictureSamples& samples, const CampaignSummary& summary) {
+PlotRange ParallaxRange(const PictureSamples& samples, const CampaignSummary& summary) {
   long double low = IauSunParallax, high = IauSunParallax;
   if (!samples.Points.empty()) {
     std::vector<long double> values;
@@ -124,61 +62,59 @@ Range ParallaxRange(const PictureSamples& samples, const CampaignSummary& summar
                         summary.WeightedMean + summary.WeightedMeanError, summary.WeightedMean}) {
     if (std::isfinite(v)) low = std::min(low, v), high = std::max(high, v);
   }
-  return Padded(low, high);
+  return PaddedRange(low, high, RangeMargin);
 }
 
-Range BaselineRange(const PictureSamples& samples) {
+PlotRange BaselineRange(const PictureSamples& samples) {
   long double high = 0.0L;
   for (const PicturePoint& p : samples.Points) high = std::max(high, p.Projected);
   if (!(high > 0.0L)) high = 1.0L;
   return {0.0L, high * (1.0L + RangeMargin)};
 }
 
-void Axes(std::string& svg, Range xs, Range ys) {
-  const PictureBox& b = PlotBox;
-  svg += "<rect x=\"" + Number(b.Left) + "\" y=\"" + Number(b.Top) + "\" width=\"" +
-         Number(b.Right - b.Left) + "\" height=\"" + Number(b.Bottom - b.Top) +
-         "\" fill=\"none\" stroke=\"black\"/>\n";
-  const long double xStep = NiceStep(xs.High - xs.Low);
-  for (long double v : Ticks(xs, xStep)) {
-    const long double x = Scale(v, xs, b.Left, b.Right);
-    Line(svg, x, b.Bottom, x, b.Bottom + TickLength, "stroke=\"black\"");
-    Text(svg, x, b.Bottom + 22, Fixed(v, StepDecimals(xStep)), "text-anchor=\"middle\"");
+void Axes(std::string& svg, PlotRange xs, PlotRange ys) {
+  const SvgBox& b = PlotBox;
+  SvgFrame(svg, b, "none");
+  const long double xStep = RoundStep(xs.High - xs.Low, TargetTicks);
+  for (long double v : PlotTicks(xs, xStep)) {
+    const long double x = PlotPosition(v, xs, b.Left, b.Right);
+    SvgLine(svg, x, b.Bottom, x, b.Bottom + TickLength, "stroke=\"black\"");
+    SvgText(svg, x, b.Bottom + 22, FixedText(v, StepDecimals(xStep)), "text-anchor=\"middle\"");
   }
-  const long double yStep = NiceStep(ys.High - ys.Low);
-  for (long double v : Ticks(ys, yStep)) {
-    const long double y = Scale(v, ys, b.Bottom, b.Top);
-    Line(svg, b.Left - TickLength, y, b.Left, y, "stroke=\"black\"");
-    Text(svg, b.Left - 10, y + 4, Fixed(v, StepDecimals(yStep)), "text-anchor=\"end\"");
+  const long double yStep = RoundStep(ys.High - ys.Low, TargetTicks);
+  for (long double v : PlotTicks(ys, yStep)) {
+    const long double y = PlotPosition(v, ys, b.Bottom, b.Top);
+    SvgLine(svg, b.Left - TickLength, y, b.Left, y, "stroke=\"black\"");
+    SvgText(svg, b.Left - 10, y + 4, FixedText(v, StepDecimals(yStep)), "text-anchor=\"end\"");
   }
-  Text(svg, (b.Left + b.Right) / 2, b.Bottom + 48, "projected baseline \u0394 sin w (Earth radii)",
-       "text-anchor=\"middle\"");
-  Text(
-      svg, 24, (b.Top + b.Bottom) / 2, "solar parallax \u03c0\u209b (arcseconds)",
-      "text-anchor=\"middle\" transform=\"rotate(-90 24 " + Number((b.Top + b.Bottom) / 2) + ")\"");
+  SvgText(svg, (b.Left + b.Right) / 2, b.Bottom + 48,
+          "projected baseline \u0394 sin w (Earth radii)", "text-anchor=\"middle\"");
+  SvgText(svg, 24, (b.Top + b.Bottom) / 2, "solar parallax \u03c0\u209b (arcseconds)",
+          "text-anchor=\"middle\" transform=\"rotate(-90 24 " + SvgNumber((b.Top + b.Bottom) / 2) +
+              ")\"");
 }
 
 // A horizontal line across the plot at parallax v, if it is in range.
-void LevelLine(std::string& svg, long double v, Range ys, const std::string& style) {
+void LevelLine(std::string& svg, long double v, PlotRange ys, const std::string& style) {
   if (!std::isfinite(v) || v < ys.Low || v > ys.High) return;
-  const long double y = Scale(v, ys, PlotBox.Bottom, PlotBox.Top);
-  Line(svg, PlotBox.Left, y, PlotBox.Right, y, style);
+  const long double y = PlotPosition(v, ys, PlotBox.Bottom, PlotBox.Top);
+  SvgLine(svg, PlotBox.Left, y, PlotBox.Right, y, style);
 }
 
-void Band(std::string& svg, const CampaignSummary& s, Range ys) {
+void Band(std::string& svg, const CampaignSummary& s, PlotRange ys) {
   if (!std::isfinite(s.WeightedMean) || !std::isfinite(s.WeightedMeanError)) return;
-  const long double top = Scale(std::min(ys.High, s.WeightedMean + s.WeightedMeanError), ys,
-                                PlotBox.Bottom, PlotBox.Top);
-  const long double bottom = Scale(std::max(ys.Low, s.WeightedMean - s.WeightedMeanError), ys,
-                                   PlotBox.Bottom, PlotBox.Top);
+  const long double top = PlotPosition(std::min(ys.High, s.WeightedMean + s.WeightedMeanError), ys,
+                                       PlotBox.Bottom, PlotBox.Top);
+  const long double bottom = PlotPosition(std::max(ys.Low, s.WeightedMean - s.WeightedMeanError),
+                                          ys, PlotBox.Bottom, PlotBox.Top);
   if (!(bottom > top)) return;
-  svg += "<rect x=\"" + Number(PlotBox.Left) + "\" y=\"" + Number(top) + "\" width=\"" +
-         Number(PlotBox.Right - PlotBox.Left) + "\" height=\"" + Number(bottom - top) +
+  svg += "<rect x=\"" + SvgNumber(PlotBox.Left) + "\" y=\"" + SvgNumber(top) + "\" width=\"" +
+         SvgNumber(PlotBox.Right - PlotBox.Left) + "\" height=\"" + SvgNumber(bottom - top) +
          "\" fill=\"" + BandColour + "\" fill-opacity=\"0.5\"/>\n";
 }
 
 // The pairs; those beyond the range are drawn open on its edge.  Returns how many.
-std::size_t Points(std::string& svg, const PictureSamples& samples, Range xs, Range ys) {
+std::size_t Points(std::string& svg, const PictureSamples& samples, PlotRange xs, PlotRange ys) {
   std::size_t beyond = 0;
   svg += "<g fill=\"" + std::string(PointColour) + "\" fill-opacity=\"0.6\">\n";
   for (const PicturePoint& p : samples.Points) {
@@ -186,9 +122,9 @@ std::size_t Points(std::string& svg, const PictureSamples& samples, Range xs, Ra
     const bool clipped = v != p.Parallax;
     beyond += clipped ? 1 : 0;
     svg += "<circle cx=\"" +
-           Number(Scale(std::max(p.Projected, 0.0L), xs, PlotBox.Left, PlotBox.Right)) +
-           "\" cy=\"" + Number(Scale(v, ys, PlotBox.Bottom, PlotBox.Top)) + "\" r=\"" +
-           Number(PointRadius) + "\"" +
+           SvgNumber(PlotPosition(std::max(p.Projected, 0.0L), xs, PlotBox.Left, PlotBox.Right)) +
+           "\" cy=\"" + SvgNumber(PlotPosition(v, ys, PlotBox.Bottom, PlotBox.Top)) + "\" r=\"" +
+           SvgNumber(PointRadius) + "\"" +
            (clipped ? " fill=\"none\" stroke=\"" + std::string(PointColour) + "\"" : "") + "/>\n";
   }
   svg += "</g>\n";
@@ -203,31 +139,32 @@ void Legend(std::string& svg, const PictureSamples& samples, const CampaignSumma
             std::size_t beyond) {
   long double y = PlotBox.Bottom + 72;
   auto entry = [&](const std::string& colour, const std::string& dash, const std::string& text) {
-    Line(svg, PlotBox.Left, y - 4, PlotBox.Left + 30, y - 4,
-         "stroke=\"" + colour + "\" stroke-width=\"2\"" + dash);
-    Text(svg, PlotBox.Left + 38, y, text);
+    SvgLine(svg, PlotBox.Left, y - 4, PlotBox.Left + 30, y - 4,
+            "stroke=\"" + colour + "\" stroke-width=\"2\"" + dash);
+    SvgText(svg, PlotBox.Left + 38, y, text);
     y += 18;
   };
   const std::string mean =
-      std::isfinite(s.WeightedMean) ? Fixed(s.WeightedMean, 3) + "\"" : "undefined";
-  const std::string error =
-      std::isfinite(s.WeightedMeanError) ? " \u00b1 " + Fixed(s.WeightedMeanError, 3) + "\"" : "";
+      std::isfinite(s.WeightedMean) ? FixedText(s.WeightedMean, 3) + "\"" : "undefined";
+  const std::string error = std::isfinite(s.WeightedMeanError)
+                                ? " \u00b1 " + FixedText(s.WeightedMeanError, 3) + "\""
+                                : "";
   entry(MeanColour, "", "weighted mean " + mean + error + " (band: jackknife error)");
-  entry(IauColour, " stroke-dasharray=\"6 4\"", "IAU value " + Fixed(IauSunParallax, 6) + "\"");
+  entry(IauColour, " stroke-dasharray=\"6 4\"", "IAU value " + FixedText(IauSunParallax, 6) + "\"");
   std::string drawn = Count(samples.PairsDrawn, "pair", "pairs") + " drawn";
   if (samples.Stride > 1) {
     drawn += ": one in every " + std::to_string(samples.Stride) + " of " +
              std::to_string(samples.PairsTotal) + ", from the first, in the order of the report";
   }
   if (beyond > 0) drawn += "; " + std::to_string(beyond) + " beyond the axis, open on its edge";
-  Text(svg, PlotBox.Left, y, drawn);
+  SvgText(svg, PlotBox.Left, y, drawn);
 }
 
 void ParallaxPanel(std::string& svg, const PictureSamples& samples, const CampaignSummary& s) {
-  const Range xs = BaselineRange(samples);
-  const Range ys = ParallaxRange(samples, s);
-  Text(svg, PlotBox.Left, PanelTitleY, "Parallax of the Sun from each pair",
-       "font-weight=\"bold\"");
+  const PlotRange xs = BaselineRange(samples);
+  const PlotRange ys = ParallaxRange(samples, s);
+  SvgText(svg, PlotBox.Left, PanelTitleY, "Parallax of the Sun from each pair",
+          "font-weight=\"bold\"");
   Band(svg, s, ys);
   Axes(svg, xs, ys);
   const std::size_t beyond = Points(svg, samples, xs, ys);
@@ -242,26 +179,27 @@ void ParallaxPanel(std::string& svg, const PictureSamples& samples, const Campai
 // The solar disc with ticks in solar radii; x grows to the west (right), y
 // to the north (up).
 void Disc(std::string& svg) {
-  svg += "<circle cx=\"" + Number(DiscCentreX) + "\" cy=\"" + Number(DiscCentreY) + "\" r=\"" +
-         Number(DiscRadius) + "\" fill=\"" + SunColour + "\" stroke=\"" + LimbColour +
-         "\" stroke-width=\"2\"/>\n";
+  svg += "<circle cx=\"" + SvgNumber(DiscCentreX) + "\" cy=\"" + SvgNumber(DiscCentreY) +
+         "\" r=\"" + SvgNumber(DiscRadius) + "\" fill=\"" + SunColour + "\" stroke=\"" +
+         LimbColour + "\" stroke-width=\"2\"/>\n";
   const long double bottom = DiscCentreY + DiscRadius + 16;
   const long double left = DiscCentreX - DiscRadius - 16;
-  Line(svg, DiscCentreX - DiscRadius, bottom, DiscCentreX + DiscRadius, bottom, "stroke=\"black\"");
-  Line(svg, left, DiscCentreY - DiscRadius, left, DiscCentreY + DiscRadius, "stroke=\"black\"");
+  SvgLine(svg, DiscCentreX - DiscRadius, bottom, DiscCentreX + DiscRadius, bottom,
+          "stroke=\"black\"");
+  SvgLine(svg, left, DiscCentreY - DiscRadius, left, DiscCentreY + DiscRadius, "stroke=\"black\"");
   for (int i = -2; i <= 2; ++i) {
     const long double v = i / 2.0L;
     const long double x = DiscCentreX + v * DiscRadius;
     const long double y = DiscCentreY - v * DiscRadius;
-    Line(svg, x, bottom, x, bottom + TickLength, "stroke=\"black\"");
-    Text(svg, x, bottom + 22, Fixed(v, 1), "text-anchor=\"middle\"");
-    Line(svg, left - TickLength, y, left, y, "stroke=\"black\"");
-    Text(svg, left - 10, y + 4, Fixed(v, 1), "text-anchor=\"end\"");
+    SvgLine(svg, x, bottom, x, bottom + TickLength, "stroke=\"black\"");
+    SvgText(svg, x, bottom + 22, FixedText(v, 1), "text-anchor=\"middle\"");
+    SvgLine(svg, left - TickLength, y, left, y, "stroke=\"black\"");
+    SvgText(svg, left - 10, y + 4, FixedText(v, 1), "text-anchor=\"end\"");
   }
-  Text(svg, DiscCentreX, bottom + 44, "x, towards the west (solar radii)",
-       "text-anchor=\"middle\"");
-  Text(svg, DiscCentreX, DiscCentreY - DiscRadius - 8, "N", "text-anchor=\"middle\"");
-  Text(svg, DiscCentreX + DiscRadius + 14, DiscCentreY + 4, "W");
+  SvgText(svg, DiscCentreX, bottom + 44, "x, towards the west (solar radii)",
+          "text-anchor=\"middle\"");
+  SvgText(svg, DiscCentreX, DiscCentreY - DiscRadius - 8, "N", "text-anchor=\"middle\"");
+  SvgText(svg, DiscCentreX + DiscRadius + 14, DiscCentreY + 4, "W");
 }
 
 // A place's label: its name, cut with "..." to leave room for the note,
@@ -310,14 +248,15 @@ PlaceScale ScaleOfPlaces(const ObservationTable& table, const TimeGroup& group,
 
 // A place drawn on the edge of the area, with an arrow towards where it is.
 void EdgeMark(std::string& svg, const DrawnPlace& place, long double trueX, long double trueY) {
-  svg += "<rect class=\"beyond\" x=\"" + Number(place.X - PlaceRadius) + "\" y=\"" +
-         Number(place.Y - PlaceRadius) + "\" width=\"" + Number(2 * PlaceRadius) + "\" height=\"" +
-         Number(2 * PlaceRadius) + "\" fill=\"white\" stroke=\"" + IauColour + "\"/>\n";
+  svg += "<rect class=\"beyond\" x=\"" + SvgNumber(place.X - PlaceRadius) + "\" y=\"" +
+         SvgNumber(place.Y - PlaceRadius) + "\" width=\"" + SvgNumber(2 * PlaceRadius) +
+         "\" height=\"" + SvgNumber(2 * PlaceRadius) + "\" fill=\"white\" stroke=\"" + IauColour +
+         "\"/>\n";
   const long double dx = trueX - place.X, dy = trueY - place.Y, length = std::hypot(dx, dy);
   if (!(length > 0.0L) || !std::isfinite(length)) return;
-  Line(svg, place.X, place.Y, place.X + ArrowLength * dx / length,
-       place.Y + ArrowLength * dy / length,
-       "stroke=\"" + std::string(IauColour) + "\" stroke-width=\"2\"");
+  SvgLine(svg, place.X, place.Y, place.X + ArrowLength * dx / length,
+          place.Y + ArrowLength * dy / length,
+          "stroke=\"" + std::string(IauColour) + "\" stroke-width=\"2\"");
 }
 
 // Which places get a label: all when the column holds them, else those
@@ -352,12 +291,12 @@ std::size_t Labels(std::string& svg, const ObservationTable& table, const TimeGr
       StackLabels(wanted, PlacesArea.Top + LabelBaseline, PlacesArea.Bottom, LabelHeight);
   for (std::size_t j = 0; j < which.size(); ++j) {
     const DrawnPlace& place = places[which[j]];
-    Line(svg, place.X, place.Y, LabelColumnLeft - LeaderGap, baselines[j] - LabelBaseline,
-         "stroke=\"" + std::string(LeaderColour) + "\" stroke-width=\"0.7\"");
+    SvgLine(svg, place.X, place.Y, LabelColumnLeft - LeaderGap, baselines[j] - LabelBaseline,
+            "stroke=\"" + std::string(LeaderColour) + "\" stroke-width=\"0.7\"");
     const Observation& o = table.Rows[group.Rows[which[j]]];
-    Text(svg, LabelColumnLeft, baselines[j],
-         LabelText(table.Observers[o.Observer], place.Beyond ? BeyondNote : ""),
-         "class=\"place-label\"");
+    SvgText(svg, LabelColumnLeft, baselines[j],
+            LabelText(table.Observers[o.Observer], place.Beyond ? BeyondNote : ""),
+            "class=\"place-label\"");
   }
   return places.size() - which.size();
 }
@@ -367,10 +306,10 @@ void PlacesPanel(std::string& svg, const ObservationTable& table,
   const TimeGroup& group = table.Groups[BusiestGroup(table)];
   const PlaceScale scale = ScaleOfPlaces(table, group, scaleRows);
   const long double k = scale.Magnification;
-  Text(svg, DiscCentreX - DiscRadius - 60, PanelTitleY,
-       "The planet on the Sun at " + group.Time + " UT, seen by " +
-           Count(group.Rows.size(), "observer", "observers"),
-       "font-weight=\"bold\"");
+  SvgText(svg, DiscCentreX - DiscRadius - 60, PanelTitleY,
+          "The planet on the Sun at " + group.Time + " UT, seen by " +
+              Count(group.Rows.size(), "observer", "observers"),
+          "font-weight=\"bold\"");
   Disc(svg);
   const long double cx = DiscCentreX + scale.MeanX * DiscRadius,
                     cy = DiscCentreY - scale.MeanY * DiscRadius;
@@ -386,18 +325,19 @@ void PlacesPanel(std::string& svg, const ObservationTable& table,
       ++beyond;
       EdgeMark(svg, places.back(), x, y);
     } else {
-      svg += "<circle cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" r=\"" +
-             Number(PlaceRadius) + "\" fill=\"" + MeanColour + "\"/>\n";
+      svg += "<circle cx=\"" + SvgNumber(x) + "\" cy=\"" + SvgNumber(y) + "\" r=\"" +
+             SvgNumber(PlaceRadius) + "\" fill=\"" + MeanColour + "\"/>\n";
     }
   }
   const std::size_t unlabelled = Labels(svg, table, group, places, cx, cy);
   svg += "</g>\n";
-  Line(svg, cx - 6, cy, cx + 6, cy, "stroke=\"black\"");
-  Line(svg, cx, cy - 6, cx, cy + 6, "stroke=\"black\"");
-  std::string note = "displacements from the mean place (+) magnified " + Fixed(k, 0) + " times";
+  SvgLine(svg, cx - 6, cy, cx + 6, cy, "stroke=\"black\"");
+  SvgLine(svg, cx, cy - 6, cx, cy + 6, "stroke=\"black\"");
+  std::string note =
+      "displacements from the mean place (+) magnified " + FixedText(k, 0) + " times";
   if (beyond > 0) note += "; " + Count(beyond, "place", "places") + " beyond the edge, on it";
   if (unlabelled > 0) note += "; " + std::to_string(unlabelled) + " not labelled";
-  Text(svg, DiscCentreX, DiscCentreY + DiscRadius + 84, note, "text-anchor=\"middle\"");
+  SvgText(svg, DiscCentreX, DiscCentreY + DiscRadius + 84, note, "text-anchor=\"middle\"");
 }
 
 }  // namespace
@@ -442,15 +382,16 @@ void WriteSvgPicture(OutputStream& out, const PictureSamples& samples,
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-      Number(CanvasWidth) + "\" height=\"" + Number(CanvasHeight) + "\" viewBox=\"0 0 " +
-      Number(CanvasWidth) + " " + Number(CanvasHeight) +
+      SvgNumber(CanvasWidth) + "\" height=\"" + SvgNumber(CanvasHeight) + "\" viewBox=\"0 0 " +
+      SvgNumber(CanvasWidth) + " " + SvgNumber(CanvasHeight) +
       "\" font-family=\"sans-serif\" font-size=\"13\">\n"
       "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  Text(svg, 20, 28,
-       "transit-campaign: " + Count(summary.Pairs, "pair", "pairs") + " used of " +
-           std::to_string(samples.PairsTotal) + ", " + Count(table.Groups.size(), "time", "times") +
-           ", " + Count(table.Observers.size(), "observer", "observers"),
-       "font-size=\"16\"");
+  SvgText(svg, 20, 28,
+          "transit-campaign: " + Count(summary.Pairs, "pair", "pairs") + " used of " +
+              std::to_string(samples.PairsTotal) + ", " +
+              Count(table.Groups.size(), "time", "times") + ", " +
+              Count(table.Observers.size(), "observer", "observers"),
+          "font-size=\"16\"");
   ParallaxPanel(svg, samples, summary);
   PlacesPanel(svg, table, scaleRows);
   svg += "</svg>\n";
@@ -486,7 +427,7 @@ std::vector<long double> StackLabels(const std::vector<long double>& wanted, lon
 }
 
 DrawnPlace PlaceInArea(long double x, long double y) {
-  const PictureBox& a = PlacesArea;
+  const SvgBox& a = PlacesArea;
   const long double cx = std::isnan(x) ? a.Left : std::clamp(x, a.Left, a.Right);
   const long double cy = std::isnan(y) ? a.Top : std::clamp(y, a.Top, a.Bottom);
   return {cx, cy, cx != x || cy != y};

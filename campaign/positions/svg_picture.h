@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/common/svg_writer.h"
 #include "campaign/positions/pair_reduction.h"
 #include "campaign/positions/pair_statistics.h"
 #include "campaign/tables/observation_table.h"
@@ -61,11 +62,8 @@ constexpr long double DiscCentreX = 910.0L;
 constexpr long double DiscCentreY = 300.0L;
 constexpr long double DiscRadius = 230.0L;
 
-struct PictureBox {
-  long double Left, Top, Right, Bottom;
-};
 // Where the places may be drawn: the disc's panel.
-constexpr PictureBox PlacesArea = {620.0L, 70.0L, DiscCentreX + DiscRadius + 20.0L, 666.0L};
+constexpr SvgBox PlacesArea = {620.0L, 70.0L, DiscCentreX + DiscRadius + 20.0L, 666.0L};
 
 // The labels of the places: one column right of the panel, one label a
 // line of LabelHeight, at most MaxLabelCharacters characters of about

@@ -73,7 +73,7 @@ TEST(SvgPictureTest, LabelsStackWithoutOverlap) {
 }
 
 TEST(SvgPictureTest, APlaceBeyondTheAreaIsOnItsEdge) {
-  const PictureBox& a = PlacesArea;
+  const SvgBox& a = PlacesArea;
   struct Case {
     long double X, Y, DrawnX, DrawnY;
     bool Beyond;

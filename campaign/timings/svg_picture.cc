@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "campaign/common/plot_scale.h"
-#include "campaign/common/xml_text.h"
+#include "campaign/common/svg_writer.h"
 #include "campaign/timings/report.h"
 #include "geometry/astronomical_constants.h"
 
@@ -16,12 +16,9 @@ namespace campaign {
 
 namespace {
 
-struct Box {
-  long double Left, Top, Right, Bottom;
-};
-constexpr Box PlotBox = {90.0L, 80.0L, 570.0L, 370.0L};
-constexpr Box StripBox = {90.0L, 390.0L, 570.0L, 530.0L};  // the residuals, below
-constexpr Box MapBox = {640.0L, 120.0L, 1160.0L, 380.0L};  // 2 to 1: 360 by 180 degrees
+constexpr SvgBox PlotBox = {90.0L, 80.0L, 570.0L, 370.0L};
+constexpr SvgBox StripBox = {90.0L, 390.0L, 570.0L, 530.0L};  // the residuals, below
+constexpr SvgBox MapBox = {640.0L, 120.0L, 1160.0L, 380.0L};  // 2 to 1: 360 by 180 degrees
 constexpr long double PanelTitleY = 56.0L;
 constexpr long double TickLength = 6.0L;
 constexpr long double PointRadius = 3.0L;
@@ -38,30 +35,6 @@ constexpr const char* UnseenColour = "#999999";
 constexpr const char* IauColour = "#c0392b";
 constexpr const char* FitColour = "#1f5fbf";
 constexpr const char* LandColour = "#eef3f8";
-
-void Line(std::string& svg, long double x1, long double y1, long double x2, long double y2,
-          const std::string& style) {
-  svg += "<line x1=\"" + SvgNumber(x1) + "\" y1=\"" + SvgNumber(y1) + "\" x2=\"" + SvgNumber(x2) +
-         "\" y2=\"" + SvgNumber(y2) + "\" " + style + "/>\n";
-}
-
-void Text(std::string& svg, long double x, long double y, const std::string& text,
-          const std::string& attributes = "") {
-  svg += "<text x=\"" + SvgNumber(x) + "\" y=\"" + SvgNumber(y) + "\"" +
-         (attributes.empty() ? "" : " " + attributes) + ">" + XmlEscaped(text) + "</text>\n";
-}
-
-void Circle(std::string& svg, long double x, long double y, long double r,
-            const std::string& style) {
-  svg += "<circle cx=\"" + SvgNumber(x) + "\" cy=\"" + SvgNumber(y) + "\" r=\"" + SvgNumber(r) +
-         "\" " + style + "/>\n";
-}
-
-void Frame(std::string& svg, const Box& b, const char* fill) {
-  svg += "<rect x=\"" + SvgNumber(b.Left) + "\" y=\"" + SvgNumber(b.Top) + "\" width=\"" +
-         SvgNumber(b.Right - b.Left) + "\" height=\"" + SvgNumber(b.Bottom - b.Top) + "\" fill=\"" +
-         fill + "\" stroke=\"black\"/>\n";
-}
 
 bool Rejected(TimingVerdict v) { return v != TimingVerdict::Used && v != TimingVerdict::NotSeen; }
 
@@ -124,34 +97,34 @@ PlotRange SensitivityRange(const std::vector<TimingPoint>& points) {
 
 // The frame of a plot with its ticks; the x axis's numbers and title only
 // when labelled.
-void Axes(std::string& svg, const Box& b, PlotRange xs, PlotRange ys, int yTicks, bool labelled,
+void Axes(std::string& svg, const SvgBox& b, PlotRange xs, PlotRange ys, int yTicks, bool labelled,
           const std::string& yTitle) {
-  Frame(svg, b, "none");
+  SvgFrame(svg, b, "none");
   const long double xStep = RoundStep(xs.High - xs.Low, TargetTicks);
   for (long double v : PlotTicks(xs, xStep)) {
     const long double x = PlotPosition(v, xs, b.Left, b.Right);
-    Line(svg, x, b.Bottom, x, b.Bottom + TickLength, "stroke=\"black\"");
+    SvgLine(svg, x, b.Bottom, x, b.Bottom + TickLength, "stroke=\"black\"");
     if (labelled) {
-      Text(svg, x, b.Bottom + 22, FixedText(v, StepDecimals(xStep)), "text-anchor=\"middle\"");
+      SvgText(svg, x, b.Bottom + 22, FixedText(v, StepDecimals(xStep)), "text-anchor=\"middle\"");
     }
   }
   const long double yStep = RoundStep(ys.High - ys.Low, yTicks);
   for (long double v : PlotTicks(ys, yStep)) {
     const long double y = PlotPosition(v, ys, b.Bottom, b.Top);
-    Line(svg, b.Left - TickLength, y, b.Left, y, "stroke=\"black\"");
-    Text(svg, b.Left - 10, y + 4, FixedText(v, StepDecimals(yStep)), "text-anchor=\"end\"");
+    SvgLine(svg, b.Left - TickLength, y, b.Left, y, "stroke=\"black\"");
+    SvgText(svg, b.Left - 10, y + 4, FixedText(v, StepDecimals(yStep)), "text-anchor=\"end\"");
   }
   if (labelled) {
-    Text(svg, (b.Left + b.Right) / 2, b.Bottom + 48,
-         "sensitivity: seconds later per arcsecond of parallax", "text-anchor=\"middle\"");
+    SvgText(svg, (b.Left + b.Right) / 2, b.Bottom + 48,
+            "sensitivity: seconds later per arcsecond of parallax", "text-anchor=\"middle\"");
   }
   const long double middle = (b.Top + b.Bottom) / 2;
-  Text(svg, 24, middle, yTitle,
-       "text-anchor=\"middle\" transform=\"rotate(-90 24 " + SvgNumber(middle) + ")\"");
+  SvgText(svg, 24, middle, yTitle,
+          "text-anchor=\"middle\" transform=\"rotate(-90 24 " + SvgNumber(middle) + ")\"");
 }
 
 // The line y = slope x across a plot, cut to its box.
-void SlopeLine(std::string& svg, const Box& b, long double slope, PlotRange xs, PlotRange ys,
+void SlopeLine(std::string& svg, const SvgBox& b, long double slope, PlotRange xs, PlotRange ys,
                const std::string& style) {
   if (!std::isfinite(slope)) return;
   auto at = [&](long double x) {
@@ -161,12 +134,12 @@ void SlopeLine(std::string& svg, const Box& b, long double slope, PlotRange xs, 
   };
   const auto [ax, ay] = at(xs.Low);
   const auto [bx, by] = at(xs.High);
-  Line(svg, ax, ay, bx, by, style);
+  SvgLine(svg, ax, ay, bx, by, style);
 }
 
 // The timings as points of a plot, a value of each against its
 // sensitivity; returns how many lie beyond the range, drawn on its edge.
-std::size_t DrawPoints(std::string& svg, const Box& b, const std::vector<TimingPoint>& points,
+std::size_t DrawPoints(std::string& svg, const SvgBox& b, const std::vector<TimingPoint>& points,
                        long double TimingPoint::*value, PlotRange xs, PlotRange ys) {
   std::size_t beyond = 0;
   for (const TimingPoint& p : points) {
@@ -176,18 +149,18 @@ std::size_t DrawPoints(std::string& svg, const Box& b, const std::vector<TimingP
     const long double x = PlotPosition(p.Sensitivity, xs, b.Left, b.Right);
     const long double y = PlotPosition(v, ys, b.Bottom, b.Top);
     const std::string colour = p.Used ? UsedColour : RejectedColour;
-    Circle(svg, x, y, PointRadius,
-           p.Used && !clipped ? "fill=\"" + colour + "\" fill-opacity=\"0.6\""
-                              : "fill=\"none\" stroke=\"" + colour + "\"");
-    if (clipped) Line(svg, x - 5, y, x + 5, y, "stroke=\"" + colour + "\"");
+    SvgCircle(svg, x, y, PointRadius,
+              p.Used && !clipped ? "fill=\"" + colour + "\" fill-opacity=\"0.6\""
+                                 : "fill=\"none\" stroke=\"" + colour + "\"");
+    if (clipped) SvgLine(svg, x - 5, y, x + 5, y, "stroke=\"" + colour + "\"");
   }
   return beyond;
 }
 
 void LegendEntry(std::string& svg, long double y, const std::string& style,
                  const std::string& text) {
-  Line(svg, PlotBox.Left, y - 4, PlotBox.Left + 30, y - 4, style);
-  Text(svg, PlotBox.Left + 38, y, text);
+  SvgLine(svg, PlotBox.Left, y - 4, PlotBox.Left + 30, y - 4, style);
+  SvgText(svg, PlotBox.Left + 38, y, text);
 }
 
 void ResidualPanel(std::string& svg, const TimingFit& fit) {
@@ -199,8 +172,8 @@ void ResidualPanel(std::string& svg, const TimingFit& fit) {
   const std::string iauStyle =
       "stroke=\"" + std::string(IauColour) + "\" stroke-width=\"2\" stroke-dasharray=\"6 4\"";
   const std::string fitStyle = "stroke=\"" + std::string(FitColour) + "\" stroke-width=\"2\"";
-  Text(svg, PlotBox.Left, PanelTitleY,
-       "Each timing against its sensitivity: the slope is the parallax", "font-weight=\"bold\"");
+  SvgText(svg, PlotBox.Left, PanelTitleY,
+          "Each timing against its sensitivity: the slope is the parallax", "font-weight=\"bold\"");
   Axes(svg, PlotBox, xs, ys, TargetTicks, false, "less geocentric contact, offset (s)");
   SlopeLine(svg, PlotBox, IauSunParallax, xs, ys, iauStyle);
   SlopeLine(svg, PlotBox, p.Parallax, xs, ys, fitStyle);
@@ -218,7 +191,7 @@ void ResidualPanel(std::string& svg, const TimingFit& fit) {
   y += LegendLine;
   std::string drawn = "filled: used; open red: rejected";
   if (beyond > 0) drawn += "; " + std::to_string(beyond) + " beyond an axis, on its edge";
-  Text(svg, PlotBox.Left, y, drawn);
+  SvgText(svg, PlotBox.Left, y, drawn);
 }
 
 long double MapX(long double longitude) {
@@ -231,19 +204,20 @@ long double MapY(long double latitude) {
 }
 
 void Graticule(std::string& svg) {
-  Frame(svg, MapBox, LandColour);
+  SvgFrame(svg, MapBox, LandColour);
   for (long double lon = -180.0L + GraticuleDeg; lon < 180.0L; lon += GraticuleDeg) {
     const long double x = MapX(lon);
-    Line(svg, x, MapBox.Top, x, MapBox.Bottom, "stroke=\"#c8d3df\"");
-    Text(svg, x, MapBox.Bottom + 18, FixedText(lon, 0), "text-anchor=\"middle\" font-size=\"11\"");
+    SvgLine(svg, x, MapBox.Top, x, MapBox.Bottom, "stroke=\"#c8d3df\"");
+    SvgText(svg, x, MapBox.Bottom + 18, FixedText(lon, 0),
+            "text-anchor=\"middle\" font-size=\"11\"");
   }
   for (long double lat = -90.0L + GraticuleDeg; lat < 90.0L; lat += GraticuleDeg) {
     const long double y = MapY(lat);
-    Line(svg, MapBox.Left, y, MapBox.Right, y, "stroke=\"#c8d3df\"");
-    Text(svg, MapBox.Left - 6, y + 4, FixedText(lat, 0), "text-anchor=\"end\" font-size=\"11\"");
+    SvgLine(svg, MapBox.Left, y, MapBox.Right, y, "stroke=\"#c8d3df\"");
+    SvgText(svg, MapBox.Left - 6, y + 4, FixedText(lat, 0), "text-anchor=\"end\" font-size=\"11\"");
   }
-  Text(svg, (MapBox.Left + MapBox.Right) / 2, MapBox.Bottom + 40,
-       "longitude east, latitude north (degrees)", "text-anchor=\"middle\"");
+  SvgText(svg, (MapBox.Left + MapBox.Right) / 2, MapBox.Bottom + 40,
+          "longitude east, latitude north (degrees)", "text-anchor=\"middle\"");
 }
 
 enum class SiteMark { Unseen, Used, Rejected };
@@ -260,7 +234,7 @@ void MapPanel(std::string& svg, const TimingTable& table, const TimingFit& fit,
     SiteMark& kept = sites.try_emplace({t.LatitudeDeg, t.LongitudeDeg}, mark).first->second;
     kept = std::max(kept, mark);
   }
-  Text(svg, MapBox.Left, titleY, "The observers' sites", "font-weight=\"bold\"");
+  SvgText(svg, MapBox.Left, titleY, "The observers' sites", "font-weight=\"bold\"");
   Graticule(svg);
   std::array<std::size_t, 3> counts{};
   for (const auto& [place, mark] : sites) {
@@ -268,8 +242,8 @@ void MapPanel(std::string& svg, const TimingTable& table, const TimingFit& fit,
     const char* colour = mark == SiteMark::Rejected ? RejectedColour
                          : mark == SiteMark::Used   ? UsedColour
                                                     : UnseenColour;
-    Circle(svg, MapX(longitude), MapY(latitude), SiteRadius,
-           "fill=\"" + std::string(colour) + "\" fill-opacity=\"0.8\"");
+    SvgCircle(svg, MapX(longitude), MapY(latitude), SiteRadius,
+              "fill=\"" + std::string(colour) + "\" fill-opacity=\"0.8\"");
     ++counts[static_cast<std::size_t>(mark)];
   }
   long double y = MapBox.Bottom + 72;
@@ -279,8 +253,8 @@ void MapPanel(std::string& svg, const TimingTable& table, const TimingFit& fit,
       {UnseenColour, std::to_string(counts[0]) + " whose timings were not seen"},
   };
   for (const auto& [colour, text] : legend) {
-    Circle(svg, MapBox.Left + 6, y - 4, SiteRadius, "fill=\"" + std::string(colour) + "\"");
-    Text(svg, MapBox.Left + 18, y, text);
+    SvgCircle(svg, MapBox.Left + 6, y - 4, SiteRadius, "fill=\"" + std::string(colour) + "\"");
+    SvgText(svg, MapBox.Left + 18, y, text);
     y += LegendLine;
   }
 }
@@ -297,11 +271,11 @@ void WriteTimingSvg(OutputStream& out, const TimingTable& table, const TimingFit
       SvgNumber(area.Height) + "\" font-family=\"sans-serif\" font-size=\"13\">\n<rect x=\"" +
       SvgNumber(area.Left) + "\" y=\"" + SvgNumber(area.Top) +
       "\" width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  Text(svg, 20, 28,
-       "transit-campaign: " + std::to_string(fit.Fit.Used) + " contact timings used of " +
-           std::to_string(table.Rows.size()) + ", from " + std::to_string(table.Observers.size()) +
-           " observers",
-       "font-size=\"16\"");
+  SvgText(svg, 20, 28,
+          "transit-campaign: " + std::to_string(fit.Fit.Used) + " contact timings used of " +
+              std::to_string(table.Rows.size()) + ", from " +
+              std::to_string(table.Observers.size()) + " observers",
+          "font-size=\"16\"");
   ResidualPanel(svg, fit);
   // Alone, the map has its title as near its frame as the timings' panel.
   const bool mapAlone = area.Left == TimingMapArea.Left && area.Top == TimingMapArea.Top;
