@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "campaign/common/plot_scale.h"
+
 namespace campaign {
 
 // A rectangle of the canvas: a plot's frame or a panel's area.
@@ -28,6 +30,23 @@ void SvgCircle(std::string& svg, long double x, long double y, long double r,
 
 // SvgFrame: the box filled with fill ("none" for none), stroked in black.
 void SvgFrame(std::string& svg, const SvgBox& box, const char* fill);
+
+// A plot's two axes: the ranges shown, about how many ticks each, and the
+// titles (an empty XTitle: the x axis's ticks without numbers or title, for
+// a plot above another that shares it).
+struct PlotAxes {
+  PlotRange X, Y;
+  int XTicks = 6, YTicks = 6;
+  std::string XTitle, YTitle;
+};
+
+// AxisTickLength: the length of a tick outside the frame, pixels.
+constexpr long double AxisTickLength = 6.0L;
+
+// SvgAxes: the frame of a plot in box, its ticks at round steps (RoundStep)
+// with their numbers in the step's decimals, and the titles: x below, y
+// turned along the left edge.
+void SvgAxes(std::string& svg, const SvgBox& box, const PlotAxes& axes);
 
 }  // namespace campaign
 

@@ -18,7 +18,6 @@ constexpr long double CanvasWidth =
     LabelColumnLeft + MaxLabelCharacters * LabelCharacterWidth + 20.0L;
 constexpr long double CanvasHeight = 680.0L;
 constexpr SvgBox PlotBox = {90.0L, 80.0L, 570.0L, 530.0L};
-constexpr long double TickLength = 6.0L;
 constexpr long double PanelTitleY = 56.0L;
 constexpr long double PointRadius = 2.5L;
 constexpr long double PlaceRadius = 3.5L;
@@ -70,28 +69,6 @@ PlotRange BaselineRange(const PictureSamples& samples) {
   for (const PicturePoint& p : samples.Points) high = std::max(high, p.Projected);
   if (!(high > 0.0L)) high = 1.0L;
   return {0.0L, high * (1.0L + RangeMargin)};
-}
-
-void Axes(std::string& svg, PlotRange xs, PlotRange ys) {
-  const SvgBox& b = PlotBox;
-  SvgFrame(svg, b, "none");
-  const long double xStep = RoundStep(xs.High - xs.Low, TargetTicks);
-  for (long double v : PlotTicks(xs, xStep)) {
-    const long double x = PlotPosition(v, xs, b.Left, b.Right);
-    SvgLine(svg, x, b.Bottom, x, b.Bottom + TickLength, "stroke=\"black\"");
-    SvgText(svg, x, b.Bottom + 22, FixedText(v, StepDecimals(xStep)), "text-anchor=\"middle\"");
-  }
-  const long double yStep = RoundStep(ys.High - ys.Low, TargetTicks);
-  for (long double v : PlotTicks(ys, yStep)) {
-    const long double y = PlotPosition(v, ys, b.Bottom, b.Top);
-    SvgLine(svg, b.Left - TickLength, y, b.Left, y, "stroke=\"black\"");
-    SvgText(svg, b.Left - 10, y + 4, FixedText(v, StepDecimals(yStep)), "text-anchor=\"end\"");
-  }
-  SvgText(svg, (b.Left + b.Right) / 2, b.Bottom + 48,
-          "projected baseline \u0394 sin w (Earth radii)", "text-anchor=\"middle\"");
-  SvgText(svg, 24, (b.Top + b.Bottom) / 2, "solar parallax \u03c0\u209b (arcseconds)",
-          "text-anchor=\"middle\" transform=\"rotate(-90 24 " + SvgNumber((b.Top + b.Bottom) / 2) +
-              ")\"");
 }
 
 // A horizontal line across the plot at parallax v, if it is in range.
@@ -166,7 +143,13 @@ void ParallaxPanel(std::string& svg, const PictureSamples& samples, const Campai
   SvgText(svg, PlotBox.Left, PanelTitleY, "Parallax of the Sun from each pair",
           "font-weight=\"bold\"");
   Band(svg, s, ys);
-  Axes(svg, xs, ys);
+  SvgAxes(svg, PlotBox,
+          {.X = xs,
+           .Y = ys,
+           .XTicks = TargetTicks,
+           .YTicks = TargetTicks,
+           .XTitle = "projected baseline \u0394 sin w (Earth radii)",
+           .YTitle = "solar parallax \u03c0\u209b (arcseconds)"});
   const std::size_t beyond = Points(svg, samples, xs, ys);
   LevelLine(svg, s.WeightedMean, ys,
             "stroke=\"" + std::string(MeanColour) + "\" stroke-width=\"2\"");
@@ -191,9 +174,9 @@ void Disc(std::string& svg) {
     const long double v = i / 2.0L;
     const long double x = DiscCentreX + v * DiscRadius;
     const long double y = DiscCentreY - v * DiscRadius;
-    SvgLine(svg, x, bottom, x, bottom + TickLength, "stroke=\"black\"");
+    SvgLine(svg, x, bottom, x, bottom + AxisTickLength, "stroke=\"black\"");
     SvgText(svg, x, bottom + 22, FixedText(v, 1), "text-anchor=\"middle\"");
-    SvgLine(svg, left - TickLength, y, left, y, "stroke=\"black\"");
+    SvgLine(svg, left - AxisTickLength, y, left, y, "stroke=\"black\"");
     SvgText(svg, left - 10, y + 4, FixedText(v, 1), "text-anchor=\"end\"");
   }
   SvgText(svg, DiscCentreX, bottom + 44, "x, towards the west (solar radii)",

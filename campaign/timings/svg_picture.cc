@@ -20,7 +20,6 @@ constexpr SvgBox PlotBox = {90.0L, 80.0L, 570.0L, 370.0L};
 constexpr SvgBox StripBox = {90.0L, 390.0L, 570.0L, 530.0L};  // the residuals, below
 constexpr SvgBox MapBox = {640.0L, 120.0L, 1160.0L, 380.0L};  // 2 to 1: 360 by 180 degrees
 constexpr long double PanelTitleY = 56.0L;
-constexpr long double TickLength = 6.0L;
 constexpr long double PointRadius = 3.0L;
 constexpr long double SiteRadius = 3.5L;
 constexpr int TargetTicks = 6;
@@ -95,34 +94,6 @@ PlotRange SensitivityRange(const std::vector<TimingPoint>& points) {
   return PaddedRange(low, high, RangeMargin);
 }
 
-// The frame of a plot with its ticks; the x axis's numbers and title only
-// when labelled.
-void Axes(std::string& svg, const SvgBox& b, PlotRange xs, PlotRange ys, int yTicks, bool labelled,
-          const std::string& yTitle) {
-  SvgFrame(svg, b, "none");
-  const long double xStep = RoundStep(xs.High - xs.Low, TargetTicks);
-  for (long double v : PlotTicks(xs, xStep)) {
-    const long double x = PlotPosition(v, xs, b.Left, b.Right);
-    SvgLine(svg, x, b.Bottom, x, b.Bottom + TickLength, "stroke=\"black\"");
-    if (labelled) {
-      SvgText(svg, x, b.Bottom + 22, FixedText(v, StepDecimals(xStep)), "text-anchor=\"middle\"");
-    }
-  }
-  const long double yStep = RoundStep(ys.High - ys.Low, yTicks);
-  for (long double v : PlotTicks(ys, yStep)) {
-    const long double y = PlotPosition(v, ys, b.Bottom, b.Top);
-    SvgLine(svg, b.Left - TickLength, y, b.Left, y, "stroke=\"black\"");
-    SvgText(svg, b.Left - 10, y + 4, FixedText(v, StepDecimals(yStep)), "text-anchor=\"end\"");
-  }
-  if (labelled) {
-    SvgText(svg, (b.Left + b.Right) / 2, b.Bottom + 48,
-            "sensitivity: seconds later per arcsecond of parallax", "text-anchor=\"middle\"");
-  }
-  const long double middle = (b.Top + b.Bottom) / 2;
-  SvgText(svg, 24, middle, yTitle,
-          "text-anchor=\"middle\" transform=\"rotate(-90 24 " + SvgNumber(middle) + ")\"");
-}
-
 // The line y = slope x across a plot, cut to its box.
 void SlopeLine(std::string& svg, const SvgBox& b, long double slope, PlotRange xs, PlotRange ys,
                const std::string& style) {
@@ -174,11 +145,23 @@ void ResidualPanel(std::string& svg, const TimingFit& fit) {
   const std::string fitStyle = "stroke=\"" + std::string(FitColour) + "\" stroke-width=\"2\"";
   SvgText(svg, PlotBox.Left, PanelTitleY,
           "Each timing against its sensitivity: the slope is the parallax", "font-weight=\"bold\"");
-  Axes(svg, PlotBox, xs, ys, TargetTicks, false, "less geocentric contact, offset (s)");
+  SvgAxes(svg, PlotBox,
+          {.X = xs,
+           .Y = ys,
+           .XTicks = TargetTicks,
+           .YTicks = TargetTicks,
+           .XTitle = "",
+           .YTitle = "less geocentric contact, offset (s)"});
   SlopeLine(svg, PlotBox, IauSunParallax, xs, ys, iauStyle);
   SlopeLine(svg, PlotBox, p.Parallax, xs, ys, fitStyle);
   std::size_t beyond = DrawPoints(svg, PlotBox, points, &TimingPoint::Delay, xs, ys);
-  Axes(svg, StripBox, xs, rs, StripTicks, true, "residual (s)");
+  SvgAxes(svg, StripBox,
+          {.X = xs,
+           .Y = rs,
+           .XTicks = TargetTicks,
+           .YTicks = StripTicks,
+           .XTitle = "sensitivity: seconds later per arcsecond of parallax",
+           .YTitle = "residual (s)"});
   SlopeLine(svg, StripBox, 0.0L, xs, rs, fitStyle);
   beyond += DrawPoints(svg, StripBox, points, &TimingPoint::Residual, xs, rs);
   long double y = StripBox.Bottom + 72;
