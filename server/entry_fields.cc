@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::int64_t SecondsPerDay = 86400;
 constexpr std::size_t SiteFieldCount = 4;  // observer, latitude, longitude, height: first
 
 struct FieldPlace {
@@ -52,12 +51,6 @@ FieldProblem Problem(std::string_view field, std::string_view text, std::string_
   const bool phrase = what.starts_with("is ") || what.starts_with("holds ");
   return {"\"" + ShownUtf8Excerpt(text) + "\"" + (phrase ? " " : ": ") + std::string(what),
           std::string(field)};
-}
-
-std::int64_t InstantSlot(const CivilDate& date, int secondsOfDay) {
-  const std::int64_t day =
-      (static_cast<std::int64_t>(date.Year) * 100 + date.Month) * 100 + date.Day;
-  return day * SecondsPerDay + secondsOfDay;
 }
 
 // The fields from first to last of the kind, read by the kind's reader, after
@@ -146,7 +139,7 @@ bool CheckEntry(const CampaignTransit& campaign, EntryFields& fields, std::int64
     problem = {"is not within the transit", "time"};
     return false;
   }
-  slot = InstantSlot(position.Date, position.SecondsOfDay);
+  slot = campaign::InstantKey(position.Date, position.SecondsOfDay);
   return true;
 }
 

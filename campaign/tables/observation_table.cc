@@ -34,10 +34,8 @@ enum Column {
   UncertaintyColumn,
   ColumnCount
 };
-constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
-    "observer", "latitude", "longitude", "time", "x",
-    "y",        "distance", "height",    "date", "uncertainty"};
-constexpr Column FirstOptionalColumn = DistanceColumn;
+static_assert(PositionColumns.size() == ColumnCount && PositionColumns[TimeColumn].Name == "time" &&
+              PositionColumns[UncertaintyColumn].Name == "uncertainty");
 constexpr char PointSeparator = ',';
 constexpr char CommaSeparator = ';';
 
@@ -46,7 +44,7 @@ using ColumnPlaces = std::array<int, ColumnCount>;
 
 std::string ColumnError(const CsvRecord& record, Column column, std::string_view text,
                         std::string_view what) {
-  return FieldError(record, ColumnNames[column], text, what);
+  return FieldError(record, PositionColumns[column].Name, text, what);
 }
 
 // What to do about a number written with a decimal comma in a file whose
@@ -60,10 +58,7 @@ std::string DecimalCommaAdvice(std::string_view number) {
 
 bool ReadHeader(const CsvRecord& header, ColumnPlaces& places, std::vector<std::string>& warnings,
                 std::string& error) {
-  std::array<ColumnName, ColumnCount> known;
-  for (int column = 0; column < ColumnCount; ++column) {
-    known[column] = {ColumnNames[column], column < FirstOptionalColumn};
-  }
+  constexpr std::array<ColumnName, ColumnCount> known = HeaderColumns(PositionColumns);
   TableColumns columns;
   const bool read = ReadTableColumns(header, known, columns, error);
   if (!read && !columns.Unknown.empty() && error.ends_with("is missing")) {
@@ -76,7 +71,9 @@ bool ReadHeader(const CsvRecord& header, ColumnPlaces& places, std::vector<std::
 }
 
 // An empty field of these columns keeps the default.
-bool MayBeEmpty(Column column) { return column == DistanceColumn || column == HeightColumn; }
+bool MayBeEmpty(Column column) {
+  return column < ColumnCount && PositionColumns[column].MayBeEmpty;
+}
 
 bool AllDigits(std::string_view text) {
   return !text.empty() &&
@@ -149,42 +146,14 @@ bool CheckFieldCount(const CsvRecord& record, const ColumnPlaces& places, std::s
   return false;
 }
 
-// The positions' own ranges; a site's are those of every table.
-constexpr NumberRange UncertaintyRange = {.Low = 0.0L,
-                                          .LowExcluded = true,
-                                          .High = HUGE_VALL,
-                                          .Refusal = "is not an uncertainty above 0"};
-constexpr NumberRange AnyNumber = {
-    .Low = -HUGE_VALL, .LowExcluded = false, .High = HUGE_VALL, .Refusal = NotANumber};
-
-// The fields of one record that hold numbers, in the order they are checked.
-struct NumberField {
-  Column Place;
-  long double Observation::*Value;
-  const NumberRange* Range;
-};
-constexpr std::array<NumberField, 7> NumberFields = {{
-    {LatitudeColumn, &Observation::Latitude, &LatitudeRange},
-    {LongitudeColumn, &Observation::Longitude, &LongitudeRange},
-    {XColumn, &Observation::X, &AnyNumber},
-    {YColumn, &Observation::Y, &AnyNumber},
-    {DistanceColumn, &Observation::Distance, &DistanceRange},
-    {HeightColumn, &Observation::Height, &HeightRange},
-    {UncertaintyColumn, &Observation::Uncertainty, &UncertaintyRange},
-}};
-
 // The state of the gathering: names seen, and each observer's instants.
 struct Gathering {
   std::unordered_map<std::string, std::size_t> ObserverIndex;
   std::map<std::pair<std::size_t, std::int64_t>, std::size_t> LineOfObserverAtInstant;
 };
 
-// The order of the instants: the date, then the time of day.
-std::int64_t InstantKey(const Observation& row) {
-  constexpr std::int64_t SecondsPerDay = 86400;
-  const std::int64_t day =
-      (static_cast<std::int64_t>(row.Date.Year) * 100 + row.Date.Month) * 100 + row.Date.Day;
-  return day * SecondsPerDay + row.SecondsOfDay;
+std::int64_t RowInstantKey(const Observation& row) {
+  return InstantKey(row.Date, row.SecondsOfDay);
 }
 
 bool ReadName(const CsvRecord& record, const std::string& name, ObservationTable& table,
@@ -221,10 +190,7 @@ std::string ReadField(Column column, std::string_view text, bool decimalComma, O
     default:
       break;
   }
-  const auto number = std::find_if(NumberFields.begin(), NumberFields.end(),
-                                   [column](const NumberField& n) { return n.Place == column; });
-  if (MayBeEmpty(column) && text.empty()) return "";  // the default
-  return ReadRangedNumber(text, decimalComma, *number->Range, row.*number->Value);
+  return ReadColumnNumber(PositionColumns[column], text, decimalComma, row);
 }
 
 bool ReadInstant(const CsvRecord& record, const ColumnPlaces& places, Observation& row,
@@ -248,14 +214,15 @@ bool ReadInstant(const CsvRecord& record, const ColumnPlaces& places, Observatio
 
 bool ReadNumbers(const CsvRecord& record, const ColumnPlaces& places, char separator,
                  Observation& row, std::string& error) {
-  for (const NumberField& number : NumberFields) {
-    if (places[number.Place] < 0) continue;
-    const std::string& text = record.Fields[places[number.Place]];
-    const std::string what = ReadField(number.Place, text, separator == CommaSeparator, row);
+  for (int c = 0; c < ColumnCount; ++c) {
+    const Column column = static_cast<Column>(c);
+    if (PositionColumns[column].Number == nullptr || places[column] < 0) continue;
+    const std::string& text = record.Fields[places[column]];
+    const std::string what = ReadField(column, text, separator == CommaSeparator, row);
     if (what.empty()) continue;
-    error = ColumnError(record, number.Place, text, what);
-    if (what == NotANumber && separator == PointSeparator && text.find(',') != std::string::npos &&
-        ReadFieldNumber(text, true)) {
+    error = ColumnError(record, column, text, what);
+    if (what == NoNumberText && separator == PointSeparator &&
+        text.find(',') != std::string::npos && ReadFieldNumber(text, true)) {
       error += ": " + DecimalCommaAdvice(text);
     }
     return false;
@@ -272,8 +239,8 @@ bool ReadRow(const CsvRecord& record, const ColumnPlaces& places, std::size_t fi
       !ReadNumbers(record, places, separator, row, error)) {
     return false;
   }
-  const auto [first, added] =
-      gathering.LineOfObserverAtInstant.try_emplace({row.Observer, InstantKey(row)}, record.Line);
+  const auto [first, added] = gathering.LineOfObserverAtInstant.try_emplace(
+      {row.Observer, RowInstantKey(row)}, record.Line);
   if (!added) {
     const std::string& time = record.Fields[places[TimeColumn]];
     const std::string when = table.HasDates ? record.Fields[places[DateColumn]] + " " + time : time;
@@ -290,12 +257,12 @@ void GroupByInstant(ObservationTable& table) {
   std::vector<std::size_t> order(table.Rows.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return InstantKey(table.Rows[a]) < InstantKey(table.Rows[b]);
+    return RowInstantKey(table.Rows[a]) < RowInstantKey(table.Rows[b]);
   });
   for (std::size_t i : order) {
     const Observation& row = table.Rows[i];
     if (table.Groups.empty() ||
-        InstantKey(table.Rows[table.Groups.back().Rows.front()]) != InstantKey(row)) {
+        RowInstantKey(table.Rows[table.Groups.back().Rows.front()]) != RowInstantKey(row)) {
       table.Groups.push_back({.Date = row.Date,
                               .SecondsOfDay = row.SecondsOfDay,
                               .Time = TimeOfDayText(row.SecondsOfDay),
@@ -310,9 +277,17 @@ void GroupByInstant(ObservationTable& table) {
 std::string ReadObservationField(std::string_view column, std::string_view text, bool decimalComma,
                                  Observation& row) {
   for (int c = 0; c < ColumnCount; ++c) {
-    if (column == ColumnNames[c]) return ReadField(static_cast<Column>(c), text, decimalComma, row);
+    if (column == PositionColumns[c].Name)
+      return ReadField(static_cast<Column>(c), text, decimalComma, row);
   }
   return "is not a column of a table of observations";
+}
+
+std::int64_t InstantKey(const CivilDate& date, int secondsOfDay) {
+  constexpr std::int64_t SecondsPerDay = 86400;
+  const std::int64_t day =
+      (static_cast<std::int64_t>(date.Year) * 100 + date.Month) * 100 + date.Day;
+  return day * SecondsPerDay + secondsOfDay;
 }
 
 std::size_t PairCount(const ObservationTable& table) {

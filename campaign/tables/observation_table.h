@@ -4,11 +4,13 @@
 #define CAMPAIGN_TABLES_OBSERVATION_TABLE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "almanac/calendar.h"
+#include "campaign/tables/table_fields.h"
 #include "toolkit/csv_reader.h"
 
 namespace campaign {
@@ -31,6 +33,38 @@ struct Observation {
   long double Y = 0.0L;
   long double Uncertainty = 0.0L;  // of x and of y, solar radii; 0 when the table gives none
 };
+
+// An observation's uncertainty, solar radii.
+constexpr NumberRange PositionUncertaintyRange = {.Low = 0.0L,
+                                                  .LowExcluded = true,
+                                                  .High = HUGE_VALL,
+                                                  .Refusal = "is not an uncertainty above 0"};
+
+// The columns of a table of positions: the six required, then the four
+// that may be left out; the numbers are checked in this order.
+constexpr std::array<TableColumn<Observation>, 10> PositionColumns = {{
+    {.Name = "observer", .Required = true},
+    {.Name = "latitude",
+     .Required = true,
+     .Number = &Observation::Latitude,
+     .Range = &LatitudeRange},
+    {.Name = "longitude",
+     .Required = true,
+     .Number = &Observation::Longitude,
+     .Range = &LongitudeRange},
+    {.Name = "time", .Required = true},
+    {.Name = "x", .Required = true, .Number = &Observation::X},
+    {.Name = "y", .Required = true, .Number = &Observation::Y},
+    {.Name = "distance",
+     .MayBeEmpty = true,
+     .Number = &Observation::Distance,
+     .Range = &DistanceRange},
+    {.Name = "height", .MayBeEmpty = true, .Number = &Observation::Height, .Range = &HeightRange},
+    {.Name = "date"},
+    {.Name = "uncertainty",
+     .Number = &Observation::Uncertainty,
+     .Range = &PositionUncertaintyRange},
+}};
 
 // The rows of one instant, in the order of the file.
 struct TimeGroup {
@@ -90,6 +124,11 @@ bool NeedPair(const ObservationTable& table, std::string& error);
 //           reason ("no such day in the calendar").
 std::string ReadObservationField(std::string_view column, std::string_view text, bool decimalComma,
                                  Observation& row);
+
+// InstantKey: one number for an instant, in the order of the instants:
+// the date (YYYYMMDD as a number), then the second of the day.  One
+// observer may be at each key once.
+std::int64_t InstantKey(const CivilDate& date, int secondsOfDay);
 
 // PairCount: the number of pairs, every two rows of one time.
 std::size_t PairCount(const ObservationTable& table);

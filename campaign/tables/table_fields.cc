@@ -34,7 +34,7 @@ std::string_view NameProblem(std::string_view name) {
 std::string ReadRangedNumber(std::string_view text, bool decimalComma, const NumberRange& range,
                              long double& value) {
   const std::optional<long double> number = ReadFieldNumber(text, decimalComma);
-  if (!number) return std::string(NotANumber);
+  if (!number) return std::string(NoNumberText);
   const bool aboveLow = range.LowExcluded ? *number > range.Low : *number >= range.Low;
   if (!(aboveLow && *number <= range.High)) return std::string(range.Refusal);
   value = *number;

@@ -5,12 +5,14 @@
 #ifndef CAMPAIGN_TABLES_TABLE_FIELDS_H_
 #define CAMPAIGN_TABLES_TABLE_FIELDS_H_
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "toolkit/csv_reader.h"
+#include "toolkit/table_columns.h"
 
 namespace campaign {
 
@@ -65,16 +67,50 @@ constexpr NumberRange DistanceRange = {.Low = 0.0L,
                                        .High = HUGE_VALL,
                                        .Refusal = "is not a distance above 0 Earth radii"};
 
-// NotANumber: what a reader says of a field of numbers that holds none.
-constexpr std::string_view NotANumber = "is not a number";
+// One column of a campaign's table of rows of type Row, as its reader
+// reads it; each kind of table has one list of them, in its reader's order
+// (PositionColumns, TimingColumns).
+template <typename Row>
+struct TableColumn {
+  std::string_view Name;               // lower case, as a header names it
+  bool Required = false;               // a header without it is refused
+  bool MayBeEmpty = false;             // an empty field: the default, or not given
+  long double Row::*Number = nullptr;  // for a column of numbers, the row's member
+  const NumberRange* Range = nullptr;  // and its values; nullptr for any number
+};
+
+// HeaderColumns: the names of a table's columns and whether each is
+// required, as the header's reader (toolkit ReadTableColumns) takes them.
+template <typename Row, std::size_t N>
+constexpr std::array<ColumnName, N> HeaderColumns(const std::array<TableColumn<Row>, N>& columns) {
+  std::array<ColumnName, N> names{};
+  for (std::size_t c = 0; c < N; ++c) names[c] = {columns[c].Name, columns[c].Required};
+  return names;
+}
+
+// NoNumberText: what a reader says of a field of numbers that holds none.
+constexpr std::string_view NoNumberText = "is not a number";
 
 // ReadRangedNumber: a field of numbers read as transit reads an answer.
 // Given:    text, blanks around it trimmed; decimalComma, whether a ','
 //           stands for the decimal point; range.
-// Returned: "" and value; else NotANumber, or range.Refusal for a number
+// Returned: "" and value; else NoNumberText, or range.Refusal for a number
 //           outside it (value then unchanged).
 std::string ReadRangedNumber(std::string_view text, bool decimalComma, const NumberRange& range,
                              long double& value);
+
+// ReadColumnNumber: a field of a column of numbers into its member of row,
+// within the column's range if it has one; what is wrong, or "".  An empty
+// field of a column that may be empty leaves the member as it is.
+template <typename Row>
+std::string ReadColumnNumber(const TableColumn<Row>& column, std::string_view text,
+                             bool decimalComma, Row& row) {
+  constexpr NumberRange AnyNumber = {
+      .Low = -HUGE_VALL, .LowExcluded = false, .High = HUGE_VALL, .Refusal = NoNumberText};
+  if (column.MayBeEmpty && text.empty()) return "";
+  return ReadRangedNumber(text, decimalComma, column.Range ? *column.Range : AnyNumber,
+                          row.*column.Number);
+}
 
 }  // namespace campaign
 

@@ -26,16 +26,9 @@ enum Column {
   UncertaintyColumn,
   ColumnCount
 };
-constexpr std::array<ColumnName, ColumnCount> Columns = {{
-    {"observer", true},
-    {"latitude", true},
-    {"longitude", true},
-    {ContactColumnName, true},
-    {"time", true},
-    {"height", false},
-    {"date", false},
-    {"uncertainty", false},
-}};
+static_assert(TimingColumns.size() == ColumnCount && TimingColumns[TimeColumn].Name == "time" &&
+              TimingColumns[UncertaintyColumn].Name == "uncertainty");
+constexpr std::array<ColumnName, ColumnCount> Columns = HeaderColumns(TimingColumns);
 
 // The contacts as numbers, besides their numerals in any case.
 constexpr std::array<std::string_view, ContactCount> ContactDigits = {"1", "2", "3", "4"};
@@ -59,24 +52,16 @@ std::optional<std::size_t> ReadContact(std::string_view text) {
   return std::nullopt;
 }
 
-// The number of seconds a timing is uncertain by.
-constexpr NumberRange UncertaintyRange = {.Low = 0.0L,
-                                          .LowExcluded = true,
-                                          .High = HUGE_VALL,
-                                          .Refusal = "is not a number of seconds above 0"};
-
 // One field of a row but the observer's name: its value into row; what is
 // wrong with it, or "".  An empty height, date or uncertainty is one not
 // given.
 std::string ReadField(Column column, std::string_view text, bool decimalComma, Timing& row) {
   switch (column) {
     case LatitudeColumn:
-      return ReadRangedNumber(text, decimalComma, LatitudeRange, row.LatitudeDeg);
     case LongitudeColumn:
-      return ReadRangedNumber(text, decimalComma, LongitudeRange, row.LongitudeDeg);
     case HeightColumn:
-      if (text.empty()) return "";
-      return ReadRangedNumber(text, decimalComma, HeightRange, row.HeightMetres);
+    case UncertaintyColumn:
+      return ReadColumnNumber(TimingColumns[column], text, decimalComma, row);
     case ContactColumn: {
       const std::optional<std::size_t> kind = ReadContact(text);
       if (!kind) return "is not a contact I, II, III, IV or 1 to 4";
@@ -96,9 +81,6 @@ std::string ReadField(Column column, std::string_view text, bool decimalComma, T
       if (!ParseDate(text, row.Date)) return "is not a date YYYY-MM-DD";
       row.Dated = true;
       return "";
-    case UncertaintyColumn:
-      if (text.empty()) return "";
-      return ReadRangedNumber(text, decimalComma, UncertaintyRange, row.Uncertainty);
     case ObserverColumn:
     case ColumnCount:
       break;

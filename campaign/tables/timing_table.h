@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "almanac/calendar.h"
+#include "campaign/tables/table_fields.h"
 #include "toolkit/csv_reader.h"
 
 namespace campaign {
@@ -39,6 +40,31 @@ struct Timing {
   CivilDate Date = {0, 0, 0};       // UT, when Dated
   long double Uncertainty = 0.0L;   // seconds; 0 when not given
 };
+
+// A timing's uncertainty, seconds.
+constexpr NumberRange TimingUncertaintyRange = {.Low = 0.0L,
+                                                .LowExcluded = true,
+                                                .High = HUGE_VALL,
+                                                .Refusal = "is not a number of seconds above 0"};
+
+// The columns of a table of timings: the five required, then the three
+// that may be left out or left empty.
+constexpr std::array<TableColumn<Timing>, 8> TimingColumns = {{
+    {.Name = "observer", .Required = true},
+    {.Name = "latitude", .Required = true, .Number = &Timing::LatitudeDeg, .Range = &LatitudeRange},
+    {.Name = "longitude",
+     .Required = true,
+     .Number = &Timing::LongitudeDeg,
+     .Range = &LongitudeRange},
+    {.Name = ContactColumnName, .Required = true},
+    {.Name = "time", .Required = true},
+    {.Name = "height", .MayBeEmpty = true, .Number = &Timing::HeightMetres, .Range = &HeightRange},
+    {.Name = "date", .MayBeEmpty = true},
+    {.Name = "uncertainty",
+     .MayBeEmpty = true,
+     .Number = &Timing::Uncertainty,
+     .Range = &TimingUncertaintyRange},
+}};
 
 struct TimingTable {
   std::vector<Timing> Rows;            // in the order of the file
