@@ -1,16 +1,33 @@
 #include "server/campaign_export.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
-std::string Row(std::initializer_list<const std::string*> fields) {
-  std::string line;
-  for (const std::string* field : fields) {
-    if (!line.empty()) line += ',';
-    line += CsvQuoted(*field);
+// The lines of '#' comments above the header: the title, the command, the
+// revision.
+constexpr std::size_t CommentLines = 3;
+
+// An entry's fields in the order of its kind's header; a position without
+// a date at the campaign's date.
+std::vector<std::string> RowFields(CampaignKind kind, const EntryFields& f,
+                                   std::string_view campaignDate) {
+  if (kind == CampaignKind::Timings) {
+    return {f.Observer, f.Latitude, f.Longitude, f.Height,
+            f.Contact,  f.Time,     f.Date,      f.Uncertainty};
   }
-  return line + "\n";
+  const std::string date = f.Date.empty() ? std::string(campaignDate) : f.Date;
+  return {f.Observer, f.Latitude, f.Longitude, f.Height, date, f.Time, f.X, f.Y};
+}
+
+std::vector<std::string> HeaderFields(CampaignKind kind) {
+  if (kind == CampaignKind::Timings) {
+    return {"observer", "latitude", "longitude", "height",
+            "contact",  "time",     "date",      "uncertainty"};
+  }
+  return {"observer", "latitude", "longitude", "height", "date", "time", "x", "y"};
 }
 
 }  // namespace
@@ -25,18 +42,18 @@ std::string CsvQuoted(std::string_view text) {
 }
 
 std::string ExportHeader(CampaignKind kind) {
-  return kind == CampaignKind::Timings
-             ? "observer,latitude,longitude,height,contact,time,date,uncertainty\n"
-             : "observer,latitude,longitude,height,date,time,x,y\n";
+  std::string line;
+  for (const std::string& name : HeaderFields(kind)) line += (line.empty() ? "" : ",") + name;
+  return line + "\n";
 }
 
 std::string ExportRow(CampaignKind kind, const EntryFields& f, std::string_view campaignDate) {
-  if (kind == CampaignKind::Timings) {
-    return Row({&f.Observer, &f.Latitude, &f.Longitude, &f.Height, &f.Contact, &f.Time, &f.Date,
-                &f.Uncertainty});
+  std::string line;
+  for (const std::string& field : RowFields(kind, f, campaignDate)) {
+    if (!line.empty()) line += ',';
+    line += CsvQuoted(field);
   }
-  const std::string date = f.Date.empty() ? std::string(campaignDate) : f.Date;
-  return Row({&f.Observer, &f.Latitude, &f.Longitude, &f.Height, &date, &f.Time, &f.X, &f.Y});
+  return line + "\n";
 }
 
 std::string ReduceCommand(const CampaignRecord& campaign) {
@@ -53,4 +70,31 @@ std::string CampaignExport(const CampaignRecord& campaign, const CampaignSnapsho
     }
   }
   return text;
+}
+
+ExportTable CampaignTable(const CampaignRecord& campaign, const CampaignSnapshot& snapshot) {
+  ExportTable table;
+  table.Csv.Separator = ',';
+  table.Csv.Records.push_back({.Line = CommentLines + 1, .Fields = HeaderFields(campaign.Kind)});
+  std::size_t line = CommentLines + 2;
+  for (std::size_t i = 0; i < snapshot.Entries.size(); ++i) {
+    const StoredEntry& entry = snapshot.Entries[i];
+    if (entry.State != EntryState::Active) continue;
+    table.Csv.Records.push_back(
+        {.Line = line, .Fields = RowFields(campaign.Kind, entry.Fields, campaign.Date)});
+    table.EntryAt.push_back(i);
+    // The next record starts a line below, and below any line break quoted.
+    line += 1;
+    for (const std::string& field : table.Csv.Records.back().Fields) {
+      line += static_cast<std::size_t>(std::count(field.begin(), field.end(), '\n'));
+    }
+  }
+  return table;
+}
+
+std::size_t EntryOfLine(const ExportTable& table, std::size_t line) {
+  const auto rows = table.Csv.Records.begin() + 1;
+  const auto at = std::lower_bound(rows, table.Csv.Records.end(), line,
+                                   [](const CsvRecord& r, std::size_t l) { return r.Line < l; });
+  return table.EntryAt[static_cast<std::size_t>(at - rows)];
 }

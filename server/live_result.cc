@@ -1,5 +1,6 @@
 #include "server/live_result.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -22,7 +23,6 @@
 #include "campaign/timings/words.h"
 #include "geometry/astronomical_constants.h"
 #include "server/campaign_export.h"
-#include "toolkit/csv_reader.h"
 #include "toolkit/output_stream.h"
 
 namespace {
@@ -54,17 +54,8 @@ Planet CampaignPlanet(const CampaignRecord& campaign) {
   return planet;
 }
 
-// Every active entry's place in All, in the order of the export's rows.
-std::vector<std::size_t> ActiveEntries(const LiveResult& result) {
-  std::vector<std::size_t> active;
-  for (std::size_t i = 0; i < result.All.size(); ++i) {
-    if (result.All[i].State == EntryState::Active) active.push_back(i);
-  }
-  return active;
-}
-
-void ReduceTimings(const CampaignRecord& campaign, const CsvTable& csv,
-                   const std::vector<std::size_t>& active, LiveResult& result) {
+void ReduceTimings(const CampaignRecord& campaign, const ExportTable& rows, LiveResult& result) {
+  const CsvTable& csv = rows.Csv;
   campaign::TimingTable table;
   CivilDate date{};
   ResolvedRequest resolved{};
@@ -84,15 +75,15 @@ void ReduceTimings(const CampaignRecord& campaign, const CsvTable& csv,
   result.Report = std::move(text.Buffer);
   result.ResidualsSvg = std::move(residuals.Buffer);
   result.MapSvg = std::move(map.Buffer);
-  for (std::size_t row = 0; row < active.size(); ++row) {
+  for (std::size_t row = 0; row < table.Rows.size(); ++row) {
     const campaign::TimingOutcome& outcome = fit.Rows[row];
-    EntryVerdict& verdict = result.Verdicts[active[row]];
+    EntryVerdict& verdict = result.Verdicts[EntryOfLine(rows, table.Rows[row].Line)];
     verdict.Status = campaign::VerdictStatus(outcome, fit.Model.Rows[row]);
     verdict.Residual = Finite(outcome.Residual);
     result.Used += outcome.Verdict == campaign::TimingVerdict::Used;
     result.NotSeen += outcome.Verdict == campaign::TimingVerdict::NotSeen;
   }
-  result.Rejected = active.size() - result.Used - result.NotSeen;
+  result.Rejected = table.Rows.size() - result.Used - result.NotSeen;
   const campaign::SlopeParallax p = FittedParallax(fit);
   if (p.Defined && std::isfinite(p.AstronomicalUnit) && std::isfinite(p.AstronomicalUnitError)) {
     result.PiArcsec = Finite(p.Parallax);
@@ -104,8 +95,8 @@ void ReduceTimings(const CampaignRecord& campaign, const CsvTable& csv,
   }
 }
 
-void ReducePositions(const CampaignRecord& campaign, const CsvTable& csv,
-                     const std::vector<std::size_t>& active, LiveResult& result) {
+void ReducePositions(const CampaignRecord& campaign, const ExportTable& rows, LiveResult& result) {
+  const CsvTable& csv = rows.Csv;
   campaign::ObservationTable table;
   std::vector<campaign::InstantSetup> setups;
   std::optional<campaign::CampaignEphemeris> ephemeris;
@@ -129,9 +120,9 @@ void ReducePositions(const CampaignRecord& campaign, const CsvTable& csv,
                             campaign::RowsFitted(fit));
   result.Report = std::move(text.Buffer);
   result.PlacesSvg = std::move(svg.Buffer);
-  for (std::size_t row = 0; row < active.size(); ++row) {
+  for (std::size_t row = 0; row < table.Rows.size(); ++row) {
     const campaign::RowOutcome& outcome = fit.Rows[row];
-    EntryVerdict& verdict = result.Verdicts[active[row]];
+    EntryVerdict& verdict = result.Verdicts[EntryOfLine(rows, table.Rows[row].Line)];
     const std::string status = campaign::RowStatus(model, fit, row);
     verdict.Residual = Finite(std::hypot(outcome.ResidualX, outcome.ResidualY));
     if (outcome.LeftOut != campaign::RowLeftOut::No) {
@@ -210,22 +201,18 @@ LiveResult ReduceSnapshot(const CampaignRecord& campaign, const CampaignSnapshot
           state == EntryState::Withdrawn ? WithdrawnStatus : OrganiserRejectedStatus;
     }
   }
-  const std::vector<std::size_t> active = ActiveEntries(result);
-  result.Entries = active.size();
-  if (active.empty()) {
+  result.Entries = static_cast<std::size_t>(
+      std::count_if(result.All.begin(), result.All.end(),
+                    [](const StoredEntry& e) { return e.State == EntryState::Active; }));
+  if (result.Entries == 0) {
     result.Report = "No entries yet.\n";
     return result;
   }
-  CsvTable csv;
-  std::string error;
-  if (!ParseCsv(result.Export, csv, error)) {
-    result.Report = error;
-    return result;
-  }
+  const ExportTable rows = CampaignTable(campaign, snapshot);
   if (campaign.Kind == CampaignKind::Timings) {
-    ReduceTimings(campaign, csv, active, result);
+    ReduceTimings(campaign, rows, result);
   } else {
-    ReducePositions(campaign, csv, active, result);
+    ReducePositions(campaign, rows, result);
   }
   result.Line = AstronomicalUnitLine(result.Report);
   return result;
