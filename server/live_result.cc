@@ -27,23 +27,10 @@
 
 namespace {
 
-constexpr std::string_view AstronomicalUnitStart = "Astronomical unit:";
 constexpr std::chrono::seconds RetryPause{1};
 
 std::optional<long double> Finite(long double value) {
   return std::isfinite(value) ? std::optional<long double>(value) : std::nullopt;
-}
-
-// The report's first line of the astronomical unit.
-std::string AstronomicalUnitLine(const std::string& report) {
-  for (std::size_t at = 0; at < report.size();) {
-    std::size_t end = report.find('\n', at);
-    if (end == std::string::npos) end = report.size();
-    const std::string_view line = std::string_view(report).substr(at, end - at);
-    if (line.starts_with(AstronomicalUnitStart)) return std::string(line);
-    at = end + 1;
-  }
-  return std::string(UndefinedLine);
 }
 
 OutputStream MemoryStream() { return OutputStream{.Fd = MemoryOutput, .Buffer = {}, .Error = 0}; }
@@ -73,6 +60,7 @@ void ReduceTimings(const CampaignRecord& campaign, const ExportTable& rows, Live
   campaign::WriteTimingSvg(residuals, table, fit, campaign::TimingResidualsArea);
   campaign::WriteTimingSvg(map, table, fit, campaign::TimingMapArea);
   result.Report = std::move(text.Buffer);
+  result.Line = campaign::TimingAstronomicalUnitLine(fit);
   result.ResidualsSvg = std::move(residuals.Buffer);
   result.MapSvg = std::move(map.Buffer);
   for (std::size_t row = 0; row < table.Rows.size(); ++row) {
@@ -119,6 +107,7 @@ void ReducePositions(const CampaignRecord& campaign, const ExportTable& rows, Li
   campaign::WriteSvgPicture(svg, campaign::StartPictureSamples(0), campaign::Summarize(sums), table,
                             campaign::RowsFitted(fit));
   result.Report = std::move(text.Buffer);
+  result.Line = campaign::FitAstronomicalUnitLine(fit);
   result.PlacesSvg = std::move(svg.Buffer);
   for (std::size_t row = 0; row < table.Rows.size(); ++row) {
     const campaign::RowOutcome& outcome = fit.Rows[row];
@@ -214,7 +203,6 @@ LiveResult ReduceSnapshot(const CampaignRecord& campaign, const CampaignSnapshot
   } else {
     ReducePositions(campaign, rows, result);
   }
-  result.Line = AstronomicalUnitLine(result.Report);
   return result;
 }
 

@@ -115,8 +115,7 @@ void WriteSummary(OutputStream& out, const ObservationTable& table, const Positi
   // The astronomical unit's line stands whole, not in the column, so that
   // it reads the same in every reduction's summary.
   const std::string label = std::string(AstronomicalUnitLabel) + " ";
-  Write(out, label);
-  Write(out, SummaryWithError(fit.AstronomicalUnit, fit.AstronomicalUnitError, 0, " RE"));
+  Write(out, FitAstronomicalUnitLine(fit));
   Write(out, '\n');
   Write(out, std::string(label.size(), ' '));
   Write(out, SummaryWithError(fit.AstronomicalUnitKm, fit.AstronomicalUnitKmError, 0, " km"));
@@ -126,6 +125,11 @@ void WriteSummary(OutputStream& out, const ObservationTable& table, const Positi
 }
 
 }  // namespace
+
+std::string FitAstronomicalUnitLine(const PositionFit& fit) {
+  return std::string(AstronomicalUnitLabel) + " " +
+         SummaryWithError(fit.AstronomicalUnit, fit.AstronomicalUnitError, 0, " RE");
+}
 
 void WriteFitReport(OutputStream& out, const ObservationTable& table, const PositionModel& model,
                     const PositionFit& fit) {

@@ -4,6 +4,8 @@
 #ifndef CAMPAIGN_POSITIONS_FIT_REPORT_H_
 #define CAMPAIGN_POSITIONS_FIT_REPORT_H_
 
+#include <string>
+
 #include "campaign/positions/fit.h"
 #include "campaign/positions/model.h"
 #include "campaign/tables/observation_table.h"
@@ -19,6 +21,10 @@ namespace campaign {
 // first line "Astronomical unit: N RE +/- M RE") and km, and the IAU value.
 void WriteFitReport(OutputStream& out, const ObservationTable& table, const PositionModel& model,
                     const PositionFit& fit);
+
+// FitAstronomicalUnitLine: the report's line of the astronomical unit in
+// Earth radii, "Astronomical unit: 23535 RE +/- 93 RE", without its line end.
+std::string FitAstronomicalUnitLine(const PositionFit& fit);
 
 }  // namespace campaign
 

@@ -80,6 +80,8 @@ TEST(FitReportTest, RowsAndSummary) {
             "                   150108656 km +/- 591810 km\n"
             "IAU value of piS:                               8.794143\"; the least-squares value "
             "is 0.87 errors below it\n");
+  // The line alone, as the server shows it, is the report's.
+  EXPECT_EQ(FitAstronomicalUnitLine(Fit()), "Astronomical unit: 23535 RE +/- 93 RE");
 }
 
 // From the setup answers there is no date column to show, the offsets are
@@ -117,6 +119,7 @@ TEST(FitReportTest, FromTheSetupAnswersAndUndefined) {
                       "IAU value of piS:                               8.794143\"\n"),
             std::string::npos)
       << text;
+  EXPECT_EQ(FitAstronomicalUnitLine(fit), "Astronomical unit: undefined +/- undefined");
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ void WriteFit(OutputStream& out, const TimingTable& table, const TimingFit& fit)
     Line(out,
          "Solar parallax: undefined (too few timings used, or none of a contact at sites of "
          "different sensitivity)");
-    Line(out, "Astronomical unit: undefined");
+    Line(out, TimingAstronomicalUnitLine(fit));
     return;
   }
   Line(out, "Offsets, observed less predicted: " + Offsets(f));
@@ -203,13 +203,10 @@ void WriteFit(OutputStream& out, const TimingTable& table, const TimingFit& fit)
                                     : "undefined (jackknife, too few observers)";
   Line(out, "Solar parallax: " + Arcseconds(p.Parallax, ParallaxDecimals) + " +/- " +
                 Arcseconds(f.SlopeError * pi0, ParallaxDecimals) + " (formal), +/- " + jackknife);
+  Line(out, TimingAstronomicalUnitLine(fit));
   if (std::isfinite(p.AstronomicalUnit) && std::isfinite(p.AstronomicalUnitError)) {
-    Line(out, "Astronomical unit: " + Whole(p.AstronomicalUnit, "RE") + " +/- " +
-                  Whole(p.AstronomicalUnitError, "RE"));
     Line(out, "In km: " + Whole(p.AstronomicalUnit * EarthRadiusKm, "km") + " +/- " +
                   Whole(p.AstronomicalUnitError * EarthRadiusKm, "km"));
-  } else {
-    Line(out, "Astronomical unit: undefined");  // a parallax of 0
   }
   std::string iau = "IAU value of piS: " + Arcseconds(pi0, IauDecimals);
   if (std::isfinite(p.IauDeviation)) {
@@ -278,6 +275,16 @@ SlopeParallax FittedParallax(const TimingFit& fit) {
   const SlopeFit& f = fit.Fit;
   return ParallaxOfSlope(f.Defined, f.Slope,
                          std::isfinite(f.JackknifeError) ? f.JackknifeError : f.SlopeError);
+}
+
+std::string TimingAstronomicalUnitLine(const TimingFit& fit) {
+  const SlopeParallax p = FittedParallax(fit);
+  // Undefined without a parallax, and for a parallax of 0.
+  if (!p.Defined || !std::isfinite(p.AstronomicalUnit) || !std::isfinite(p.AstronomicalUnitError)) {
+    return "Astronomical unit: undefined";
+  }
+  return "Astronomical unit: " + Whole(p.AstronomicalUnit, "RE") + " +/- " +
+         Whole(p.AstronomicalUnitError, "RE");
 }
 
 void WriteTimingReport(OutputStream& out, const TimingTable& table, const TimingFit& fit,

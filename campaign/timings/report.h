@@ -42,6 +42,11 @@ void WriteTimingReport(OutputStream& out, const TimingTable& table, const Timing
                        const HalleyResult& halley,
                        const std::array<DelisleResult, ContactCount>& delisle);
 
+// TimingAstronomicalUnitLine: the report's line of the astronomical unit
+// by least squares, "Astronomical unit: 23481 RE +/- 120 RE" or
+// "Astronomical unit: undefined", without its line end.
+std::string TimingAstronomicalUnitLine(const TimingFit& fit);
+
 }  // namespace campaign
 
 #endif  // CAMPAIGN_TIMINGS_REPORT_H_

@@ -166,6 +166,8 @@ TEST(TimingReportTest, TheAstronomicalUnitLine) {
     const std::size_t at = out.Buffer.find("\nAstronomical unit");
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(out.Buffer.substr(at + 1, c.Line.size()), c.Line);
+    // The line alone, as the server shows it, is the report's.
+    EXPECT_EQ(TimingAstronomicalUnitLine(r.Fit) + "\n", c.Line.substr(0, c.Line.find('\n') + 1));
   }
 }
 
