@@ -10,24 +10,40 @@ namespace {
 // revision.
 constexpr std::size_t CommentLines = 3;
 
+// The columns of each kind's export, in the order of its header.
+constexpr std::array<std::string_view, 8> TimingExportColumns = {
+    "observer", "latitude", "longitude", "height", "contact", "time", "date", "uncertainty"};
+constexpr std::array<std::string_view, 8> PositionExportColumns = {
+    "observer", "latitude", "longitude", "height", "date", "time", "x", "y"};
+
+const std::array<std::string_view, 8>& ExportColumns(CampaignKind kind) {
+  return kind == CampaignKind::Timings ? TimingExportColumns : PositionExportColumns;
+}
+
+// The member of an entry's fields that a column holds.
+std::string EntryFields::*MemberOf(std::string_view name) {
+  for (const EntryColumn& column : EntryColumns) {
+    if (column.Name == name) return column.Member;
+  }
+  return nullptr;
+}
+
 // An entry's fields in the order of its kind's header; a position without
 // a date at the campaign's date.
 std::vector<std::string> RowFields(CampaignKind kind, const EntryFields& f,
                                    std::string_view campaignDate) {
-  if (kind == CampaignKind::Timings) {
-    return {f.Observer, f.Latitude, f.Longitude, f.Height,
-            f.Contact,  f.Time,     f.Date,      f.Uncertainty};
+  std::vector<std::string> fields;
+  for (const std::string_view name : ExportColumns(kind)) {
+    const std::string& text = f.*MemberOf(name);
+    const bool undated = kind == CampaignKind::Positions && name == "date" && text.empty();
+    fields.push_back(undated ? std::string(campaignDate) : text);
   }
-  const std::string date = f.Date.empty() ? std::string(campaignDate) : f.Date;
-  return {f.Observer, f.Latitude, f.Longitude, f.Height, date, f.Time, f.X, f.Y};
+  return fields;
 }
 
 std::vector<std::string> HeaderFields(CampaignKind kind) {
-  if (kind == CampaignKind::Timings) {
-    return {"observer", "latitude", "longitude", "height",
-            "contact",  "time",     "date",      "uncertainty"};
-  }
-  return {"observer", "latitude", "longitude", "height", "date", "time", "x", "y"};
+  const auto& names = ExportColumns(kind);
+  return std::vector<std::string>(names.begin(), names.end());
 }
 
 }  // namespace
