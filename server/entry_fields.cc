@@ -20,26 +20,41 @@ struct FieldPlace {
   std::string EntryFields::*Text;
   bool Required;
 };
-constexpr std::array<FieldPlace, 8> TimingFields = {{
-    {"observer", &EntryFields::Observer, true},
-    {"latitude", &EntryFields::Latitude, true},
-    {"longitude", &EntryFields::Longitude, true},
-    {"height", &EntryFields::Height, false},
-    {"contact", &EntryFields::Contact, true},
-    {"time", &EntryFields::Time, true},
-    {"date", &EntryFields::Date, false},
-    {"uncertainty", &EntryFields::Uncertainty, false},
-}};
-constexpr std::array<FieldPlace, 8> PositionFields = {{
-    {"observer", &EntryFields::Observer, true},
-    {"latitude", &EntryFields::Latitude, true},
-    {"longitude", &EntryFields::Longitude, true},
-    {"height", &EntryFields::Height, false},
-    {"time", &EntryFields::Time, true},
-    {"x", &EntryFields::X, true},
-    {"y", &EntryFields::Y, true},
-    {"date", &EntryFields::Date, false},
-}};
+
+// A field of the kind's entries: its member in the store's columns, and
+// whether the campaign's reader of the kind requires its column.
+template <typename Row, std::size_t N>
+constexpr FieldPlace Place(std::string_view name,
+                           const std::array<campaign::TableColumn<Row>, N>& columns) {
+  FieldPlace place{.Name = name, .Text = nullptr, .Required = false};
+  for (const EntryColumn& column : EntryColumns) {
+    if (column.Name == name) place.Text = column.Member;
+  }
+  for (const campaign::TableColumn<Row>& column : columns) {
+    if (column.Name == name) place.Required = column.Required;
+  }
+  return place;
+}
+
+// The fields of each kind, in the order they are checked: the site's first.
+constexpr std::array<FieldPlace, 8> TimingFields = {
+    Place("observer", campaign::TimingColumns),  Place("latitude", campaign::TimingColumns),
+    Place("longitude", campaign::TimingColumns), Place("height", campaign::TimingColumns),
+    Place("contact", campaign::TimingColumns),   Place("time", campaign::TimingColumns),
+    Place("date", campaign::TimingColumns),      Place("uncertainty", campaign::TimingColumns)};
+constexpr std::array<FieldPlace, 8> PositionFields = {
+    Place("observer", campaign::PositionColumns),  Place("latitude", campaign::PositionColumns),
+    Place("longitude", campaign::PositionColumns), Place("height", campaign::PositionColumns),
+    Place("time", campaign::PositionColumns),      Place("x", campaign::PositionColumns),
+    Place("y", campaign::PositionColumns),         Place("date", campaign::PositionColumns)};
+
+constexpr bool EveryFieldStored(const std::array<FieldPlace, 8>& places) {
+  for (const FieldPlace& place : places) {
+    if (place.Text == nullptr) return false;
+  }
+  return true;
+}
+static_assert(EveryFieldStored(TimingFields) && EveryFieldStored(PositionFields));
 
 const std::array<FieldPlace, 8>& FieldsOf(CampaignKind kind) {
   return kind == CampaignKind::Timings ? TimingFields : PositionFields;
