@@ -3,7 +3,7 @@
 // squares, every row's place of the planet at once, and pair by pair, every
 // two observers at one instant, with transit's reduction.  A file of contact
 // timings (its header names a contact column) is reduced by least squares
-// against each site's contacts (campaign/timing_run.h).
+// against each site's contacts (campaign/timings/run.h).
 //
 // Everything is read and checked before anything is written: a fault in the
 // input ends the run with exit status 1, nothing on standard output and no
