@@ -65,7 +65,7 @@ void ReduceTimings(const CampaignRecord& campaign, const ExportTable& rows, Live
   result.MapSvg = std::move(map.Buffer);
   for (std::size_t row = 0; row < table.Rows.size(); ++row) {
     const campaign::TimingOutcome& outcome = fit.Rows[row];
-    EntryVerdict& verdict = result.Verdicts[EntryOfLine(rows, table.Rows[row].Line)];
+    EntryVerdict& verdict = result.Verdicts[EntryOfLine(rows, outcome.Line)];
     verdict.Status = campaign::VerdictStatus(outcome, fit.Model.Rows[row]);
     verdict.Residual = Finite(outcome.Residual);
     result.Used += outcome.Verdict == campaign::TimingVerdict::Used;
@@ -111,7 +111,7 @@ void ReducePositions(const CampaignRecord& campaign, const ExportTable& rows, Li
   result.PlacesSvg = std::move(svg.Buffer);
   for (std::size_t row = 0; row < table.Rows.size(); ++row) {
     const campaign::RowOutcome& outcome = fit.Rows[row];
-    EntryVerdict& verdict = result.Verdicts[EntryOfLine(rows, table.Rows[row].Line)];
+    EntryVerdict& verdict = result.Verdicts[EntryOfLine(rows, outcome.Line)];
     const std::string status = campaign::RowStatus(model, fit, row);
     verdict.Residual = Finite(std::hypot(outcome.ResidualX, outcome.ResidualY));
     if (outcome.LeftOut != campaign::RowLeftOut::No) {

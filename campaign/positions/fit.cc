@@ -82,6 +82,7 @@ void Outcomes(const ObservationTable& table, const PositionModel& model,
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     RowOutcome& r = result.Rows[i];
     const RowModel& m = model.Rows[i];
+    r.Line = table.Rows[i].Line;
     r.LeftOut = leftOut[i];
     r.X = fit.Verdicts[2 * i];
     r.Y = fit.Verdicts[2 * i + 1];

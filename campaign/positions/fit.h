@@ -25,6 +25,7 @@ enum class RowLeftOut {
 };
 
 struct RowOutcome {
+  std::size_t Line = 0;  // the row's own, its key in its file (Observation::Line)
   RowLeftOut LeftOut = RowLeftOut::No;
   FitVerdict X = FitVerdict::Excluded;  // of its x and of its y
   FitVerdict Y = FitVerdict::Excluded;

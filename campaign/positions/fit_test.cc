@@ -195,6 +195,7 @@ TEST(PositionFitTest, RowsKeptOutAndWhy) {
     const std::size_t line = sorted.Rows[i].Line;
     SCOPED_TRACE(line);
     const RowOutcome& r = fit.Rows[i];
+    EXPECT_EQ(r.Line, line);  // each outcome keyed by its own row, whatever the order
     const std::string status = RowStatus(model, fit, i);
     switch (line) {
       case 100:

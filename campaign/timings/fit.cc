@@ -115,6 +115,7 @@ void JudgeRows(TimingFit& result, const TimingTable& table) {
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     const TimingPrediction& p = result.Model.Rows[i];
     TimingOutcome& outcome = result.Rows[i];
+    outcome.Line = table.Rows[i].Line;
     const double fitted = fit.Offsets[p.Contact] + fit.Slope * p.Sensitivity;
     outcome.Residual = p.Observed - fitted;
     outcome.FittedMjd = result.Model.GeocentricMjd[p.Contact] + fitted / SecondsPerDay;

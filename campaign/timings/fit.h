@@ -28,6 +28,7 @@ enum class TimingVerdict {
 };
 
 struct TimingOutcome {
+  std::size_t Line = 0;  // the timing's own, its key in its file (Timing::Line)
   TimingVerdict Verdict = TimingVerdict::Used;
   long HoursOff = 0;       // for HoursOff: whole hours, of the residual's sign
   std::size_t TimeOf = 0;  // for ContactSwapped: the contact whose time it is, 0 to 3

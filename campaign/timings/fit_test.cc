@@ -129,6 +129,7 @@ TEST(TimingFitTest, FindsTheParallaxAndTheGrossErrorsOfAMadeCampaign) {
     const auto fault = campaign.Faults.find(i);
     const TimingVerdict expected =
         fault == campaign.Faults.end() ? TimingVerdict::Used : fault->second;
+    EXPECT_EQ(fit.Rows[i].Line, campaign.Table.Rows[i].Line);  // keyed by its own row
     EXPECT_EQ(fit.Rows[i].Verdict, expected)
         << campaign.Table.Observers[campaign.Table.Rows[i].Observer] << " "
         << ContactNames[campaign.Table.Rows[i].Contact] << ": residual " << fit.Rows[i].Residual;
