@@ -25,10 +25,10 @@
 #include "almanac/ephemeris.h"
 #include "almanac/setup_answers.h"
 #include "almanac/site_place.h"
-#include "campaign/campaign_run.h"
-#include "campaign/position_fit.h"
-#include "campaign/position_model.h"
-#include "campaign/text_report.h"
+#include "campaign/positions/fit.h"
+#include "campaign/positions/model.h"
+#include "campaign/positions/pair_run.h"
+#include "campaign/positions/text_report.h"
 #include "toolkit/clock_time.h"
 
 namespace {
@@ -47,12 +47,12 @@ struct Sequence {
   }
 };
 
-ObservationTable Campaign(bool ownTimes) {
-  ObservationTable table;
+campaign::ObservationTable Campaign(bool ownTimes) {
+  campaign::ObservationTable table;
   Sequence random;
   for (std::size_t i = 0; i < Observers; ++i) {
     table.Observers.push_back("site " + std::to_string(i));
-    Observation o;
+    campaign::Observation o;
     o.Line = i + 2;
     o.Observer = i;
     o.Latitude = -60.0 + 130.0 * random.Next();
@@ -77,30 +77,30 @@ ObservationTable Campaign(bool ownTimes) {
   return table;
 }
 
-InstantSetup Setup() {
+campaign::InstantSetup Setup() {
   bool finite = true;
   const std::array<std::string, 6> lines =
       SetupAnswerLines(Planet::Venus, TransitDate, Instant, finite);
-  SetupAnswers answers;
+  campaign::SetupAnswers answers;
   std::copy(lines.begin(), lines.end(), answers.begin());
-  InstantSetup setup;
+  campaign::InstantSetup setup;
   std::string error;
   ReadSetupValues(answers, 1, setup, error);
   return setup;
 }
 
-const ObservationTable& OneInstant() {
-  static const ObservationTable table = Campaign(false);
+const campaign::ObservationTable& OneInstant() {
+  static const campaign::ObservationTable table = Campaign(false);
   return table;
 }
 
 void BM_PairwiseReduction(benchmark::State& state) {
-  const ObservationTable& table = OneInstant();
-  const std::vector<InstantSetup> setups(table.Groups.size(), Setup());
+  const campaign::ObservationTable& table = OneInstant();
+  const std::vector<campaign::InstantSetup> setups(table.Groups.size(), Setup());
   for (auto _ : state) {
     OutputStream text{.Fd = open("/dev/null", O_WRONLY), .Buffer = {}, .Error = 0};
-    CampaignOutputs outputs{.Text = &text, .Csv = nullptr, .Picture = nullptr};
-    PairSums sums;
+    campaign::CampaignOutputs outputs{.Text = &text, .Csv = nullptr, .Picture = nullptr};
+    campaign::PairSums sums;
     StartPairs(table, sums);
     RunCampaign(table, setups, outputs, sums);
     WriteSummary(text, {.Pairs = PairCount(table), .Times = 1, .Observers = Observers},
@@ -112,19 +112,19 @@ void BM_PairwiseReduction(benchmark::State& state) {
 BENCHMARK(BM_PairwiseReduction)->Unit(benchmark::kMillisecond);
 
 void BM_LeastSquaresFromSetup(benchmark::State& state) {
-  const ObservationTable& table = OneInstant();
-  const std::vector<InstantSetup> setups(table.Groups.size(), Setup());
+  const campaign::ObservationTable& table = OneInstant();
+  const std::vector<campaign::InstantSetup> setups(table.Groups.size(), Setup());
   for (auto _ : state) {
-    const PositionFit fit = FitPositions(table, ModelFromSetups(table, setups));
+    const campaign::PositionFit fit = FitPositions(table, ModelFromSetups(table, setups));
     benchmark::DoNotOptimize(fit.Parallax);
   }
 }
 BENCHMARK(BM_LeastSquaresFromSetup)->Unit(benchmark::kMillisecond);
 
 void BM_LeastSquaresFromDate(benchmark::State& state) {
-  const ObservationTable& table = OneInstant();
+  const campaign::ObservationTable& table = OneInstant();
   for (auto _ : state) {
-    const PositionFit fit = FitPositions(
+    const campaign::PositionFit fit = FitPositions(
         table, ModelFromEphemeris(table, {.Body = Planet::Venus, .Date = TransitDate}));
     benchmark::DoNotOptimize(fit.Parallax);
   }
@@ -132,9 +132,9 @@ void BM_LeastSquaresFromDate(benchmark::State& state) {
 BENCHMARK(BM_LeastSquaresFromDate)->Unit(benchmark::kMillisecond);
 
 void BM_LeastSquaresOwnTimes(benchmark::State& state) {
-  static const ObservationTable table = Campaign(true);
+  static const campaign::ObservationTable table = Campaign(true);
   for (auto _ : state) {
-    const PositionFit fit = FitPositions(
+    const campaign::PositionFit fit = FitPositions(
         table, ModelFromEphemeris(table, {.Body = Planet::Venus, .Date = TransitDate}));
     benchmark::DoNotOptimize(fit.Parallax);
   }

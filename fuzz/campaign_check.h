@@ -15,11 +15,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "campaign/campaign_run.h"
-#include "campaign/observation_table.h"
-#include "campaign/setup_values.h"
-#include "campaign/svg_picture.h"
-#include "campaign/text_report.h"
+#include "campaign/positions/pair_run.h"
+#include "campaign/positions/setup_values.h"
+#include "campaign/positions/svg_picture.h"
+#include "campaign/positions/text_report.h"
+#include "campaign/tables/observation_table.h"
 #include "fuzz/check.h"
 #include "toolkit/csv_reader.h"
 #include "toolkit/output_stream.h"
@@ -101,19 +101,19 @@ inline int MemoryFile(const char* name) {
 
 // Reduces the campaign as transit-campaign does, with --csv and --svg, and
 // checks what it wrote.
-inline void RunAndCheck(const ObservationTable& table, const std::vector<InstantSetup>& setups,
-                        std::string_view input) {
+inline void RunAndCheck(const campaign::ObservationTable& table,
+                        const std::vector<campaign::InstantSetup>& setups, std::string_view input) {
   const std::size_t pairs = PairCount(table);
   if (pairs > MaxFuzzPairs) return;
   OutputStream text{.Fd = MemoryFile("report"), .Buffer = {}, .Error = 0};
   OutputStream csv{.Fd = MemoryFile("csv"), .Buffer = {}, .Error = 0};
   OutputStream svg{.Fd = MemoryFile("svg"), .Buffer = {}, .Error = 0};
-  PictureSamples picture = StartPictureSamples(pairs);
-  CampaignOutputs outputs{.Text = &text, .Csv = &csv, .Picture = &picture};
-  PairSums sums;
+  campaign::PictureSamples picture = campaign::StartPictureSamples(pairs);
+  campaign::CampaignOutputs outputs{.Text = &text, .Csv = &csv, .Picture = &picture};
+  campaign::PairSums sums;
   StartPairs(table, sums);
   Check(RunCampaign(table, setups, outputs, sums), "the pairs are written", input);
-  const CampaignSummary summary = Summarize(sums);
+  const campaign::CampaignSummary summary = Summarize(sums);
   WriteSummary(text,
                {.Pairs = pairs, .Times = table.Groups.size(), .Observers = table.Observers.size()},
                summary);

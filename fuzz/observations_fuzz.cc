@@ -12,16 +12,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   CsvTable csv;
-  ObservationTable table;
+  campaign::ObservationTable table;
   std::string error;
   if (!ParseCsv(text, csv, error) || !BuildObservationTable(csv, table, error)) {
     CheckMessage(error, text);
     return 0;
   }
   // The Sun near the transit of Venus of 6 June 2012.
-  const SetupAnswers answers = {"74.95", "22.68", "15.77", "16:57:54", "1.01487", "0.7262"};
-  InstantSetup setup;
+  const campaign::SetupAnswers answers = {"74.95",    "22.68",   "15.77",
+                                          "16:57:54", "1.01487", "0.7262"};
+  campaign::InstantSetup setup;
   Check(ReadSetupValues(answers, 1, setup, error), "the fixed setup reads", text);
-  RunAndCheck(table, std::vector<InstantSetup>(table.Groups.size(), setup), text);
+  RunAndCheck(table, std::vector<campaign::InstantSetup>(table.Groups.size(), setup), text);
   return 0;
 }

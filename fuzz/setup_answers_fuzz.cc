@@ -12,10 +12,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  SetupAnswers answers;
-  InstantSetup setup;
+  campaign::SetupAnswers answers;
+  campaign::InstantSetup setup;
   std::string error;
-  if (!SplitSetupAnswers(text, answers, error) || !ReadSetupValues(answers, 1, setup, error)) {
+  if (!campaign::SplitSetupAnswers(text, answers, error) ||
+      !ReadSetupValues(answers, 1, setup, error)) {
     CheckMessage(error, text);
     return 0;
   }
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       "L1,-13.48,338.08,6.61,01:30:00,-0.4140,0.7337\n"
       "Tokyo,35.68,139.69,1,01:30:00,-0.4112,0.7288\n";
   CsvTable csv;
-  ObservationTable table;
+  campaign::ObservationTable table;
   Check(ParseCsv(observations, csv, error) && BuildObservationTable(csv, table, error),
         "the fixed observations read", text);
   RunAndCheck(table, {setup}, text);

@@ -1,18 +1,51 @@
 #include "server/campaign_export.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace server {
 
 namespace {
 
-std::string Row(std::initializer_list<const std::string*> fields) {
-  std::string line;
-  for (const std::string* field : fields) {
-    if (!line.empty()) line += ',';
-    line += CsvQuoted(*field);
+// The lines of '#' comments above the header: the title, the command, the
+// revision.
+constexpr std::size_t CommentLines = 3;
+
+// The columns of each kind's export, in the order of its header.
+constexpr std::array<std::string_view, 8> TimingExportColumns = {
+    "observer", "latitude", "longitude", "height", "contact", "time", "date", "uncertainty"};
+constexpr std::array<std::string_view, 8> PositionExportColumns = {
+    "observer", "latitude", "longitude", "height", "date", "time", "x", "y"};
+
+const std::array<std::string_view, 8>& ExportColumns(CampaignKind kind) {
+  return kind == CampaignKind::Timings ? TimingExportColumns : PositionExportColumns;
+}
+
+// The member of an entry's fields that a column holds.
+std::string EntryFields::*MemberOf(std::string_view name) {
+  for (const EntryColumn& column : EntryColumns) {
+    if (column.Name == name) return column.Member;
   }
-  return line + "\n";
+  return nullptr;
+}
+
+// An entry's fields in the order of its kind's header; a position without
+// a date at the campaign's date.
+std::vector<std::string> RowFields(CampaignKind kind, const EntryFields& f,
+                                   std::string_view campaignDate) {
+  std::vector<std::string> fields;
+  for (const std::string_view name : ExportColumns(kind)) {
+    const std::string& text = f.*MemberOf(name);
+    const bool undated = kind == CampaignKind::Positions && name == "date" && text.empty();
+    fields.push_back(undated ? std::string(campaignDate) : text);
+  }
+  return fields;
+}
+
+std::vector<std::string> HeaderFields(CampaignKind kind) {
+  const auto& names = ExportColumns(kind);
+  return std::vector<std::string>(names.begin(), names.end());
 }
 
 }  // namespace
@@ -27,18 +60,18 @@ std::string CsvQuoted(std::string_view text) {
 }
 
 std::string ExportHeader(CampaignKind kind) {
-  return kind == CampaignKind::Timings
-             ? "observer,latitude,longitude,height,contact,time,date,uncertainty\n"
-             : "observer,latitude,longitude,height,date,time,x,y\n";
+  std::string line;
+  for (const std::string& name : HeaderFields(kind)) line += (line.empty() ? "" : ",") + name;
+  return line + "\n";
 }
 
 std::string ExportRow(CampaignKind kind, const EntryFields& f, std::string_view campaignDate) {
-  if (kind == CampaignKind::Timings) {
-    return Row({&f.Observer, &f.Latitude, &f.Longitude, &f.Height, &f.Contact, &f.Time, &f.Date,
-                &f.Uncertainty});
+  std::string line;
+  for (const std::string& field : RowFields(kind, f, campaignDate)) {
+    if (!line.empty()) line += ',';
+    line += CsvQuoted(field);
   }
-  const std::string date = f.Date.empty() ? std::string(campaignDate) : f.Date;
-  return Row({&f.Observer, &f.Latitude, &f.Longitude, &f.Height, &date, &f.Time, &f.X, &f.Y});
+  return line + "\n";
 }
 
 std::string ReduceCommand(const CampaignRecord& campaign) {
@@ -55,6 +88,33 @@ std::string CampaignExport(const CampaignRecord& campaign, const CampaignSnapsho
     }
   }
   return text;
+}
+
+ExportTable CampaignTable(const CampaignRecord& campaign, const CampaignSnapshot& snapshot) {
+  ExportTable table;
+  table.Csv.Separator = ',';
+  table.Csv.Records.push_back({.Line = CommentLines + 1, .Fields = HeaderFields(campaign.Kind)});
+  std::size_t line = CommentLines + 2;
+  for (std::size_t i = 0; i < snapshot.Entries.size(); ++i) {
+    const StoredEntry& entry = snapshot.Entries[i];
+    if (entry.State != EntryState::Active) continue;
+    table.Csv.Records.push_back(
+        {.Line = line, .Fields = RowFields(campaign.Kind, entry.Fields, campaign.Date)});
+    table.EntryAt.push_back(i);
+    // The next record starts a line below, and below any line break quoted.
+    line += 1;
+    for (const std::string& field : table.Csv.Records.back().Fields) {
+      line += static_cast<std::size_t>(std::count(field.begin(), field.end(), '\n'));
+    }
+  }
+  return table;
+}
+
+std::size_t EntryOfLine(const ExportTable& table, std::size_t line) {
+  const auto rows = table.Csv.Records.begin() + 1;
+  const auto at = std::lower_bound(rows, table.Csv.Records.end(), line,
+                                   [](const CsvRecord& r, std::size_t l) { return r.Line < l; });
+  return table.EntryAt[static_cast<std::size_t>(at - rows)];
 }
 
 }  // namespace server

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/campaign_store.h"
+#include "toolkit/csv_reader.h"
 
 namespace server {
 
@@ -37,6 +39,25 @@ std::string ReduceCommand(const CampaignRecord& campaign);
 // CampaignExport: the whole file: '#' comments (the title, the command that
 // reduces it, the revision), the header, and the active entries by id.
 std::string CampaignExport(const CampaignRecord& campaign, const CampaignSnapshot& snapshot);
+
+// The export as the campaign's reader takes it, built in memory: what
+// parsing CampaignExport's text gives, and each row's entry.
+struct ExportTable {
+  CsvTable Csv;                      // the header, then one record per active entry
+  std::vector<std::size_t> EntryAt;  // per record after the header: its entry's index
+};
+
+// CampaignTable: the records of CampaignExport with no text written and
+// parsed: the same fields (blanks and quotes as the reader leaves them),
+// each at the line it starts on in the export.
+// Returned: the table; EntryAt[k], the index in snapshot.Entries of the
+//           entry of Csv.Records[k + 1].
+ExportTable CampaignTable(const CampaignRecord& campaign, const CampaignSnapshot& snapshot);
+
+// EntryOfLine: the index in the snapshot's entries of the entry whose
+// record starts at line, a row's own Line as the campaign's readers keep it.
+// Given:    line, that of one of table's records after the header.
+std::size_t EntryOfLine(const ExportTable& table, std::size_t line);
 
 }  // namespace server
 

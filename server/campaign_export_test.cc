@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "campaign/timing_table.h"
+#include "campaign/tables/timing_table.h"
 #include "toolkit/csv_reader.h"
 
 namespace server {
@@ -59,8 +59,8 @@ TEST(CampaignExport, QuotesEveryNameSoThatTheCampaignsReaderReadsItBack) {
   CsvTable csv;
   std::string error;
   ASSERT_TRUE(ParseCsv(text, csv, error)) << error;
-  TimingTable table;
-  ASSERT_TRUE(BuildTimingTable(csv, table, error)) << error;
+  campaign::TimingTable table;
+  ASSERT_TRUE(campaign::BuildTimingTable(csv, table, error)) << error;
   ASSERT_EQ(table.Rows.size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(table.Observers[table.Rows[i].Observer], names[i]);
@@ -84,6 +84,57 @@ TEST(CampaignExport, DatesEveryPosition) {
             "observer,latitude,longitude,height,date,time,x,y\n");
   EXPECT_EQ(ExportRow(CampaignKind::Positions, fields, "2012-06-06"),
             "\"B\",\"1\",\"2\",\"\",\"2012-06-06\",\"01:00:00\",\"0.1\",\"0.2\"\n");
+}
+
+// The table built in memory is the one the reader parses from the export's
+// text, record for record and line for line, for either kind, with
+// withdrawn entries among the active ones; each record leads back to its
+// own entry.
+TEST(CampaignExport, TheTableInMemoryIsTheExportParsed) {
+  for (const CampaignKind kind : {CampaignKind::Timings, CampaignKind::Positions}) {
+    SCOPED_TRACE(kind == CampaignKind::Timings ? "timings" : "positions");
+    const CampaignRecord campaign{.Title = "Transit, \"2012\"",
+                                  .Date = "2012-06-06",
+                                  .Planet = "venus",
+                                  .Kind = kind,
+                                  .TokenHash = ""};
+    CampaignSnapshot snapshot{.Entries = {}, .Revision = 7};
+    const std::vector<std::string> names = {"# first", " padded ", "a, \"b\"", "semi;colon", "Z"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      snapshot.Entries.push_back(
+          {.Id = static_cast<std::int64_t>(i + 1),
+           .Fields = {.Observer = names[i],
+                      .Latitude = "-33.9",
+                      .Longitude = "18,4",
+                      .Height = i % 2 == 0 ? "" : "120",
+                      .Contact = "II",
+                      .Time = "01:3" + std::to_string(i) + ":00",
+                      .Date = i == 3 ? "2012-06-05" : "",
+                      .Uncertainty = "",
+                      .X = "0.5",
+                      .Y = "-0.25"},
+           .Slot = static_cast<std::int64_t>(i),
+           .State = i == 1 || i == 4 ? EntryState::Withdrawn : EntryState::Active,
+           .Revision = 1});
+    }
+    CsvTable parsed;
+    std::string error;
+    ASSERT_TRUE(ParseCsv(CampaignExport(campaign, snapshot), parsed, error)) << error;
+    const ExportTable built = CampaignTable(campaign, snapshot);
+    EXPECT_EQ(built.Csv.Separator, parsed.Separator);
+    ASSERT_EQ(built.Csv.Records.size(), parsed.Records.size());
+    for (std::size_t r = 0; r < parsed.Records.size(); ++r) {
+      EXPECT_EQ(built.Csv.Records[r].Line, parsed.Records[r].Line) << r;
+      EXPECT_EQ(built.Csv.Records[r].Fields, parsed.Records[r].Fields) << r;
+    }
+    // Entries 0, 2 and 3 are active; 1 and 4 withdrawn.
+    const std::vector<std::size_t> entries = {0, 2, 3};
+    ASSERT_EQ(built.EntryAt, entries);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      EXPECT_EQ(EntryOfLine(built, parsed.Records[k + 1].Line), entries[k]);
+      EXPECT_EQ(built.Csv.Records[k + 1].Fields[0], names[entries[k]]);
+    }
+  }
 }
 
 }  // namespace

@@ -35,11 +35,22 @@ constexpr std::string_view Schema =
     "CREATE INDEX versions_by_observer ON versions (observer, slot);"
     "CREATE INDEX entries_by_site ON entries (site);";
 
-// The columns of a version, in the order the statements below name them.
-constexpr std::string_view VersionColumns =
-    "e.id, v.observer, v.latitude, v.longitude, v.height, v.contact, v.time, v.date,"
-    " v.uncertainty, v.x, v.y, v.slot, v.state, v.revision";
-constexpr int VersionColumnCount = 14;
+// The columns of a version, in the order the statements below name them:
+// the entry's id, its fields (EntryColumns), its slot, state and revision.
+constexpr int FirstFieldColumn = 1;
+constexpr int SlotColumn = FirstFieldColumn + static_cast<int>(EntryColumns.size());
+constexpr int StateColumn = SlotColumn + 1;
+constexpr int RevisionColumn = StateColumn + 1;
+constexpr int VersionColumnCount = RevisionColumn + 1;
+
+const std::string& VersionColumns() {
+  static const std::string text = [] {
+    std::string columns = "e.id";
+    for (const EntryColumn& column : EntryColumns) columns += ", v." + std::string(column.Name);
+    return columns + ", v.slot, v.state, v.revision";
+  }();
+  return text;
+}
 
 constexpr std::array<const char*, 3> StateNames = {"active", "withdrawn", "rejected"};
 constexpr std::array<const char*, 2> KindNames = {"timings", "positions"};
@@ -162,11 +173,8 @@ bool CreateSchema(CampaignStore& store, std::string& error) {
 }
 
 bool BindFields(Statement& statement, int first, const EntryFields& f) {
-  const std::array<const std::string*, 10> texts = {
-      &f.Observer, &f.Latitude, &f.Longitude,   &f.Height, &f.Contact,
-      &f.Time,     &f.Date,     &f.Uncertainty, &f.X,      &f.Y};
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (!BindText(statement, first + static_cast<int>(i), *texts[i])) return false;
+  for (std::size_t i = 0; i < EntryColumns.size(); ++i) {
+    if (!BindText(statement, first + static_cast<int>(i), f.*EntryColumns[i].Member)) return false;
   }
   return true;
 }
@@ -174,21 +182,17 @@ bool BindFields(Statement& statement, int first, const EntryFields& f) {
 StoredEntry ReadVersion(const Statement& statement) {
   StoredEntry entry;
   entry.Id = sqlite3_column_int64(statement.Handle, 0);
-  std::array<std::string*, 10> texts = {&entry.Fields.Observer,  &entry.Fields.Latitude,
-                                        &entry.Fields.Longitude, &entry.Fields.Height,
-                                        &entry.Fields.Contact,   &entry.Fields.Time,
-                                        &entry.Fields.Date,      &entry.Fields.Uncertainty,
-                                        &entry.Fields.X,         &entry.Fields.Y};
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    *texts[i] = ColumnText(statement, static_cast<int>(i) + 1);
+  for (std::size_t i = 0; i < EntryColumns.size(); ++i) {
+    entry.Fields.*EntryColumns[i].Member =
+        ColumnText(statement, FirstFieldColumn + static_cast<int>(i));
   }
-  entry.Slot = sqlite3_column_int64(statement.Handle, 11);
-  const std::string state = ColumnText(statement, 12);
+  entry.Slot = sqlite3_column_int64(statement.Handle, SlotColumn);
+  const std::string state = ColumnText(statement, StateColumn);
   entry.State = EntryState::Active;
   for (std::size_t s = 0; s < StateNames.size(); ++s) {
     if (state == StateNames[s]) entry.State = static_cast<EntryState>(s);
   }
-  entry.Revision = sqlite3_column_int64(statement.Handle, VersionColumnCount - 1);
+  entry.Revision = sqlite3_column_int64(statement.Handle, RevisionColumn);
   return entry;
 }
 
@@ -209,7 +213,7 @@ bool ReadVersions(CampaignStore& store, Statement& statement, std::vector<Stored
 bool ReadVersionsOf(CampaignStore& store, std::string_view rest, std::int64_t id,
                     std::vector<StoredEntry>& versions, std::string& error) {
   Statement read;
-  if (!Prepare(store, "SELECT " + std::string(VersionColumns) + std::string(rest), read, error)) {
+  if (!Prepare(store, "SELECT " + VersionColumns() + std::string(rest), read, error)) {
     return false;
   }
   if (!BindInteger(read, 1, id)) {
@@ -223,6 +227,9 @@ bool ReadVersionsOf(CampaignStore& store, std::string_view rest, std::int64_t id
 // the transaction under way.
 bool WriteVersion(CampaignStore& store, std::int64_t id, const EntryFields& fields,
                   std::int64_t slot, EntryState state, std::string& error) {
+  // The version's parameters: its entry, revision and state, its fields in
+  // the order of EntryColumns, then its slot.
+  constexpr int FirstBoundField = 4;
   std::int64_t revision = 0;
   Statement count, version, latest;
   if (!Prepare(store, "UPDATE campaign SET revision = revision + 1", count, error) ||
@@ -238,7 +245,8 @@ bool WriteVersion(CampaignStore& store, std::int64_t id, const EntryFields& fiel
   }
   if (!BindInteger(version, 1, id) || !BindInteger(version, 2, revision) ||
       !BindText(version, 3, StateNames[static_cast<std::size_t>(state)]) ||
-      !BindFields(version, 4, fields) || !BindInteger(version, 14, slot) ||
+      !BindFields(version, FirstBoundField, fields) ||
+      !BindInteger(version, FirstBoundField + static_cast<int>(EntryColumns.size()), slot) ||
       !BindInteger(latest, 1, revision) || !BindInteger(latest, 2, id)) {
     error = Failure(store, "bind");
     return false;
@@ -409,7 +417,7 @@ bool FindEntry(CampaignStore& store, std::int64_t id, std::optional<StoredEntry>
   entry.reset();
   Statement find;
   if (!Prepare(store,
-               "SELECT " + std::string(VersionColumns) +
+               "SELECT " + VersionColumns() +
                    ", e.key_hash, e.site FROM entries e"
                    " JOIN versions v ON v.entry = e.id AND v.revision = e.latest WHERE e.id = ?1",
                find, error)) {
@@ -433,7 +441,7 @@ bool FindActiveEntry(CampaignStore& store, const std::string& observer, std::int
   entry.reset();
   Statement find;
   if (!Prepare(store,
-               "SELECT " + std::string(VersionColumns) +
+               "SELECT " + VersionColumns() +
                    " FROM versions v JOIN entries e ON v.entry = e.id AND v.revision = e.latest"
                    " WHERE v.observer = ?1 AND v.slot = ?2 AND v.state = 'active'",
                find, error)) {
@@ -498,7 +506,7 @@ bool ReadSnapshot(CampaignStore& store, CampaignSnapshot& snapshot, std::string&
   const bool ok =
       ReadInteger(store, "SELECT revision FROM campaign", snapshot.Revision, error) &&
       Prepare(store,
-              "SELECT " + std::string(VersionColumns) +
+              "SELECT " + VersionColumns() +
                   " FROM entries e JOIN versions v ON v.entry = e.id AND v.revision = e.latest"
                   " ORDER BY e.id",
               read, error) &&

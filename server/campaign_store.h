@@ -6,9 +6,11 @@
 #ifndef SERVER_CAMPAIGN_STORE_H_
 #define SERVER_CAMPAIGN_STORE_H_
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -39,6 +41,28 @@ struct EntryFields {
   std::string Contact, Time, Date, Uncertainty;  // timings: contact, time, date, uncertainty
   std::string X, Y;                              // positions: time, x, y, date
 };
+
+// One field of an entry: its column's name, in the campaign's CSV and in
+// the store, and its member.
+struct EntryColumn {
+  std::string_view Name;
+  std::string EntryFields::*Member;
+};
+
+// Every field of an entry, in the order of the store's columns of a
+// version.
+constexpr std::array<EntryColumn, 10> EntryColumns = {{
+    {"observer", &EntryFields::Observer},
+    {"latitude", &EntryFields::Latitude},
+    {"longitude", &EntryFields::Longitude},
+    {"height", &EntryFields::Height},
+    {"contact", &EntryFields::Contact},
+    {"time", &EntryFields::Time},
+    {"date", &EntryFields::Date},
+    {"uncertainty", &EntryFields::Uncertainty},
+    {"x", &EntryFields::X},
+    {"y", &EntryFields::Y},
+}};
 
 // Where an entry stands.
 enum class EntryState { Active, Withdrawn, Rejected };

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "almanac/transit_search.h"
-#include "campaign/observation_table.h"
-#include "campaign/table_fields.h"
-#include "campaign/timing_table.h"
+#include "campaign/tables/observation_table.h"
+#include "campaign/tables/table_fields.h"
+#include "campaign/tables/timing_table.h"
 #include "toolkit/blank_text.h"
 #include "toolkit/csv_reader.h"
 #include "toolkit/shown_text.h"
@@ -15,7 +15,6 @@ namespace server {
 
 namespace {
 
-constexpr std::int64_t SecondsPerDay = 86400;
 constexpr std::size_t SiteFieldCount = 4;  // observer, latitude, longitude, height: first
 
 struct FieldPlace {
@@ -23,26 +22,41 @@ struct FieldPlace {
   std::string EntryFields::*Text;
   bool Required;
 };
-constexpr std::array<FieldPlace, 8> TimingFields = {{
-    {"observer", &EntryFields::Observer, true},
-    {"latitude", &EntryFields::Latitude, true},
-    {"longitude", &EntryFields::Longitude, true},
-    {"height", &EntryFields::Height, false},
-    {"contact", &EntryFields::Contact, true},
-    {"time", &EntryFields::Time, true},
-    {"date", &EntryFields::Date, false},
-    {"uncertainty", &EntryFields::Uncertainty, false},
-}};
-constexpr std::array<FieldPlace, 8> PositionFields = {{
-    {"observer", &EntryFields::Observer, true},
-    {"latitude", &EntryFields::Latitude, true},
-    {"longitude", &EntryFields::Longitude, true},
-    {"height", &EntryFields::Height, false},
-    {"time", &EntryFields::Time, true},
-    {"x", &EntryFields::X, true},
-    {"y", &EntryFields::Y, true},
-    {"date", &EntryFields::Date, false},
-}};
+
+// A field of the kind's entries: its member in the store's columns, and
+// whether the campaign's reader of the kind requires its column.
+template <typename Row, std::size_t N>
+constexpr FieldPlace Place(std::string_view name,
+                           const std::array<campaign::TableColumn<Row>, N>& columns) {
+  FieldPlace place{.Name = name, .Text = nullptr, .Required = false};
+  for (const EntryColumn& column : EntryColumns) {
+    if (column.Name == name) place.Text = column.Member;
+  }
+  for (const campaign::TableColumn<Row>& column : columns) {
+    if (column.Name == name) place.Required = column.Required;
+  }
+  return place;
+}
+
+// The fields of each kind, in the order they are checked: the site's first.
+constexpr std::array<FieldPlace, 8> TimingFields = {
+    Place("observer", campaign::TimingColumns),  Place("latitude", campaign::TimingColumns),
+    Place("longitude", campaign::TimingColumns), Place("height", campaign::TimingColumns),
+    Place("contact", campaign::TimingColumns),   Place("time", campaign::TimingColumns),
+    Place("date", campaign::TimingColumns),      Place("uncertainty", campaign::TimingColumns)};
+constexpr std::array<FieldPlace, 8> PositionFields = {
+    Place("observer", campaign::PositionColumns),  Place("latitude", campaign::PositionColumns),
+    Place("longitude", campaign::PositionColumns), Place("height", campaign::PositionColumns),
+    Place("time", campaign::PositionColumns),      Place("x", campaign::PositionColumns),
+    Place("y", campaign::PositionColumns),         Place("date", campaign::PositionColumns)};
+
+constexpr bool EveryFieldStored(const std::array<FieldPlace, 8>& places) {
+  for (const FieldPlace& place : places) {
+    if (place.Text == nullptr) return false;
+  }
+  return true;
+}
+static_assert(EveryFieldStored(TimingFields) && EveryFieldStored(PositionFields));
 
 const std::array<FieldPlace, 8>& FieldsOf(CampaignKind kind) {
   return kind == CampaignKind::Timings ? TimingFields : PositionFields;
@@ -56,16 +70,10 @@ FieldProblem Problem(std::string_view field, std::string_view text, std::string_
           std::string(field)};
 }
 
-std::int64_t InstantSlot(const CivilDate& date, int secondsOfDay) {
-  const std::int64_t day =
-      (static_cast<std::int64_t>(date.Year) * 100 + date.Month) * 100 + date.Day;
-  return day * SecondsPerDay + secondsOfDay;
-}
-
 // The fields from first to last of the kind, read by the kind's reader, after
 // the name's check; the rows take the values.
 bool ReadFields(const CampaignTransit& campaign, const EntryFields& fields, std::size_t last,
-                Timing& timing, Observation& position, FieldProblem& problem) {
+                campaign::Timing& timing, campaign::Observation& position, FieldProblem& problem) {
   const auto& places = FieldsOf(campaign.Kind);
   for (std::size_t f = 0; f < last; ++f) {
     const std::string& text = fields.*places[f].Text;
@@ -74,7 +82,7 @@ bool ReadFields(const CampaignTransit& campaign, const EntryFields& fields, std:
       return false;
     }
     if (f == 0) {
-      const std::string_view what = NameProblem(text);
+      const std::string_view what = campaign::NameProblem(text);
       if (what.empty()) continue;
       problem = Problem(places[f].Name, text, what);
       return false;
@@ -84,9 +92,10 @@ bool ReadFields(const CampaignTransit& campaign, const EntryFields& fields, std:
       position.Date = campaign.Day;
       continue;
     }
-    const std::string what = campaign.Kind == CampaignKind::Timings
-                                 ? ReadTimingField(places[f].Name, text, false, timing)
-                                 : ReadObservationField(places[f].Name, text, false, position);
+    const std::string what =
+        campaign.Kind == CampaignKind::Timings
+            ? campaign::ReadTimingField(places[f].Name, text, false, timing)
+            : campaign::ReadObservationField(places[f].Name, text, false, position);
     if (!what.empty()) {
       problem = Problem(places[f].Name, text, what);
       return false;
@@ -133,8 +142,8 @@ bool FieldsFromMembers(CampaignKind kind, const std::vector<JsonMember>& members
 bool CheckEntry(const CampaignTransit& campaign, EntryFields& fields, std::int64_t& slot,
                 FieldProblem& problem) {
   TrimFields(campaign.Kind, fields);
-  Timing timing;
-  Observation position;
+  campaign::Timing timing;
+  campaign::Observation position;
   if (!ReadFields(campaign, fields, FieldsOf(campaign.Kind).size(), timing, position, problem)) {
     return false;
   }
@@ -147,7 +156,7 @@ bool CheckEntry(const CampaignTransit& campaign, EntryFields& fields, std::int64
     problem = {"is not within the transit", "time"};
     return false;
   }
-  slot = InstantSlot(position.Date, position.SecondsOfDay);
+  slot = campaign::InstantKey(position.Date, position.SecondsOfDay);
   return true;
 }
 
@@ -163,8 +172,8 @@ bool CheckSite(const CampaignTransit& campaign, StoredSite& site, FieldProblem& 
                      .X = "",
                      .Y = ""};
   TrimFields(campaign.Kind, fields);
-  Timing timing;
-  Observation position;
+  campaign::Timing timing;
+  campaign::Observation position;
   if (!ReadFields(campaign, fields, SiteFieldCount, timing, position, problem)) return false;
   site.Observer = fields.Observer;
   site.Latitude = fields.Latitude;

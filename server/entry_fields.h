@@ -1,6 +1,5 @@
 // A submitted entry checked field by field by the campaign's own readers of
-// its CSV (campaign/timing_table, campaign/observation_table), each fault
-// named with the field to blame.
+// its CSV (campaign/tables/), each fault named with the field to blame.
 #ifndef SERVER_ENTRY_FIELDS_H_
 #define SERVER_ENTRY_FIELDS_H_
 

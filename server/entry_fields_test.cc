@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "campaign/transit_date.h"
+#include "campaign/common/transit_date.h"
 
 namespace server {
 
@@ -16,7 +16,8 @@ CampaignTransit Campaign(CampaignKind kind, const std::string& date) {
   campaign.Kind = kind;
   campaign.Date = date;
   std::string error;
-  EXPECT_TRUE(ReadTransitOfDate(date, Planet::Venus, campaign.Day, campaign.Transit, error))
+  EXPECT_TRUE(
+      campaign::ReadTransitOfDate(date, Planet::Venus, campaign.Day, campaign.Transit, error))
       << error;
   return campaign;
 }

@@ -1,6 +1,6 @@
 #include "server/form_inputs.h"
 
-#include "campaign/timing_table.h"
+#include "campaign/tables/timing_table.h"
 
 namespace server {
 
@@ -13,7 +13,7 @@ std::vector<FormInput> SiteInputs(const StoredSite& site) {
 
 std::vector<FormInput> EntryInputs(CampaignKind kind, const EntryFields& fields) {
   if (kind == CampaignKind::Timings) {
-    std::vector<std::string> contacts(ContactNames.begin(), ContactNames.end());
+    std::vector<std::string> contacts(campaign::ContactNames.begin(), campaign::ContactNames.end());
     return {{"contact", "Contact", fields.Contact, "", contacts},
             {"time", "Time, UT, hh:mm:ss with any decimals", fields.Time, "", {}},
             {"date", "Date, UT, YYYY-MM-DD (optional)", fields.Date, "", {}},

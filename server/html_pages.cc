@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "campaign/xml_text.h"
+#include "campaign/common/xml_text.h"
 #include "server/campaign_export.h"
 
 namespace server {
@@ -22,7 +22,7 @@ constexpr std::string_view Style =
     ".error{color:#b00;margin:.2em 0}img{max-width:100%;height:auto}"
     "pre{overflow-x:auto;font-size:.85em}";
 
-std::string E(std::string_view text) { return XmlEscaped(text); }
+std::string E(std::string_view text) { return campaign::XmlEscaped(text); }
 
 std::string PageStart(const CampaignRecord& campaign, std::string_view heading,
                       bool refresh = false) {

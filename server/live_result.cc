@@ -1,5 +1,6 @@
 #include "server/live_result.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -7,45 +8,31 @@
 #include <unistd.h>
 
 #include "almanac/planet.h"
-#include "campaign/campaign_setup.h"
-#include "campaign/campaign_statistics.h"
-#include "campaign/classical_timings.h"
-#include "campaign/command_line.h"
-#include "campaign/fit_report.h"
-#include "campaign/position_fit.h"
-#include "campaign/position_model.h"
-#include "campaign/svg_picture.h"
-#include "campaign/timing_fit.h"
-#include "campaign/timing_report.h"
-#include "campaign/timing_svg.h"
-#include "campaign/timing_table.h"
-#include "campaign/timing_words.h"
-#include "campaign/transit_date.h"
+#include "campaign/common/transit_date.h"
+#include "campaign/positions/fit.h"
+#include "campaign/positions/fit_report.h"
+#include "campaign/positions/instant_setups.h"
+#include "campaign/positions/model.h"
+#include "campaign/positions/pair_statistics.h"
+#include "campaign/positions/svg_picture.h"
+#include "campaign/tables/timing_table.h"
+#include "campaign/timings/classical_methods.h"
+#include "campaign/timings/fit.h"
+#include "campaign/timings/report.h"
+#include "campaign/timings/svg_picture.h"
+#include "campaign/timings/words.h"
+#include "geometry/astronomical_constants.h"
 #include "server/campaign_export.h"
-#include "toolkit/csv_reader.h"
 #include "toolkit/output_stream.h"
 
 namespace server {
 
 namespace {
 
-constexpr std::string_view AstronomicalUnitStart = "Astronomical unit:";
 constexpr std::chrono::seconds RetryPause{1};
 
 std::optional<long double> Finite(long double value) {
   return std::isfinite(value) ? std::optional<long double>(value) : std::nullopt;
-}
-
-// The report's first line of the astronomical unit.
-std::string AstronomicalUnitLine(const std::string& report) {
-  for (std::size_t at = 0; at < report.size();) {
-    std::size_t end = report.find('\n', at);
-    if (end == std::string::npos) end = report.size();
-    const std::string_view line = std::string_view(report).substr(at, end - at);
-    if (line.starts_with(AstronomicalUnitStart)) return std::string(line);
-    at = end + 1;
-  }
-  return std::string(UndefinedLine);
 }
 
 OutputStream MemoryStream() { return OutputStream{.Fd = MemoryOutput, .Buffer = {}, .Error = 0}; }
@@ -56,44 +43,38 @@ Planet CampaignPlanet(const CampaignRecord& campaign) {
   return planet;
 }
 
-// Every active entry's place in All, in the order of the export's rows.
-std::vector<std::size_t> ActiveEntries(const LiveResult& result) {
-  std::vector<std::size_t> active;
-  for (std::size_t i = 0; i < result.All.size(); ++i) {
-    if (result.All[i].State == EntryState::Active) active.push_back(i);
-  }
-  return active;
-}
-
-void ReduceTimings(const CampaignRecord& campaign, const CsvTable& csv,
-                   const std::vector<std::size_t>& active, LiveResult& result) {
-  TimingTable table;
+void ReduceTimings(const CampaignRecord& campaign, const ExportTable& rows, LiveResult& result) {
+  const CsvTable& csv = rows.Csv;
+  campaign::TimingTable table;
   CivilDate date{};
   ResolvedRequest resolved{};
   std::string error;
-  if (!BuildTimingTable(csv, table, error) ||
-      !ReadTransitOfDate(campaign.Date, CampaignPlanet(campaign), date, resolved, error)) {
+  if (!campaign::BuildTimingTable(csv, table, error) ||
+      !campaign::ReadTransitOfDate(campaign.Date, CampaignPlanet(campaign), date, resolved,
+                                   error)) {
     result.Report = error;
     return;
   }
-  const TimingFit fit = FitTimings(table, resolved.Event, date);
+  const campaign::TimingFit fit = FitTimings(table, resolved.Event, date);
   OutputStream text = MemoryStream(), residuals = MemoryStream(), map = MemoryStream();
-  WriteTimingReport(text, table, fit, HalleysMethod(table, fit), DelislesMethod(table, fit));
-  WriteTimingSvg(residuals, table, fit, TimingResidualsArea);
-  WriteTimingSvg(map, table, fit, TimingMapArea);
+  campaign::WriteTimingReport(text, table, fit, campaign::HalleysMethod(table, fit),
+                              campaign::DelislesMethod(table, fit));
+  campaign::WriteTimingSvg(residuals, table, fit, campaign::TimingResidualsArea);
+  campaign::WriteTimingSvg(map, table, fit, campaign::TimingMapArea);
   result.Report = std::move(text.Buffer);
+  result.Line = campaign::TimingAstronomicalUnitLine(fit);
   result.ResidualsSvg = std::move(residuals.Buffer);
   result.MapSvg = std::move(map.Buffer);
-  for (std::size_t row = 0; row < active.size(); ++row) {
-    const TimingOutcome& outcome = fit.Rows[row];
-    EntryVerdict& verdict = result.Verdicts[active[row]];
-    verdict.Status = VerdictStatus(outcome, fit.Model.Rows[row]);
+  for (std::size_t row = 0; row < table.Rows.size(); ++row) {
+    const campaign::TimingOutcome& outcome = fit.Rows[row];
+    EntryVerdict& verdict = result.Verdicts[EntryOfLine(rows, outcome.Line)];
+    verdict.Status = campaign::VerdictStatus(outcome, fit.Model.Rows[row]);
     verdict.Residual = Finite(outcome.Residual);
-    result.Used += outcome.Verdict == TimingVerdict::Used;
-    result.NotSeen += outcome.Verdict == TimingVerdict::NotSeen;
+    result.Used += outcome.Verdict == campaign::TimingVerdict::Used;
+    result.NotSeen += outcome.Verdict == campaign::TimingVerdict::NotSeen;
   }
-  result.Rejected = active.size() - result.Used - result.NotSeen;
-  const SlopeParallax p = FittedParallax(fit);
+  result.Rejected = table.Rows.size() - result.Used - result.NotSeen;
+  const campaign::SlopeParallax p = FittedParallax(fit);
   if (p.Defined && std::isfinite(p.AstronomicalUnit) && std::isfinite(p.AstronomicalUnitError)) {
     result.PiArcsec = Finite(p.Parallax);
     result.PiArcsecError = Finite(p.Error);
@@ -104,38 +85,41 @@ void ReduceTimings(const CampaignRecord& campaign, const CsvTable& csv,
   }
 }
 
-void ReducePositions(const CampaignRecord& campaign, const CsvTable& csv,
-                     const std::vector<std::size_t>& active, LiveResult& result) {
-  ObservationTable table;
-  std::vector<InstantSetup> setups;
-  std::optional<CampaignEphemeris> ephemeris;
-  CommandLine options;
-  options.Date = campaign.Date;
-  options.Body = CampaignPlanet(campaign);
-  options.Observations = std::string(ExportFileName);
+void ReducePositions(const CampaignRecord& campaign, const ExportTable& rows, LiveResult& result) {
+  const CsvTable& csv = rows.Csv;
+  campaign::ObservationTable table;
+  std::vector<campaign::InstantSetup> setups;
+  std::optional<campaign::CampaignEphemeris> ephemeris;
+  const campaign::CampaignRequest request{.Observations = std::string(ExportFileName),
+                                          .SetupFile = "",
+                                          .Date = campaign.Date,
+                                          .Body = CampaignPlanet(campaign)};
   std::string error;
-  if (!BuildObservationTable(csv, table, error) ||
-      !LoadSetups(options, table, setups, ephemeris, error) || !ephemeris) {
+  if (!campaign::BuildObservationTable(csv, table, error) ||
+      !campaign::LoadSetups(request, table, setups, ephemeris, error) || !ephemeris) {
     result.Report = error;
     return;
   }
-  const PositionModel model = ModelFromEphemeris(table, *ephemeris);
-  const PositionFit fit = FitPositions(table, model);
+  const campaign::PositionModel model = ModelFromEphemeris(table, *ephemeris);
+  const campaign::PositionFit fit = FitPositions(table, model);
   OutputStream text = MemoryStream(), svg = MemoryStream();
-  WriteFitReport(text, table, model, fit);
-  PairSums sums = StartPairSums(table.Observers.size());  // the pairs are left out
-  WriteSvgPicture(svg, StartPictureSamples(0), Summarize(sums), table, RowsFitted(fit));
+  campaign::WriteFitReport(text, table, model, fit);
+  campaign::PairSums sums =
+      campaign::StartPairSums(table.Observers.size());  // the pairs are left out
+  campaign::WriteSvgPicture(svg, campaign::StartPictureSamples(0), campaign::Summarize(sums), table,
+                            campaign::RowsFitted(fit));
   result.Report = std::move(text.Buffer);
+  result.Line = campaign::FitAstronomicalUnitLine(fit);
   result.PlacesSvg = std::move(svg.Buffer);
-  for (std::size_t row = 0; row < active.size(); ++row) {
-    const RowOutcome& outcome = fit.Rows[row];
-    EntryVerdict& verdict = result.Verdicts[active[row]];
-    const std::string status = RowStatus(model, fit, row);
+  for (std::size_t row = 0; row < table.Rows.size(); ++row) {
+    const campaign::RowOutcome& outcome = fit.Rows[row];
+    EntryVerdict& verdict = result.Verdicts[EntryOfLine(rows, outcome.Line)];
+    const std::string status = campaign::RowStatus(model, fit, row);
     verdict.Residual = Finite(std::hypot(outcome.ResidualX, outcome.ResidualY));
-    if (outcome.LeftOut != RowLeftOut::No) {
+    if (outcome.LeftOut != campaign::RowLeftOut::No) {
       verdict.Status = "not seen: " + status;
       ++result.NotSeen;
-    } else if (outcome.X == FitVerdict::Used && outcome.Y == FitVerdict::Used) {
+    } else if (outcome.X == campaign::FitVerdict::Used && outcome.Y == campaign::FitVerdict::Used) {
       verdict.Status = status;
       ++result.Used;
     } else {
@@ -211,24 +195,19 @@ LiveResult ReduceSnapshot(const CampaignRecord& campaign, const CampaignSnapshot
           state == EntryState::Withdrawn ? WithdrawnStatus : OrganiserRejectedStatus;
     }
   }
-  const std::vector<std::size_t> active = ActiveEntries(result);
-  result.Entries = active.size();
-  if (active.empty()) {
+  result.Entries = static_cast<std::size_t>(
+      std::count_if(result.All.begin(), result.All.end(),
+                    [](const StoredEntry& e) { return e.State == EntryState::Active; }));
+  if (result.Entries == 0) {
     result.Report = "No entries yet.\n";
     return result;
   }
-  CsvTable csv;
-  std::string error;
-  if (!ParseCsv(result.Export, csv, error)) {
-    result.Report = error;
-    return result;
-  }
+  const ExportTable rows = CampaignTable(campaign, snapshot);
   if (campaign.Kind == CampaignKind::Timings) {
-    ReduceTimings(campaign, csv, active, result);
+    ReduceTimings(campaign, rows, result);
   } else {
-    ReducePositions(campaign, csv, active, result);
+    ReducePositions(campaign, rows, result);
   }
-  result.Line = AstronomicalUnitLine(result.Report);
   return result;
 }
 

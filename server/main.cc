@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "almanac/transit_search.h"
-#include "campaign/table_fields.h"
-#include "campaign/transit_date.h"
+#include "campaign/common/transit_date.h"
+#include "campaign/tables/table_fields.h"
 #include "server/campaign_store.h"
 #include "server/command_line.h"
 #include "server/http_adapter.h"
@@ -55,12 +55,12 @@ std::string PlanetWord(Planet planet) { return planet == Planet::Venus ? "venus"
 int RunInit(const ServerCommand& command) {
   // The title heads the export, which the campaign's reader reads whole.
   const std::string_view problem =
-      ValidUtf8(command.Title) ? NameProblem(command.Title) : "is not UTF-8 text";
+      ValidUtf8(command.Title) ? campaign::NameProblem(command.Title) : "is not UTF-8 text";
   if (!problem.empty()) return RefuseCommandLine(ProgramName, "--title", problem);
   CivilDate date{};
   ResolvedRequest resolved{};
   std::string error;
-  if (!ReadTransitOfDate(command.Date, command.Body, date, resolved, error)) Fail(error);
+  if (!campaign::ReadTransitOfDate(command.Date, command.Body, date, resolved, error)) Fail(error);
   CampaignStore store;
   if (!OpenStore(command.Database, true, store, error)) Fail(error);
   const std::string token = NewSecret();
@@ -105,8 +105,8 @@ void OpenCampaign(const ServerCommand& command, ServerContext& context) {
   ParsePlanet(desk.Campaign.Planet, planet);
   desk.Transit.Kind = desk.Campaign.Kind;
   desk.Transit.Date = desk.Campaign.Date;
-  if (!ReadTransitOfDate(desk.Campaign.Date, planet, desk.Transit.Day, desk.Transit.Transit,
-                         error)) {
+  if (!campaign::ReadTransitOfDate(desk.Campaign.Date, planet, desk.Transit.Day,
+                                   desk.Transit.Transit, error)) {
     Fail(command.Database + ": " + error);
   }
   context.Geometry = MakeContactGeometry(desk.Transit.Transit.Event);

@@ -292,6 +292,60 @@ TEST(CampaignProgramTest, BadInputWritesNothing) {
   }
 }
 
+// A site's numbers out of range are refused alike by the two kinds of
+// table, with the same message: a file of positions with a latitude of 1000
+// says what a file of timings says of it.  A site in space has a
+// declination and a right ascension in the same ranges, and any distance
+// above 0 (beyond 5000 Earth radii the fit passes it over with a warning).
+TEST(CampaignProgramTest, ASiteOutOfRangeIsRefusedByEitherTable) {
+  struct Case {
+    const char* Column;
+    std::string Latitude, Longitude, Height;
+    std::string Message;  // after "NAME:2: ", as the timings' reader says it
+  };
+  const Case cases[] = {
+      {"latitude", "1000", "20", "0",
+       "column 'latitude': \"1000\" is not a latitude from -90 to 90 degrees"},
+      {"latitude", "-90.5", "20", "0",
+       "column 'latitude': \"-90.5\" is not a latitude from -90 to 90 degrees"},
+      {"longitude", "10", "360.1", "0",
+       "column 'longitude': \"360.1\" is not a longitude from -360 to 360 degrees"},
+      {"height", "10", "20", "30000",
+       "column 'height': \"30000\" is not a height from -500 to 20000 metres"},
+      {"height", "10", "20", "-501",
+       "column 'height': \"-501\" is not a height from -500 to 20000 metres"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Column + std::string(" ") + c.Latitude + "," + c.Longitude + "," + c.Height);
+    Scratch scratch;
+    const std::string site = c.Latitude + "," + c.Longitude + "," + c.Height;
+    WriteFile(scratch.Path("obs.csv"), "observer,latitude,longitude,height,time,x,y\na," + site +
+                                           ",05:00:00,0.1,0.2\nb,30,40,0,05:00:00,0.1,0.2\n");
+    WriteFile(scratch.Path("t.csv"),
+              "observer,latitude,longitude,height,contact,time\na," + site + ",I,01:30:00\n");
+    const RunResult positions = RunCampaign(scratch, {"--date", "2012-06-06", "obs.csv"});
+    EXPECT_EQ(positions.ExitStatus, 1);
+    EXPECT_EQ(positions.Err, "transit-campaign: obs.csv:2: " + c.Message + "\n");
+    EXPECT_EQ(positions.Out, "");
+    const RunResult timings = RunCampaign(scratch, {"--date", "2012-06-06", "t.csv"});
+    EXPECT_EQ(timings.ExitStatus, 1);
+    EXPECT_EQ(timings.Err, "transit-campaign: t.csv:2: " + c.Message + "\n");
+    EXPECT_EQ(timings.Out, "");
+  }
+  // The distance, which only a table of positions has.
+  for (const char* distance : {"0", "-1"}) {
+    SCOPED_TRACE(distance);
+    Scratch scratch;
+    WriteFile(scratch.Path("obs.csv"), std::string("observer,latitude,longitude,distance,time,x,y\n"
+                                                   "a,10,20,") +
+                                           distance + ",05:00:00,0.1,0.2\n");
+    const RunResult result = RunCampaign(scratch, {"--date", "2012-06-06", "obs.csv"});
+    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.Err, "transit-campaign: obs.csv:2: column 'distance': \"" +
+                              std::string(distance) + "\" is not a distance above 0 Earth radii\n");
+  }
+}
+
 TEST(CampaignProgramTest, DateGivesTheAlmanacsAnswers) {
   // The almanac's six answers for the instant, as a file of answers, give
   // the very pairs that --date gives; the least-squares fit differs, as it

@@ -482,6 +482,32 @@ TEST(ServerProgram, TheExportOfPositionsReducesToTheLiveResult) {
   EXPECT_EQ(Get(campaign.Port, "/result/places.svg").Status, 200);
 }
 
+// A campaign of positions refuses a site out of range as one of timings
+// does, with the same message: a site at latitude 1000 is not registered.
+TEST(ServerProgram, APositionsSiteOutOfRangeIsRefused) {
+  Campaign campaign("positions", "2012-06-06", {"--rate-limit", "0"});
+  ASSERT_GT(campaign.Port, 0);
+  struct Case {
+    std::string Site;  // latitude, longitude and height members
+    std::string Answer;
+  };
+  const std::vector<Case> cases = {
+      {R"("latitude": 1000, "longitude": 4)",
+       R"({"error": "\"1000\" is not a latitude from -90 to 90 degrees", "field": "latitude"})"},
+      {R"("latitude": 52, "longitude": -400)",
+       R"({"error": "\"-400\" is not a longitude from -360 to 360 degrees", "field": "longitude"})"},
+      {R"("latitude": 52, "longitude": 4, "height": 30000)",
+       R"({"error": "\"30000\" is not a height from -500 to 20000 metres", "field": "height"})"},
+  };
+  for (const Case& c : cases) {
+    const std::string body =
+        R"({"observer": "Far", )" + c.Site + R"(, "time": "01:30:00", "x": 0.1, "y": 0.5})";
+    const HttpAnswer answer = Post(campaign.Port, body);
+    EXPECT_EQ(answer.Status, 400) << body;
+    EXPECT_EQ(answer.Body, c.Answer + "\n") << body;
+  }
+}
+
 TEST(ServerProgram, NoPathOfAUrlReachesTheFileSystem) {
   Campaign campaign("timings", "2004-06-08");
   ASSERT_GT(campaign.Port, 0);

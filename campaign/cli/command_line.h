@@ -1,0 +1,47 @@
+// The command line of transit-campaign.
+#ifndef CAMPAIGN_CLI_COMMAND_LINE_H_
+#define CAMPAIGN_CLI_COMMAND_LINE_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "almanac/planet.h"
+#include "campaign/common/campaign_request.h"
+#include "toolkit/command_line.h"
+#include "toolkit/input_file.h"
+
+namespace campaign {
+
+constexpr std::string_view ProgramName = "transit-campaign";
+
+// The help text: the options, the columns of the observations and of the
+// CSV output with their units, and the exit statuses.
+extern const std::string_view Usage;
+
+struct CommandLine {
+  std::string SetupFile;       // --setup, or empty
+  std::string Date;            // --date, or empty
+  std::optional<Planet> Body;  // --planet
+  std::string CsvFile;
+  std::string SvgFile;
+  std::string ResidualsFile;  // --residuals, or empty
+  std::string Observations;   // a path, or "-"
+};
+
+// ParseCommandLine: the options and the operand, read by the toolkit's
+// scanner (toolkit/command_line.h).
+// Given:    argc, argv as main receives them.
+// Returned: options; the outcome; error, why the line is wrong.
+// Notes:    Exactly one of --setup and --date is needed; --planet goes only
+//           with --date and names the planet in any case.
+CommandOutcome ParseCommandLine(int argc, const char* const* argv, CommandLine& options,
+                                CommandError& error);
+
+// RequestOf: what the command line asks the library to reduce: the
+// observations, --setup, --date and --planet.
+CampaignRequest RequestOf(const CommandLine& options);
+
+}  // namespace campaign
+
+#endif  // CAMPAIGN_CLI_COMMAND_LINE_H_

@@ -1,0 +1,164 @@
+// transit-campaign: reduces a campaign of observers of a transit of Mercury
+// or Venus to the parallax of the Sun and the astronomical unit: by least
+// squares, every row's place of the planet at once, and pair by pair, every
+// two observers at one instant, with transit's reduction.  A file of contact
+// timings (its header names a contact column) is reduced by least squares
+// against each site's contacts (campaign/timings/run.h).
+//
+// Everything is read and checked before anything is written: a fault in the
+// input ends the run with exit status 1, nothing on standard output and no
+// output file made or changed.  What the run passes over (an unknown
+// column, a row in no pair or left out of the fit) is a warning on standard
+// error, one line each, and the run goes on.  A wrong command line ends it with status 2
+// (toolkit/command_line.h).
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "campaign/cli/command_line.h"
+#include "campaign/cli/output_files.h"
+#include "campaign/cli/timing_program.h"
+#include "campaign/positions/fit.h"
+#include "campaign/positions/fit_report.h"
+#include "campaign/positions/instant_setups.h"
+#include "campaign/positions/model.h"
+#include "campaign/positions/pair_run.h"
+#include "campaign/positions/residual_csv.h"
+#include "campaign/positions/row_warnings.h"
+#include "campaign/positions/svg_picture.h"
+#include "campaign/positions/text_report.h"
+#include "campaign/tables/observation_table.h"
+#include "campaign/tables/timing_table.h"
+#include "toolkit/command_line.h"
+#include "toolkit/csv_reader.h"
+#include "toolkit/input_file.h"
+#include "toolkit/out_of_memory.h"
+#include "toolkit/output_stream.h"
+#include "toolkit/program_exit.h"
+
+namespace campaign {
+namespace {
+
+void Complain(const std::string& message) { ::Complain(ProgramName, message); }
+
+[[noreturn]] void Fail(const std::string& message) { ::Fail(ProgramName, message); }
+
+CommandLine ReadCommandLine(int argc, char** argv) {
+  CommandLine options;
+  CommandError error;
+  FollowCommandOutcome(ProgramName, ParseCommandLine(argc, argv, options, error), Usage, error);
+  return options;
+}
+
+CsvTable ReadCsvInput(const std::string& path) {
+  std::string text, error;
+  if (!ReadWholeFile(path, text, error)) Fail(InputName(path) + ": " + error);
+  CsvTable csv;
+  if (!ParseCsv(text, csv, error)) Fail(LocatedMessage(InputName(path), error));
+  return csv;
+}
+
+ObservationTable ReadObservations(const CommandLine& options, const CsvTable& csv) {
+  const std::string& path = options.Observations;
+  std::string error;
+  ObservationTable table;
+  // From the setup answers alone, each instant has its own place of the
+  // planet to fit, and a table with no pair gives nothing.
+  if (!BuildObservationTable(csv, table, error) ||
+      (!options.SetupFile.empty() && !NeedPair(table, error))) {
+    Fail(LocatedMessage(InputName(path), error));
+  }
+  return table;
+}
+
+// The least-squares fit of every row, and a warning for each row it, or
+// the pairs, do not fully use.
+PositionFit FitAndWarn(const CommandLine& options, const ObservationTable& table,
+                       const PositionModel& model) {
+  SetMemoryUse("the least-squares fit");
+  const PositionFit fit = FitPositions(table, model);
+  const std::string name = InputName(options.Observations);
+  for (const std::string& warning : table.Warnings) Complain(LocatedMessage(name, warning));
+  for (const std::string& warning : RowWarnings(table, model, fit)) {
+    Complain(LocatedMessage(name, warning));
+  }
+  return fit;
+}
+
+[[noreturn]] void FailWriting(OutputFiles& files, const std::string& message) {
+  DiscardOutputFiles(files);
+  Fail(message);
+}
+
+// Main: the program, in the campaign's namespace.
+int Main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, reported
+  std::signal(SIGXFSZ, SIG_IGN);  // so is a file grown past the limit of its size
+  InstallOutOfMemoryHandler(ProgramName, RemovePendingFiles);
+  const CommandLine options = ReadCommandLine(argc, argv);
+  OutputFiles files;
+  std::string error;
+  if (!CheckOutputFiles(options, files, error)) Fail(error);
+  const CsvTable csv = ReadCsvInput(options.Observations);
+  if (IsTimingTable(csv)) {
+    if (!RunTimingCampaign(options, csv, files, Complain, error)) Fail(error);
+    return EXIT_SUCCESS;
+  }
+  const ObservationTable table = ReadObservations(options, csv);
+  std::vector<InstantSetup> setups;
+  std::optional<CampaignEphemeris> ephemeris;
+  if (!LoadSetups(RequestOf(options), table, setups, ephemeris, error)) Fail(error);
+  if (!CampaignFits(table, error)) Fail(InputName(options.Observations) + ": " + error);
+  const PositionModel model =
+      ephemeris ? ModelFromEphemeris(table, *ephemeris) : ModelFromSetups(table, setups);
+  const PositionFit fit = FitAndWarn(options, table, model);
+
+  PairSums sums;
+  StartPairs(table, sums);
+
+  if (!OpenOutputFiles(files, error)) Fail(error);
+  OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
+  WriteFitReport(text, table, model, fit);
+  Write(text, '\n');
+  if (files.HasResiduals) WriteResidualCsv(files.Residuals.Stream, table, model, fit);
+  PictureSamples picture = StartPictureSamples(PairCount(table));
+  CampaignOutputs outputs{.Text = &text,
+                          .Csv = files.HasCsv ? &files.Csv.Stream : nullptr,
+                          .Picture = files.HasSvg ? &picture : nullptr};
+  const bool written = RunCampaign(table, setups, outputs, sums);
+  if (files.HasCsv && files.Csv.Stream.Error != 0) {
+    FailWriting(files, options.CsvFile + ": " + std::strerror(files.Csv.Stream.Error));
+  }
+  if (files.HasResiduals && files.Residuals.Stream.Error != 0) {
+    FailWriting(files, options.ResidualsFile + ": " + std::strerror(files.Residuals.Stream.Error));
+  }
+  if (written) {
+    const CampaignCounts counts{.Pairs = PairCount(table),
+                                .Times = table.Groups.size(),
+                                .Observers = table.Observers.size()};
+    const CampaignSummary summary = Summarize(sums);
+    WriteSummary(text, counts, summary);
+    if (files.HasSvg) {
+      WriteSvgPicture(files.Svg.Stream, picture, summary, table, RowsFitted(fit));
+    }
+  }
+  // Standard output is complete before an output file written through to it.
+  if (!FlushOutput(text)) {
+    FailWriting(files, std::string("standard output: ") + std::strerror(text.Error));
+  }
+  if (!CommitOutputFiles(files, error)) Fail(error);
+  if (close(STDOUT_FILENO) != 0) Fail(std::string("standard output: ") + std::strerror(errno));
+  return EXIT_SUCCESS;
+}
+
+}  // namespace
+}  // namespace campaign
+
+int main(int argc, char** argv) { return campaign::Main(argc, argv); }

@@ -1,0 +1,144 @@
+#include "campaign/positions/fit_report.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "campaign/positions/text_report.h"
+#include "reduction/fixed_format.h"
+#include "toolkit/clock_time.h"
+
+namespace campaign {
+
+namespace {
+
+constexpr std::string_view Gap = "  ";
+constexpr std::string_view ObserverHeading = "observer";
+constexpr std::string_view DateHeading = "date      ";
+constexpr std::string_view TimeHeading = "time    ";
+constexpr std::string_view ResidualXHeading = "residual x";
+constexpr std::string_view ResidualYHeading = "residual y";
+constexpr std::string_view StatusHeading = "status";
+constexpr std::size_t ResidualDecimals = 5;  // solar radii: 1e-5 is 0.01"
+constexpr std::size_t ScatterDecimals = 5;
+constexpr std::size_t UnitScatterDecimals = 2;
+
+struct RowLayout {
+  std::size_t NameWidth = 0;
+  bool Dates = false;
+};
+
+RowLayout MakeRowLayout(const ObservationTable& table, const PositionModel& model) {
+  return {.NameWidth = MakePairLineLayout(table).NameWidth,
+          .Dates = model.FromEphemeris || table.HasDates};
+}
+
+std::string Residual(double value) {
+  return std::isfinite(value) ? FormatFixed(value, 0, ResidualDecimals) : std::string();
+}
+
+void WriteHeading(OutputStream& out, const PositionModel& model) {
+  Write(out, model.FromEphemeris
+                 ? "Least squares: piS, and an offset of the planet's place in each hour of UT, "
+                   "fitted to every row's x and y"
+                 : "Least squares: piS, and the planet's place at each time, fitted to every "
+                   "row's x and y");
+  Write(out, '\n');
+}
+
+void WriteColumnHeads(OutputStream& out, const RowLayout& layout) {
+  WritePaddedRight(out, ObserverHeading, layout.NameWidth);
+  if (layout.Dates) {
+    Write(out, Gap);
+    Write(out, DateHeading);
+  }
+  Write(out, Gap);
+  Write(out, TimeHeading);
+  for (std::string_view heading : {ResidualXHeading, ResidualYHeading}) {
+    Write(out, Gap);
+    Write(out, heading);
+  }
+  Write(out, Gap);
+  Write(out, StatusHeading);
+  Write(out, '\n');
+}
+
+void WriteRow(OutputStream& out, const RowLayout& layout, const ObservationTable& table,
+              const PositionModel& model, const PositionFit& fit, std::size_t i) {
+  const Observation& row = table.Rows[i];
+  WriteNameColumn(out, table.Observers[row.Observer], layout.NameWidth);
+  if (layout.Dates) {
+    Write(out, Gap);
+    Write(out, RowDate(table, model, i));
+  }
+  Write(out, Gap);
+  Write(out, TimeOfDayText(row.SecondsOfDay));
+  Write(out, Gap);
+  WritePaddedLeft(out, Residual(fit.Rows[i].ResidualX), ResidualXHeading.size());
+  Write(out, Gap);
+  WritePaddedLeft(out, Residual(fit.Rows[i].ResidualY), ResidualYHeading.size());
+  Write(out, Gap);
+  Write(out, RowStatus(model, fit, i));
+  Write(out, '\n');
+}
+
+std::string Count(std::size_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+void WriteSummary(OutputStream& out, const ObservationTable& table, const PositionModel& model,
+                  const PositionFit& fit) {
+  const SlopeFit& f = fit.Fit;
+  WriteSummaryLine(out, "Coordinates used, x and y of each row:",
+                   std::to_string(f.Used) + " of " + std::to_string(fit.Coordinates) + " (" +
+                       std::to_string(f.Rejected) + " rejected, " + std::to_string(fit.LeftOut) +
+                       " left out)");
+  WriteSummaryLine(out, "Observers used:",
+                   std::to_string(f.ObserversUsed) + " of " + std::to_string(fit.Observers));
+  const std::size_t windows = model.Windows.size();
+  const std::string each = windows == 1 ? "" : "each of ";
+  WriteSummaryLine(out, "Offsets of the planet's place:",
+                   model.FromEphemeris
+                       ? "x and y in " + each + Count(windows, "hour", "hours") + " of UT"
+                       : "x and y at " + each + Count(windows, "time", "times"));
+  WriteSummaryLine(out, "Scatter of a coordinate:",
+                   table.HasUncertainties
+                       ? SummaryQuantity(f.UnitSigma, UnitScatterDecimals, " of its uncertainty")
+                       : SummaryQuantity(f.UnitSigma, ScatterDecimals, " solar radii"));
+  WriteSummaryLine(
+      out, "piS by least squares:",
+      SummaryWithError(fit.Parallax, fit.ParallaxError, ParallaxDecimals, ArcsecondMark) +
+          (fit.JackknifeError
+               ? " (jackknife over observers); formal error " +
+                     SummaryQuantity(fit.FormalError, ParallaxDecimals, ArcsecondMark)
+               : " (formal error)"));
+  // The astronomical unit's line stands whole, not in the column, so that
+  // it reads the same in every reduction's summary.
+  const std::string label = std::string(AstronomicalUnitLabel) + " ";
+  Write(out, FitAstronomicalUnitLine(fit));
+  Write(out, '\n');
+  Write(out, std::string(label.size(), ' '));
+  Write(out, SummaryWithError(fit.AstronomicalUnitKm, fit.AstronomicalUnitKmError, 0, " km"));
+  Write(out, '\n');
+  WriteSummaryLine(out,
+                   "IAU value of piS:", IauComparison(fit.IauDeviation, "the least-squares value"));
+}
+
+}  // namespace
+
+std::string FitAstronomicalUnitLine(const PositionFit& fit) {
+  return std::string(AstronomicalUnitLabel) + " " +
+         SummaryWithError(fit.AstronomicalUnit, fit.AstronomicalUnitError, 0, " RE");
+}
+
+void WriteFitReport(OutputStream& out, const ObservationTable& table, const PositionModel& model,
+                    const PositionFit& fit) {
+  const RowLayout layout = MakeRowLayout(table, model);
+  WriteHeading(out, model);
+  WriteColumnHeads(out, layout);
+  for (std::size_t i = 0; i < table.Rows.size(); ++i) WriteRow(out, layout, table, model, fit, i);
+  Write(out, '\n');
+  WriteSummary(out, table, model, fit);
+}
+
+}  // namespace campaign

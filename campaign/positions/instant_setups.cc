@@ -1,0 +1,134 @@
+#include "campaign/positions/instant_setups.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "almanac/decimal_text.h"
+#include "almanac/request_resolution.h"
+#include "almanac/setup_answers.h"
+#include "almanac/transit_search.h"
+#include "toolkit/clock_time.h"
+#include "toolkit/input_file.h"
+#include "toolkit/shown_text.h"
+
+namespace campaign {
+
+namespace {
+
+bool LoadSetupFile(const std::string& path, std::size_t groups, std::vector<InstantSetup>& setups,
+                   std::string& error) {
+  std::string text, reason;
+  SetupAnswers answers;
+  InstantSetup values;
+  if (!ReadWholeFile(path, text, reason) || !SplitSetupAnswers(text, answers, reason) ||
+      !ReadSetupValues(answers, 1, values, reason)) {
+    error = LocatedMessage(InputName(path), reason);
+    return false;
+  }
+  setups.assign(groups, values);
+  return true;
+}
+
+// The planet named by --planet, or the one in transit on the date, and its
+// transit on the date, if any.
+bool ChoosePlanet(const CampaignRequest& request, const CivilDate& date, ResolvedRequest& resolved,
+                  std::string& error) {
+  if (!ResolveRequest(request.Body, date, std::nullopt, resolved)) {
+    error = DateText(date) + ": " + std::string(NoPlanetInTransit);
+    return false;
+  }
+  return true;
+}
+
+// A contact as "YYYY-MM-DD hh:mm:ss".
+std::string ContactText(double mjd) {
+  CivilDate date{};
+  int seconds = 0;
+  UtDateAndSeconds(mjd, date, seconds);
+  return DateText(date) + " " + TimeOfDayText(seconds);
+}
+
+// Every time of the table must fall within the transit, seen from the
+// geocentre: a planet that is not in front of the Sun has no place on the
+// disc to measure.  The first row of the file at such a time is named.
+bool CheckInTransit(const CampaignRequest& request, const ObservationTable& table,
+                    const CivilDate& date, const ResolvedRequest& resolved, std::string& error) {
+  const TimeGroup* outside = nullptr;
+  std::size_t firstLine = 0;
+  for (const TimeGroup& group : table.Groups) {
+    const CivilDate day = GroupDate(table, group, date);
+    if (resolved.InTransit && InTransitAt(resolved.Event, day, group.SecondsOfDay)) continue;
+    const std::size_t line = table.Rows[group.Rows.front()].Line;
+    if (outside == nullptr || line < firstLine) {
+      outside = &group;
+      firstLine = line;
+    }
+  }
+  if (outside == nullptr) return true;
+  const std::string planet(PlanetName(resolved.Body));
+  const std::string why = resolved.InTransit
+                              ? "contacts I and IV: " + ContactText(resolved.Event.ContactI) +
+                                    " and " + ContactText(resolved.Event.ContactIV) + " UT"
+                              : "it has no transit on that date";
+  error = LocatedMessage(InputName(request.Observations),
+                         std::to_string(firstLine) + ": " + planet + " is not in transit on " +
+                             DateText(GroupDate(table, *outside, date)) + " at " + outside->Time +
+                             " UT (" + why + ")");
+  return false;
+}
+
+// The almanac's answers for each time, read as a file of answers is read.
+bool ComputeSetups(const CampaignRequest& request, const ObservationTable& table,
+                   std::vector<InstantSetup>& setups, std::optional<CampaignEphemeris>& ephemeris,
+                   std::string& error) {
+  CivilDate date{};
+  std::string why;
+  if (!ReadTransitDate(request.Date, date, why)) {
+    error = "--date " + ShownUtf8Excerpt(request.Date) + ": " + why;
+    return false;
+  }
+  ResolvedRequest resolved;
+  if (!ChoosePlanet(request, date, resolved, error) ||
+      !CheckInTransit(request, table, date, resolved, error)) {
+    return false;
+  }
+  const Planet planet = resolved.Body;
+  ephemeris = {.Body = planet, .Date = date};
+  setups.clear();
+  for (const TimeGroup& group : table.Groups) {
+    bool finite = true;
+    const std::array<std::string, InstantAnswerCount> lines =
+        SetupAnswerLines(planet, GroupDate(table, group, date), group.SecondsOfDay, finite);
+    SetupAnswers answers;
+    std::copy(lines.begin(), lines.end(), answers.begin());
+    InstantSetup setup;
+    std::string reason = "a value is " + std::string(NotFiniteText);
+    if (!finite || !ReadSetupValues(answers, 1, setup, reason)) {
+      error = "the almanac at " + group.Time + ": " + reason;
+      return false;
+    }
+    setups.push_back(setup);
+  }
+  return true;
+}
+
+}  // namespace
+
+CivilDate GroupDate(const ObservationTable& table, const TimeGroup& group,
+                    const CivilDate& runDate) {
+  return table.HasDates ? group.Date : runDate;
+}
+
+bool LoadSetups(const CampaignRequest& request, const ObservationTable& table,
+                std::vector<InstantSetup>& setups, std::optional<CampaignEphemeris>& ephemeris,
+                std::string& error) {
+  ephemeris.reset();
+  if (!request.SetupFile.empty()) {
+    return LoadSetupFile(request.SetupFile, table.Groups.size(), setups, error);
+  }
+  return ComputeSetups(request, table, setups, ephemeris, error);
+}
+
+}  // namespace campaign

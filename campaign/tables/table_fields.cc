@@ -1,0 +1,44 @@
+#include "campaign/tables/table_fields.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "toolkit/field_values.h"
+#include "toolkit/shown_text.h"
+
+namespace campaign {
+
+std::string RecordError(const CsvRecord& record, const std::string& what) {
+  return std::to_string(record.Line) + ": " + what;
+}
+
+std::string FieldError(const CsvRecord& record, std::string_view column, std::string_view text,
+                       std::string_view what) {
+  return RecordError(record, "column '" + std::string(column) + "': \"" + ShownUtf8Excerpt(text) +
+                                 "\" " + std::string(what));
+}
+
+std::string FieldCountError(const CsvRecord& record, std::size_t expected) {
+  return RecordError(record, std::to_string(record.Fields.size()) +
+                                 " fields where the header names " + std::to_string(expected));
+}
+
+std::string_view NameProblem(std::string_view name) {
+  if (name.empty()) return "is no name";
+  const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  return control ? "holds a line break or a control character" : "";
+}
+
+std::string ReadRangedNumber(std::string_view text, bool decimalComma, const NumberRange& range,
+                             long double& value) {
+  const std::optional<long double> number = ReadFieldNumber(text, decimalComma);
+  if (!number) return std::string(NoNumberText);
+  const bool aboveLow = range.LowExcluded ? *number > range.Low : *number >= range.Low;
+  if (!(aboveLow && *number <= range.High)) return std::string(range.Refusal);
+  value = *number;
+  return "";
+}
+
+}  // namespace campaign

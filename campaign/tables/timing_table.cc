@@ -1,0 +1,195 @@
+#include "campaign/tables/timing_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+#include "campaign/tables/table_fields.h"
+#include "campaign/timings/contact_clock.h"
+#include "toolkit/field_values.h"
+#include "toolkit/shown_text.h"
+#include "toolkit/table_columns.h"
+
+namespace campaign {
+
+namespace {
+
+enum Column {
+  ObserverColumn,
+  LatitudeColumn,
+  LongitudeColumn,
+  ContactColumn,
+  TimeColumn,
+  HeightColumn,
+  DateColumn,
+  UncertaintyColumn,
+  ColumnCount
+};
+static_assert(TimingColumns.size() == ColumnCount && TimingColumns[TimeColumn].Name == "time" &&
+              TimingColumns[UncertaintyColumn].Name == "uncertainty");
+constexpr std::array<ColumnName, ColumnCount> Columns = HeaderColumns(TimingColumns);
+
+// The contacts as numbers, besides their numerals in any case.
+constexpr std::array<std::string_view, ContactCount> ContactDigits = {"1", "2", "3", "4"};
+
+using ColumnPlaces = std::array<int, ColumnCount>;
+
+// The state of the gathering: names seen, and the line of each observer's
+// timing of each contact.
+struct Gathering {
+  std::unordered_map<std::string, std::size_t> ObserverIndex;
+  std::unordered_map<std::size_t, std::size_t> LineOfTiming;  // by observer * 4 + contact
+};
+
+std::string_view ColumnText(Column column) { return Columns[column].Name; }
+
+std::optional<std::size_t> ReadContact(std::string_view text) {
+  const std::string lower = LowercaseAscii(text);
+  for (std::size_t c = 0; c < ContactCount; ++c) {
+    if (lower == LowercaseAscii(ContactNames[c]) || lower == ContactDigits[c]) return c;
+  }
+  return std::nullopt;
+}
+
+// One field of a row but the observer's name: its value into row; what is
+// wrong with it, or "".  An empty height, date or uncertainty is one not
+// given.
+std::string ReadField(Column column, std::string_view text, bool decimalComma, Timing& row) {
+  switch (column) {
+    case LatitudeColumn:
+    case LongitudeColumn:
+    case HeightColumn:
+    case UncertaintyColumn:
+      return ReadColumnNumber(TimingColumns[column], text, decimalComma, row);
+    case ContactColumn: {
+      const std::optional<std::size_t> kind = ReadContact(text);
+      if (!kind) return "is not a contact I, II, III, IV or 1 to 4";
+      row.Contact = *kind;
+      return "";
+    }
+    case TimeColumn: {
+      const std::optional<ContactClock> clock = ReadContactClock(text, decimalComma);
+      if (!clock) return "is not a time of day hh:mm:ss, with up to 6 decimals of a second";
+      row.Time = std::string(text);
+      row.Seconds = clock->Seconds;
+      row.Decimals = clock->Decimals;
+      return "";
+    }
+    case DateColumn:
+      if (text.empty()) return "";
+      if (!ParseDate(text, row.Date)) return "is not a date YYYY-MM-DD";
+      row.Dated = true;
+      return "";
+    case ObserverColumn:
+    case ColumnCount:
+      break;
+  }
+  return "is not a column of a table of timings";
+}
+
+// The fields after the name, in the order they are checked.
+constexpr std::array<Column, 7> CheckedColumns = {LatitudeColumn,   LongitudeColumn, HeightColumn,
+                                                  ContactColumn,    TimeColumn,      DateColumn,
+                                                  UncertaintyColumn};
+
+bool ReadFields(const CsvRecord& record, const ColumnPlaces& places, char separator, Timing& row,
+                std::string& error) {
+  for (const Column column : CheckedColumns) {
+    if (places[column] < 0) continue;
+    const std::string& text = record.Fields[places[column]];
+    const std::string what = ReadField(column, text, separator == ';', row);
+    if (!what.empty()) {
+      error = FieldError(record, ColumnText(column), text, what);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadName(const CsvRecord& record, const ColumnPlaces& places, TimingTable& table,
+              Gathering& gathering, Timing& row, std::string& error) {
+  const std::string& name = record.Fields[places[ObserverColumn]];
+  const std::string_view problem = NameProblem(name);
+  if (!problem.empty()) {
+    error = FieldError(record, ColumnText(ObserverColumn), name, problem);
+    return false;
+  }
+  const auto [place, added] = gathering.ObserverIndex.try_emplace(name, table.Observers.size());
+  if (added) table.Observers.push_back(name);
+  row.Observer = place->second;
+  return true;
+}
+
+bool ReadRow(const CsvRecord& record, const ColumnPlaces& places, std::size_t fields,
+             char separator, TimingTable& table, Gathering& gathering, std::string& error) {
+  if (record.Fields.size() != fields) {
+    error = FieldCountError(record, fields);
+    return false;
+  }
+  Timing row;
+  row.Line = record.Line;
+  if (!ReadName(record, places, table, gathering, row, error) ||
+      !ReadFields(record, places, separator, row, error)) {
+    return false;
+  }
+  const auto [first, added] =
+      gathering.LineOfTiming.try_emplace(row.Observer * ContactCount + row.Contact, record.Line);
+  if (!added) {
+    error = RecordError(record, "observer '" + ShownUtf8Excerpt(table.Observers[row.Observer]) +
+                                    "' timed contact " + std::string(ContactNames[row.Contact]) +
+                                    " twice (first on line " + std::to_string(first->second) + ")");
+    return false;
+  }
+  table.Rows.push_back(std::move(row));
+  return true;
+}
+
+}  // namespace
+
+std::string ReadTimingField(std::string_view column, std::string_view text, bool decimalComma,
+                            Timing& row) {
+  for (int c = 0; c < ColumnCount; ++c) {
+    if (c != ObserverColumn && column == Columns[c].Name) {
+      return ReadField(static_cast<Column>(c), text, decimalComma, row);
+    }
+  }
+  return "is not a column of a table of timings";
+}
+
+bool IsTimingTable(const CsvTable& csv) {
+  if (csv.Records.empty()) return false;
+  const std::vector<std::string>& names = csv.Records.front().Fields;
+  return std::any_of(names.begin(), names.end(), [](const std::string& name) {
+    return LowercaseAscii(name) == ContactColumnName;
+  });
+}
+
+bool BuildTimingTable(const CsvTable& csv, TimingTable& table, std::string& error) {
+  table = {};
+  if (csv.Records.empty()) {
+    error = "no header and no timings";
+    return false;
+  }
+  const CsvRecord& header = csv.Records.front();
+  TableColumns columns;
+  if (!ReadTableColumns(header, Columns, columns, error)) return false;
+  ColumnPlaces places;
+  std::copy(columns.Places.begin(), columns.Places.end(), places.begin());
+  table.HeaderLine = header.Line;
+  table.UnknownColumns = columns.Unknown;
+  Gathering gathering;
+  for (std::size_t i = 1; i < csv.Records.size(); ++i) {
+    if (!ReadRow(csv.Records[i], places, header.Fields.size(), csv.Separator, table, gathering,
+                 error)) {
+      return false;
+    }
+  }
+  if (table.Rows.empty()) {
+    error = "no timings";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace campaign

@@ -1,0 +1,170 @@
+#include "campaign/timings/fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "almanac/ephemeris.h"
+
+namespace campaign {
+
+namespace {
+
+constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double SecondsPerHour = 3600.0;
+// k has settled when it moves by less than this part of its formal error.
+constexpr double SettledFraction = 1e-2;
+
+std::vector<FitRow> FitRows(const TimingTable& table, const TimingModel& model,
+                            const std::vector<double>& weights) {
+  std::vector<FitRow> rows(table.Rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const TimingPrediction& p = model.Rows[i];
+    rows[i] = {.Group = p.Contact,
+               .Observer = table.Rows[i].Observer,
+               .Sensitivity = p.Sensitivity,
+               .Value = p.Observed,
+               .Weight = weights[i],
+               .Candidate = p.Sight == TimingSight::Seen};
+  }
+  return rows;
+}
+
+// Whether the sites may be moved to a fitted k: one far from the
+// almanac's own parallax says more of the timings than of the Sun, and the
+// line through k = 1 stands for it.
+bool Movable(const SlopeFit& fit) {
+  return fit.Defined && fit.Slope >= LowestMovedK && fit.Slope <= HighestMovedK;
+}
+
+// Fits, moves the sites to the k found and fits again, until k stays.
+void Iterate(TimingFit& result, const TimingTable& table) {
+  std::vector<FitRow> rows = FitRows(table, result.Model, result.Weights);
+  result.Fit = FitSlope(rows, ContactCount);
+  result.Evaluations = 1;
+  while (Movable(result.Fit) && result.Evaluations < MaxTimingEvaluations) {
+    const double k = result.Fit.Slope;
+    ScaleSensitivities(result.Model, k);
+    ++result.Evaluations;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      rows[i].Sensitivity = result.Model.Rows[i].Sensitivity;
+    }
+    result.Fit = FitSlope(rows, ContactCount);
+    if (!result.Fit.Defined ||
+        std::fabs(result.Fit.Slope - k) <= SettledFraction * result.Fit.SlopeError) {
+      break;
+    }
+  }
+}
+
+double Offset(const SlopeFit& fit, std::size_t contact) {
+  const double offset = fit.Offsets[contact];
+  return std::isfinite(offset) ? offset : 0.0;
+}
+
+// Whether the timing lies within tolerance of the contact of a site at the
+// fitted k (with its contact's offset), the site seeing it.
+bool FitsAt(const TimingFit& result, const Site& site, std::size_t contact, double observedMjd,
+            double tolerance) {
+  double mjd = 0.0;
+  bool visible = false;
+  if (!SiteContactMjd(result.Model, site, contact, result.Fit.Slope, mjd, visible) || !visible) {
+    return false;
+  }
+  const double predicted = mjd + Offset(result.Fit, contact) / SecondsPerDay;
+  return std::fabs(observedMjd - predicted) * SecondsPerDay <= tolerance;
+}
+
+// What a rejected timing most likely is.
+void Diagnose(const TimingFit& result, const Timing& timing, std::size_t row,
+              TimingOutcome& outcome) {
+  const TimingPrediction& p = result.Model.Rows[row];
+  const double tolerance = RejectionSigmas * result.Fit.UnitSigma / std::sqrt(result.Weights[row]);
+  const double hours = std::round(outcome.Residual / SecondsPerHour);
+  if (hours != 0.0 && std::fabs(outcome.Residual - hours * SecondsPerHour) <= tolerance) {
+    outcome.Verdict = TimingVerdict::HoursOff;
+    outcome.HoursOff = static_cast<long>(hours);
+    return;
+  }
+  const Site site = TimingSite(timing);
+  for (std::size_t other = 0; other < ContactCount; ++other) {
+    if (other != p.Contact && FitsAt(result, site, other, p.ObservedMjd, tolerance)) {
+      outcome.Verdict = TimingVerdict::ContactSwapped;
+      outcome.TimeOf = other;
+      return;
+    }
+  }
+  Site flipped = site;
+  flipped.LongitudeDeg = -site.LongitudeDeg;
+  if (site.LongitudeDeg != 0.0 && FitsAt(result, flipped, p.Contact, p.ObservedMjd, tolerance)) {
+    outcome.Verdict = TimingVerdict::LongitudeSign;
+    return;
+  }
+  flipped = site;
+  flipped.LatitudeDeg = -site.LatitudeDeg;
+  if (site.LatitudeDeg != 0.0 && FitsAt(result, flipped, p.Contact, p.ObservedMjd, tolerance)) {
+    outcome.Verdict = TimingVerdict::LatitudeSign;
+    return;
+  }
+  outcome.Verdict = TimingVerdict::BeyondSigmas;
+}
+
+void JudgeRows(TimingFit& result, const TimingTable& table) {
+  const SlopeFit& fit = result.Fit;
+  result.Rows.assign(table.Rows.size(), {});
+  for (std::size_t i = 0; i < table.Rows.size(); ++i) {
+    const TimingPrediction& p = result.Model.Rows[i];
+    TimingOutcome& outcome = result.Rows[i];
+    outcome.Line = table.Rows[i].Line;
+    const double fitted = fit.Offsets[p.Contact] + fit.Slope * p.Sensitivity;
+    outcome.Residual = p.Observed - fitted;
+    outcome.FittedMjd = result.Model.GeocentricMjd[p.Contact] + fitted / SecondsPerDay;
+    if (!std::isfinite(outcome.Residual)) outcome.Residual = outcome.FittedMjd = NotANumber;
+    switch (fit.Verdicts[i]) {
+      case FitVerdict::Used:
+        outcome.Verdict = TimingVerdict::Used;
+        break;
+      case FitVerdict::Excluded:
+        outcome.Verdict = TimingVerdict::NotSeen;
+        break;
+      case FitVerdict::Rejected:
+        Diagnose(result, table.Rows[i], i, outcome);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<double> TimingWeights(const TimingTable& table) {
+  std::vector<long double> given;
+  for (const Timing& timing : table.Rows) {
+    if (timing.Uncertainty > 0.0L) given.push_back(timing.Uncertainty);
+  }
+  long double typical = 1.0L;
+  if (!given.empty()) {
+    const auto middle = given.begin() + static_cast<std::ptrdiff_t>(given.size() / 2);
+    std::nth_element(given.begin(), middle, given.end());
+    typical = *middle;
+  }
+  std::vector<double> weights;
+  weights.reserve(table.Rows.size());
+  for (const Timing& timing : table.Rows) {
+    const long double sigma = timing.Uncertainty > 0.0L ? timing.Uncertainty : typical;
+    weights.push_back(static_cast<double>(1.0L / (sigma * sigma)));
+  }
+  return weights;
+}
+
+TimingFit FitTimings(const TimingTable& table, const TransitEvent& event, const CivilDate& date) {
+  TimingFit result{.Model = StartTimingModel(table, event, date),
+                   .Fit = {},
+                   .Weights = TimingWeights(table),
+                   .Rows = {},
+                   .Evaluations = 0};
+  Iterate(result, table);
+  JudgeRows(result, table);
+  return result;
+}
+
+}  // namespace campaign

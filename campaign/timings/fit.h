@@ -1,0 +1,77 @@
+// The least-squares parallax of a campaign's contact timings: k and one
+// offset per contact fitted to every timing the sites can see, the sites
+// then moved to the fitted parallax and the fit repeated until k stays, and
+// each timing rejected as a gross error told by what it most likely is.
+#ifndef CAMPAIGN_TIMINGS_FIT_H_
+#define CAMPAIGN_TIMINGS_FIT_H_
+
+#include <cstddef>
+#include <vector>
+
+#include "almanac/calendar.h"
+#include "almanac/transit_search.h"
+#include "campaign/common/slope_fit.h"
+#include "campaign/tables/timing_table.h"
+#include "campaign/timings/model.h"
+
+namespace campaign {
+
+// What became of a timing.
+enum class TimingVerdict {
+  Used,
+  HoursOff,        // rejected: a whole number of hours off its prediction (a time zone)
+  ContactSwapped,  // rejected: at another contact's predicted time (one typed for another)
+  LongitudeSign,   // rejected: it fits with the site's longitude of the other sign
+  LatitudeSign,    // rejected: it fits with the site's latitude of the other sign
+  BeyondSigmas,    // rejected: a gross error of none of those kinds
+  NotSeen,         // not fitted: the model's sight says why
+};
+
+struct TimingOutcome {
+  std::size_t Line = 0;  // the timing's own, its key in its file (Timing::Line)
+  TimingVerdict Verdict = TimingVerdict::Used;
+  long HoursOff = 0;       // for HoursOff: whole hours, of the residual's sign
+  std::size_t TimeOf = 0;  // for ContactSwapped: the contact whose time it is, 0 to 3
+  double Residual = 0.0;   // s: the timing less its fitted prediction; NaN when there is none
+  double FittedMjd = 0.0;  // the fitted prediction, UT; NaN when there is none
+};
+
+struct TimingFit {
+  TimingModel Model;
+  SlopeFit Fit;                     // groups: the contacts I to IV
+  std::vector<double> Weights;      // per timing, 1 / s^2
+  std::vector<TimingOutcome> Rows;  // per timing
+  int Evaluations = 0;              // of every site's contacts, the first at k = 1
+};
+
+// The most evaluations of the sites' contacts; k settles in two.
+constexpr int MaxTimingEvaluations = 5;
+// The sites are moved only to a fitted k in this range (the fast contacts'
+// whole range of scales, LargestFastScale).
+constexpr double LowestMovedK = 0.5;
+constexpr double HighestMovedK = LargestFastScale;
+
+// FitTimings: the parallax of the timings.
+// Given:    table; event, the transit; date, the UT date the campaign gave.
+// Returned: the fit, its sensitivities those of the fitted k.
+// Notes:    Weights are 1 / uncertainty^2; a timing without an uncertainty
+//           takes the median of those given, and with none given every
+//           weight is 1.  The first fit takes the sensitivities at k = 1;
+//           each next one those at the k before, until k moves by less than
+//           a hundredth of its formal error (the line of the model is
+//           then exact at the fitted k); a k outside LowestMovedK to
+//           HighestMovedK is left as the first fit gives it.  A rejected timing is HoursOff
+//           when it lies within RejectionSigmas of its scatter
+//           (UnitSigma / sqrt(weight)) of a whole number of hours from its
+//           prediction, ContactSwapped when of another contact's
+//           prediction at its site, LongitudeSign or LatitudeSign when of
+//           the prediction at its site with that sign changed (a contact
+//           the site so moved sees), tried in that order.
+TimingFit FitTimings(const TimingTable& table, const TransitEvent& event, const CivilDate& date);
+
+// TimingWeights: the weight of each timing, as FitTimings takes them.
+std::vector<double> TimingWeights(const TimingTable& table);
+
+}  // namespace campaign
+
+#endif  // CAMPAIGN_TIMINGS_FIT_H_

@@ -1,0 +1,300 @@
+#include "campaign/timings/report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "almanac/ephemeris.h"
+#include "campaign/timings/contact_clock.h"
+#include "campaign/timings/words.h"
+#include "geometry/astronomical_constants.h"
+#include "reduction/fixed_format.h"
+#include "reduction/reduction.h"
+
+namespace campaign {
+
+namespace {
+
+constexpr std::string_view Undefined = "undefined";
+constexpr std::size_t ParallaxDecimals = 4;
+constexpr std::size_t ClassicalDecimals = 3;
+constexpr std::size_t IauDecimals = 6;
+constexpr std::size_t DeviationDecimals = 2;
+constexpr std::size_t SecondsDecimals = 1;
+constexpr std::size_t ContactColumnWidth = 7;
+constexpr std::size_t CountColumnWidth = 10;
+
+std::string Arcseconds(long double value, std::size_t decimals) {
+  return std::isfinite(value) ? FormatFixed(value, 0, decimals) + "\"" : std::string(Undefined);
+}
+
+std::string Whole(long double value, std::string_view unit) {
+  return std::isfinite(value) ? FormatFixed(value, 0, 0) + " " + std::string(unit)
+                              : std::string(Undefined);
+}
+
+// A value with its sign, and none when it shows as zero.
+std::string Signed(long double value, std::size_t decimals) {
+  const std::string magnitude = FormatFixed(std::fabs(value), 0, decimals);
+  if (magnitude.find_first_not_of("0.") == std::string::npos) return magnitude;
+  return (std::signbit(value) ? "-" : "+") + magnitude;
+}
+
+std::string Count(std::size_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+void Line(OutputStream& out, const std::string& text) {
+  Write(out, text);
+  Write(out, '\n');
+}
+
+void PadLeft(OutputStream& out, const std::string& text, std::size_t width) {
+  if (text.size() < width) Write(out, std::string(width - text.size(), ' '));
+  Write(out, text);
+}
+
+// "2012-06-05 22:09:38", or the time alone on the day of the one before.
+std::string InstantText(double mjd, CivilDate& day) {
+  CivilDate date = {0, 0, 0};
+  int seconds = 0;
+  UtDateAndSeconds(mjd, date, seconds);
+  const std::string time = ContactClockText(seconds, 0);
+  const bool sameDay = SameDay(date, day);
+  day = date;
+  return sameDay ? time : DateText(date) + " " + time;
+}
+
+void WriteHeading(OutputStream& out, const TimingFit& fit) {
+  const TransitEvent& event = fit.Model.Event;
+  CivilDate greatest = {0, 0, 0};
+  int seconds = 0;
+  UtDateAndSeconds(event.Greatest, greatest, seconds);
+  Line(out, "Contact timings of the transit of " + std::string(PlanetName(event.Body)) + " of " +
+                DateText(greatest));
+  std::string contacts = "Geocentric contacts, UT:";
+  CivilDate day = {0, 0, 0};
+  for (std::size_t c = 0; c < ContactCount; ++c) {
+    const double mjd = fit.Model.GeocentricMjd[c];
+    contacts += std::string(c == 0 ? " " : ", ") + std::string(ContactNames[c]) + " " +
+                (std::isfinite(mjd) ? InstantText(mjd, day) : "none");
+  }
+  Line(out, contacts);
+}
+
+struct Tally {
+  std::size_t Read = 0, Used = 0, Rejected = 0, NotSeen = 0;
+};
+
+void WriteTallyLine(OutputStream& out, std::string_view label, const Tally& t) {
+  Write(out, label);
+  Write(out, std::string(ContactColumnWidth - label.size(), ' '));
+  for (std::size_t n : {t.Read, t.Used, t.Rejected, t.NotSeen}) {
+    PadLeft(out, std::to_string(n), CountColumnWidth);
+  }
+  Write(out, '\n');
+}
+
+void WriteTallies(OutputStream& out, const TimingTable& table, const TimingFit& fit) {
+  std::array<Tally, ContactCount> tallies{};
+  Tally all;
+  for (std::size_t i = 0; i < table.Rows.size(); ++i) {
+    const TimingVerdict verdict = fit.Rows[i].Verdict;
+    for (Tally* t : {&tallies[table.Rows[i].Contact], &all}) {
+      ++t->Read;
+      if (verdict == TimingVerdict::Used) ++t->Used;
+      if (verdict == TimingVerdict::NotSeen) ++t->NotSeen;
+      if (verdict != TimingVerdict::Used && verdict != TimingVerdict::NotSeen) ++t->Rejected;
+    }
+  }
+  Write(out, '\n');
+  Write(out, "contact");
+  for (const char* heading : {"read", "used", "rejected", "not seen"}) {
+    PadLeft(out, heading, CountColumnWidth);
+  }
+  Write(out, '\n');
+  for (std::size_t c = 0; c < ContactCount; ++c) WriteTallyLine(out, ContactNames[c], tallies[c]);
+  WriteTallyLine(out, "all", all);
+}
+
+// "line 14, Smith, contact III at 03:12:05.2 UT"
+std::string TimingName(const TimingTable& table, std::size_t row) {
+  const Timing& t = table.Rows[row];
+  return "line " + std::to_string(t.Line) + ", " + table.Observers[t.Observer] + ", contact " +
+         std::string(ContactNames[t.Contact]) + " at " + t.Time + " UT";
+}
+
+void WriteLeftOut(OutputStream& out, const TimingTable& table, const TimingFit& fit) {
+  bool rejected = false, unseen = false;
+  for (const TimingOutcome& o : fit.Rows) {
+    rejected =
+        rejected || (o.Verdict != TimingVerdict::Used && o.Verdict != TimingVerdict::NotSeen);
+    unseen = unseen || o.Verdict == TimingVerdict::NotSeen;
+  }
+  if (rejected) {
+    Write(out, '\n');
+    Line(out, "Rejected as gross errors, beyond " + FormatFixed(RejectionSigmas, 0, 0) +
+                  " times the robust scatter:");
+    for (std::size_t i = 0; i < table.Rows.size(); ++i) {
+      const TimingOutcome& o = fit.Rows[i];
+      if (o.Verdict == TimingVerdict::Used || o.Verdict == TimingVerdict::NotSeen) continue;
+      Line(out, "  " + TimingName(table, i) + ": residual " +
+                    FormatFixed(o.Residual, 0, SecondsDecimals) +
+                    " s: " + VerdictReason(o, fit.Model.Rows[i]));
+    }
+  }
+  if (unseen) {
+    Write(out, '\n');
+    Line(out, "Not seen from the site, not used:");
+    for (std::size_t i = 0; i < table.Rows.size(); ++i) {
+      if (fit.Rows[i].Verdict != TimingVerdict::NotSeen) continue;
+      Line(out, "  " + TimingName(table, i) + ": " + VerdictReason(fit.Rows[i], fit.Model.Rows[i]));
+    }
+  }
+}
+
+std::string Offsets(const SlopeFit& fit) {
+  std::string text;
+  for (std::size_t c = 0; c < ContactCount; ++c) {
+    const double offset = fit.Offsets.size() == ContactCount ? fit.Offsets[c] : NAN;
+    text += std::string(c == 0 ? "" : ", ") + std::string(ContactNames[c]) + " " +
+            (std::isfinite(offset) ? Signed(offset, SecondsDecimals) + " s" : "none");
+  }
+  return text;
+}
+
+// How many observers have a timing used.
+std::size_t ObserversUsed(const TimingTable& table, const TimingFit& fit) {
+  std::vector<bool> used(table.Observers.size(), false);
+  for (std::size_t i = 0; i < table.Rows.size(); ++i) {
+    if (fit.Rows[i].Verdict == TimingVerdict::Used) used[table.Rows[i].Observer] = true;
+  }
+  return static_cast<std::size_t>(std::count(used.begin(), used.end(), true));
+}
+
+void WriteFit(OutputStream& out, const TimingTable& table, const TimingFit& fit) {
+  const SlopeFit& f = fit.Fit;
+  const SlopeParallax p = FittedParallax(fit);
+  bool weighted = false;
+  for (const Timing& t : table.Rows) weighted = weighted || t.Uncertainty > 0.0L;
+  Write(out, '\n');
+  Line(out, "Least squares: the parallax and an offset for each contact, from " +
+                Count(f.Used, "timing", "timings") + " of " +
+                Count(ObserversUsed(table, fit), "observer", "observers"));
+  if (!p.Defined) {
+    Line(out,
+         "Solar parallax: undefined (too few timings used, or none of a contact at sites of "
+         "different sensitivity)");
+    Line(out, TimingAstronomicalUnitLine(fit));
+    return;
+  }
+  Line(out, "Offsets, observed less predicted: " + Offsets(f));
+  Line(out, weighted
+                ? "Scatter against the uncertainties given: " + FormatFixed(f.UnitSigma, 0, 2) +
+                      " (1 when they are right)"
+                : "Scatter of one timing: " + FormatFixed(f.UnitSigma, 0, SecondsDecimals) + " s");
+  const long double pi0 = IauSunParallax;
+  const std::string jackknife = std::isfinite(f.JackknifeError)
+                                    ? Arcseconds(f.JackknifeError * pi0, ParallaxDecimals) +
+                                          " (jackknife over " +
+                                          Count(f.ObserversUsed, "observer", "observers") + ")"
+                                    : "undefined (jackknife, too few observers)";
+  Line(out, "Solar parallax: " + Arcseconds(p.Parallax, ParallaxDecimals) + " +/- " +
+                Arcseconds(f.SlopeError * pi0, ParallaxDecimals) + " (formal), +/- " + jackknife);
+  Line(out, TimingAstronomicalUnitLine(fit));
+  if (std::isfinite(p.AstronomicalUnit) && std::isfinite(p.AstronomicalUnitError)) {
+    Line(out, "In km: " + Whole(p.AstronomicalUnit * EarthRadiusKm, "km") + " +/- " +
+                  Whole(p.AstronomicalUnitError * EarthRadiusKm, "km"));
+  }
+  std::string iau = "IAU value of piS: " + Arcseconds(pi0, IauDecimals);
+  if (std::isfinite(p.IauDeviation)) {
+    iau += "; the fit is " + FormatFixed(std::fabs(p.IauDeviation), 0, DeviationDecimals) +
+           (std::signbit(p.IauDeviation) ? " errors below it" : " errors above it");
+  }
+  Line(out, iau);
+}
+
+std::string ClassicalText(const ClassicalSlope& slope) {
+  const SlopeParallax p = ParallaxOfSlope(slope.Defined, slope.Slope, slope.Error);
+  std::string text = "piS " + Arcseconds(p.Parallax, ClassicalDecimals);
+  if (std::isfinite(p.Error)) text += " +/- " + Arcseconds(p.Error, ClassicalDecimals);
+  text += ", AU " + Whole(p.AstronomicalUnit, "RE");
+  if (std::isfinite(p.AstronomicalUnitError)) {
+    text += " +/- " + Whole(p.AstronomicalUnitError, "RE");
+  }
+  return text;
+}
+
+void WriteClassical(OutputStream& out, const TimingTable& table, const HalleyResult& halley,
+                    const std::array<DelisleResult, ContactCount>& delisle) {
+  Write(out, '\n');
+  Line(out, "Classical methods:");
+  std::string h = "Halley's method, durations II to III";
+  if (halley.Result.Defined) {
+    h += " of " + Count(halley.Observers.size(), "observer", "observers");
+    if (halley.Fit.Rejected > 0) h += " (" + std::to_string(halley.Fit.Rejected) + " rejected)";
+    h += ": " + ClassicalText(halley.Result);
+  } else {
+    h += ": undefined (needs two observers who timed both, of different durations)";
+  }
+  Line(out, h);
+  for (std::size_t c = 0; c < ContactCount; ++c) {
+    const DelisleResult& d = delisle[c];
+    std::string text = "Delisle's method, contact " + std::string(ContactNames[c]);
+    if (d.Result.Defined) {
+      text += ", " + table.Observers[table.Rows[d.First].Observer] + " and " +
+              table.Observers[table.Rows[d.Second].Observer] + ": " + ClassicalText(d.Result);
+    } else {
+      text += ": undefined (needs two timings used, at sites of different sensitivity)";
+    }
+    Line(out, text);
+  }
+}
+
+}  // namespace
+
+SlopeParallax ParallaxOfSlope(bool defined, double slope, double error) {
+  SlopeParallax p;
+  p.Defined = defined && std::isfinite(slope);
+  if (!p.Defined) {
+    p.Parallax = p.Error = p.AstronomicalUnit = p.AstronomicalUnitError = p.IauDeviation = NAN;
+    return p;
+  }
+  const long double k = slope, e = error;
+  p.Parallax = k * IauSunParallax;
+  p.Error = e * IauSunParallax;
+  p.AstronomicalUnit = AstronomicalUnitOf(p.Parallax);
+  p.AstronomicalUnitError = p.AstronomicalUnit * e / std::fabs(k);
+  p.IauDeviation = (p.Parallax - IauSunParallax) / p.Error;
+  return p;
+}
+
+SlopeParallax FittedParallax(const TimingFit& fit) {
+  const SlopeFit& f = fit.Fit;
+  return ParallaxOfSlope(f.Defined, f.Slope,
+                         std::isfinite(f.JackknifeError) ? f.JackknifeError : f.SlopeError);
+}
+
+std::string TimingAstronomicalUnitLine(const TimingFit& fit) {
+  const SlopeParallax p = FittedParallax(fit);
+  // Undefined without a parallax, and for a parallax of 0.
+  if (!p.Defined || !std::isfinite(p.AstronomicalUnit) || !std::isfinite(p.AstronomicalUnitError)) {
+    return "Astronomical unit: undefined";
+  }
+  return "Astronomical unit: " + Whole(p.AstronomicalUnit, "RE") + " +/- " +
+         Whole(p.AstronomicalUnitError, "RE");
+}
+
+void WriteTimingReport(OutputStream& out, const TimingTable& table, const TimingFit& fit,
+                       const HalleyResult& halley,
+                       const std::array<DelisleResult, ContactCount>& delisle) {
+  WriteHeading(out, fit);
+  WriteTallies(out, table, fit);
+  WriteLeftOut(out, table, fit);
+  WriteFit(out, table, fit);
+  WriteClassical(out, table, halley, delisle);
+}
+
+}  // namespace campaign

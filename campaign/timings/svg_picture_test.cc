@@ -1,0 +1,74 @@
+#include "campaign/timings/svg_picture.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace campaign {
+
+namespace {
+
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+// Four timings of three sites: two used at one site, one an hour off at
+// another, one not seen at a third.
+TEST(TimingSvgTest, EveryTimingAndEverySiteIsDrawn) {
+  TimingTable table;
+  table.Observers = {"a", "b", "c"};
+  TimingFit fit;
+  fit.Fit.Defined = true;
+  fit.Fit.Slope = 1.0;
+  fit.Fit.SlopeError = fit.Fit.JackknifeError = 0.001;
+  fit.Fit.Offsets = {2.0, 0.0, 0.0, 0.0};
+  fit.Fit.Used = 2;
+  struct Row {
+    long double Latitude, Longitude;
+    double Sensitivity, Observed, Residual;
+    TimingVerdict Verdict;
+  };
+  const Row rows[] = {
+      {10.0L, 20.0L, -100.0, -97.5, 0.5, TimingVerdict::Used},
+      {10.0L, 20.0L, 200.0, 201.5, -0.5, TimingVerdict::Used},
+      {-30.0L, 150.0L, 50.0, 3652.0, 3600.0, TimingVerdict::HoursOff},
+      {50.0L, -0.1L, 0.0, 0.0, 0.0, TimingVerdict::NotSeen},
+  };
+  for (const Row& row : rows) {
+    Timing t;
+    t.LatitudeDeg = row.Latitude;
+    t.LongitudeDeg = row.Longitude;
+    table.Rows.push_back(t);
+    TimingPrediction p;
+    p.Sensitivity = row.Sensitivity;
+    p.Observed = row.Observed;
+    fit.Model.Rows.push_back(p);
+    TimingOutcome o;
+    o.Verdict = row.Verdict;
+    o.Residual = row.Residual;
+    fit.Rows.push_back(o);
+  }
+  OutputStream out;
+  WriteTimingSvg(out, table, fit);
+  const std::string& svg = out.Buffer;
+  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  // Three timings in each of the two plots, three sites on the map and
+  // three marks in the map's legend.
+  EXPECT_EQ(Occurrences(svg, "<circle "), 3u * 2 + 3 + 3);
+  // The rejected timing lies an hour above the range of the used ones, in
+  // both plots.
+  EXPECT_NE(svg.find("2 beyond an axis, on its edge"), std::string::npos);
+  EXPECT_NE(svg.find("least squares: 8.7941&quot; \u00b1 0.0088&quot;"), std::string::npos);
+  EXPECT_NE(svg.find(">1 sites with timings used<"), std::string::npos);
+  EXPECT_NE(svg.find(">1 with a timing rejected<"), std::string::npos);
+  EXPECT_NE(svg.find(">1 whose timings were not seen<"), std::string::npos);
+}
+
+}  // namespace
+
+}  // namespace campaign

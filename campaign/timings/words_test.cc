@@ -1,0 +1,70 @@
+#include "campaign/timings/words.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace campaign {
+
+namespace {
+
+TEST(TimingWordsTest, EveryVerdictInAPhraseAndInAFewWords) {
+  struct Case {
+    TimingVerdict Verdict;
+    long Hours;
+    std::size_t TimeOf;
+    TimingSight Sight;
+    std::size_t Contact;
+    const char* Reason;
+    const char* Status;
+  };
+  const Case cases[] = {
+      {TimingVerdict::Used, 0, 0, TimingSight::Seen, 0, "", "used"},
+      {TimingVerdict::HoursOff, 1, 0, TimingSight::Seen, 0, "an hour off?",
+       "rejected: an hour off?"},
+      {TimingVerdict::HoursOff, -1, 0, TimingSight::Seen, 0, "an hour off?",
+       "rejected: an hour off?"},
+      {TimingVerdict::HoursOff, -2, 0, TimingSight::Seen, 0, "2 hours off?",
+       "rejected: 2 hours off?"},
+      {TimingVerdict::HoursOff, 24, 0, TimingSight::Seen, 0, "a day off?", "rejected: a day off?"},
+      {TimingVerdict::HoursOff, -48, 0, TimingSight::Seen, 0, "2 days off?",
+       "rejected: 2 days off?"},
+      {TimingVerdict::HoursOff, 25, 0, TimingSight::Seen, 0, "25 hours off?",
+       "rejected: 25 hours off?"},
+      {TimingVerdict::ContactSwapped, 0, 2, TimingSight::Seen, 0,
+       "near contact III's time: contact III typed as I?", "rejected: contact III typed as I?"},
+      {TimingVerdict::LongitudeSign, 0, 0, TimingSight::Seen, 1, "a longitude's sign?",
+       "rejected: a longitude's sign?"},
+      {TimingVerdict::LatitudeSign, 0, 0, TimingSight::Seen, 1, "a latitude's sign?",
+       "rejected: a latitude's sign?"},
+      {TimingVerdict::BeyondSigmas, 0, 0, TimingSight::Seen, 1, "beyond 4 sigma",
+       "rejected: beyond 4 sigma"},
+      {TimingVerdict::NotSeen, 0, 0, TimingSight::SunDown, 1,
+       "the Sun is down there (altitude -11.2 degrees)", "not seen: Sun down"},
+      {TimingVerdict::NotSeen, 0, 0, TimingSight::NoContact, 2,
+       "no contact III there: the planet only grazes the limb", "not seen: no such contact"},
+      {TimingVerdict::NotSeen, 0, 0, TimingSight::NoTransit, 3,
+       "the planet misses the Sun seen from there", "not seen: no transit there"},
+      {TimingVerdict::NotSeen, 0, 0, TimingSight::NoGeocentric, 1,
+       "no geocentric contact II to measure it from", "not used: no geocentric contact"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Reason);
+    TimingOutcome outcome;
+    outcome.Verdict = c.Verdict;
+    outcome.HoursOff = c.Hours;
+    outcome.TimeOf = c.TimeOf;
+    TimingPrediction prediction;
+    prediction.Sight = c.Sight;
+    prediction.Contact = c.Contact;
+    prediction.SunAltitudeDeg = -11.24;
+    EXPECT_EQ(VerdictReason(outcome, prediction), c.Reason);
+    const std::string status = VerdictStatus(outcome, prediction);
+    EXPECT_EQ(status, c.Status);
+    EXPECT_EQ(status.find(','), std::string::npos);  // a CSV field without quotes
+  }
+}
+
+}  // namespace
+
+}  // namespace campaign
