@@ -151,8 +151,10 @@ TEST(AlmanacProgram, HelpAndVersion) {
   EXPECT_EQ(version.Out.rfind("transit-almanac ", 0), 0u);
 }
 
-// The command of the task, with the values of astropy 5.2.1 (built-in
-// ephemeris, run once) for its answers; tolerances as in the unit tests.
+// The command of the task, with the values of astropy 5.2.1 on JPL's DE405
+// (Debian's casacore-data-jpl-de405 read by python3-casacore in place of
+// astropy's ephemeris: `almanac/data/de405-reference.py answers`, run once)
+// for its answers; tolerances as in the unit tests.
 TEST(AlmanacProgram, TheSeventeenAnswersOfTransit) {
   const RunResult run = Almanac(
       {"--answers", "--site", "52.374,9.763", "--site", "-22.56,17.08", "2016-05-09", "15:00:00"});
@@ -165,11 +167,11 @@ TEST(AlmanacProgram, TheSeventeenAnswersOfTransit) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(std::stod(lines[i]), expected[i], tolerance[i]);
   EXPECT_EQ(lines[3], "15:08:57");
   EXPECT_NEAR(std::stod(lines[4]), 1.00973197, 1e-8);
-  EXPECT_NEAR(std::stod(lines[5]), 0.45269379, 1e-8);
+  EXPECT_NEAR(std::stod(lines[5]), 0.45269447, 1e-8);
   const std::vector<std::string> sites = {"1.0",    "52.374", "9.763",   "1.0",
                                           "-22.56", "17.08",  "15:00:00"};
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.begin() + 13), sites);
-  const double disc[] = {-0.1342232, -0.3102685, -0.1318539, -0.3017894};
+  const double disc[] = {-0.1345430, -0.3103364, -0.1321742, -0.3018570};
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(std::stod(lines[13 + i]), disc[i], 6e-5);
 }
 
@@ -178,7 +180,8 @@ TEST(AlmanacProgram, WithoutATimeTheGreatestTransit) {
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   const std::vector<std::string> lines = Lines(run.Out);
   ASSERT_FALSE(lines.empty());
-  // The canon's greatest transit is 14:57:26; Plan94 is good to a minute.
+  // The canon's greatest transit is 14:57:26; DE405's is 14:57:25 (the
+  // canon's TT - UT differs), a minute is allowed.
   EXPECT_TRUE(HasForm(lines[0], "Mercury, 2016-05-09 14:5#:## UT (the greatest transit)"))
       << lines[0];
   const std::string minute = lines[0].substr(23, 2);
