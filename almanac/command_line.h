@@ -32,6 +32,8 @@ struct Request {
   CivilDate Date = {0, 0, 0};
   std::optional<int> Seconds;  // TIME, in UT seconds since 0 h
   int FromYear = 0, ToYear = 0;
+  std::string EphemerisFile;  // --ephemeris, empty for TRANSIT_EPHEMERIS or the built-in
+  std::string Zone;           // --zone, empty for none
 };
 
 // What is wrong with a command line: the program writes

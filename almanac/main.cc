@@ -1,6 +1,7 @@
 // transit-almanac: the setup answers of transit, and the planet's places on
 // the solar disc, from the ERFA ephemeris; the list of transits.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,9 +13,11 @@
 #include "almanac/answer_warnings.h"
 #include "almanac/command_line.h"
 #include "almanac/decimal_text.h"
+#include "almanac/ephemeris.h"
 #include "almanac/site_contacts.h"
 #include "almanac/site_contacts_report.h"
 #include "almanac/site_list.h"
+#include "almanac/sun_rise_set.h"
 #include "toolkit/command_line.h"
 #include "toolkit/csv_reader.h"
 #include "toolkit/input_file.h"
@@ -26,6 +29,7 @@ namespace {
 constexpr char ProgramName[] = "transit-almanac";
 constexpr int OutputFailure = 1;
 constexpr int InputFailure = 1;
+constexpr int NoTransitFailure = 1;
 
 int Report(const std::string& what, const std::string& why, int status) {
   std::fprintf(stderr, "%s: %s: %s\n", ProgramName, what.c_str(), why.c_str());
@@ -66,7 +70,7 @@ std::string Output(const Request& request, CommandError& error, bool& ok, bool& 
   }
   ResolvedRequest resolved;
   if (!ResolveRequest(request.Body, request.Date, request.Seconds, resolved)) {
-    error = {DateText(request.Date), std::string(NoPlanetInTransit)};
+    error = {"", NoTransitText(request.Date)};
     ok = false;
     return "";
   }
@@ -92,7 +96,8 @@ int SitesRun(const Request& request) {
   InstallOutOfMemoryHandler(ProgramName, nullptr);
   ResolvedRequest resolved;
   if (!ResolveRequest(request.Body, request.Date, std::nullopt, resolved)) {
-    return RefuseCommandLine(ProgramName, DateText(request.Date), NoPlanetInTransit);
+    Tell(NoTransitText(request.Date));
+    return NoTransitFailure;
   }
   if (!resolved.InTransit) {
     return RefuseCommandLine(
@@ -112,13 +117,25 @@ int SitesRun(const Request& request) {
   for (const std::string& warning : warnings) Tell(LocatedMessage(name, warning));
   SetMemoryUse("the contacts of the sites");
   const ContactGeometry geometry = MakeContactGeometry(resolved.Event);
+  const SunDayGeometry sunDay = MakeSunDayGeometry(resolved.Event.Greatest);
+  const bool zoneColumns =
+      !request.Zone.empty() ||
+      std::any_of(sites.begin(), sites.end(), [](const ListedSite& s) { return !s.Zone.empty(); });
   std::string output(SitesCsvHeader);
+  if (zoneColumns) {
+    output.pop_back();
+    output += std::string(SitesCsvZoneColumns) + "\n";
+  }
   bool finite = true;
   for (const ListedSite& site : sites) {
     const SiteContacts contacts = FastSiteContacts(geometry, site.Where, 1.0);
     const std::string why = UnseenWhy(geometry, site, contacts);
     if (why.empty()) {
-      output += SiteCsvRows(site.Observer, contacts, finite);
+      const SiteDay day = {
+          SunRiseAndSet(sunDay, site.Where,
+                        contacts.Events[static_cast<int>(SiteEventKind::Greatest)].UtMjd),
+          site.Zone.empty() ? request.Zone : site.Zone};
+      output += SiteCsvRows(site.Observer, contacts, day, zoneColumns, finite);
     } else {
       Tell(LocatedMessage(name, std::to_string(site.Line) + ": observer '" +
                                     ShownUtf8Excerpt(site.Observer) + "' sees no transit: " + why));
@@ -131,6 +148,24 @@ int SitesRun(const Request& request) {
   return Write(output);
 }
 
+// Whether the request's dates lie within a JPL file given by the user;
+// why names the file and its span.
+bool WithinEphemeris(const Request& request, std::string& why) {
+  const bool years = request.Kind == Mode::Transits;
+  const CivilDate first = years ? CivilDate{request.FromYear, 1, 1} : request.Date;
+  const CivilDate last = years ? CivilDate{request.ToYear, 12, 31} : request.Date;
+  if (EphemerisCovers(InstantOf(first, 0.0).TtB) &&
+      EphemerisCovers(InstantOf(last, SecondsPerDay).TtB)) {
+    return true;
+  }
+  const std::string what =
+      years ? std::to_string(request.FromYear) + " to " + std::to_string(request.ToYear)
+            : DateText(request.Date);
+  why = what + ": outside the ephemeris " + EphemerisName(InstantOf(first, 0.0).TtB) +
+        ", which spans " + EphemerisSpanText();
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,10 +175,27 @@ int main(int argc, char** argv) {
   if (!ParseCommandLine(arguments, request, error)) {
     return RefuseCommandLine(ProgramName, error.What, error.Why);
   }
+  if (request.Kind != Mode::Help && request.Kind != Mode::Version) {
+    std::string why;
+    const bool chosen = request.EphemerisFile.empty()
+                            ? UseEphemerisOfEnvironment(why)
+                            : UseEphemerisFile(request.EphemerisFile, why);
+    if (!chosen) {
+      Tell(why);
+      return InputFailure;
+    }
+    if (!WithinEphemeris(request, why)) {
+      Tell(why);
+      return InputFailure;
+    }
+  }
   if (request.Kind == Mode::Sites) return SitesRun(request);
   bool ok = true, finite = true;
   const std::string text = Output(request, error, ok, finite);
-  if (!ok) return RefuseCommandLine(ProgramName, error.What, error.Why);
+  if (!ok) {
+    Tell(error.What.empty() ? error.Why : error.What + ": " + error.Why);
+    return NoTransitFailure;
+  }
   if (!finite) {
     return Report("a computed value", std::string(NotFiniteText) + "; nothing is written",
                   OutputFailure);
