@@ -16,7 +16,7 @@
 const char UsageText[] =
     "Usage: transit-almanac [--planet mercury|venus]\n"
     "                       [--site LAT,LON[,DIST] [--height METRES]]... [--answers]\n"
-    "                       [--zone ZONE] [--ephemeris FILE] DATE [TIME]\n"
+    "                       [--zone ZONE] [--svg FILE] [--ephemeris FILE] DATE [TIME]\n"
     "       transit-almanac [--planet mercury|venus] [--zone ZONE] [--ephemeris FILE]\n"
     "                       --sites FILE DATE\n"
     "       transit-almanac [--ephemeris FILE] --transits FROM-YEAR TO-YEAR\n"
@@ -54,6 +54,8 @@ const char UsageText[] =
     "                           the least separation of the centres (arcseconds)\n"
     "  --zone ZONE              each site's times also in local time, in the time\n"
     "                           zone ZONE of the tz database (Europe/Vienna)\n"
+    "  --svg FILE               with one --site: the Sun's disc as the site sees\n"
+    "                           it, with the planet's path, as an SVG picture\n"
     "  --ephemeris FILE         the positions from a JPL binary ephemeris (DE405,\n"
     "                           DE430, DE440, DE441...; default TRANSIT_EPHEMERIS,\n"
     "                           else the built-in DE405 of 1960 to 2060 with ERFA's\n"
@@ -171,10 +173,11 @@ bool ParseHeight(const std::string& text, Request& request, CommandError& error)
 }
 
 // The options besides -h, --help and --version.
-constexpr std::array<OptionRule, 8> Options = {{
+constexpr std::array<OptionRule, 9> Options = {{
     {"--planet", true, false},
     {"--ephemeris", true, false},
     {"--zone", true, false},
+    {"--svg", true, false},
     {"--site", true, true},    // at most MaxSites, checked here
     {"--height", true, true},  // one for each site, checked here
     {"--answers", false, false},
@@ -215,6 +218,8 @@ bool ReadOption(const GivenOption& option, Request& request, CommandError& error
     std::string why;
     if (!CheckTimeZone(option.Value, why)) return Fail(error, "--zone " + option.Value, why);
     request.Zone = option.Value;
+  } else if (option.Name == "--svg") {
+    request.SvgFile = option.Value;
   }
   return true;
 }
@@ -249,8 +254,14 @@ bool CheckCombination(Request& request, const std::vector<std::string>& position
   if (request.Answers && request.Sites.size() == 1) {
     return Fail(error, "--answers", "needs two sites or none, not one");
   }
-  if (request.Answers && !request.Zone.empty()) {
-    return Fail(error, "--answers", "takes no --zone");
+  if (request.Answers && (!request.Zone.empty() || !request.SvgFile.empty())) {
+    return Fail(error, "--answers", "takes neither --zone nor --svg");
+  }
+  if (!request.SvgFile.empty() && request.Sites.size() != 1) {
+    return Fail(error, "--svg " + request.SvgFile, "needs one --site, on the Earth");
+  }
+  if (!request.SvgFile.empty() && request.Sites[0].Value.DistanceRe > SiteOnEarthLimit) {
+    return Fail(error, "--svg " + request.SvgFile, "needs one --site, on the Earth");
   }
   return true;
 }
@@ -279,13 +290,13 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, Request& reques
   }
   if (FindOption(scan, "--transits") != nullptr) {
     if (request.Body || !request.Sites.empty() || request.Answers || !request.SitesFile.empty() ||
-        !request.Zone.empty()) {
+        !request.Zone.empty() || !request.SvgFile.empty()) {
       return Fail(error, "--transits", "takes no other option but --ephemeris");
     }
     request.Kind = Mode::Transits;
   }
   if (FindOption(scan, "--sites") != nullptr) {
-    if (!request.Sites.empty() || request.Answers) {
+    if (!request.Sites.empty() || request.Answers || !request.SvgFile.empty()) {
       return Fail(error, "--sites", "takes no option but --planet, --zone and --ephemeris");
     }
     request.Kind = Mode::Sites;

@@ -34,6 +34,7 @@ struct Request {
   int FromYear = 0, ToYear = 0;
   std::string EphemerisFile;  // --ephemeris, empty for TRANSIT_EPHEMERIS or the built-in
   std::string Zone;           // --zone, empty for none
+  std::string SvgFile;        // --svg, empty for none
 };
 
 // What is wrong with a command line: the program writes

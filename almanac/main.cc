@@ -13,6 +13,7 @@
 #include "almanac/answer_warnings.h"
 #include "almanac/command_line.h"
 #include "almanac/decimal_text.h"
+#include "almanac/disc_picture.h"
 #include "almanac/ephemeris.h"
 #include "almanac/site_contacts.h"
 #include "almanac/site_contacts_report.h"
@@ -51,6 +52,53 @@ int Write(const std::string& text) {
   return 0;
 }
 
+// Writes the whole text to a file; false and why on a failure.
+bool WriteFile(const std::string& path, const std::string& text, std::string& why) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const int writeErrno = errno;
+  if (std::fclose(file) != 0 || !written) {
+    why = std::strerror(written ? errno : writeErrno);
+    return false;
+  }
+  return true;
+}
+
+// --svg: the picture of the one site's transit; false and error (the file
+// and why) when there is none or it cannot be written.
+bool WritePicture(const Request& request, const ResolvedRequest& resolved, CommandError& error) {
+  const SiteArgument& site = request.Sites[0];
+  const std::string what = "--svg " + request.SvgFile;
+  if (!resolved.InTransit) {
+    error = {what, "no transit of " + std::string(PlanetName(resolved.Body)) + " on that date"};
+    return false;
+  }
+  const ContactGeometry geometry = MakeContactGeometry(resolved.Event);
+  const SiteContacts contacts = FastSiteContacts(geometry, site.Value, 1.0);
+  if (!contacts.Crosses) {
+    error = {what, "the planet misses the Sun's disc from the site"};
+    return false;
+  }
+  bool finite = true;
+  const std::string svg =
+      DiscPictureSvg(resolved.Event, site.Value, contacts,
+                     site.LatitudeText + "," + site.LongitudeText, request.Zone, finite);
+  std::string why;
+  if (!finite) {
+    error = {"a computed value", std::string(NotFiniteText) + "; nothing is written"};
+    return false;
+  }
+  if (!WriteFile(request.SvgFile, svg, why)) {
+    error = {request.SvgFile, why};
+    return false;
+  }
+  return true;
+}
+
 // The text to write; ok false and error when the request has no answer;
 // finite false when a value came out nan or infinite (the text is not to be
 // written).
@@ -74,7 +122,13 @@ std::string Output(const Request& request, CommandError& error, bool& ok, bool& 
     ok = false;
     return "";
   }
-  if (!request.Answers) return TableText(request, resolved, finite);
+  if (!request.Answers) {
+    if (!request.SvgFile.empty() && !WritePicture(request, resolved, error)) {
+      ok = false;
+      return "";
+    }
+    return TableText(request, resolved, finite);
+  }
   for (const std::string& warning : AnswerWarnings(request, resolved)) {
     std::fprintf(stderr, "%s: %s\n", ProgramName, warning.c_str());
   }

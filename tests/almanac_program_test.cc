@@ -829,3 +829,60 @@ TEST(AlmanacProgram, AZoneColumnInTheFileOfSites) {
             "transit-almanac: standard input:2: column 'zone': \"Mars/Base\" is no such time zone "
             "in /usr/share/zoneinfo\n");
 }
+
+// --svg: a well-formed picture that renders; each contact's planet stands at
+// the zenith angle of the table (measured from the zenith towards the left
+// on the picture, within 0.5 degree), and the contacts with the Sun down are
+// drawn as such (London, 2012: I, II and the greatest transit before
+// sunrise).
+TEST(AlmanacProgram, APictureOfTheDiscAsTheSiteSeesIt) {
+  TestFolder folder;
+  const std::string svg = folder.File("london.svg");
+  const RunResult run =
+      Almanac({"--site", "51.4779,-0.0015", "--zone", "Europe/London", "--svg", svg, "2012-06-06"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  const std::string picture = Slurp(svg);
+  ASSERT_FALSE(picture.empty());
+  if (std::system("command -v xmllint > /dev/null") == 0) {
+    EXPECT_EQ(std::system(("xmllint --noout '" + svg + "'").c_str()), 0);
+  }
+  if (std::system("command -v rsvg-convert > /dev/null") == 0) {
+    EXPECT_EQ(std::system(("rsvg-convert '" + svg + "' -o '" + folder.File("l.png") + "'").c_str()),
+              0);
+  }
+  const std::vector<std::string> lines = Lines(run.Out);
+  const char* const marks[] = {"I", "II", "G", "III", "IV"};
+  const char* const labels[] = {"I, exterior ingress", "II, interior ingress", "greatest transit",
+                                "III, interior egress", "IV, exterior egress"};
+  const bool down[] = {true, true, true, false, false};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(marks[i]);
+    const std::string id = std::string("<circle id=\"contact-") + marks[i] + "\" class=\"";
+    const std::size_t at = picture.find(id);
+    ASSERT_NE(at, std::string::npos);
+    double cx = 0.0, cy = 0.0;
+    const std::string tail = picture.substr(at + id.size());
+    EXPECT_EQ(tail.rfind(down[i] ? "planet-below\"" : "planet\"", 0), 0u);
+    ASSERT_EQ(std::sscanf(tail.c_str() + tail.find("cx="), "cx=\"%lf\" cy=\"%lf\"", &cx, &cy), 2);
+    // The picture's disc: centre 320, 330.
+    const double zenith =
+        std::fmod(std::atan2(-(cx - 320.0), -(cy - 330.0)) * 180.0 / M_PI + 360.0, 360.0);
+    std::size_t row = 0;
+    while (row < lines.size() && lines[row].rfind("Contacts seen from site 1", 0) != 0) ++row;
+    while (row < lines.size() && lines[row].rfind(std::string("     ") + labels[i], 0) != 0) ++row;
+    ASSERT_LT(row, lines.size());
+    std::istringstream fields(lines[row].substr(27));
+    std::string first, clock, altitude, angle, table;
+    fields >> first;
+    if (first[4] == '-') fields >> clock;  // a date before the clock
+    fields >> altitude >> angle >> table;
+    const double gap = std::fabs(std::remainder(zenith - std::stod(table), 360.0));
+    // The greatest transit lies inside the disc, where 0.1 px is a wider angle.
+    EXPECT_LE(gap, i == 2 ? 1.0 : 0.5) << zenith << " " << table;
+  }
+  const RunResult two = Almanac({"--site", "1,2", "--site", "3,4", "--svg", svg, "2012-06-06"});
+  EXPECT_EQ(two.ExitStatus, 2);
+  EXPECT_EQ(two.Err, "transit-almanac: --svg " + svg +
+                         ": needs one --site, on the Earth\n"
+                         "Try 'transit-almanac --help'.\n");
+}
