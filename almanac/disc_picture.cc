@@ -15,7 +15,6 @@ constexpr double Width = 640.0, Height = 860.0;
 constexpr double CentreX = 320.0, CentreY = 330.0, DiscRadius = 250.0;
 constexpr double LabelGap = 22.0;
 constexpr double TableTop = 640.0, RowHeight = 20.0;
-constexpr double Deg = 3.14159265358979323846 / 180.0;
 constexpr std::array<const char*, SiteEventCount> Marks = {"I", "II", "G", "III", "IV"};
 constexpr std::array<const char*, SiteEventCount> Names = {"exterior ingress", "interior ingress",
                                                            "greatest transit", "interior egress",
