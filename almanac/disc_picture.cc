@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "almanac/calendar.h"
+#include "almanac/ephemeris.h"
 #include "almanac/local_time.h"
 #include "almanac/planet.h"
 #include "almanac/site_contacts_report.h"
@@ -19,6 +20,27 @@ constexpr std::array<const char*, SiteEventCount> Marks = {"I", "II", "G", "III"
 constexpr std::array<const char*, SiteEventCount> Names = {"exterior ingress", "interior ingress",
                                                            "greatest transit", "interior egress",
                                                            "exterior egress"};
+
+// Text as XML character data: the ephemeris's name holds a file's path.
+std::string XmlText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    }
+  }
+  return out;
+}
 
 std::string Number(double value, bool& finite) {
   if (!std::isfinite(value)) {
@@ -214,5 +236,8 @@ std::string DiscPictureSvg(const TransitEvent& event, const Site& site,
               "N: north on the disc at the greatest transit. Dashed and grey: the Sun below the "
               "horizon.",
               "start", " class=\"note\"", finite);
+  svg += Text(40.0, notes + 64.0,
+              XmlText("Ephemeris: " + EphemerisName(InstantOfUtMjd(greatest.UtMjd).TtB)), "start",
+              " class=\"note\"", finite);
   return svg + "</svg>\n";
 }

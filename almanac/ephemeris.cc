@@ -65,12 +65,14 @@ double TdbMinusTtDays(double ttA, double ttB) {
   return (TdbAmplitude1 * std::sin(g) + TdbAmplitude2 * std::sin(2.0 * g)) / SecondsPerDay;
 }
 
-// The JPL file that holds the TT Julian date, or null for ERFA's models.
+// The JPL file that holds the TT Julian date, or null for ERFA's models:
+// outside the file's span too, where the almanac refuses a date of a file
+// given by the user and the other programs take ERFA's models rather than
+// series beyond their records.
 const JplEphemeris* JplAt(double ttA, double ttB) {
   const EphemerisState& s = ChosenState();
   if (s.Kind == EphemerisKind::Erfa) return nullptr;
-  if (s.Kind == EphemerisKind::File || JplCovers(s.Jpl, ttA, ttB)) return &s.Jpl;
-  return nullptr;
+  return JplCovers(s.Jpl, ttA, ttB) ? &s.Jpl : nullptr;
 }
 
 // A body's barycentric place and motion from a JPL file, AU and AU per day,
@@ -212,9 +214,20 @@ std::string EphemerisSpanText() {
   return s.Kind == EphemerisKind::Erfa ? "" : SpanText(s.Jpl);
 }
 
+std::string EphemerisFileName() {
+  const EphemerisState& s = ChosenState();
+  if (s.Kind == EphemerisKind::Erfa) return "";
+  return "JPL DE" + std::to_string(s.Jpl.Number) + " (" +
+         (s.Kind == EphemerisKind::File ? s.Path : std::string("built in")) + ")";
+}
+
 std::string EphemerisName(double ttMjd) {
   const EphemerisState& s = ChosenState();
   const std::string jplName = "JPL DE" + std::to_string(s.Jpl.Number);
+  if (s.Kind == EphemerisKind::File && JplAt(ERFA_DJM0, ttMjd) == nullptr) {
+    return "ERFA Plan94 and Epv00 (outside " + jplName + " (" + s.Path + ")'s " + SpanText(s.Jpl) +
+           ")";
+  }
   if (s.Kind == EphemerisKind::File) return jplName + " (" + s.Path + ")";
   if (JplAt(ERFA_DJM0, ttMjd) != nullptr) {
     return jplName + " (built in, " + SpanText(s.Jpl) + ")";

@@ -75,6 +75,10 @@ bool EphemerisSpan(double& firstMjd, double& lastMjd);
 // "1959-12-10 to 2060-01-30"; empty for ERFA's models.
 std::string EphemerisSpanText();
 
+// EphemerisFileName: the JPL ephemeris in use and its file, "JPL DE440
+// (FILE)"; "JPL DE405 (built in)" for the built-in one, empty for ERFA's.
+std::string EphemerisFileName();
+
 // EphemerisName: what gave the positions at a modified Julian date of TT:
 // "JPL DE405 (built in, 1959-12-10 to 2060-01-30)", "JPL DE440 (FILE)" or
 // "ERFA Plan94 and Epv00", outside DE405's span with how far they may be off
@@ -83,6 +87,8 @@ std::string EphemerisName(double ttMjd);
 
 // EphemerisCovers: whether the file in use holds the modified Julian date
 // of TT (always true with the built-in one or ERFA's).
+// Notes:    outside a file's span ERFA's models serve, as outside the
+//           built-in one's; the almanac refuses such a date beforehand.
 bool EphemerisCovers(double ttMjd);
 
 // How far ERFA's Plan94 and Epv00 lie from DE405 over 1960 to 2060, seen

@@ -90,7 +90,7 @@ LocalTime LocalTimeOf(const std::string& zone, double utMjd) {
 
 std::string OffsetText(int offsetSeconds) {
   const int magnitude = std::abs(offsetSeconds);
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "%c%02d:%02d", offsetSeconds < 0 ? '-' : '+',
                 magnitude / SecondsPerHour, magnitude % SecondsPerHour / SecondsPerMinute);
   return text;

@@ -38,7 +38,7 @@ const LocalCase Cases[] = {
 };
 
 std::string ClockOf(int tenths) {
-  char text[16];
+  char text[48];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d.%d", tenths / 36000, tenths / 600 % 60,
                 tenths / 10 % 60, tenths % 10);
   return text;

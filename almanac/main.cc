@@ -215,8 +215,8 @@ bool WithinEphemeris(const Request& request, std::string& why) {
   const std::string what =
       years ? std::to_string(request.FromYear) + " to " + std::to_string(request.ToYear)
             : DateText(request.Date);
-  why = what + ": outside the ephemeris " + EphemerisName(InstantOf(first, 0.0).TtB) +
-        ", which spans " + EphemerisSpanText();
+  why = what + ": outside the ephemeris " + EphemerisFileName() + ", which spans " +
+        EphemerisSpanText();
   return false;
 }
 
