@@ -11,6 +11,11 @@ of examples/astropy-reference.py) give the apparent places from DE405.
     almanac/data/de405-reference.py contacts   each site's contacts, UT
     almanac/data/de405-reference.py plan94     how far Plan94 and Epv00 lie
                                                from DE405, 1960 to 2060
+    almanac/data/de405-reference.py check      the test of the build, where
+                                               python3-casacore is installed:
+                                               de405.bin made again equals the
+                                               committed one, and MeasJPL
+                                               agrees with the series read here
 
 Run once, by hand (it needs python3-casacore and python3-astropy, which the
 build does not); the output is committed in the tests.  The table's rows are
@@ -29,7 +34,12 @@ sys.dont_write_bytecode = True
 os.environ.setdefault("CASARCFILES",
                       os.path.join(os.path.dirname(os.path.abspath(__file__)), "casarc"))
 
-import casacore.tables as tables  # noqa: E402
+try:
+    import casacore.tables as tables  # noqa: E402
+except ImportError:
+    # The check of the build is skipped where python3-casacore is missing.
+    print("de405-reference.py: python3-casacore is not installed", file=sys.stderr)
+    sys.exit(77)
 import erfa  # noqa: E402
 import numpy as np  # noqa: E402
 
@@ -41,10 +51,13 @@ MJD_TO_JD = 2400000.5
 spec = importlib.util.spec_from_file_location(
     "astropy_reference", os.path.join(TOP, "examples", "astropy-reference.py"))
 ref = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(ref)
-
-from astropy.coordinates import solar_system_ephemeris  # noqa: E402
-from astropy.time import Time  # noqa: E402
+try:
+    spec.loader.exec_module(ref)
+    from astropy.coordinates import solar_system_ephemeris  # noqa: E402
+    from astropy.time import Time  # noqa: E402
+except ImportError:
+    print("de405-reference.py: python3-astropy is not installed", file=sys.stderr)
+    sys.exit(77)
 
 
 class De405:
@@ -155,7 +168,26 @@ GEOCENTRIC = ["2004-06-08", "2012-06-06", "2016-05-09", "2019-11-11", "2032-11-1
               "2039-11-07", "2049-05-07", "2052-11-09"]
 
 
-def measjpl():
+def check():
+    """Exits 0 when almanac/data/de405.bin is what make-de405.py makes from
+    the table and MeasJPL agrees with the series read here (the Sun to 1 mas,
+    the planets to 0.2", the light time being MeasJPL's own), else 1."""
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as folder:
+        made = os.path.join(folder, "de405.bin")
+        subprocess.run([sys.executable, os.path.join(HERE, "make-de405.py"), TABLE, made],
+                       check=True, stdout=subprocess.DEVNULL)
+        with open(made, "rb") as a, open(os.path.join(HERE, "de405.bin"), "rb") as b:
+            if a.read() != b.read():
+                sys.exit("de405-reference.py: almanac/data/de405.bin differs from the table's")
+    worst = measjpl(quiet=True)
+    if worst["SUN"] > 1.0 or worst["MERCURY"] > 200.0 or worst["VENUS"] > 200.0:
+        sys.exit("de405-reference.py: MeasJPL differs by %s mas" % worst)
+    print("de405.bin is the table's; MeasJPL agrees (mas): %s" % worst)
+
+
+def measjpl(quiet=False):
     """The geocentric directions of Venus, Mercury and the Sun from casacore's
     MeasJPL (its frame JNAT: the light time, no aberration, no deflection)
     against those of the series read here with the light time, in
@@ -164,7 +196,7 @@ def measjpl():
     from casacore.measures import measures
     from casacore import quanta
     dm = measures()
-    worst = 0.0
+    worst = {"MERCURY": 0.0, "VENUS": 0.0, "SUN": 0.0}
     for mjd in np.linspace(36950.0, 73400.0, 41):
         dm.do_frame(dm.epoch("TDB", quanta.quantity(mjd, "d")))
         dm.do_frame(dm.position("ITRF", "0m", "0m", "0m"))
@@ -181,9 +213,12 @@ def measjpl():
                 light = np.linalg.norm(v) / 299792.458 / 86400.0
             ours = v / np.linalg.norm(v)
             gap = math.degrees(2.0 * math.asin(np.linalg.norm(ours - theirs) / 2.0)) * 3.6e6
-            worst = max(worst, gap)
-            print(f"MJD {mjd:.1f} {name:8s} {gap:8.3f} mas")
-    print(f"largest: {worst:.3f} mas")
+            worst[name] = max(worst[name], gap)
+            if not quiet:
+                print(f"MJD {mjd:.1f} {name:8s} {gap:8.3f} mas")
+    if not quiet:
+        print("largest (mas): " + ", ".join(f"{k} {v:.3f}" for k, v in worst.items()))
+    return worst
 
 
 POSITION_DATES = [(2453164.5, 0.3472), (2456084.5, 0.0622), (2457517.5, 0.6232),
@@ -331,7 +366,7 @@ def sunrise():
                                                           kind))
 
 
-COMMANDS = {"sunrise": sunrise, "campaigns": campaigns, "answers": answers, "measjpl": measjpl, "positions": positions, "geocentric": geocentric,
+COMMANDS = {"check": check, "sunrise": sunrise, "campaigns": campaigns, "answers": answers, "measjpl": measjpl, "positions": positions, "geocentric": geocentric,
             "contacts": ref.print_contacts, "plan94": plan94}
 
 if __name__ == "__main__":
