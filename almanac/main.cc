@@ -175,7 +175,11 @@ int SitesRun(const Request& request) {
   const bool zoneColumns =
       !request.Zone.empty() ||
       std::any_of(sites.begin(), sites.end(), [](const ListedSite& s) { return !s.Zone.empty(); });
-  std::string output(SitesCsvHeader);
+  // The ephemeris first, on a comment line, which the project's CSV reader
+  // skips (a name that begins with '#' is quoted, see CsvField).
+  std::string output =
+      "# Ephemeris: " + EphemerisName(InstantOfUtMjd(resolved.Event.Greatest).TtB) + "\n";
+  output += SitesCsvHeader;
   if (zoneColumns) {
     output.pop_back();
     output += std::string(SitesCsvZoneColumns) + "\n";

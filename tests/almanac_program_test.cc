@@ -461,10 +461,12 @@ TEST(AlmanacProgram, SitesFromAFile) {
             "transit-almanac: standard input:1: unknown column 'e-mail' ignored\n"
             "transit-almanac: standard input:3: observer 'Rio; Brazil' sees no transit: the Sun "
             "stays below the horizon from contact I to IV\n");
-  const std::vector<std::string> lines = Lines(run.Out);
-  // Five events and sunrise and sunset for Honolulu and London, the polar
-  // day's row for Longyearbyen.
-  ASSERT_EQ(lines.size(), 21u);
+  std::vector<std::string> lines = Lines(run.Out);
+  // The ephemeris, the header, five events and sunrise and sunset for
+  // Honolulu and London, the polar day's row for Longyearbyen.
+  ASSERT_EQ(lines.size(), 22u);
+  EXPECT_EQ(lines[0], "# Ephemeris: JPL DE405 (built in, 1959-12-10 to 2060-01-30)");
+  lines.erase(lines.begin());
   EXPECT_EQ(
       lines[0],
       "observer,event,date,time,sun_altitude_deg,position_angle_deg,zenith_angle_deg,visible");
@@ -530,8 +532,12 @@ TEST(AlmanacProgram, ASiteFromWhichThePlanetMissesTheDisc) {
   EXPECT_EQ(run.Err,
             "transit-almanac: standard input:3: observer '60 N 0 E' sees no transit: the planet "
             "misses the Sun's disc from there\n");
-  const std::vector<std::string> lines = Lines(run.Out);
-  ASSERT_EQ(lines.size(), 6u);  // no contacts II and III: the planet grazes the limb
+  std::vector<std::string> lines = Lines(run.Out);
+  // 1937 lies before DE405: ERFA's models, named with their error.
+  ASSERT_EQ(lines.size(), 7u);  // no contacts II and III: the planet grazes the limb
+  EXPECT_EQ(lines[0].rfind("# Ephemeris: ERFA Plan94 and Epv00 (outside the built-in DE405's", 0),
+            0u);
+  lines.erase(lines.begin());
   EXPECT_EQ(lines[1].rfind("20 S 60 E,I,1937-05-11,", 0), 0u);
   EXPECT_EQ(lines[2].rfind("20 S 60 E,greatest,1937-05-11,", 0), 0u);
   EXPECT_EQ(lines[3].rfind("20 S 60 E,IV,1937-05-11,", 0), 0u);
@@ -802,8 +808,10 @@ TEST(AlmanacProgram, AZoneColumnInTheFileOfSites) {
       ALMANAC_BINARY,
       {.Input = csv, .Arguments = {"--zone", "Europe/London", "--sites", "-", "2012-06-06"}});
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
-  const std::vector<std::string> lines = Lines(run.Out);
-  ASSERT_FALSE(lines.empty());
+  std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "# Ephemeris: JPL DE405 (built in, 1959-12-10 to 2060-01-30)");
+  lines.erase(lines.begin());
   EXPECT_EQ(lines[0],
             "observer,event,date,time,sun_altitude_deg,position_angle_deg,zenith_angle_deg,"
             "visible,local_date,local_time,zone");
