@@ -1,13 +1,17 @@
 #include "almanac/jpl_ephemeris.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include <erfa.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "almanac/builtin_ephemeris.h"
+#include "almanac/ephemeris.h"
 
 namespace {
 
@@ -285,6 +289,66 @@ TEST(JplEphemeris, TheBuiltInFilePlacesTheBodiesAsCasacoresTable) {
       EXPECT_LE(Length(Subtract(v[b], motion)), MotionToleranceKmPerDay) << c.JdA << " body " << b;
     }
   }
+}
+
+// A file given to the almanac serves the dates of its span, mapped from the
+// disc in either byte order, and ERFA's models serve the dates beyond it:
+// the written file's Earth (EMB less the Moon / (1 + EMRAT)), converted to
+// AU of 149,597,870.7 km, at its first instant (tc = -1 of record 0, TDB a
+// millisecond from TT); eraEpv00's a year later.  JD 2451544.5 is
+// 2000-01-01, so the span is 1999-12-24 to 2000-01-25.
+class JplFileInUse : public ::testing::Test {
+ protected:
+  void TearDown() override { UseEphemerisKind(EphemerisKind::BuiltIn); }
+};
+
+TEST_F(JplFileInUse, AFileServesItsSpanAndErfaBeyondIt) {
+  char folder[] = "/tmp/jpl-test-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  for (bool bigEndian : {false, true}) {
+    const std::string path = std::string(folder) + (bigEndian ? "/big.bin" : "/little.bin");
+    const std::vector<unsigned char> bytes = WrittenFile(bigEndian);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    ASSERT_EQ(std::fclose(file), 0);
+    std::string why;
+    ASSERT_TRUE(UseEphemerisFile(path, why)) << why;
+    EXPECT_EQ(EphemerisInUse(), EphemerisKind::File);
+    EXPECT_EQ(EphemerisFileName(), "JPL DE999 (" + path + ")");
+    EXPECT_EQ(EphemerisSpanText(), "1999-12-24 to 2000-01-25");
+    const double startMjd = Start - 2400000.5;
+    EXPECT_TRUE(EphemerisCovers(startMjd + 1.0));
+    EXPECT_FALSE(EphemerisCovers(startMjd + 400.0));
+    const Instant inside = {2400000.5, startMjd, 2400000.5, startMjd};
+    const EarthAndSun got = EarthState(inside);
+    // Record 0 at tc = -1: c0 - c1 + c2 for each component (c2 = 0 here).
+    const double f = 1.0 / (1.0 + 81.30056);
+    for (int k = 0; k < 3; ++k) {
+      const double emb = Coefficient(0, 2, 0, k, 0) - Coefficient(0, 2, 0, k, 1);
+      const double moon = Coefficient(0, 9, 0, k, 0) - Coefficient(0, 9, 0, k, 1);
+      const double expected = (emb - f * moon) / (149597870.7);
+      const double component = k == 0   ? got.Earth.Place.X
+                               : k == 1 ? got.Earth.Place.Y
+                                        : got.Earth.Place.Z;
+      // TDB lies within 2 ms of TT: the series moves by its rate, under
+      // 1e-3 km here.
+      EXPECT_NEAR(component, expected, 1e-11) << k;
+    }
+    const Instant beyond = InstantOfUtMjd(startMjd + 400.0);
+    double heliocentric[2][3], barycentric[2][3];
+    eraEpv00(beyond.TtA, beyond.TtB, heliocentric, barycentric);
+    EXPECT_EQ(EarthState(beyond).Earth.Place.X, barycentric[0][0]);
+    EXPECT_EQ(EphemerisName(beyond.TtB), "ERFA Plan94 and Epv00 (outside JPL DE999 (" + path +
+                                             ")'s 1999-12-24 to 2000-01-25)");
+    std::remove(path.c_str());
+  }
+  std::string why;
+  EXPECT_FALSE(UseEphemerisFile(folder, why));
+  EXPECT_EQ(why, std::string(folder) + ": a directory");
+  rmdir(folder);
+  UseEphemerisKind(EphemerisKind::BuiltIn);
+  EXPECT_EQ(EphemerisFileName(), "JPL DE405 (built in)");
 }
 
 }  // namespace
