@@ -1,5 +1,6 @@
 #include "almanac/almanac_report.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include "almanac/site_contacts.h"
 #include "almanac/site_contacts_report.h"
 #include "almanac/sun_and_planet.h"
+#include "almanac/sun_rise_set.h"
 #include "toolkit/clock_time.h"
 
 namespace {
@@ -57,8 +59,11 @@ std::string ContactText(double mjd, const CivilDate& greatestDate, bool& finite)
   return text;
 }
 
-std::string ReasonText(InstantReason reason) {
-  switch (reason) {
+std::string ReasonText(const ResolvedRequest& resolved) {
+  if (resolved.Reason == InstantReason::Midnight && !resolved.InTransit) {
+    return "0 h UT: no transit of " + std::string(PlanetName(resolved.Body)) + " on that date";
+  }
+  switch (resolved.Reason) {
     case InstantReason::Given:
       return "the time given";
     case InstantReason::Greatest:
@@ -107,9 +112,11 @@ std::string SiteContactsOf(const Request& request, const ResolvedRequest& resolv
   if (!resolved.InTransit) return "";
   const Site& site = request.Sites[index].Value;
   const SiteContacts contacts = FastSiteContacts(geometry, site, 1.0);
+  const SiteDay siteDay = SiteDayOf(resolved.Event, site, contacts, onEarth, request.Zone);
   std::string text = "\n";
-  text += SiteContactRows(contacts, static_cast<int>(index) + 1, onEarth,
-                          SunUpDuringTransit(geometry, site, contacts), request.Date, finite);
+  text +=
+      SiteContactRows(contacts, static_cast<int>(index) + 1, onEarth,
+                      SunUpDuringTransit(geometry, site, contacts), request.Date, siteDay, finite);
   return text;
 }
 
@@ -175,15 +182,20 @@ std::string DeltaTLine(const CivilDate& date, double secondsOfDay, double deltaT
   if (uncertainty > 0.0) {
     text += " (+/- " + FixedText(uncertainty, DeltaTDecimals, finite) + " s)";
   }
-  return text + "; UT1 is taken as UTC\n\n";
+  return text + "; UT1 is taken as UTC\n";
+}
+
+// The line that names the ephemeris of the instant.
+std::string EphemerisLine(const CivilDate& date, double secondsOfDay) {
+  return "Ephemeris: " + EphemerisName(InstantOf(date, secondsOfDay).TtB) + "\n\n";
 }
 
 std::string TableText(const Request& request, const ResolvedRequest& resolved, bool& finite) {
   const SetupValues v = ComputeSetup(resolved.Body, request.Date, resolved.Seconds);
   std::string text = std::string(PlanetName(resolved.Body)) + ", " + DateText(request.Date) + " " +
-                     TimeOfDayText(resolved.Seconds) + " UT (" + ReasonText(resolved.Reason) +
-                     ")\n";
+                     TimeOfDayText(resolved.Seconds) + " UT (" + ReasonText(resolved) + ")\n";
   text += DeltaTLine(request.Date, resolved.Seconds, v.DeltaTSeconds, finite);
+  text += EphemerisLine(request.Date, resolved.Seconds);
   text += "  #  answer of transit\n" + SetupRows(v, resolved.Seconds, finite) + "\n";
   text += ContactRows(resolved, request.Date, finite);
   const ContactGeometry geometry = resolved.InTransit && !request.Sites.empty()
@@ -211,10 +223,71 @@ std::string TransitLine(const TransitEvent& e, bool& finite) {
   return line + " " + FixedText(e.LeastSeparationArcsec, SeparationDecimals, finite) + "\"";
 }
 
-std::string TransitsText(int fromYear, int toYear, bool& finite) {
+// The ephemerides of the years, each named once in time order: that of
+// their first instant, of the middle of the built-in DE405 if the years hold
+// it, and of their last.
+std::string EphemeridesOfYears(int fromYear, int toYear) {
+  const double from = UtMjdOf({fromYear, 1, 1}, 0.0);
+  const double to = UtMjdOf({toYear, 12, 31}, SecondsPerDay);
+  std::vector<double> instants = {from};
+  double first = 0.0, last = 0.0;
+  if (EphemerisInUse() == EphemerisKind::BuiltIn && EphemerisSpan(first, last)) {
+    const double middle = (first + last) / 2.0;
+    if (middle > from && middle < to) instants.push_back(middle);
+  }
+  instants.push_back(to);
+  std::vector<std::string> names;
+  for (double mjd : instants) {
+    const std::string name = EphemerisName(InstantOfUtMjd(mjd).TtB);
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
   std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : "; ") + name;
+  return text;
+}
+
+std::string TransitsText(int fromYear, int toYear, bool& finite) {
+  std::string text =
+      "Ephemeris: " + EphemeridesOfYears(fromYear, toYear) + "\n" + std::string(TransitsHeader);
   for (const TransitEvent& e : FindTransits(fromYear, toYear)) {
     text += TransitLine(e, finite) + "\n";
   }
   return text;
+}
+
+std::string NoTransitText(const CivilDate& date) {
+  const double day = UtMjdOf(date, 0.0);
+  const std::vector<TransitEvent> near =
+      FindTransits(std::max(FirstSearchYear, date.Year - NearestSearchYears),
+                   std::min(LastSearchYear, date.Year + NearestSearchYears));
+  const TransitEvent* before = nullptr;
+  const TransitEvent* after = nullptr;
+  for (const TransitEvent& e : near) {
+    if (e.Greatest < day) before = &e;
+    if (e.Greatest >= day && after == nullptr) after = &e;
+  }
+  std::vector<std::string> nearest;
+  for (const TransitEvent* e : {before, after}) {
+    if (e == nullptr) continue;
+    CivilDate greatest;
+    int seconds = 0;
+    UtDateAndSeconds(e->Greatest, greatest, seconds);
+    nearest.push_back(std::string(PlanetName(e->Body)) + " on " + DateText(greatest));
+  }
+  std::string text = "no transit of Mercury or Venus on " + DateText(date);
+  if (nearest.size() == 2) text += "; the nearest are " + nearest[0] + " and " + nearest[1];
+  if (nearest.size() == 1) text += "; the nearest is " + nearest[0];
+  return text;
+}
+
+SiteDay SiteDayOf(const TransitEvent& event, const Site& site, const SiteContacts& contacts,
+                  bool onEarth, const std::string& zone) {
+  SiteDay day;
+  day.Zone = zone;
+  if (!onEarth) return day;
+  const double greatest = contacts.Crosses
+                              ? contacts.Events[static_cast<int>(SiteEventKind::Greatest)].UtMjd
+                              : event.Greatest;
+  day.Sun = SunRiseAndSet(MakeSunDayGeometry(event.Greatest), site, greatest);
+  return day;
 }

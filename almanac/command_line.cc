@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "almanac/local_time.h"
 #include "almanac/request_resolution.h"
 #include "almanac/site_height.h"
 #include "reduction/space_site.h"
@@ -15,9 +16,10 @@
 const char UsageText[] =
     "Usage: transit-almanac [--planet mercury|venus]\n"
     "                       [--site LAT,LON[,DIST] [--height METRES]]... [--answers]\n"
-    "                       DATE [TIME]\n"
-    "       transit-almanac [--planet mercury|venus] --sites FILE DATE\n"
-    "       transit-almanac --transits FROM-YEAR TO-YEAR\n"
+    "                       [--zone ZONE] [--svg FILE] [--ephemeris FILE] DATE [TIME]\n"
+    "       transit-almanac [--planet mercury|venus] [--zone ZONE] [--ephemeris FILE]\n"
+    "                       --sites FILE DATE\n"
+    "       transit-almanac [--ephemeris FILE] --transits FROM-YEAR TO-YEAR\n"
     "       transit-almanac -h | --help | --version\n"
     "\n"
     "The setup answers of transit for DATE (YYYY-MM-DD, UT, 1000 to 3000) at TIME\n"
@@ -27,7 +29,8 @@ const char UsageText[] =
     "site in space at declination LAT and right ascension LON) the planet's place\n"
     "on the solar disc, and the site's own contacts of the transit: UT to 0.1 s,\n"
     "the Sun's altitude, the position angle on the disc from north through east,\n"
-    "the angle from the zenith, and whether the Sun is up.\n"
+    "the angle from the zenith, and whether the Sun is up; sunrise and sunset on\n"
+    "the site's day.\n"
     "The numbers of a site are written as transit reads them, with a decimal\n"
     "point (a comma parts them).\n"
     "\n"
@@ -42,13 +45,21 @@ const char UsageText[] =
     "                           and for a site 2 that transit takes to the\n"
     "                           geocentre\n"
     "  --sites FILE             the contacts of every site of FILE (CSV: observer,\n"
-    "                           latitude, longitude and an optional height) as\n"
-    "                           CSV, one row per site and event; '-' is standard\n"
-    "                           input\n"
+    "                           latitude, longitude, an optional height and an\n"
+    "                           optional zone) as CSV, one row per site and event;\n"
+    "                           '-' is standard input\n"
     "  --transits FROM TO       every transit of Mercury and Venus in the years\n"
     "                           FROM to TO (1000 to 3000), one line each: date,\n"
     "                           planet, contacts I, II, greatest, III, IV (UT) and\n"
     "                           the least separation of the centres (arcseconds)\n"
+    "  --zone ZONE              each site's times also in local time, in the time\n"
+    "                           zone ZONE of the tz database (Europe/Vienna)\n"
+    "  --svg FILE               with one --site: the Sun's disc as the site sees\n"
+    "                           it, with the planet's path, as an SVG picture\n"
+    "  --ephemeris FILE         the positions from a JPL binary ephemeris (DE405,\n"
+    "                           DE430, DE440, DE441...; default TRANSIT_EPHEMERIS,\n"
+    "                           else the built-in DE405 of 1960 to 2060 with ERFA's\n"
+    "                           Plan94 and Epv00 outside it)\n"
     "  -h, --help               this text\n"
     "  --version                the version\n"
     "\n"
@@ -57,9 +68,10 @@ const char UsageText[] =
     "--height), and -h, --help and --version stand alone.\n"
     "\n"
     "Exit status: 0 on success; 1 when writing the output fails, when a value\n"
-    "comes out nan or infinite (then nothing is written), or when FILE cannot be\n"
-    "read or holds an error; 2 for a wrong command line, no planet in transit on a\n"
-    "DATE given without --planet, or with --sites no transit of the planet.\n"
+    "comes out nan or infinite (then nothing is written), when a FILE cannot be\n"
+    "read or holds an error, when the ephemeris does not hold the DATE, or when\n"
+    "neither planet is in transit on a DATE given without --planet; 2 for a wrong\n"
+    "command line, or with --sites and --planet no transit of the planet.\n"
     "\n"
     "See man transit-almanac.\n";
 
@@ -161,8 +173,11 @@ bool ParseHeight(const std::string& text, Request& request, CommandError& error)
 }
 
 // The options besides -h, --help and --version.
-constexpr std::array<OptionRule, 6> Options = {{
+constexpr std::array<OptionRule, 9> Options = {{
     {"--planet", true, false},
+    {"--ephemeris", true, false},
+    {"--zone", true, false},
+    {"--svg", true, false},
     {"--site", true, true},    // at most MaxSites, checked here
     {"--height", true, true},  // one for each site, checked here
     {"--answers", false, false},
@@ -197,6 +212,14 @@ bool ReadOption(const GivenOption& option, Request& request, CommandError& error
     request.Answers = true;
   } else if (option.Name == "--sites") {
     request.SitesFile = option.Value;
+  } else if (option.Name == "--ephemeris") {
+    request.EphemerisFile = option.Value;
+  } else if (option.Name == "--zone") {
+    std::string why;
+    if (!CheckTimeZone(option.Value, why)) return Fail(error, "--zone " + option.Value, why);
+    request.Zone = option.Value;
+  } else if (option.Name == "--svg") {
+    request.SvgFile = option.Value;
   }
   return true;
 }
@@ -231,6 +254,15 @@ bool CheckCombination(Request& request, const std::vector<std::string>& position
   if (request.Answers && request.Sites.size() == 1) {
     return Fail(error, "--answers", "needs two sites or none, not one");
   }
+  if (request.Answers && (!request.Zone.empty() || !request.SvgFile.empty())) {
+    return Fail(error, "--answers", "takes neither --zone nor --svg");
+  }
+  if (!request.SvgFile.empty() && request.Sites.size() != 1) {
+    return Fail(error, "--svg " + request.SvgFile, "needs one --site, on the Earth");
+  }
+  if (!request.SvgFile.empty() && request.Sites[0].Value.DistanceRe > SiteOnEarthLimit) {
+    return Fail(error, "--svg " + request.SvgFile, "needs one --site, on the Earth");
+  }
   return true;
 }
 
@@ -257,14 +289,15 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, Request& reques
     if (!ReadOption(option, request, error)) return false;
   }
   if (FindOption(scan, "--transits") != nullptr) {
-    if (request.Body || !request.Sites.empty() || request.Answers || !request.SitesFile.empty()) {
-      return Fail(error, "--transits", "takes no other option");
+    if (request.Body || !request.Sites.empty() || request.Answers || !request.SitesFile.empty() ||
+        !request.Zone.empty() || !request.SvgFile.empty()) {
+      return Fail(error, "--transits", "takes no other option but --ephemeris");
     }
     request.Kind = Mode::Transits;
   }
   if (FindOption(scan, "--sites") != nullptr) {
-    if (!request.Sites.empty() || request.Answers) {
-      return Fail(error, "--sites", "takes no option but --planet");
+    if (!request.Sites.empty() || request.Answers || !request.SvgFile.empty()) {
+      return Fail(error, "--sites", "takes no option but --planet, --zone and --ephemeris");
     }
     request.Kind = Mode::Sites;
   }

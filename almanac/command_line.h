@@ -33,6 +33,9 @@ struct Request {
   CivilDate Date = {0, 0, 0};
   std::optional<int> Seconds;  // TIME, in UT seconds since 0 h
   int FromYear = 0, ToYear = 0;
+  std::string EphemerisFile;  // --ephemeris, empty for TRANSIT_EPHEMERIS or the built-in
+  std::string Zone;           // --zone, empty for none
+  std::string SvgFile;        // --svg, empty for none
 };
 
 // ParseCommandLine: the request of the arguments (without the program's name).

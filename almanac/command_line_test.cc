@@ -150,10 +150,14 @@ TEST(CommandLine, SitesFromAFileTakeADateAndAPlanetOnly) {
   const Case cases[] = {
       {{"--sites", "a.csv", "--site", "52,10", "2012-06-06"},
        "--sites",
-       "takes no option but --planet"},
-      {{"--sites", "a.csv", "--answers", "2012-06-06"}, "--sites", "takes no option but --planet"},
+       "takes no option but --planet, --zone and --ephemeris"},
+      {{"--sites", "a.csv", "--answers", "2012-06-06"},
+       "--sites",
+       "takes no option but --planet, --zone and --ephemeris"},
       {{"--sites", "a.csv", "2012-06-06", "01:30:00"}, "01:30:00", "unexpected argument"},
-      {{"--sites", "a.csv", "--transits", "2000", "2010"}, "--transits", "takes no other option"},
+      {{"--sites", "a.csv", "--transits", "2000", "2010"},
+       "--transits",
+       "takes no other option but --ephemeris"},
       {{"--sites", "a.csv"}, "DATE", "missing"},
   };
   for (const Case& c : cases) {

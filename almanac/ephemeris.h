@@ -1,10 +1,14 @@
-// The Sun and the planet from ERFA: the Earth from eraEpv00, the planet from
-// eraPlan94, precession-nutation IAU 2006/2000A, Greenwich apparent sidereal
-// time.  Positions are barycentric in the ICRS (the planet's J2000.0 mean
-// frame is taken for it: the two differ by 0.02", far below Plan94's errors),
-// in AU and AU per day.
+// The Sun, the Earth and the planet: from a JPL ephemeris (JPL's DE405 of
+// 1960 to 2060, built into the programs, or a file of the user's), else from
+// ERFA (the Earth from eraEpv00, the planet from eraPlan94, whose J2000.0
+// mean frame is taken for the ICRS: the two differ by 0.02", far below
+// Plan94's errors); precession-nutation IAU 2006/2000A, Greenwich apparent
+// sidereal time.  Positions are barycentric in the ICRS, in AU and AU per
+// day.
 #ifndef ALMANAC_EPHEMERIS_H_
 #define ALMANAC_EPHEMERIS_H_
+
+#include <string>
 
 #include <erfam.h>
 
@@ -29,6 +33,72 @@ struct RaDec {
   double Ra;  // 0 to 2 pi
   double Dec;
 };
+
+// Where the positions come from.
+enum class EphemerisKind {
+  BuiltIn,  // JPL's DE405 over its span, ERFA's models outside it
+  File,     // a JPL binary ephemeris given by the user, and nothing else
+  Erfa      // ERFA's models (Plan94, Epv00) everywhere
+};
+
+// The environment's variable that names a JPL file for every program.
+constexpr char EphemerisVariable[] = "TRANSIT_EPHEMERIS";
+
+// UseEphemerisFile: take every position from a JPL binary ephemeris.
+// Given:    path, the file (any of JPL's, either byte order).
+// Returned: true, the file in use from then on; or false and why, as
+//           "PATH: reason" (the file unchanged in use).
+// Notes:    The file is mapped into memory and stays so.
+bool UseEphemerisFile(const std::string& path, std::string& why);
+
+// UseEphemerisKind: the built-in DE405 or ERFA's models from then on.
+// Given:    kind, BuiltIn or Erfa.
+void UseEphemerisKind(EphemerisKind kind);
+
+// UseEphemerisOfEnvironment: the file that TRANSIT_EPHEMERIS names, if it
+// is set and not empty; else the built-in one.
+// Returned: false and why ("TRANSIT_EPHEMERIS=PATH: reason") when the file
+//           is not one.
+// Notes:    The first position asked for calls it, once, when no other
+//           choice was made before; a failure there ends the program with
+//           the message on standard error and status 1.
+bool UseEphemerisOfEnvironment(std::string& why);
+
+// EphemerisInUse: the kind of the ephemeris in use.
+EphemerisKind EphemerisInUse();
+
+// EphemerisSpan: the span of the JPL ephemeris in use, as modified Julian
+// dates (TDB); false for ERFA's models, which have no limit here.
+bool EphemerisSpan(double& firstMjd, double& lastMjd);
+
+// EphemerisSpanText: the span of the JPL ephemeris in use,
+// "1959-12-10 to 2060-01-30"; empty for ERFA's models.
+std::string EphemerisSpanText();
+
+// EphemerisFileName: the JPL ephemeris in use and its file, "JPL DE440
+// (FILE)"; "JPL DE405 (built in)" for the built-in one, empty for ERFA's.
+std::string EphemerisFileName();
+
+// EphemerisName: what gave the positions at a modified Julian date of TT:
+// "JPL DE405 (built in, 1959-12-10 to 2060-01-30)", "JPL DE440 (FILE)" or
+// "ERFA Plan94 and Epv00", outside DE405's span with how far they may be off
+// (the figures above).
+std::string EphemerisName(double ttMjd);
+
+// EphemerisCovers: whether the file in use holds the modified Julian date
+// of TT (always true with the built-in one or ERFA's).
+// Notes:    outside a file's span ERFA's models serve, as outside the
+//           built-in one's; the almanac refuses such a date beforehand.
+bool EphemerisCovers(double ttMjd);
+
+// How far ERFA's Plan94 and Epv00 lie from DE405 over 1960 to 2060, seen
+// from the geocentre (almanac/data/plan94-vs-de405.txt): the largest
+// difference in the planet's place less the Sun's, every 2 days, arcseconds,
+// and in the contacts of the 16 transits of that span, seconds.
+constexpr double Plan94MercuryErrorArcsec = 1.9;
+constexpr double Plan94VenusErrorArcsec = 10.5;
+constexpr double Plan94MercuryContactErrorSeconds = 16.4;
+constexpr double Plan94VenusContactErrorSeconds = 49.7;
 
 // InstantOf: the instant secondsOfDay seconds of UT after 0 h UT of date.
 // Notes: TT - UT from DeltaTSeconds for that moment.

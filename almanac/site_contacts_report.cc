@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "almanac/decimal_text.h"
+#include "almanac/local_time.h"
 #include "almanac/transit_search.h"
 #include "toolkit/clock_time.h"
 
@@ -61,6 +62,69 @@ std::string EventRow(const SiteEvent& event, int kind, bool onEarth, const Civil
   return row + "  " + (onEarth ? YesNo(event.Visible) : none) + "\n";
 }
 
+// hh:mm:ss.s of tenths of a second since midnight.
+std::string TenthsClock(int tenths) {
+  return TimeOfDayText(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+// The table's row of a sunrise or a sunset, in the columns of the events.
+std::string SunRow(const char* label, double mjd, const CivilDate& day, bool& finite) {
+  std::string row = std::string(Indent, ' ') + Padded(label, EventWidth);
+  row += Padded(ContactClockText(mjd, day, finite), TimeWidth);
+  return row + RightAligned(FixedText(SunriseAltitudeDeg, AngleDecimals, finite), AngleWidth) +
+         "\n";
+}
+
+std::string PolarText(SunDayKind kind) {
+  return kind == SunDayKind::PolarDay
+             ? "polar day: the Sun stays above -0.833 degrees all day, no sunrise or sunset"
+             : "polar night: the Sun stays below -0.833 degrees all day, no sunrise or sunset";
+}
+
+std::string SunRows(const SunRiseSet& sun, const CivilDate& day, bool& finite) {
+  if (sun.Kind != SunDayKind::RisesAndSets) {
+    return std::string(Indent, ' ') + PolarText(sun.Kind) + "\n";
+  }
+  std::string rows;
+  if (sun.Rises) rows += SunRow("sunrise", sun.RiseUtMjd, day, finite);
+  if (sun.Sets) rows += SunRow("sunset", sun.SetUtMjd, day, finite);
+  return rows;
+}
+
+// "2032-11-13 07:41:28.0 CET (+01:00)", or empty when mjd is not finite.
+std::string LocalText(const std::string& zone, double mjd, bool& finite) {
+  if (!std::isfinite(mjd)) {
+    finite = false;
+    return "";
+  }
+  const LocalTime local = LocalTimeOf(zone, mjd);
+  return DateText(local.Date) + " " + TenthsClock(local.Tenths) + " " + local.Abbreviation + " (" +
+         OffsetText(local.OffsetSeconds) + ")";
+}
+
+std::string LocalRows(const SiteContacts& contacts, const SiteDay& siteDay, bool onEarth,
+                      bool& finite) {
+  std::string text = "Local time, " + siteDay.Zone + ":\n";
+  auto row = [&](const char* label, double mjd) {
+    text += std::string(Indent, ' ') + Padded(label, EventWidth) +
+            LocalText(siteDay.Zone, mjd, finite) + "\n";
+  };
+  for (int kind = 0; kind < SiteEventCount; ++kind) {
+    if (contacts.Events[kind].Exists) row(EventLabels[kind], contacts.Events[kind].UtMjd);
+  }
+  if (onEarth && siteDay.Sun.Rises) row("sunrise", siteDay.Sun.RiseUtMjd);
+  if (onEarth && siteDay.Sun.Sets) row("sunset", siteDay.Sun.SetUtMjd);
+  return text;
+}
+
+// The zone's fields of a CSV row: ",local_date,local_time,zone".
+std::string ZoneFields(const std::string& zone, double mjd) {
+  if (zone.empty()) return ",,,";
+  const LocalTime local = LocalTimeOf(zone, mjd);
+  return "," + DateText(local.Date) + "," + TenthsClock(local.Tenths) + "," +
+         CsvField(local.Abbreviation + " " + OffsetText(local.OffsetSeconds));
+}
+
 }  // namespace
 
 std::string ContactClockText(double mjd, const CivilDate& day, bool& finite) {
@@ -75,7 +139,7 @@ std::string ContactClockText(double mjd, const CivilDate& day, bool& finite) {
 }
 
 std::string SiteContactRows(const SiteContacts& contacts, int siteNumber, bool onEarth, bool sunUp,
-                            const CivilDate& day, bool& finite) {
+                            const CivilDate& day, const SiteDay& siteDay, bool& finite) {
   const std::string site = "site " + std::to_string(siteNumber);
   if (!contacts.Crosses) {
     return "From " + site + " the planet misses the Sun's disc: no contacts.\n";
@@ -93,6 +157,8 @@ std::string SiteContactRows(const SiteContacts& contacts, int siteNumber, bool o
     text += std::string(Indent, ' ') +
             "The Sun stays down from I to IV: the site sees none of the transit.\n";
   }
+  if (onEarth) text += SunRows(siteDay.Sun, day, finite);
+  if (!siteDay.Zone.empty()) text += LocalRows(contacts, siteDay, onEarth, finite);
   return text;
 }
 
@@ -110,23 +176,51 @@ std::string CsvField(std::string_view text) {
   return field + "\"";
 }
 
-std::string SiteCsvRows(std::string_view observer, const SiteContacts& contacts, bool& finite) {
+std::string SiteCsvRows(std::string_view observer, const SiteContacts& contacts,
+                        const SiteDay& siteDay, bool zoneColumns, bool& finite) {
+  if (!contacts.Crosses) return "";
   const std::string name = CsvField(observer);
   std::string rows;
+  auto dated = [&](double mjd, std::string& date) {
+    CivilDate civil;
+    std::string clock;
+    DateAndClock(mjd, civil, clock);
+    date = DateText(civil);
+    return clock;
+  };
   for (int kind = 0; kind < SiteEventCount; ++kind) {
     const SiteEvent& e = contacts.Events[kind];
-    if (!contacts.Crosses || !e.Exists) continue;
+    if (!e.Exists) continue;
     if (!std::isfinite(e.UtMjd)) {
       finite = false;
       continue;
     }
-    CivilDate date;
-    std::string clock;
-    DateAndClock(e.UtMjd, date, clock);
-    rows += name + "," + SiteEventNames[kind] + "," + DateText(date) + "," + clock + "," +
+    std::string date;
+    const std::string clock = dated(e.UtMjd, date);
+    rows += name + "," + SiteEventNames[kind] + "," + date + "," + clock + "," +
             FixedText(e.SunAltitudeDeg, AngleDecimals, finite) + "," +
             AngleText(e.PositionAngleDeg, finite) + "," + AngleText(e.ZenithAngleDeg, finite) +
-            "," + YesNo(e.Visible) + "\n";
+            "," + YesNo(e.Visible) + (zoneColumns ? ZoneFields(siteDay.Zone, e.UtMjd) : "") + "\n";
   }
+  const SunRiseSet& sun = siteDay.Sun;
+  if (sun.Kind != SunDayKind::RisesAndSets) {
+    const bool polarDay = sun.Kind == SunDayKind::PolarDay;
+    rows += name + (polarDay ? ",polar_day," : ",polar_night,") + DateText(sun.Day) + ",,,,," +
+            YesNo(polarDay) + (zoneColumns ? ",,," : "") + "\n";
+    return rows;
+  }
+  const std::string altitude = FixedText(SunriseAltitudeDeg, AngleDecimals, finite);
+  auto sunRow = [&](const char* event, double mjd) {
+    if (!std::isfinite(mjd)) {
+      finite = false;
+      return;
+    }
+    std::string date;
+    const std::string clock = dated(mjd, date);
+    rows += name + "," + event + "," + date + "," + clock + "," + altitude + ",,," +
+            (zoneColumns ? ZoneFields(siteDay.Zone, mjd) : "") + "\n";
+  };
+  if (sun.Rises) sunRow("sunrise", sun.RiseUtMjd);
+  if (sun.Sets) sunRow("sunset", sun.SetUtMjd);
   return rows;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "almanac/local_time.h"
 #include "almanac/site_height.h"
 #include "toolkit/field_values.h"
 #include "toolkit/shown_text.h"
@@ -14,12 +15,20 @@
 
 namespace {
 
-enum Column { ObserverColumn, LatitudeColumn, LongitudeColumn, HeightColumn, ColumnCount };
+enum Column {
+  ObserverColumn,
+  LatitudeColumn,
+  LongitudeColumn,
+  HeightColumn,
+  ZoneColumn,
+  ColumnCount
+};
 constexpr std::array<ColumnName, ColumnCount> Columns = {{
     {"observer", true},
     {"latitude", true},
     {"longitude", true},
     {"height", false},
+    {"zone", false},
 }};
 constexpr double MaxLatitude = 90.0;
 
@@ -73,6 +82,21 @@ bool ReadPlace(const CsvRecord& record, const TableColumns& columns, bool decima
   return true;
 }
 
+// The zone column's time zone, empty where the column or the field is.
+bool ReadZone(const CsvRecord& record, const TableColumns& columns, std::string& zone,
+              std::string& error) {
+  if (columns.Places[ZoneColumn] < 0) return true;
+  const std::string& text = record.Fields[columns.Places[ZoneColumn]];
+  if (text.empty()) return true;
+  std::string why;
+  if (!CheckTimeZone(text, why)) {
+    error = FieldError(record, ZoneColumn, text, "is " + why);
+    return false;
+  }
+  zone = text;
+  return true;
+}
+
 }  // namespace
 
 bool ReadSiteList(const CsvTable& table, std::vector<ListedSite>& sites,
@@ -110,8 +134,9 @@ bool ReadSiteList(const CsvTable& table, std::vector<ListedSite>& sites,
                                   std::to_string(first->second) + ")");
       return false;
     }
-    ListedSite site = {record.Line, name, {}};
+    ListedSite site = {record.Line, name, {}, ""};
     if (!ReadPlace(record, columns, decimalComma, site.Where, error)) return false;
+    if (!ReadZone(record, columns, site.Zone, error)) return false;
     sites.push_back(site);
   }
   if (sites.empty()) {

@@ -14,12 +14,13 @@ struct ListedSite {
   std::size_t Line;      // of the file, for messages
   std::string Observer;  // as written, unquoted
   Site Where;            // on the Earth, at its height
+  std::string Zone;      // the zone column's time zone, empty for none
 };
 
 // ReadSiteList: the sites of a table.
 // Given:    table (ParseCsv), whose header names the columns observer,
-//           latitude and longitude and optionally height, in any order and
-//           case.
+//           latitude and longitude and optionally height and zone (a time
+//           zone of the tz database, or empty), in any order and case.
 // Returned: true and sites, in the file's order; warnings, one message
 //           "LINE: unknown column 'NAME' ignored" for each column of
 //           another name, which is left out.  Or false and error, "LINE:
@@ -28,7 +29,8 @@ struct ListedSite {
 //           control character or repeats an earlier one, a field that is
 //           not a number (with ';' between fields, a decimal comma), a
 //           latitude beyond 90 degrees, a height beyond the limits of
-//           ReadHeightMetres; or no sites.
+//           ReadHeightMetres, a zone that CheckTimeZone refuses; or no
+//           sites.
 bool ReadSiteList(const CsvTable& table, std::vector<ListedSite>& sites,
                   std::vector<std::string>& warnings, std::string& error);
 

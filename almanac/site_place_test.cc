@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "almanac/erfa_models_fixture.h"
+
 #include "toolkit/clock_time.h"
 
 namespace {
@@ -99,7 +101,10 @@ void At(const char* date, const char* time, CivilDate& civil, int& seconds) {
   seconds = read.value_or(0);
 }
 
-TEST(SitePlace, AgreesWithAnIndependentReduction) {
+// astropy's builtin ephemeris: ERFA's models here too.
+class SitePlaceOfErfa : public ErfaModels {};
+
+TEST_F(SitePlaceOfErfa, AgreesWithAnIndependentReduction) {
   for (const SiteCase& c : Cases) {
     CivilDate date;
     int seconds = 0;

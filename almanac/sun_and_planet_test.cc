@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "almanac/erfa_models_fixture.h"
+
 #include "almanac/decimal_text.h"
 #include "almanac/setup_answers.h"
 #include "toolkit/clock_time.h"
@@ -44,7 +46,10 @@ constexpr double PlaceToleranceDeg = 0.1 / 3600.0;
 constexpr double DistanceToleranceAu = 1e-8;
 constexpr double RadiusToleranceArcmin = 1e-6;
 
-TEST(SunAndPlanet, AgreesWithAnIndependentReduction) {
+// astropy's builtin ephemeris: ERFA's models here too.
+class SunAndPlanetOfErfa : public ErfaModels {};
+
+TEST_F(SunAndPlanetOfErfa, AgreesWithAnIndependentReduction) {
   for (const SetupCase& c : Cases) {
     CivilDate date;
     ASSERT_TRUE(ParseDate(c.Date, date));

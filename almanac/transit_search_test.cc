@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "almanac/decimal_text.h"
+#include "almanac/ephemeris.h"
 #include "toolkit/clock_time.h"
 
 namespace {
@@ -82,13 +83,15 @@ const ContactCase Contacts[] = {
     {2019, Planet::Mercury, {"12:35:27", "12:37:08", "15:19:48", "18:02:33", "18:04:14"}, 75.9},
 };
 
-// Plan94 places Mercury to 4" and Venus to 5" in heliocentric longitude
-// (1800-2050), 1" in latitude; seen from the Earth, Venus's errors grow by
-// its distance from the Sun over that from the Earth (2.6 at a transit), and
-// the planets cross the Sun at about 4" a minute: a minute or so in the
-// times, 3" in the separation.
-constexpr int ContactToleranceSeconds = 90;
-constexpr double SeparationToleranceArcsec = 3.0;
+// From DE405 the contacts of Mercury come within 2 s of the canon's (its
+// TT - UT differs from ours by up to a second, and it rounds to the
+// second), the least separations to its 0.1".  Those of Venus in 2012 are
+// 3 to 5 s off in opposite senses at I and II (and at IV and III): the
+// canon's Venus is larger than 6,051.8 km, which moves the exterior
+// contacts out and the interior ones in alike; the greatest transit agrees
+// to the second.  6 s is allowed, and 0.15" in the separation.
+constexpr int ContactToleranceSeconds = 6;
+constexpr double SeparationToleranceArcsec = 0.15;
 
 int SecondsOfDay(double mjd) {
   CivilDate date;
@@ -156,6 +159,59 @@ TEST(TransitSearch, InTransitFromContactIToContactIV) {
   for (const Case& c : cases) {
     EXPECT_EQ(InTransitAt(e, c.Date, *ReadTimeOfDay(c.Time)), c.InTransit)
         << DateText(c.Date) << " " << c.Time;
+  }
+}
+
+// The geocentric contacts I, II, greatest, III and IV from astropy 5.2.1 on
+// JPL's DE405 (Debian's casacore-data-jpl-de405 read by python3-casacore in
+// place of astropy's ephemeris: `almanac/data/de405-reference.py
+// geocentric`, run once), as modified Julian dates of TT: compared at the
+// same TT, so that TT - UT drops out, within 0.1 s.
+struct TtContactCase {
+  const char* Date;
+  Planet Body;
+  double Tt[5];
+};
+const TtContactCase De405Contacts[] = {
+    {"2004-06-08",
+     Planet::Venus,
+     {53164.21850336, 53164.23189115, 53164.34778798, 53164.46368318, 53164.47707153}},
+    {"2012-06-06",
+     Planet::Venus,
+     {56083.92416539, 56083.93652761, 56084.06299608, 56084.18946219, 56084.20182464}},
+    {"2016-05-09",
+     Planet::Mercury,
+     {57517.46765977, 57517.46988110, 57517.62399600, 57517.77801571, 57517.78023764}},
+    {"2019-11-11",
+     Planet::Mercury,
+     {58798.52541999, 58798.52659347, 58798.63955173, 58798.75257056, 58798.75374422}},
+    {"2032-11-13",
+     Planet::Mercury,
+     {63549.27937309, 63549.28081563, 63549.37178726, 63549.46279741, 63549.46424012}},
+    {"2039-11-07",
+     Planet::Mercury,
+     {66099.30506610, 66099.30730287, 66099.36671271, 66099.42614660, 66099.42838357}},
+    {"2049-05-07",
+     Planet::Mercury,
+     {69568.46192050, 69568.46438005, 69568.60119801, 69568.73793130, 69568.74039145}},
+    {"2052-11-09",
+     Planet::Mercury,
+     {70849.99673217, 70849.99797608, 70850.10522224, 70850.21252725, 70850.21377135}},
+};
+constexpr double De405ToleranceSeconds = 0.1;
+
+TEST(TransitSearch, GeocentricContactsAgreeWithAstropyOnDe405) {
+  for (const TtContactCase& c : De405Contacts) {
+    CivilDate date{};
+    ASSERT_TRUE(ParseDate(c.Date, date));
+    TransitEvent e{};
+    ASSERT_TRUE(TransitOnDate(c.Body, date, e)) << c.Date;
+    const double times[5] = {e.ContactI, e.ContactII, e.Greatest, e.ContactIII, e.ContactIV};
+    for (int i = 0; i < 5; ++i) {
+      const double tt = InstantOfUtMjd(times[i]).TtB;
+      EXPECT_NEAR((tt - c.Tt[i]) * SecondsPerDay, 0.0, De405ToleranceSeconds)
+          << c.Date << " contact " << i;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "almanac/site_contacts.h"
+#include "almanac/sun_rise_set.h"
 
 namespace {
 
@@ -45,6 +46,20 @@ BENCHMARK(BM_FastContactsOf10000Sites)
     ->Arg(2012)
     ->Arg(2032)
     ->Unit(benchmark::kMillisecond);
+
+// Sunrise and sunset of every site on its day, from the Sun's series
+// computed once (in the loop, as --sites computes them once per run).
+void BM_SunriseAndSunsetOf10000Sites(benchmark::State& state) {
+  const TransitEvent event = TransitOf(static_cast<int>(state.range(0)));
+  const std::vector<Site> sites = SitesOverTheGlobe();
+  for (auto _ : state) {
+    const SunDayGeometry sun = MakeSunDayGeometry(event.Greatest);
+    for (const Site& site : sites) {
+      benchmark::DoNotOptimize(SunRiseAndSet(sun, site, event.Greatest));
+    }
+  }
+}
+BENCHMARK(BM_SunriseAndSunsetOf10000Sites)->Arg(2012)->Arg(2032)->Unit(benchmark::kMillisecond);
 
 void BM_DirectContactsOfOneSite(benchmark::State& state) {
   const TransitEvent event = TransitOf(static_cast<int>(state.range(0)));

@@ -3,7 +3,9 @@
 # over the globe, for the 2012 transit of Venus and the 2032 transit of
 # Mercury: the whole run (reading the file, each site's contacts, the CSV
 # written), against the same run on a tenth as many sites, which shows the
-# cost of starting and of the transit's geometry; and the peak memory.
+# cost of starting and of the transit's geometry; the same with local times
+# (--zone); and the peak memory.  The positions come from the built-in
+# DE405, each site's rows include its sunrise and sunset.
 # Run by hand, not as a test; it judges nothing, it prints the figures.
 #   bench/sites.sh [BUILD_DIR]        (default: build)
 # Uses hyperfine where it is installed, otherwise bash's own clock;
@@ -43,5 +45,8 @@ for date in 2012-06-06 2032-11-13; do
            d, n, a, rows, n / 10, s, (a - s) / (n - n / 10) * 1e6
   }'
 done
+"$almanac" --sites sites.csv 2032-11-13 > out.csv 2> /dev/null
+t_zone=$(seconds shell "'$almanac' --zone Europe/Vienna --sites sites.csv 2032-11-13 > /dev/null 2>&1" 5 1)
+echo "2032-11-13 with --zone Europe/Vienna: $sites sites $t_zone s"
 echo "peak memory (KiB): $sites sites $(peak_kib /dev/null "$almanac" --sites sites.csv 2012-06-06 2> /dev/null)," \
   "$((sites / 10)) sites $(peak_kib /dev/null "$almanac" --sites small.csv 2012-06-06 2> /dev/null)"

@@ -2,7 +2,10 @@
 // answers fed to transit.
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,7 +63,6 @@ const FailureCase Failures[] = {
     {{"--transits", "2000"}, "--transits: needs two years, FROM-YEAR and TO-YEAR"},
     {{"0999-05-09", "--planet", "venus"}, "0999-05-09: year outside 1000 to 3000"},
     {{"--planet", "mars", "2016-05-09"}, "--planet mars: not mercury or venus"},
-    {{"2024-03-20"}, "2024-03-20: neither Mercury nor Venus transits on that date: give --planet"},
     {{}, "DATE: missing"},
     {{"2016-05-09", "14:00:00", "extra"}, "extra: unexpected argument"},
     {{"--planet", "venus", "--planet", "mercury", "2016-05-09"}, "--planet: given twice"},
@@ -72,10 +74,8 @@ const FailureCase Failures[] = {
     {{"--height", "55", "--site", "52,10", "2016-05-09"}, "--height 55: no --site before it"},
     {{"--site", "52,10", "--height", "x", "2016-05-09"}, "--height x: not a number of metres"},
     {{"--sites", "a.csv", "--site", "52,10", "2016-05-09"},
-     "--sites: takes no option but --planet"},
+     "--sites: takes no option but --planet, --zone and --ephemeris"},
     {{"--sites", "-", "2016-05-09", "12:00:00"}, "12:00:00: unexpected argument"},
-    {{"--sites", "-", "2024-03-20"},
-     "2024-03-20: neither Mercury nor Venus transits on that date: give --planet"},
     {{"--planet", "venus", "--sites", "-", "2016-05-09"},
      "2016-05-09: no transit of Venus on that date"},
 };
@@ -87,6 +87,35 @@ TEST(AlmanacProgram, BadInputIsRefused) {
     EXPECT_EQ(run.Out, "") << c.Message;
     EXPECT_EQ(run.Err,
               std::string("transit-almanac: ") + c.Message + "\nTry 'transit-almanac --help'.\n");
+  }
+}
+
+// A date without a transit says so, with the nearest transits before and
+// after it (the canon's dates), status 1, for the table and for --sites.
+TEST(AlmanacProgram, ADateWithoutATransitSaysSo) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {{"2024-03-20"},
+       "no transit of Mercury or Venus on 2024-03-20; the nearest are Mercury on 2019-11-11 and "
+       "Mercury on 2032-11-13"},
+      {{"--sites", "-", "2024-03-20"},
+       "no transit of Mercury or Venus on 2024-03-20; the nearest are Mercury on 2019-11-11 and "
+       "Mercury on 2032-11-13"},
+      {{"2033-05-01"},
+       "no transit of Mercury or Venus on 2033-05-01; the nearest are Mercury on 2032-11-13 and "
+       "Mercury on 2039-11-07"},
+      {{"2012-06-07"},
+       "no transit of Mercury or Venus on 2012-06-07; the nearest are Venus on 2012-06-06 and "
+       "Mercury on 2016-05-09"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = Almanac(c.Arguments);
+    EXPECT_EQ(run.ExitStatus, 1) << c.Message;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, std::string("transit-almanac: ") + c.Message + "\n");
   }
 }
 
@@ -151,8 +180,10 @@ TEST(AlmanacProgram, HelpAndVersion) {
   EXPECT_EQ(version.Out.rfind("transit-almanac ", 0), 0u);
 }
 
-// The command of the task, with the values of astropy 5.2.1 (built-in
-// ephemeris, run once) for its answers; tolerances as in the unit tests.
+// The command of the task, with the values of astropy 5.2.1 on JPL's DE405
+// (Debian's casacore-data-jpl-de405 read by python3-casacore in place of
+// astropy's ephemeris: `almanac/data/de405-reference.py answers`, run once)
+// for its answers; tolerances as in the unit tests.
 TEST(AlmanacProgram, TheSeventeenAnswersOfTransit) {
   const RunResult run = Almanac(
       {"--answers", "--site", "52.374,9.763", "--site", "-22.56,17.08", "2016-05-09", "15:00:00"});
@@ -165,11 +196,11 @@ TEST(AlmanacProgram, TheSeventeenAnswersOfTransit) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(std::stod(lines[i]), expected[i], tolerance[i]);
   EXPECT_EQ(lines[3], "15:08:57");
   EXPECT_NEAR(std::stod(lines[4]), 1.00973197, 1e-8);
-  EXPECT_NEAR(std::stod(lines[5]), 0.45269379, 1e-8);
+  EXPECT_NEAR(std::stod(lines[5]), 0.45269447, 1e-8);
   const std::vector<std::string> sites = {"1.0",    "52.374", "9.763",   "1.0",
                                           "-22.56", "17.08",  "15:00:00"};
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.begin() + 13), sites);
-  const double disc[] = {-0.1342232, -0.3102685, -0.1318539, -0.3017894};
+  const double disc[] = {-0.1345430, -0.3103364, -0.1321742, -0.3018570};
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(std::stod(lines[13 + i]), disc[i], 6e-5);
 }
 
@@ -178,7 +209,8 @@ TEST(AlmanacProgram, WithoutATimeTheGreatestTransit) {
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   const std::vector<std::string> lines = Lines(run.Out);
   ASSERT_FALSE(lines.empty());
-  // The canon's greatest transit is 14:57:26; Plan94 is good to a minute.
+  // The canon's greatest transit is 14:57:26; DE405's is 14:57:25 (the
+  // canon's TT - UT differs), a minute is allowed.
   EXPECT_TRUE(HasForm(lines[0], "Mercury, 2016-05-09 14:5#:## UT (the greatest transit)"))
       << lines[0];
   const std::string minute = lines[0].substr(23, 2);
@@ -187,7 +219,7 @@ TEST(AlmanacProgram, WithoutATimeTheGreatestTransit) {
   EXPECT_EQ(Lines(answers.Out).size(), 6u);
   const RunResult midnight = Almanac({"--planet", "venus", "2016-05-09"});
   EXPECT_EQ(Lines(midnight.Out)[0],
-            "Venus, 2016-05-09 00:00:00 UT (0 h UT: no greatest transit on that date)");
+            "Venus, 2016-05-09 00:00:00 UT (0 h UT: no transit of Venus on that date)");
 }
 
 // TT - UT worked by hand: 2016-05-09 15:00 UT is 2016.352, between the
@@ -254,13 +286,24 @@ TEST(AlmanacProgram, TheListOfTransits) {
   const RunResult run = Almanac({"--transits", "2012", "2019"});
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   const std::vector<std::string> lines = Lines(run.Out);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_TRUE(HasForm(lines[0],
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "Ephemeris: JPL DE405 (built in, 1959-12-10 to 2060-01-30)");
+  EXPECT_EQ(lines[1],
+            "date       planet  I        II       greatest III      IV       least separation");
+  EXPECT_TRUE(HasForm(lines[2],
                       "2012-06-06 Venus   2012-06-05 ##:##:## 2012-06-05 ##:##:## "
                       "##:##:## ##:##:## ##:##:## 55#.#\""))
-      << lines[0];
-  EXPECT_EQ(lines[1].rfind("2016-05-09 Mercury 11:1", 0), 0u) << lines[1];
-  EXPECT_EQ(lines[2].rfind("2019-11-11 Mercury 12:3", 0), 0u) << lines[2];
+      << lines[2];
+  EXPECT_EQ(lines[3].rfind("2016-05-09 Mercury 11:1", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[4].rfind("2019-11-11 Mercury 12:3", 0), 0u) << lines[4];
+  // Years beyond DE405 name ERFA's models too, with their error over it.
+  const RunResult wide = Almanac({"--transits", "2050", "2070"});
+  ASSERT_EQ(wide.ExitStatus, 0) << wide.Err;
+  EXPECT_EQ(Lines(wide.Out)[0],
+            "Ephemeris: JPL DE405 (built in, 1959-12-10 to 2060-01-30); ERFA Plan94 and Epv00 "
+            "(outside the built-in DE405's 1959-12-10 to 2060-01-30; over that span they differ "
+            "from DE405 by up to 1.9\" and 17 s in a contact for Mercury, 11\" and 50 s for "
+            "Venus)");
 }
 
 TEST(AlmanacProgram, AGrazingTransitHasNoInteriorContacts) {
@@ -394,8 +437,9 @@ TEST(AlmanacProgram, ASiteThatSeesNoneOfTheTransit) {
             std::string::npos);
   const RunResult night = Almanac({"--site", "-22.91,-43.17", "2012-06-06"});
   ASSERT_EQ(night.ExitStatus, 0) << night.Err;
-  EXPECT_TRUE(night.Out.ends_with(
-      "\n     The Sun stays down from I to IV: the site sees none of the transit.\n"));
+  EXPECT_NE(night.Out.find(
+                "\n     The Sun stays down from I to IV: the site sees none of the transit.\n"),
+            std::string::npos);
 }
 
 // --sites: one row per site and event, in the file's order; names written
@@ -417,8 +461,12 @@ TEST(AlmanacProgram, SitesFromAFile) {
             "transit-almanac: standard input:1: unknown column 'e-mail' ignored\n"
             "transit-almanac: standard input:3: observer 'Rio; Brazil' sees no transit: the Sun "
             "stays below the horizon from contact I to IV\n");
-  const std::vector<std::string> lines = Lines(run.Out);
-  ASSERT_EQ(lines.size(), 16u);
+  std::vector<std::string> lines = Lines(run.Out);
+  // The ephemeris, the header, five events and sunrise and sunset for
+  // Honolulu and London, the polar day's row for Longyearbyen.
+  ASSERT_EQ(lines.size(), 22u);
+  EXPECT_EQ(lines[0], "# Ephemeris: JPL DE405 (built in, 1959-12-10 to 2060-01-30)");
+  lines.erase(lines.begin());
   EXPECT_EQ(
       lines[0],
       "observer,event,date,time,sun_altitude_deg,position_angle_deg,zenith_angle_deg,visible");
@@ -434,10 +482,11 @@ TEST(AlmanacProgram, SitesFromAFile) {
                                {"London", {51.4779, -0.0015, 1.0, 45.0}, "nnnyy"}};
   const char* const events[] = {"I", "II", "greatest", "III", "IV"};
   constexpr double June5 = 56083.0;
+  const int firstRow[] = {1, 8, 14};
   for (int s = 0; s < 3; ++s) {
     const SiteContacts direct = DirectSiteContacts(event, expected[s].Where, 1.0);
     for (int i = 0; i < 5; ++i) {
-      const std::string& line = lines[1 + 5 * s + i];
+      const std::string& line = lines[firstRow[s] + i];
       SCOPED_TRACE(line);
       const std::vector<std::string> f = Fields(line);
       ASSERT_EQ(f.size(), 8u);
@@ -452,6 +501,27 @@ TEST(AlmanacProgram, SitesFromAFile) {
       EXPECT_EQ(f[7], expected[s].Visible[i] == 'y' ? "yes" : "no");
     }
   }
+  // Sunrise and sunset against astropy on DE405 (sun_rise_set_test.cc's
+  // table: Honolulu at 21.31, -157.86, London), within a minute.
+  struct SunRow {
+    int Line;
+    const char* Start;
+    double Mjd;
+  };
+  const SunRow sunRows[] = {{6, "Honolulu,sunrise,2012-06-05,", 56083.658798},
+                            {7, "Honolulu,sunset,2012-06-06,", 56084.216393},
+                            {19, "London,sunrise,2012-06-06,", 56084.156344},
+                            {20, "London,sunset,2012-06-06,", 56084.842257}};
+  for (const SunRow& row : sunRows) {
+    const std::string& line = lines[row.Line];
+    ASSERT_EQ(line.rfind(row.Start, 0), 0u) << line;
+    const std::vector<std::string> f = Fields(line);
+    ASSERT_EQ(f.size(), 8u) << line;
+    const double day = f[2] == "2012-06-06" ? 56084.0 : 56083.0;
+    EXPECT_NEAR(day * 86400.0 + ClockSeconds(f[3]), row.Mjd * 86400.0, 60.0) << line;
+    EXPECT_EQ(f[4] + f[5] + f[6] + f[7], "-0.8") << line;
+  }
+  EXPECT_EQ(lines[13], "\"#1 school\",polar_day,2012-06-06,,,,,yes");
 }
 
 TEST(AlmanacProgram, ASiteFromWhichThePlanetMissesTheDisc) {
@@ -462,11 +532,17 @@ TEST(AlmanacProgram, ASiteFromWhichThePlanetMissesTheDisc) {
   EXPECT_EQ(run.Err,
             "transit-almanac: standard input:3: observer '60 N 0 E' sees no transit: the planet "
             "misses the Sun's disc from there\n");
-  const std::vector<std::string> lines = Lines(run.Out);
-  ASSERT_EQ(lines.size(), 4u);  // no contacts II and III: the planet grazes the limb
+  std::vector<std::string> lines = Lines(run.Out);
+  // 1937 lies before DE405: ERFA's models, named with their error.
+  ASSERT_EQ(lines.size(), 7u);  // no contacts II and III: the planet grazes the limb
+  EXPECT_EQ(lines[0].rfind("# Ephemeris: ERFA Plan94 and Epv00 (outside the built-in DE405's", 0),
+            0u);
+  lines.erase(lines.begin());
   EXPECT_EQ(lines[1].rfind("20 S 60 E,I,1937-05-11,", 0), 0u);
   EXPECT_EQ(lines[2].rfind("20 S 60 E,greatest,1937-05-11,", 0), 0u);
   EXPECT_EQ(lines[3].rfind("20 S 60 E,IV,1937-05-11,", 0), 0u);
+  EXPECT_EQ(lines[4].rfind("20 S 60 E,sunrise,", 0), 0u);
+  EXPECT_EQ(lines[5].rfind("20 S 60 E,sunset,", 0), 0u);
 }
 
 // Every error of the file, placed at its line, exit status 1 and nothing on
@@ -557,3 +633,264 @@ TEST(AlmanacProgram, TheAnswersWarnOfTheGeocentreRule) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder of the test's own, removed with its files at the end.
+struct TestFolder {
+  std::string Path;
+  TestFolder() {
+    char name[] = "/tmp/almanac-test-XXXXXX";
+    Path = mkdtemp(name) != nullptr ? name : "";
+  }
+  ~TestFolder() { std::system(("rm -rf '" + Path + "'").c_str()); }
+  std::string File(const std::string& name) const { return Path + "/" + name; }
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Spill(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  return static_cast<bool>(out);
+}
+
+// The built-in DE405 as the file it was assembled from.
+std::string BuiltInFile() {
+  const std::string here = __FILE__;
+  return here.substr(0, here.rfind("tests/")) + "almanac/data/de405.bin";
+}
+
+// The same file in the other byte order: JPL's format is records of 4-byte
+// integers and 8-byte doubles, and the header's fields are at fixed places
+// (titles and names are text); every data record is doubles.
+std::string ByteSwapped(const std::string& file, std::size_t recordBytes) {
+  std::string out = file;
+  auto swap = [&](std::size_t at, std::size_t width) {
+    for (std::size_t i = 0; i < width / 2; ++i) std::swap(out[at + i], out[at + width - 1 - i]);
+  };
+  for (std::size_t at = 2652; at < 2676; at += 8) swap(at, 8);  // the span
+  swap(2676, 4);                                                // the count of constants
+  swap(2680, 8);                                                // AU
+  swap(2688, 8);                                                // EMRAT
+  for (std::size_t at = 2696; at < 2856; at += 4) swap(at, 4);  // the layout, DE number
+  for (std::size_t at = recordBytes; at < file.size(); at += 8) swap(at, 8);
+  return out;
+}
+
+// The table without its ephemeris line, which names the file.
+std::string WithoutEphemerisLine(const std::string& table) {
+  const std::size_t at = table.find("Ephemeris: ");
+  if (at == std::string::npos) return table;
+  return table.substr(0, at) + table.substr(table.find('\n', at) + 1);
+}
+
+}  // namespace
+
+// DE405 given as a file, in either byte order, or by TRANSIT_EPHEMERIS, gives
+// the built-in's numbers, and the table names the file.
+TEST(AlmanacProgram, AJplFileGivesTheSameNumbers) {
+  const std::vector<std::string> request = {"--site", "47.07,15.44", "2032-11-13"};
+  const RunResult builtIn = Almanac(request);
+  ASSERT_EQ(builtIn.ExitStatus, 0) << builtIn.Err;
+  EXPECT_NE(builtIn.Out.find("\nEphemeris: JPL DE405 (built in, 1959-12-10 to 2060-01-30)\n"),
+            std::string::npos);
+  TestFolder folder;
+  const std::string little = BuiltInFile();
+  const std::string big = folder.File("de405-big-endian.bin");
+  constexpr std::size_t RecordBytes = 686 * 8;  // make-de405.py's record
+  ASSERT_TRUE(Spill(big, ByteSwapped(Slurp(little), RecordBytes)));
+  for (const std::string& file : {little, big}) {
+    std::vector<std::string> arguments = {"--ephemeris", file};
+    arguments.insert(arguments.end(), request.begin(), request.end());
+    const RunResult run = Almanac(arguments);
+    ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_NE(run.Out.find("\nEphemeris: JPL DE405 (" + file + ")\n"), std::string::npos);
+    EXPECT_EQ(WithoutEphemerisLine(run.Out), WithoutEphemerisLine(builtIn.Out)) << file;
+  }
+  std::vector<std::string> viaEnvironment = {"TRANSIT_EPHEMERIS=" + big, ALMANAC_BINARY};
+  viaEnvironment.insert(viaEnvironment.end(), request.begin(), request.end());
+  const RunResult run = RunProgram("/usr/bin/env", {.Arguments = viaEnvironment});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(WithoutEphemerisLine(run.Out), WithoutEphemerisLine(builtIn.Out));
+}
+
+// A file that is not an ephemeris, one that is missing, and a date outside
+// the file's span: one line naming the file (and the span), status 1.
+TEST(AlmanacProgram, AFileThatIsNoEphemerisOrADateOutsideIt) {
+  TestFolder folder;
+  const std::string text = folder.File("notes.txt");
+  ASSERT_TRUE(Spill(text, std::string(6000, 'x')));
+  const std::string de405 = BuiltInFile();
+  struct Case {
+    std::vector<std::string> Arguments;
+    std::string Err;
+  };
+  const Case cases[] = {
+      {{"--ephemeris", text, "2032-11-13"},
+       text + ": not a JPL binary ephemeris (no DE number in its header)"},
+      {{"--ephemeris", folder.File("none.bin"), "2032-11-13"},
+       folder.File("none.bin") + ": No such file or directory"},
+      {{"--ephemeris", de405, "2117-12-11"},
+       "2117-12-11: outside the ephemeris JPL DE405 (" + de405 +
+           "), which spans 1959-12-10 to 2060-01-30"},
+      {{"--ephemeris", de405, "--transits", "2050", "2070"},
+       "2050 to 2070: outside the ephemeris JPL DE405 (" + de405 +
+           "), which spans 1959-12-10 to 2060-01-30"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = Almanac(c.Arguments);
+    EXPECT_EQ(run.ExitStatus, 1) << c.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "transit-almanac: " + c.Err + "\n");
+  }
+  const RunResult environment = RunProgram(
+      "/usr/bin/env", {.Arguments = {"TRANSIT_EPHEMERIS=" + text, ALMANAC_BINARY, "2032-11-13"}});
+  EXPECT_EQ(environment.ExitStatus, 1);
+  EXPECT_EQ(environment.Err, "transit-almanac: TRANSIT_EPHEMERIS=" + text +
+                                 ": not a JPL binary ephemeris (no DE number in its header)\n");
+}
+
+// --zone: each event and sunrise and sunset in local time; Graz keeps CET
+// (+01:00) in November, so each local time is its UT plus an hour, worked
+// from the UT rows of the same table.  A zone that is none is refused.
+TEST(AlmanacProgram, LocalTimesOfAZone) {
+  const RunResult run = Almanac({"--zone", "Europe/Vienna", "--site", "47.07,15.44", "2032-11-13"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  const std::vector<std::string> lines = Lines(run.Out);
+  std::size_t at = 0;
+  while (at < lines.size() && lines[at] != "Local time, Europe/Vienna:") ++at;
+  ASSERT_EQ(at + 8, lines.size()) << run.Out;
+  const char* const labels[] = {"I, exterior ingress",
+                                "II, interior ingress",
+                                "greatest transit",
+                                "III, interior egress",
+                                "IV, exterior egress",
+                                "sunrise",
+                                "sunset"};
+  for (int i = 0; i < 7; ++i) {
+    const std::string label = std::string("     ") + labels[i];
+    const std::string& local = lines[at + 1 + i];
+    SCOPED_TRACE(local);
+    ASSERT_EQ(local.rfind(label, 0), 0u);
+    std::size_t ut = 0;
+    while (ut < at && lines[ut].rfind("Contacts seen from site 1", 0) != 0) ++ut;
+    while (ut < at && lines[ut].rfind(label, 0) != 0) ++ut;
+    ASSERT_LT(ut, at);
+    const std::string utClock = lines[ut].substr(27, 10);
+    const double seconds = ClockSeconds(utClock) + 3600.0;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "2032-11-13 %02d:%02d:%04.1f CET (+01:00)",
+                  static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60) % 60,
+                  std::fmod(seconds, 60.0));
+    EXPECT_EQ(local.substr(27), expected);
+  }
+  const RunResult wrong = Almanac({"--zone", "Europe/Vienn", "--site", "47,15", "2032-11-13"});
+  EXPECT_EQ(wrong.ExitStatus, 2);
+  EXPECT_EQ(wrong.Err,
+            "transit-almanac: --zone Europe/Vienn: no such time zone in /usr/share/zoneinfo\n"
+            "Try 'transit-almanac --help'.\n");
+}
+
+// A zone column: its zone for each site, --zone for a site without one, and
+// an error at the line of a zone that is none.  Tokyo keeps JST (+09:00),
+// London is on BST (+01:00) in June.
+TEST(AlmanacProgram, AZoneColumnInTheFileOfSites) {
+  const std::string csv =
+      "observer,latitude,longitude,zone\n"
+      "Tokyo,35.68,139.69,Asia/Tokyo\n"
+      "London,51.4779,-0.0015,\n";
+  const RunResult run = RunProgram(
+      ALMANAC_BINARY,
+      {.Input = csv, .Arguments = {"--zone", "Europe/London", "--sites", "-", "2012-06-06"}});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "# Ephemeris: JPL DE405 (built in, 1959-12-10 to 2060-01-30)");
+  lines.erase(lines.begin());
+  EXPECT_EQ(lines[0],
+            "observer,event,date,time,sun_altitude_deg,position_angle_deg,zenith_angle_deg,"
+            "visible,local_date,local_time,zone");
+  int checked = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> f = Fields(lines[i]);
+    ASSERT_EQ(f.size(), 11u) << lines[i];
+    const bool tokyo = f[0] == "Tokyo";
+    EXPECT_EQ(f[10], tokyo ? "JST +09:00" : "BST +01:00") << lines[i];
+    const double ut = (f[2] == "2012-06-06" ? 86400.0 : 0.0) + ClockSeconds(f[3]);
+    const double local = (f[8] == "2012-06-06" ? 86400.0 : 0.0) +
+                         (f[8] == "2012-06-07" ? 172800.0 : 0.0) + ClockSeconds(f[9]);
+    EXPECT_NEAR(local - ut, tokyo ? 32400.0 : 3600.0, 1e-6) << lines[i];
+    ++checked;
+  }
+  EXPECT_EQ(checked, 14);
+  const RunResult wrong = RunProgram(
+      ALMANAC_BINARY, {.Input = "observer,latitude,longitude,zone\nBase,10,20,Mars/Base\n",
+                       .Arguments = {"--sites", "-", "2012-06-06"}});
+  EXPECT_EQ(wrong.ExitStatus, 1);
+  EXPECT_EQ(wrong.Out, "");
+  EXPECT_EQ(wrong.Err,
+            "transit-almanac: standard input:2: column 'zone': \"Mars/Base\" is no such time zone "
+            "in /usr/share/zoneinfo\n");
+}
+
+// --svg: a well-formed picture that renders; each contact's planet stands at
+// the zenith angle of the table (measured from the zenith towards the left
+// on the picture, within 0.5 degree), and the contacts with the Sun down are
+// drawn as such (London, 2012: I, II and the greatest transit before
+// sunrise).
+TEST(AlmanacProgram, APictureOfTheDiscAsTheSiteSeesIt) {
+  TestFolder folder;
+  const std::string svg = folder.File("london.svg");
+  const RunResult run =
+      Almanac({"--site", "51.4779,-0.0015", "--zone", "Europe/London", "--svg", svg, "2012-06-06"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Err;
+  const std::string picture = Slurp(svg);
+  ASSERT_FALSE(picture.empty());
+  if (std::system("command -v xmllint > /dev/null") == 0) {
+    EXPECT_EQ(std::system(("xmllint --noout '" + svg + "'").c_str()), 0);
+  }
+  if (std::system("command -v rsvg-convert > /dev/null") == 0) {
+    EXPECT_EQ(std::system(("rsvg-convert '" + svg + "' -o '" + folder.File("l.png") + "'").c_str()),
+              0);
+  }
+  const std::vector<std::string> lines = Lines(run.Out);
+  const char* const marks[] = {"I", "II", "G", "III", "IV"};
+  const char* const labels[] = {"I, exterior ingress", "II, interior ingress", "greatest transit",
+                                "III, interior egress", "IV, exterior egress"};
+  const bool down[] = {true, true, true, false, false};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(marks[i]);
+    const std::string id = std::string("<circle id=\"contact-") + marks[i] + "\" class=\"";
+    const std::size_t at = picture.find(id);
+    ASSERT_NE(at, std::string::npos);
+    double cx = 0.0, cy = 0.0;
+    const std::string tail = picture.substr(at + id.size());
+    EXPECT_EQ(tail.rfind(down[i] ? "planet-below\"" : "planet\"", 0), 0u);
+    ASSERT_EQ(std::sscanf(tail.c_str() + tail.find("cx="), "cx=\"%lf\" cy=\"%lf\"", &cx, &cy), 2);
+    // The picture's disc: centre 320, 330.
+    const double zenith =
+        std::fmod(std::atan2(-(cx - 320.0), -(cy - 330.0)) * 180.0 / M_PI + 360.0, 360.0);
+    std::size_t row = 0;
+    while (row < lines.size() && lines[row].rfind("Contacts seen from site 1", 0) != 0) ++row;
+    while (row < lines.size() && lines[row].rfind(std::string("     ") + labels[i], 0) != 0) ++row;
+    ASSERT_LT(row, lines.size());
+    std::istringstream fields(lines[row].substr(27));
+    std::string first, clock, altitude, angle, table;
+    fields >> first;
+    if (first[4] == '-') fields >> clock;  // a date before the clock
+    fields >> altitude >> angle >> table;
+    const double gap = std::fabs(std::remainder(zenith - std::stod(table), 360.0));
+    // The greatest transit lies inside the disc, where 0.1 px is a wider angle.
+    EXPECT_LE(gap, i == 2 ? 1.0 : 0.5) << zenith << " " << table;
+  }
+  const RunResult two = Almanac({"--site", "1,2", "--site", "3,4", "--svg", svg, "2012-06-06"});
+  EXPECT_EQ(two.ExitStatus, 2);
+  EXPECT_EQ(two.Err, "transit-almanac: --svg " + svg +
+                         ": needs one --site, on the Earth\n"
+                         "Try 'transit-almanac --help'.\n");
+}

@@ -433,10 +433,10 @@ TEST(CampaignProgramTest, ThePlanetNamedMustBeInTransit) {
                              "no transit on that date)\n");
 }
 
-// Venus at times after contact IV (04:50 UT in the canon, give or take
-// Plan94's minute): the row named is the first of the file at such a
-// time, not the one of the earliest such time, and the contacts named are
-// those transit-almanac lists for the date.
+// Venus at times after contact IV (04:49:31 UT from JPL's DE405, by
+// almanac/data/de405-reference.py geocentric, run once): the row named is the first of the file at
+// such a time, not the one of the earliest such time, and the contacts named are those
+// transit-almanac lists for the date.
 TEST(CampaignProgramTest, ATimeOutsideTheTransitIsRefused) {
   Scratch scratch;
   WriteFile(scratch.Path("obs.csv"), Header +
@@ -469,7 +469,7 @@ TEST(CampaignProgramTest, ATimeOutsideTheTransitIsRefused) {
   EXPECT_EQ(contacts[1].substr(0, 3), "22:");
   EXPECT_EQ(contacts[2], "and");
   EXPECT_EQ(contacts[3], "2012-06-06");
-  EXPECT_EQ(contacts[4].substr(0, 4), "04:5");
+  EXPECT_EQ(contacts[4].substr(0, 4), "04:4");
   EXPECT_EQ(contacts[5], "UT)");
 }
 

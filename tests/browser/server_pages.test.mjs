@@ -28,10 +28,12 @@ const refreshWaitMs = 10000 + waitMs;
 const campaignDate = '2004-06-08';
 const campaignTitle = 'Schools of Europe, Venus 2004';
 // Madrid 1 of the example campaign: the browser's observer stands there and
-// times its contact II as Madrid 1 did (05:40:53.0 UT, the prediction with
-// a normal error of 3 s).
+// times its contact II as Madrid 1 would on JPL's DE405: the noise-free
+// 05:40:10.45 UT of tests/data with the example's normal error of that row
+// (-3.34 s: the example's 05:40:53.0 less the Plan94 prediction 05:40:56.34
+// it was drawn about).
 const madrid = { latitude: '40.894', longitude: '-3.231', height: '744' };
-const madridContactII = '05:40:53.0';
+const madridContactII = '05:40:07.1';
 const contactsPredicted = ['I', 'II', 'III', 'IV'];
 const hostileName = '<script>window.ran = 1; alert("x")</script> & "quoted" \'name\'';
 
