@@ -15,6 +15,8 @@
 #include "almanac/sun_rise_set.h"
 #include "toolkit/clock_time.h"
 
+namespace almanac {
+
 namespace {
 
 constexpr int DeltaTDecimals = 1;
@@ -54,7 +56,7 @@ std::string ContactText(double mjd, const CivilDate& greatestDate, bool& finite)
   CivilDate date;
   int seconds = 0;
   UtDateAndSeconds(mjd, date, seconds);
-  std::string text = TimeOfDayText(seconds);
+  std::string text = toolkit::TimeOfDayText(seconds);
   if (!SameDay(date, greatestDate)) text = DateText(date) + " " + text;
   return text;
 }
@@ -82,7 +84,7 @@ std::string SetupRows(const SetupValues& v, int seconds, bool& finite) {
          Row(4, "the sidereal time at Greenwich at 0 h UT", texts[3], "hh:mm:ss") +
          Row(5, "the Sun's distance D", texts[4], "AU") +
          Row(6, "rVenus/rEarth: the planet's distance r from the Sun", texts[5], "AU") +
-         Row(TimeAnswer, "the time of the observation", TimeOfDayText(seconds), "UT");
+         Row(TimeAnswer, "the time of the observation", toolkit::TimeOfDayText(seconds), "UT");
 }
 
 // The contacts of the transit on the date asked for; a contact on another
@@ -163,7 +165,7 @@ std::string AnswerText(const Request& request, const ResolvedRequest& resolved, 
   for (const SiteArgument& site : request.Sites) {
     text += site.DistanceText + "\n" + site.LatitudeText + "\n" + site.LongitudeText + "\n";
   }
-  text += TimeOfDayText(resolved.Seconds) + "\n";
+  text += toolkit::TimeOfDayText(resolved.Seconds) + "\n";
   for (const SiteArgument& site : request.Sites) {
     for (const std::string& line :
          PlanetOnDiscLines(resolved.Body, request.Date, resolved.Seconds, site.Value, finite)) {
@@ -193,7 +195,8 @@ std::string EphemerisLine(const CivilDate& date, double secondsOfDay) {
 std::string TableText(const Request& request, const ResolvedRequest& resolved, bool& finite) {
   const SetupValues v = ComputeSetup(resolved.Body, request.Date, resolved.Seconds);
   std::string text = std::string(PlanetName(resolved.Body)) + ", " + DateText(request.Date) + " " +
-                     TimeOfDayText(resolved.Seconds) + " UT (" + ReasonText(resolved) + ")\n";
+                     toolkit::TimeOfDayText(resolved.Seconds) + " UT (" + ReasonText(resolved) +
+                     ")\n";
   text += DeltaTLine(request.Date, resolved.Seconds, v.DeltaTSeconds, finite);
   text += EphemerisLine(request.Date, resolved.Seconds);
   text += "  #  answer of transit\n" + SetupRows(v, resolved.Seconds, finite) + "\n";
@@ -291,3 +294,5 @@ SiteDay SiteDayOf(const TransitEvent& event, const Site& site, const SiteContact
   day.Sun = SunRiseAndSet(MakeSunDayGeometry(event.Greatest), site, greatest);
   return day;
 }
+
+}  // namespace almanac

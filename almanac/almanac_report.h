@@ -11,6 +11,8 @@
 #include "almanac/request_resolution.h"
 #include "almanac/site_contacts_report.h"
 
+namespace almanac {
+
 // Each text below is written whole or not at all: finite is set false when
 // one of its values is nan or infinite, which has no decimal text (see
 // FixedText), and the text is then not to be written.
@@ -56,5 +58,7 @@ std::string NoTransitText(const CivilDate& date);
 //           SunRiseAndSet on one MakeSunDayGeometry of the event.
 SiteDay SiteDayOf(const TransitEvent& event, const Site& site, const SiteContacts& contacts,
                   bool onEarth, const std::string& zone);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_ALMANAC_REPORT_H_

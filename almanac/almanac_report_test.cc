@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace almanac {
+
 namespace {
 
 // A transit whose every value is a number, built by hand: greatest transit
@@ -42,3 +44,5 @@ TEST(AlmanacReport, ATransitWithAValueNotFiniteIsNotWritten) {
 }
 
 }  // namespace
+
+}  // namespace almanac

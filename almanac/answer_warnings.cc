@@ -11,6 +11,8 @@
 #include "toolkit/clock_time.h"
 #include "toolkit/real_parser.h"
 
+namespace almanac {
+
 namespace {
 
 constexpr int SiderealAnswer = 3;  // of the six setup answers, from 0
@@ -25,13 +27,13 @@ std::string SiteName(const SiteArgument& site, std::size_t index) {
 // to the geocentre: the angles as transit reads their texts.
 bool TakenToGeocentre(const SiteArgument& site, const std::string& siderealText,
                       const std::string& timeText) {
-  ReductionInput input;
-  input.Sidereal0 = HoursToRadians(ParseClockTime(siderealText).Hours);
-  input.UtAngle = HoursToRadians(ParseClockTime(timeText).Hours);
-  const long double distance = ParseReal(site.DistanceText).Value;
-  const long double lat = DegreesToRadians(ParseReal(site.LatitudeText).Value);
-  const long double lon = DegreesToRadians(ParseReal(site.LongitudeText).Value);
-  return Site2AtGeocentre(lat, SiteTheta(input, distance, lon));
+  reduction::ReductionInput input;
+  input.Sidereal0 = geometry::HoursToRadians(toolkit::ParseClockTime(siderealText).Hours);
+  input.UtAngle = geometry::HoursToRadians(toolkit::ParseClockTime(timeText).Hours);
+  const long double distance = toolkit::ParseReal(site.DistanceText).Value;
+  const long double lat = geometry::DegreesToRadians(toolkit::ParseReal(site.LatitudeText).Value);
+  const long double lon = geometry::DegreesToRadians(toolkit::ParseReal(site.LongitudeText).Value);
+  return reduction::Site2AtGeocentre(lat, reduction::SiteTheta(input, distance, lon));
 }
 
 }  // namespace
@@ -39,7 +41,7 @@ bool TakenToGeocentre(const SiteArgument& site, const std::string& siderealText,
 std::vector<std::string> AnswerWarnings(const Request& request, const ResolvedRequest& resolved) {
   std::vector<std::string> warnings;
   if (request.Sites.size() < static_cast<std::size_t>(MaxSites)) return warnings;
-  const std::string time = TimeOfDayText(resolved.Seconds);
+  const std::string time = toolkit::TimeOfDayText(resolved.Seconds);
   for (std::size_t i = 0; i < request.Sites.size(); ++i) {
     const SiteArgument& site = request.Sites[i];
     const SitePlace place =
@@ -69,3 +71,5 @@ std::vector<std::string> AnswerWarnings(const Request& request, const ResolvedRe
   }
   return warnings;
 }
+
+}  // namespace almanac

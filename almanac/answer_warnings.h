@@ -10,6 +10,8 @@
 #include "almanac/command_line.h"
 #include "almanac/request_resolution.h"
 
+namespace almanac {
+
 // AnswerWarnings: the warnings of a request for the answers of two sites.
 // Given:    request, with its sites; resolved, its planet and instant.
 // Returned: one message for each site ("site N (LAT,LON): what") where the
@@ -20,5 +22,7 @@
 //           sites given the other way round avoid it.  None for fewer than
 //           two sites.
 std::vector<std::string> AnswerWarnings(const Request& request, const ResolvedRequest& resolved);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_ANSWER_WARNINGS_H_

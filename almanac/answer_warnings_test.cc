@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace almanac {
+
 namespace {
 
 // The transit of Mercury of 2003-05-07 (contacts I to IV from 05:13 to
@@ -52,7 +54,7 @@ TEST(AnswerWarnings, SitesThatCannotObserveAndTheGeocentreRule) {
     std::vector<std::string> arguments = c.Arguments;
     arguments.insert(arguments.begin(), "--answers");
     Request request;
-    CommandError error;
+    toolkit::CommandError error;
     ASSERT_TRUE(ParseCommandLine(arguments, request, error)) << error.Why;
     ResolvedRequest resolved;
     ASSERT_TRUE(ResolveRequest(request.Body, request.Date, request.Seconds, resolved));
@@ -61,3 +63,5 @@ TEST(AnswerWarnings, SitesThatCannotObserveAndTheGeocentreRule) {
 }
 
 }  // namespace
+
+}  // namespace almanac

@@ -6,10 +6,14 @@
 
 #include <cstddef>
 
+namespace almanac {
+
 // BuiltInEphemerisBytes: the first byte of the file, in JPL's binary format.
 const unsigned char* BuiltInEphemerisBytes();
 
 // BuiltInEphemerisSize: the file's length in bytes.
 std::size_t BuiltInEphemerisSize();
+
+}  // namespace almanac
 
 #endif  // ALMANAC_BUILTIN_EPHEMERIS_H_

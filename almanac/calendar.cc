@@ -4,6 +4,8 @@
 
 #include <erfa.h>
 
+namespace almanac {
+
 namespace {
 
 constexpr std::size_t DateLength = 10;
@@ -41,3 +43,5 @@ std::string DateText(const CivilDate& date) {
 bool SameDay(const CivilDate& a, const CivilDate& b) {
   return a.Year == b.Year && a.Month == b.Month && a.Day == b.Day;
 }
+
+}  // namespace almanac

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace almanac {
+
 struct CivilDate {
   int Year;
   int Month;
@@ -23,5 +25,7 @@ std::string DateText(const CivilDate& date);
 
 // SameDay: true when the two dates are one day.
 bool SameDay(const CivilDate& a, const CivilDate& b);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_CALENDAR_H_

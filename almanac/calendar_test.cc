@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace almanac {
+
 namespace {
 
 struct DateCase {
@@ -39,3 +41,5 @@ TEST(Calendar, DateTextAndSameDay) {
 }
 
 }  // namespace
+
+}  // namespace almanac

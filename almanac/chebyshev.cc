@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace almanac {
+
 namespace {
 
 // The node's place in the span, -1 to 1.
@@ -43,3 +45,5 @@ double ChebyshevValue(const ChebyshevValues& coefficients, const ChebyshevValues
   for (int k = 0; k < ChebyshevTerms; ++k) sum += coefficients[k] * basis[k];
   return sum;
 }
+
+}  // namespace almanac

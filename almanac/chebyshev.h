@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace almanac {
+
 constexpr int ChebyshevTerms = 12;
 
 using ChebyshevValues = std::array<double, ChebyshevTerms>;
@@ -32,5 +34,7 @@ ChebyshevValues ChebyshevBasis(const ChebyshevSpan& span, double t);
 
 // ChebyshevValue: the series at the instant of the basis.
 double ChebyshevValue(const ChebyshevValues& coefficients, const ChebyshevValues& basis);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_CHEBYSHEV_H_

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace almanac {
+
 namespace {
 
 template <typename F>
@@ -58,3 +60,5 @@ TEST(Chebyshev, ApproximatesSmoothFunctionsToRounding) {
 }
 
 }  // namespace
+
+}  // namespace almanac

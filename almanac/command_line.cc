@@ -13,6 +13,8 @@
 #include "toolkit/command_line.h"
 #include "toolkit/real_parser.h"
 
+namespace almanac {
+
 const char UsageText[] =
     "Usage: transit-almanac [--planet mercury|venus]\n"
     "                       [--site LAT,LON[,DIST] [--height METRES]]... [--answers]\n"
@@ -84,13 +86,13 @@ constexpr double MaxLatitude = 90.0;
 // nearest double: the extended value rounded again could lie one unit in the
 // last place away from it.  That double must be finite too.
 bool ParseNumber(const std::string& text, long double& extended, double& value) {
-  const ParsedReal parsed = ParseReal(text);
+  const toolkit::ParsedReal parsed = toolkit::ParseReal(text);
   extended = parsed.Value;
   value = std::strtod(text.c_str(), nullptr);  // 0 for a mantissa without digits, as above
   return parsed.ErrorPosition == 0 && std::isfinite(value);
 }
 
-bool Fail(CommandError& error, std::string what, std::string why) {
+bool Fail(toolkit::CommandError& error, std::string what, std::string why) {
   error = {std::move(what), std::move(why)};
   return false;
 }
@@ -107,7 +109,7 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
   return parts;
 }
 
-bool ParseSite(const std::string& text, SiteArgument& site, CommandError& error) {
+bool ParseSite(const std::string& text, SiteArgument& site, toolkit::CommandError& error) {
   const std::string what = "--site " + text;
   const std::vector<std::string> parts = SplitAtCommas(text);
   if (parts.size() < 2 || parts.size() > 3)
@@ -139,26 +141,26 @@ bool ParseSite(const std::string& text, SiteArgument& site, CommandError& error)
   // transit reads the distance in extended precision, where a text such as
   // 1.1000000000000000001 lies beyond 1.1 though its double does not: the
   // side of the limit follows the text.
-  const bool onEarth = distance <= SpaceSiteLimit;
+  const bool onEarth = distance <= reduction::SpaceSiteLimit;
   if (onEarth != (site.Value.DistanceRe <= SiteOnEarthLimit)) {
     site.Value.DistanceRe = onEarth ? SiteOnEarthLimit : std::nextafter(SiteOnEarthLimit, 2.0);
   }
   return true;
 }
 
-bool ParseYear(const std::string& text, int& year, CommandError& error) {
+bool ParseYear(const std::string& text, int& year, toolkit::CommandError& error) {
   std::string why;
   return ReadTransitYear(text, year, why) || Fail(error, text, why);
 }
 
-bool ParseDateArgument(const std::string& text, CivilDate& date, CommandError& error) {
+bool ParseDateArgument(const std::string& text, CivilDate& date, toolkit::CommandError& error) {
   std::string why;
   return ReadTransitDate(text, date, why) || Fail(error, text, why);
 }
 
 // The height of the site given last: a number of metres within the
 // heights a site on the Earth may have.
-bool ParseHeight(const std::string& text, Request& request, CommandError& error) {
+bool ParseHeight(const std::string& text, Request& request, toolkit::CommandError& error) {
   const std::string what = "--height " + text;
   if (request.Sites.empty()) return Fail(error, what, "no --site before it");
   SiteArgument& site = request.Sites.back();
@@ -173,7 +175,7 @@ bool ParseHeight(const std::string& text, Request& request, CommandError& error)
 }
 
 // The options besides -h, --help and --version.
-constexpr std::array<OptionRule, 9> Options = {{
+constexpr std::array<toolkit::OptionRule, 9> Options = {{
     {"--planet", true, false},
     {"--ephemeris", true, false},
     {"--zone", true, false},
@@ -192,7 +194,8 @@ std::vector<const char*> ArgumentVector(const std::vector<std::string>& argument
   return argv;
 }
 
-bool ReadOption(const GivenOption& option, Request& request, CommandError& error) {
+bool ReadOption(const toolkit::GivenOption& option, Request& request,
+                toolkit::CommandError& error) {
   if (option.Name == "--planet") {
     Planet planet{};
     if (!ParsePlanet(option.Value, planet)) {
@@ -225,7 +228,7 @@ bool ReadOption(const GivenOption& option, Request& request, CommandError& error
 }
 
 bool CheckCombination(Request& request, const std::vector<std::string>& positional,
-                      CommandError& error) {
+                      toolkit::CommandError& error) {
   if (request.Kind == Mode::Transits) {
     if (positional.size() != 2) {
       return Fail(error, "--transits", "needs two years, FROM-YEAR and TO-YEAR");
@@ -242,11 +245,11 @@ bool CheckCombination(Request& request, const std::vector<std::string>& position
   if (positional.empty()) return Fail(error, "DATE", "missing");
   const std::size_t most = request.Kind == Mode::Sites ? 1 : 2;
   if (positional.size() > most) {
-    return Fail(error, positional[most], std::string(UnexpectedArgument));
+    return Fail(error, positional[most], std::string(toolkit::UnexpectedArgument));
   }
   if (!ParseDateArgument(positional[0], request.Date, error)) return false;
   if (positional.size() == 2) {
-    request.Seconds = ReadTimeOfDay(positional[1]);
+    request.Seconds = toolkit::ReadTimeOfDay(positional[1]);
     if (!request.Seconds) {
       return Fail(error, positional[1], "not a time of the form hh:mm:ss, 00:00:00 to 23:59:59");
     }
@@ -269,33 +272,34 @@ bool CheckCombination(Request& request, const std::vector<std::string>& position
 }  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& arguments, Request& request,
-                      CommandError& error) {
+                      toolkit::CommandError& error) {
   request = Request();
   const std::vector<const char*> argv = ArgumentVector(arguments);
-  const ScannedCommand scan = ScanCommandLine(static_cast<int>(argv.size()), argv.data(), Options);
+  const toolkit::ScannedCommand scan =
+      toolkit::ScanCommandLine(static_cast<int>(argv.size()), argv.data(), Options);
   switch (scan.Request) {
-    case CommandRequest::Help:
+    case toolkit::CommandRequest::Help:
       request.Kind = Mode::Help;
       return true;
-    case CommandRequest::Version:
+    case toolkit::CommandRequest::Version:
       request.Kind = Mode::Version;
       return true;
-    case CommandRequest::Wrong:
+    case toolkit::CommandRequest::Wrong:
       return Fail(error, scan.What, scan.Why);
-    case CommandRequest::Run:
+    case toolkit::CommandRequest::Run:
       break;
   }
-  for (const GivenOption& option : scan.Options) {
+  for (const toolkit::GivenOption& option : scan.Options) {
     if (!ReadOption(option, request, error)) return false;
   }
-  if (FindOption(scan, "--transits") != nullptr) {
+  if (toolkit::FindOption(scan, "--transits") != nullptr) {
     if (request.Body || !request.Sites.empty() || request.Answers || !request.SitesFile.empty() ||
         !request.Zone.empty() || !request.SvgFile.empty()) {
       return Fail(error, "--transits", "takes no other option but --ephemeris");
     }
     request.Kind = Mode::Transits;
   }
-  if (FindOption(scan, "--sites") != nullptr) {
+  if (toolkit::FindOption(scan, "--sites") != nullptr) {
     if (!request.Sites.empty() || request.Answers || !request.SvgFile.empty()) {
       return Fail(error, "--sites", "takes no option but --planet, --zone and --ephemeris");
     }
@@ -303,3 +307,5 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, Request& reques
   }
   return CheckCombination(request, scan.Operands, error);
 }
+
+}  // namespace almanac

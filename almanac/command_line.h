@@ -11,6 +11,8 @@
 #include "almanac/site_place.h"
 #include "toolkit/command_line.h"
 
+namespace almanac {
+
 enum class Mode { Almanac, Sites, Transits, Help, Version };
 
 // A --site argument: the texts as given (the answers transit is handed) and
@@ -41,9 +43,11 @@ struct Request {
 // ParseCommandLine: the request of the arguments (without the program's name).
 // Returned: true and request, or false and error.
 bool ParseCommandLine(const std::vector<std::string>& arguments, Request& request,
-                      CommandError& error);
+                      toolkit::CommandError& error);
 
 // The help text, line ends included.
 extern const char UsageText[];
+
+}  // namespace almanac
 
 #endif  // ALMANAC_COMMAND_LINE_H_

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+namespace almanac {
+
 namespace {
 
 TEST(CommandLine, SitesKeepTheirTextsForTransit) {
   Request request;
-  CommandError error;
+  toolkit::CommandError error;
   ASSERT_TRUE(ParseCommandLine({"--site", "52.374,9.763", "--site=-13.48,338.08,6.61",
                                 "--planet=Venus", "--answers", "2012-06-06", "01:30:00"},
                                request, error));
@@ -28,7 +30,7 @@ TEST(CommandLine, SitesKeepTheirTextsForTransit) {
 // 1.1 that rounds to 1.1 in a double is in space there, and here.
 TEST(CommandLine, TheSideOfTheSiteLimitFollowsTheText) {
   Request request;
-  CommandError error;
+  toolkit::CommandError error;
   ASSERT_TRUE(ParseCommandLine(
       {"--site", "0,0,1.1", "--site", "0,0,1.1000000000000000001", "2016-05-09"}, request, error));
   EXPECT_LE(request.Sites[0].Value.DistanceRe, SiteOnEarthLimit);
@@ -57,7 +59,7 @@ TEST(CommandLine, SiteNumbersAsTransitReadsThem) {
   };
   for (const Case& c : cases) {
     Request request;
-    CommandError error;
+    toolkit::CommandError error;
     const bool ok = ParseCommandLine({"--site", c.Site, "2016-05-09"}, request, error);
     EXPECT_EQ(ok, c.Accepted) << c.Site << ": " << error.Why;
     if (!ok || !c.Accepted) continue;
@@ -120,7 +122,7 @@ TEST(CommandLine, HeightsAndDistancesOfSites) {
     std::vector<std::string> arguments = c.Arguments;
     arguments.push_back("2012-06-06");
     Request request;
-    CommandError error;
+    toolkit::CommandError error;
     const bool ok = ParseCommandLine(arguments, request, error);
     ASSERT_EQ(ok, c.What == nullptr) << c.Arguments.back() << ": " << error.Why;
     if (!ok) {
@@ -137,7 +139,7 @@ TEST(CommandLine, HeightsAndDistancesOfSites) {
 
 TEST(CommandLine, SitesFromAFileTakeADateAndAPlanetOnly) {
   Request request;
-  CommandError error;
+  toolkit::CommandError error;
   ASSERT_TRUE(ParseCommandLine({"--planet", "venus", "--sites", "schools.csv", "2012-06-06"},
                                request, error));
   EXPECT_EQ(request.Kind, Mode::Sites);
@@ -168,3 +170,5 @@ TEST(CommandLine, SitesFromAFileTakeADateAndAPlanetOnly) {
 }
 
 }  // namespace
+
+}  // namespace almanac

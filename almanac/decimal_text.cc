@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace almanac {
+
 std::string FixedText(double value, int decimals, bool& finite) {
   if (!std::isfinite(value)) {
     finite = false;
@@ -14,3 +16,5 @@ std::string FixedText(double value, int decimals, bool& finite) {
   if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
   return text;
 }
+
+}  // namespace almanac

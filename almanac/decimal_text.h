@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace almanac {
+
 // FixedText: value with the given number of decimals, rounded to nearest;
 // a value that rounds to zero is written without a sign.
 // Given:    value; decimals, 0 or more.
@@ -15,5 +17,7 @@ std::string FixedText(double value, int decimals, bool& finite);
 
 // What a value that FixedText cannot write is.
 constexpr char NotFiniteText[] = "not a finite number (nan or inf)";
+
+}  // namespace almanac
 
 #endif  // ALMANAC_DECIMAL_TEXT_H_

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace almanac {
+
 namespace {
 
 // Expected texts by hand: printf's rounding of the double, the sign of a
@@ -44,3 +46,5 @@ TEST(DecimalText, OneFlagServesAWholeOutput) {
 }
 
 }  // namespace
+
+}  // namespace almanac

@@ -5,6 +5,8 @@
 
 #include <erfam.h>
 
+namespace almanac {
+
 namespace {
 
 constexpr double DaysPerJulianYear = 365.25;
@@ -114,3 +116,5 @@ double DeltaTUncertaintySeconds(double year) {
   if (year <= LastObservedYear) return 0.0;
   return UncertaintyPerYear * (year - LastObservedYear);
 }
+
+}  // namespace almanac

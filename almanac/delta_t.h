@@ -3,6 +3,8 @@
 #ifndef ALMANAC_DELTA_T_H_
 #define ALMANAC_DELTA_T_H_
 
+namespace almanac {
+
 // DeltaTYear: the moment as DeltaTSeconds and DeltaTUncertaintySeconds take
 // it.
 // Given:    utA, utB, the moment as a Julian date of UT in two parts (any
@@ -56,5 +58,7 @@ double DeltaTSeconds(double year);
 //              record, not of a forecast, and this routine returns 0: a
 //              fraction of a second from 1900, seconds to minutes before.
 double DeltaTUncertaintySeconds(double year);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_DELTA_T_H_

@@ -4,6 +4,8 @@
 
 #include <erfam.h>
 
+namespace almanac {
+
 namespace {
 
 struct DeltaTCase {
@@ -102,3 +104,5 @@ TEST(DeltaT, YearOfAJulianDate) {
 }
 
 }  // namespace
+
+}  // namespace almanac

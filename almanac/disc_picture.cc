@@ -10,6 +10,8 @@
 #include "almanac/planet.h"
 #include "almanac/site_contacts_report.h"
 
+namespace almanac {
+
 namespace {
 
 constexpr double Width = 640.0, Height = 860.0;
@@ -241,3 +243,5 @@ std::string DiscPictureSvg(const TransitEvent& event, const Site& site,
               " class=\"note\"", finite);
   return svg + "</svg>\n";
 }
+
+}  // namespace almanac

@@ -12,6 +12,8 @@
 #include "almanac/site_place.h"
 #include "almanac/transit_search.h"
 
+namespace almanac {
+
 // The planet's centre on the disc at an instant, in the Sun's radii as the
 // site sees it: Right and Up with the zenith up (its direction at that
 // instant, as an alt-azimuth telescope or a projection shows the disc);
@@ -47,5 +49,7 @@ constexpr int PathSamples = 240;
 std::string DiscPictureSvg(const TransitEvent& event, const Site& site,
                            const SiteContacts& contacts, const std::string& siteText,
                            const std::string& zone, bool& finite);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_DISC_PICTURE_H_

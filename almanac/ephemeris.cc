@@ -18,6 +18,8 @@
 #include "almanac/delta_t.h"
 #include "almanac/jpl_ephemeris.h"
 
+namespace almanac {
+
 namespace {
 
 constexpr double KilometresPerAu = ERFA_DAU / 1000.0;
@@ -338,3 +340,5 @@ RaDec ToRaDec(const Vector3& v) {
 double ApparentSiderealTime(const Instant& instant) {
   return eraGst06a(instant.UtA, instant.UtB, instant.TtA, instant.TtB);
 }
+
+}  // namespace almanac

@@ -16,6 +16,8 @@
 #include "almanac/planet.h"
 #include "almanac/vector3.h"
 
+namespace almanac {
+
 // An instant in the two time scales, each a Julian date in two parts.
 struct Instant {
   double UtA, UtB;  // UT1, taken as UTC
@@ -170,5 +172,7 @@ constexpr double MetresPerAu = ERFA_DAU;
 constexpr double ArcsecondsPerRadian = ERFA_DR2AS;
 constexpr double EarthRadiusMetres = 6378137.0;  // WGS84 equatorial radius, transit's RE
 constexpr double SunRadiusAt1AuArcsec = 959.63;  // the almanacs' 696,000 km
+
+}  // namespace almanac
 
 #endif  // ALMANAC_EPHEMERIS_H_

@@ -8,10 +8,14 @@
 
 #include "almanac/ephemeris.h"
 
+namespace almanac {
+
 class ErfaModels : public ::testing::Test {
  protected:
   void SetUp() override { UseEphemerisKind(EphemerisKind::Erfa); }
   void TearDown() override { UseEphemerisKind(EphemerisKind::BuiltIn); }
 };
+
+}  // namespace almanac
 
 #endif  // ALMANAC_ERFA_MODELS_FIXTURE_H_

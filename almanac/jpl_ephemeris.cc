@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace almanac {
+
 namespace {
 
 // Byte offsets of the header record.
@@ -231,3 +233,5 @@ void JplPlaceAndMotion(const JplEphemeris& e, JplBody body, double jdA, double j
 }
 
 double JplEarthFromBarycentre(const JplEphemeris& e) { return 1.0 / (1.0 + e.EarthMoonRatio); }
+
+}  // namespace almanac

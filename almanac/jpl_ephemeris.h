@@ -12,6 +12,8 @@
 
 #include "almanac/vector3.h"
 
+namespace almanac {
+
 // The bodies of the file, in its order: the planets, the Earth-Moon
 // barycentre, the Moon from the Earth, the Sun (the nutations and the rest
 // follow them in the file and are not read).
@@ -92,5 +94,7 @@ void JplPlaceAndMotion(const JplEphemeris& ephemeris, JplBody body, double jdA, 
 // JplEarthFromBarycentre: the factor that takes the Earth from the
 // Earth-Moon barycentre: Earth = EMB - factor x Moon, 1 / (1 + EMRAT).
 double JplEarthFromBarycentre(const JplEphemeris& ephemeris);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_JPL_EPHEMERIS_H_

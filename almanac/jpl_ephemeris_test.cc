@@ -13,6 +13,8 @@
 #include "almanac/builtin_ephemeris.h"
 #include "almanac/ephemeris.h"
 
+namespace almanac {
+
 namespace {
 
 // A small file in JPL's format, written here from known coefficients: two
@@ -352,3 +354,5 @@ TEST_F(JplFileInUse, AFileServesItsSpanAndErfaBeyondIt) {
 }
 
 }  // namespace
+
+}  // namespace almanac

@@ -8,6 +8,8 @@
 
 #include "almanac/transit_search.h"
 
+namespace almanac {
+
 namespace {
 
 constexpr char DefaultZoneFolder[] = "/usr/share/zoneinfo";
@@ -95,3 +97,5 @@ std::string OffsetText(int offsetSeconds) {
                 magnitude / SecondsPerHour, magnitude % SecondsPerHour / SecondsPerMinute);
   return text;
 }
+
+}  // namespace almanac

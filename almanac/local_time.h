@@ -8,6 +8,8 @@
 
 #include "almanac/calendar.h"
 
+namespace almanac {
+
 // A local time, to a tenth of a second.
 struct LocalTime {
   CivilDate Date;
@@ -35,5 +37,7 @@ LocalTime LocalTimeOf(const std::string& zone, double utMjd);
 
 // OffsetText: "+02:00", "-09:30", "+00:00".
 std::string OffsetText(int offsetSeconds);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_LOCAL_TIME_H_

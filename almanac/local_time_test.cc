@@ -6,6 +6,8 @@
 
 #include "almanac/ephemeris.h"
 
+namespace almanac {
+
 namespace {
 
 struct LocalCase {
@@ -87,3 +89,5 @@ TEST(LocalTime, NamesThatAreNoZone) {
 }
 
 }  // namespace
+
+}  // namespace almanac

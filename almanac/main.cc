@@ -70,26 +70,28 @@ bool WriteFile(const std::string& path, const std::string& text, std::string& wh
 
 // --svg: the picture of the one site's transit; false and error (the file
 // and why) when there is none or it cannot be written.
-bool WritePicture(const Request& request, const ResolvedRequest& resolved, CommandError& error) {
-  const SiteArgument& site = request.Sites[0];
+bool WritePicture(const almanac::Request& request, const almanac::ResolvedRequest& resolved,
+                  toolkit::CommandError& error) {
+  const almanac::SiteArgument& site = request.Sites[0];
   const std::string what = "--svg " + request.SvgFile;
   if (!resolved.InTransit) {
-    error = {what, "no transit of " + std::string(PlanetName(resolved.Body)) + " on that date"};
+    error = {what,
+             "no transit of " + std::string(almanac::PlanetName(resolved.Body)) + " on that date"};
     return false;
   }
-  const ContactGeometry geometry = MakeContactGeometry(resolved.Event);
-  const SiteContacts contacts = FastSiteContacts(geometry, site.Value, 1.0);
+  const almanac::ContactGeometry geometry = almanac::MakeContactGeometry(resolved.Event);
+  const almanac::SiteContacts contacts = almanac::FastSiteContacts(geometry, site.Value, 1.0);
   if (!contacts.Crosses) {
     error = {what, "the planet misses the Sun's disc from the site"};
     return false;
   }
   bool finite = true;
   const std::string svg =
-      DiscPictureSvg(resolved.Event, site.Value, contacts,
-                     site.LatitudeText + "," + site.LongitudeText, request.Zone, finite);
+      almanac::DiscPictureSvg(resolved.Event, site.Value, contacts,
+                              site.LatitudeText + "," + site.LongitudeText, request.Zone, finite);
   std::string why;
   if (!finite) {
-    error = {"a computed value", std::string(NotFiniteText) + "; nothing is written"};
+    error = {"a computed value", std::string(almanac::NotFiniteText) + "; nothing is written"};
     return false;
   }
   if (!WriteFile(request.SvgFile, svg, why)) {
@@ -102,23 +104,24 @@ bool WritePicture(const Request& request, const ResolvedRequest& resolved, Comma
 // The text to write; ok false and error when the request has no answer;
 // finite false when a value came out nan or infinite (the text is not to be
 // written).
-std::string Output(const Request& request, CommandError& error, bool& ok, bool& finite) {
+std::string Output(const almanac::Request& request, toolkit::CommandError& error, bool& ok,
+                   bool& finite) {
   ok = true;
   finite = true;
   switch (request.Kind) {
-    case Mode::Help:
-      return UsageText;
-    case Mode::Version:
-      return VersionText(ProgramName);
-    case Mode::Transits:
-      return TransitsText(request.FromYear, request.ToYear, finite);
-    case Mode::Sites:
-    case Mode::Almanac:
+    case almanac::Mode::Help:
+      return almanac::UsageText;
+    case almanac::Mode::Version:
+      return toolkit::VersionText(ProgramName);
+    case almanac::Mode::Transits:
+      return almanac::TransitsText(request.FromYear, request.ToYear, finite);
+    case almanac::Mode::Sites:
+    case almanac::Mode::Almanac:
       break;
   }
-  ResolvedRequest resolved;
-  if (!ResolveRequest(request.Body, request.Date, request.Seconds, resolved)) {
-    error = {"", NoTransitText(request.Date)};
+  almanac::ResolvedRequest resolved;
+  if (!almanac::ResolveRequest(request.Body, request.Date, request.Seconds, resolved)) {
+    error = {"", almanac::NoTransitText(request.Date)};
     ok = false;
     return "";
   }
@@ -127,80 +130,86 @@ std::string Output(const Request& request, CommandError& error, bool& ok, bool& 
       ok = false;
       return "";
     }
-    return TableText(request, resolved, finite);
+    return almanac::TableText(request, resolved, finite);
   }
-  for (const std::string& warning : AnswerWarnings(request, resolved)) {
+  for (const std::string& warning : almanac::AnswerWarnings(request, resolved)) {
     std::fprintf(stderr, "%s: %s\n", ProgramName, warning.c_str());
   }
-  return AnswerText(request, resolved, finite);
+  return almanac::AnswerText(request, resolved, finite);
 }
 
 // Why a site sees none of the transit, or empty when it sees some of it.
-std::string UnseenWhy(const ContactGeometry& geometry, const ListedSite& site,
-                      const SiteContacts& contacts) {
+std::string UnseenWhy(const almanac::ContactGeometry& geometry, const almanac::ListedSite& site,
+                      const almanac::SiteContacts& contacts) {
   if (!contacts.Crosses) return "the planet misses the Sun's disc from there";
-  if (!SunUpDuringTransit(geometry, site.Where, contacts)) {
+  if (!almanac::SunUpDuringTransit(geometry, site.Where, contacts)) {
     return "the Sun stays below the horizon from contact I to IV";
   }
   return "";
 }
 
 // --sites: the CSV of every site's contacts, or the status of a failure.
-int SitesRun(const Request& request) {
-  InstallOutOfMemoryHandler(ProgramName, nullptr);
-  ResolvedRequest resolved;
-  if (!ResolveRequest(request.Body, request.Date, std::nullopt, resolved)) {
-    Tell(NoTransitText(request.Date));
+int SitesRun(const almanac::Request& request) {
+  toolkit::InstallOutOfMemoryHandler(ProgramName, nullptr);
+  almanac::ResolvedRequest resolved;
+  if (!almanac::ResolveRequest(request.Body, request.Date, std::nullopt, resolved)) {
+    Tell(almanac::NoTransitText(request.Date));
     return NoTransitFailure;
   }
   if (!resolved.InTransit) {
-    return RefuseCommandLine(
-        ProgramName, DateText(request.Date),
-        "no transit of " + std::string(PlanetName(resolved.Body)) + " on that date");
+    return toolkit::RefuseCommandLine(
+        ProgramName, almanac::DateText(request.Date),
+        "no transit of " + std::string(almanac::PlanetName(resolved.Body)) + " on that date");
   }
-  const std::string name = InputName(request.SitesFile);
+  const std::string name = toolkit::InputName(request.SitesFile);
   std::string text, error;
-  if (!ReadWholeFile(request.SitesFile, text, error)) return Report(name, error, InputFailure);
-  CsvTable table;
-  std::vector<ListedSite> sites;
+  if (!toolkit::ReadWholeFile(request.SitesFile, text, error))
+    return Report(name, error, InputFailure);
+  toolkit::CsvTable table;
+  std::vector<almanac::ListedSite> sites;
   std::vector<std::string> warnings;
-  if (!ParseCsv(text, table, error) || !ReadSiteList(table, sites, warnings, error)) {
-    Tell(LocatedMessage(name, error));
+  if (!toolkit::ParseCsv(text, table, error) ||
+      !almanac::ReadSiteList(table, sites, warnings, error)) {
+    Tell(toolkit::LocatedMessage(name, error));
     return InputFailure;
   }
-  for (const std::string& warning : warnings) Tell(LocatedMessage(name, warning));
-  SetMemoryUse("the contacts of the sites");
-  const ContactGeometry geometry = MakeContactGeometry(resolved.Event);
-  const SunDayGeometry sunDay = MakeSunDayGeometry(resolved.Event.Greatest);
-  const bool zoneColumns =
-      !request.Zone.empty() ||
-      std::any_of(sites.begin(), sites.end(), [](const ListedSite& s) { return !s.Zone.empty(); });
+  for (const std::string& warning : warnings) Tell(toolkit::LocatedMessage(name, warning));
+  toolkit::SetMemoryUse("the contacts of the sites");
+  const almanac::ContactGeometry geometry = almanac::MakeContactGeometry(resolved.Event);
+  const almanac::SunDayGeometry sunDay = almanac::MakeSunDayGeometry(resolved.Event.Greatest);
+  const bool zoneColumns = !request.Zone.empty() || std::any_of(sites.begin(), sites.end(),
+                                                                [](const almanac::ListedSite& s) {
+                                                                  return !s.Zone.empty();
+                                                                });
   // The ephemeris first, on a comment line, which the project's CSV reader
   // skips (a name that begins with '#' is quoted, see CsvField).
   std::string output =
-      "# Ephemeris: " + EphemerisName(InstantOfUtMjd(resolved.Event.Greatest).TtB) + "\n";
-  output += SitesCsvHeader;
+      "# Ephemeris: " +
+      almanac::EphemerisName(almanac::InstantOfUtMjd(resolved.Event.Greatest).TtB) + "\n";
+  output += almanac::SitesCsvHeader;
   if (zoneColumns) {
     output.pop_back();
-    output += std::string(SitesCsvZoneColumns) + "\n";
+    output += std::string(almanac::SitesCsvZoneColumns) + "\n";
   }
   bool finite = true;
-  for (const ListedSite& site : sites) {
-    const SiteContacts contacts = FastSiteContacts(geometry, site.Where, 1.0);
+  for (const almanac::ListedSite& site : sites) {
+    const almanac::SiteContacts contacts = almanac::FastSiteContacts(geometry, site.Where, 1.0);
     const std::string why = UnseenWhy(geometry, site, contacts);
     if (why.empty()) {
-      const SiteDay day = {
-          SunRiseAndSet(sunDay, site.Where,
-                        contacts.Events[static_cast<int>(SiteEventKind::Greatest)].UtMjd),
+      const almanac::SiteDay day = {
+          almanac::SunRiseAndSet(
+              sunDay, site.Where,
+              contacts.Events[static_cast<int>(almanac::SiteEventKind::Greatest)].UtMjd),
           site.Zone.empty() ? request.Zone : site.Zone};
-      output += SiteCsvRows(site.Observer, contacts, day, zoneColumns, finite);
+      output += almanac::SiteCsvRows(site.Observer, contacts, day, zoneColumns, finite);
     } else {
-      Tell(LocatedMessage(name, std::to_string(site.Line) + ": observer '" +
-                                    ShownUtf8Excerpt(site.Observer) + "' sees no transit: " + why));
+      Tell(toolkit::LocatedMessage(name, std::to_string(site.Line) + ": observer '" +
+                                             toolkit::ShownUtf8Excerpt(site.Observer) +
+                                             "' sees no transit: " + why));
     }
   }
   if (!finite) {
-    return Report("a computed value", std::string(NotFiniteText) + "; nothing is written",
+    return Report("a computed value", std::string(almanac::NotFiniteText) + "; nothing is written",
                   OutputFailure);
   }
   return Write(output);
@@ -208,19 +217,20 @@ int SitesRun(const Request& request) {
 
 // Whether the request's dates lie within a JPL file given by the user;
 // why names the file and its span.
-bool WithinEphemeris(const Request& request, std::string& why) {
-  const bool years = request.Kind == Mode::Transits;
-  const CivilDate first = years ? CivilDate{request.FromYear, 1, 1} : request.Date;
-  const CivilDate last = years ? CivilDate{request.ToYear, 12, 31} : request.Date;
-  if (EphemerisCovers(InstantOf(first, 0.0).TtB) &&
-      EphemerisCovers(InstantOf(last, SecondsPerDay).TtB)) {
+bool WithinEphemeris(const almanac::Request& request, std::string& why) {
+  const bool years = request.Kind == almanac::Mode::Transits;
+  const almanac::CivilDate first =
+      years ? almanac::CivilDate{request.FromYear, 1, 1} : request.Date;
+  const almanac::CivilDate last = years ? almanac::CivilDate{request.ToYear, 12, 31} : request.Date;
+  if (almanac::EphemerisCovers(almanac::InstantOf(first, 0.0).TtB) &&
+      almanac::EphemerisCovers(almanac::InstantOf(last, almanac::SecondsPerDay).TtB)) {
     return true;
   }
   const std::string what =
       years ? std::to_string(request.FromYear) + " to " + std::to_string(request.ToYear)
-            : DateText(request.Date);
-  why = what + ": outside the ephemeris " + EphemerisFileName() + ", which spans " +
-        EphemerisSpanText();
+            : almanac::DateText(request.Date);
+  why = what + ": outside the ephemeris " + almanac::EphemerisFileName() + ", which spans " +
+        almanac::EphemerisSpanText();
   return false;
 }
 
@@ -228,16 +238,16 @@ bool WithinEphemeris(const Request& request, std::string& why) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  Request request;
-  CommandError error;
-  if (!ParseCommandLine(arguments, request, error)) {
-    return RefuseCommandLine(ProgramName, error.What, error.Why);
+  almanac::Request request;
+  toolkit::CommandError error;
+  if (!almanac::ParseCommandLine(arguments, request, error)) {
+    return toolkit::RefuseCommandLine(ProgramName, error.What, error.Why);
   }
-  if (request.Kind != Mode::Help && request.Kind != Mode::Version) {
+  if (request.Kind != almanac::Mode::Help && request.Kind != almanac::Mode::Version) {
     std::string why;
     const bool chosen = request.EphemerisFile.empty()
-                            ? UseEphemerisOfEnvironment(why)
-                            : UseEphemerisFile(request.EphemerisFile, why);
+                            ? almanac::UseEphemerisOfEnvironment(why)
+                            : almanac::UseEphemerisFile(request.EphemerisFile, why);
     if (!chosen) {
       Tell(why);
       return InputFailure;
@@ -247,7 +257,7 @@ int main(int argc, char** argv) {
       return InputFailure;
     }
   }
-  if (request.Kind == Mode::Sites) return SitesRun(request);
+  if (request.Kind == almanac::Mode::Sites) return SitesRun(request);
   bool ok = true, finite = true;
   const std::string text = Output(request, error, ok, finite);
   if (!ok) {
@@ -255,7 +265,7 @@ int main(int argc, char** argv) {
     return NoTransitFailure;
   }
   if (!finite) {
-    return Report("a computed value", std::string(NotFiniteText) + "; nothing is written",
+    return Report("a computed value", std::string(almanac::NotFiniteText) + "; nothing is written",
                   OutputFailure);
   }
   return Write(text);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace almanac {
+
 namespace {
 
 constexpr Planet Planets[] = {Planet::Mercury, Planet::Venus};
@@ -29,3 +31,5 @@ bool ParsePlanet(std::string_view text, Planet& planet) {
   }
   return false;
 }
+
+}  // namespace almanac

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace almanac {
+
 enum class Planet { Mercury, Venus };
 
 // The reason given for a name that is neither planet.
@@ -15,5 +17,7 @@ std::string_view PlanetName(Planet planet);
 // ParsePlanet: the planet of a name, "mercury" or "venus" in any case.
 // Returned: false for any other text (planet unchanged).
 bool ParsePlanet(std::string_view text, Planet& planet);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_PLANET_H_

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace almanac {
+
 namespace {
 
 TEST(Planet, NamesInAnyCase) {
@@ -32,3 +34,5 @@ TEST(Planet, NamesInAnyCase) {
 }
 
 }  // namespace
+
+}  // namespace almanac

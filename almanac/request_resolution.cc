@@ -1,5 +1,7 @@
 #include "almanac/request_resolution.h"
 
+namespace almanac {
+
 namespace {
 
 constexpr std::size_t DateLength = 10;
@@ -84,3 +86,5 @@ bool ResolveRequest(std::optional<Planet> planet, const CivilDate& date, std::op
   }
   return true;
 }
+
+}  // namespace almanac

@@ -11,6 +11,8 @@
 #include "almanac/planet.h"
 #include "almanac/transit_search.h"
 
+namespace almanac {
+
 // The reason given, after the date, when no planet is named and neither is
 // in transit that day.
 constexpr std::string_view NoPlanetInTransit =
@@ -50,5 +52,7 @@ struct ResolvedRequest {
 //           NoPlanetInTransit).
 bool ResolveRequest(std::optional<Planet> planet, const CivilDate& date, std::optional<int> seconds,
                     ResolvedRequest& resolved);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_REQUEST_RESOLUTION_H_

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace almanac {
+
 namespace {
 
 struct TransitDayCase {
@@ -107,3 +109,5 @@ TEST(RequestResolution, YearsOfTheEphemerisRange) {
 }
 
 }  // namespace
+
+}  // namespace almanac

@@ -9,6 +9,8 @@
 #include "almanac/calendar.h"
 #include "almanac/planet.h"
 
+namespace almanac {
+
 // SetupAnswerLines: the six setup answers of transit for that instant, exactly
 // the first six lines that --answers prints (without line ends).
 // Given:    planet; date, Gregorian, UT; secondsOfDay, UT seconds since 0 h.
@@ -20,5 +22,7 @@
 //           when a value is not finite (see FixedText).
 std::array<std::string, 6> SetupAnswerLines(Planet planet, const CivilDate& date, int secondsOfDay,
                                             bool& finite);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_SETUP_ANSWERS_H_

@@ -8,6 +8,8 @@
 
 #include "almanac/ephemeris.h"
 
+namespace almanac {
+
 namespace {
 
 constexpr double Deg = ERFA_DD2R;
@@ -456,3 +458,5 @@ bool SunUpDuringTransit(const ContactGeometry& geometry, const Site& site,
   }
   return altitude(0.5 * (a + b)) > 0.0;
 }
+
+}  // namespace almanac

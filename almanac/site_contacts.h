@@ -11,6 +11,8 @@
 #include "almanac/site_place.h"
 #include "almanac/transit_search.h"
 
+namespace almanac {
+
 // The five events of a transit, in time order.
 enum class SiteEventKind { ContactI, ContactII, Greatest, ContactIII, ContactIV };
 constexpr int SiteEventCount = 5;
@@ -86,5 +88,7 @@ SiteContacts FastSiteContacts(const ContactGeometry& geometry, const Site& site,
 //           at IV, the greatest is searched for; else it is at I or IV.
 bool SunUpDuringTransit(const ContactGeometry& geometry, const Site& site,
                         const SiteContacts& contacts);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_SITE_CONTACTS_H_

@@ -25,6 +25,8 @@
 #include "almanac/delta_t.h"
 #include "almanac/ephemeris.h"
 
+namespace almanac {
+
 namespace {
 
 constexpr double TimeToleranceSeconds = 1.0;
@@ -754,3 +756,5 @@ TEST(SiteContactsReference, FastContactsAgreeWithAstropyOnDe405) {
 }
 
 }  // namespace
+
+}  // namespace almanac

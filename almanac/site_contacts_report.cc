@@ -9,6 +9,8 @@
 #include "almanac/transit_search.h"
 #include "toolkit/clock_time.h"
 
+namespace almanac {
+
 namespace {
 
 constexpr long long TenthsPerDay = 864000;
@@ -44,7 +46,7 @@ std::string AngleText(double degrees, bool& finite) {
 void DateAndClock(double mjd, CivilDate& date, std::string& clock) {
   int tenths = 0;
   UtDateAndParts(mjd, TenthsPerDay, date, tenths);
-  clock = TimeOfDayText(tenths / 10) + "." + std::to_string(tenths % 10);
+  clock = toolkit::TimeOfDayText(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 std::string EventRow(const SiteEvent& event, int kind, bool onEarth, const CivilDate& day,
@@ -64,7 +66,7 @@ std::string EventRow(const SiteEvent& event, int kind, bool onEarth, const Civil
 
 // hh:mm:ss.s of tenths of a second since midnight.
 std::string TenthsClock(int tenths) {
-  return TimeOfDayText(tenths / 10) + "." + std::to_string(tenths % 10);
+  return toolkit::TimeOfDayText(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 // The table's row of a sunrise or a sunset, in the columns of the events.
@@ -224,3 +226,5 @@ std::string SiteCsvRows(std::string_view observer, const SiteContacts& contacts,
   if (sun.Sets) sunRow("sunset", sun.SetUtMjd);
   return rows;
 }
+
+}  // namespace almanac

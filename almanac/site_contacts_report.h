@@ -11,6 +11,8 @@
 #include "almanac/site_contacts.h"
 #include "almanac/sun_rise_set.h"
 
+namespace almanac {
+
 // The header of the CSV of --sites, line end included.
 constexpr std::string_view SitesCsvHeader =
     "observer,event,date,time,sun_altitude_deg,position_angle_deg,zenith_angle_deg,visible\n";
@@ -69,5 +71,7 @@ std::string CsvField(std::string_view text);
 // Returned: the rows; finite as for ContactClockText.
 std::string SiteCsvRows(std::string_view observer, const SiteContacts& contacts,
                         const SiteDay& siteDay, bool zoneColumns, bool& finite);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_SITE_CONTACTS_REPORT_H_

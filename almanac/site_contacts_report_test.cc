@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace almanac {
+
 namespace {
 
 constexpr double June5 = 56083.0;  // MJD of 2012-06-05, 0 h UT
@@ -178,3 +180,5 @@ TEST(SiteContactsReport, TheTablesBlock) {
 }
 
 }  // namespace
+
+}  // namespace almanac

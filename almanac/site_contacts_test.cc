@@ -10,6 +10,8 @@
 
 #include "almanac/ephemeris.h"
 
+namespace almanac {
+
 namespace {
 
 constexpr double Deg = ERFA_DD2R;
@@ -338,3 +340,5 @@ TEST(SiteContacts, TheSunUpBetweenTheContacts) {
 }
 
 }  // namespace
+
+}  // namespace almanac

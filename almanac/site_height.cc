@@ -5,6 +5,8 @@
 
 #include "toolkit/field_values.h"
 
+namespace almanac {
+
 namespace {
 
 std::string WholeMetres(double metres) { return std::to_string(std::lround(metres)); }
@@ -12,7 +14,7 @@ std::string WholeMetres(double metres) { return std::to_string(std::lround(metre
 }  // namespace
 
 bool ReadHeightMetres(std::string_view text, bool decimalComma, double& metres, std::string& why) {
-  const std::optional<long double> value = ReadFieldNumber(text, decimalComma);
+  const std::optional<long double> value = toolkit::ReadFieldNumber(text, decimalComma);
   if (!value) {
     why = "not a number of metres";
     return false;
@@ -25,3 +27,5 @@ bool ReadHeightMetres(std::string_view text, bool decimalComma, double& metres, 
   metres = static_cast<double>(*value);
   return true;
 }
+
+}  // namespace almanac

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace almanac {
+
 // Metres: the heights a site on the Earth may have, from below the shore
 // of the Dead Sea (430 m below the sea, the geoid there a little below
 // the ellipsoid) to an aircraft's or a balloon's, within the atmosphere.
@@ -18,5 +20,7 @@ constexpr double HighestHeightMetres = 100000.0;
 //           LowestHeightMetres to HighestHeightMetres.
 // Notes:    the numbers of transit's answers (ReadFieldNumber).
 bool ReadHeightMetres(std::string_view text, bool decimalComma, double& metres, std::string& why);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_SITE_HEIGHT_H_

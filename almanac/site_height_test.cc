@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace almanac {
+
 namespace {
 
 // The limits worked by hand from their constants: -1000 and 100000 are
@@ -40,3 +42,5 @@ TEST(SiteHeight, NumbersWithinTheLimits) {
 }
 
 }  // namespace
+
+}  // namespace almanac

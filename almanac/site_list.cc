@@ -13,6 +13,8 @@
 #include "toolkit/shown_text.h"
 #include "toolkit/table_columns.h"
 
+namespace almanac {
+
 namespace {
 
 enum Column {
@@ -23,7 +25,7 @@ enum Column {
   ZoneColumn,
   ColumnCount
 };
-constexpr std::array<ColumnName, ColumnCount> Columns = {{
+constexpr std::array<toolkit::ColumnName, ColumnCount> Columns = {{
     {"observer", true},
     {"latitude", true},
     {"longitude", true},
@@ -32,14 +34,14 @@ constexpr std::array<ColumnName, ColumnCount> Columns = {{
 }};
 constexpr double MaxLatitude = 90.0;
 
-std::string RecordError(const CsvRecord& record, const std::string& what) {
+std::string RecordError(const toolkit::CsvRecord& record, const std::string& what) {
   return std::to_string(record.Line) + ": " + what;
 }
 
-std::string FieldError(const CsvRecord& record, Column column, std::string_view text,
+std::string FieldError(const toolkit::CsvRecord& record, Column column, std::string_view text,
                        std::string_view what) {
   return RecordError(record, "column '" + std::string(Columns[column].Name) + "': \"" +
-                                 ShownUtf8Excerpt(text) + "\" " + std::string(what));
+                                 toolkit::ShownUtf8Excerpt(text) + "\" " + std::string(what));
 }
 
 bool HasControlCharacter(std::string_view name) {
@@ -47,10 +49,10 @@ bool HasControlCharacter(std::string_view name) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
-bool ReadNumber(const CsvRecord& record, const TableColumns& columns, Column column,
-                bool decimalComma, double& value, std::string& error) {
+bool ReadNumber(const toolkit::CsvRecord& record, const toolkit::TableColumns& columns,
+                Column column, bool decimalComma, double& value, std::string& error) {
   const std::string& text = record.Fields[columns.Places[column]];
-  const std::optional<long double> number = ReadFieldNumber(text, decimalComma);
+  const std::optional<long double> number = toolkit::ReadFieldNumber(text, decimalComma);
   if (!number || !std::isfinite(static_cast<double>(*number))) {
     error = FieldError(record, column, text, "is not a number");
     return false;
@@ -59,8 +61,8 @@ bool ReadNumber(const CsvRecord& record, const TableColumns& columns, Column col
   return true;
 }
 
-bool ReadPlace(const CsvRecord& record, const TableColumns& columns, bool decimalComma, Site& site,
-               std::string& error) {
+bool ReadPlace(const toolkit::CsvRecord& record, const toolkit::TableColumns& columns,
+               bool decimalComma, Site& site, std::string& error) {
   site = {0.0, 0.0, 1.0};
   if (!ReadNumber(record, columns, LatitudeColumn, decimalComma, site.LatitudeDeg, error) ||
       !ReadNumber(record, columns, LongitudeColumn, decimalComma, site.LongitudeDeg, error)) {
@@ -83,8 +85,8 @@ bool ReadPlace(const CsvRecord& record, const TableColumns& columns, bool decima
 }
 
 // The zone column's time zone, empty where the column or the field is.
-bool ReadZone(const CsvRecord& record, const TableColumns& columns, std::string& zone,
-              std::string& error) {
+bool ReadZone(const toolkit::CsvRecord& record, const toolkit::TableColumns& columns,
+              std::string& zone, std::string& error) {
   if (columns.Places[ZoneColumn] < 0) return true;
   const std::string& text = record.Fields[columns.Places[ZoneColumn]];
   if (text.empty()) return true;
@@ -99,7 +101,7 @@ bool ReadZone(const CsvRecord& record, const TableColumns& columns, std::string&
 
 }  // namespace
 
-bool ReadSiteList(const CsvTable& table, std::vector<ListedSite>& sites,
+bool ReadSiteList(const toolkit::CsvTable& table, std::vector<ListedSite>& sites,
                   std::vector<std::string>& warnings, std::string& error) {
   sites.clear();
   warnings.clear();
@@ -107,14 +109,14 @@ bool ReadSiteList(const CsvTable& table, std::vector<ListedSite>& sites,
     error = "no header and no sites";
     return false;
   }
-  const CsvRecord& header = table.Records.front();
-  TableColumns columns;
-  if (!ReadTableColumns(header, Columns, columns, error)) return false;
-  warnings = UnknownColumnWarnings(header, columns);
+  const toolkit::CsvRecord& header = table.Records.front();
+  toolkit::TableColumns columns;
+  if (!toolkit::ReadTableColumns(header, Columns, columns, error)) return false;
+  warnings = toolkit::UnknownColumnWarnings(header, columns);
   const bool decimalComma = table.Separator == ';';
   std::unordered_map<std::string, std::size_t> firstLine;
   for (std::size_t i = 1; i < table.Records.size(); ++i) {
-    const CsvRecord& record = table.Records[i];
+    const toolkit::CsvRecord& record = table.Records[i];
     if (record.Fields.size() != header.Fields.size()) {
       error = RecordError(record, std::to_string(record.Fields.size()) +
                                       " fields where the header names " +
@@ -130,8 +132,8 @@ bool ReadSiteList(const CsvTable& table, std::vector<ListedSite>& sites,
     const auto [first, added] = firstLine.try_emplace(name, record.Line);
     if (!added) {
       error =
-          RecordError(record, "observer '" + ShownUtf8Excerpt(name) + "' twice (first on line " +
-                                  std::to_string(first->second) + ")");
+          RecordError(record, "observer '" + toolkit::ShownUtf8Excerpt(name) +
+                                  "' twice (first on line " + std::to_string(first->second) + ")");
       return false;
     }
     ListedSite site = {record.Line, name, {}, ""};
@@ -145,3 +147,5 @@ bool ReadSiteList(const CsvTable& table, std::vector<ListedSite>& sites,
   }
   return true;
 }
+
+}  // namespace almanac

@@ -10,6 +10,8 @@
 #include "almanac/site_place.h"
 #include "toolkit/csv_reader.h"
 
+namespace almanac {
+
 struct ListedSite {
   std::size_t Line;      // of the file, for messages
   std::string Observer;  // as written, unquoted
@@ -31,7 +33,9 @@ struct ListedSite {
 //           latitude beyond 90 degrees, a height beyond the limits of
 //           ReadHeightMetres, a zone that CheckTimeZone refuses; or no
 //           sites.
-bool ReadSiteList(const CsvTable& table, std::vector<ListedSite>& sites,
+bool ReadSiteList(const toolkit::CsvTable& table, std::vector<ListedSite>& sites,
                   std::vector<std::string>& warnings, std::string& error);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_SITE_LIST_H_

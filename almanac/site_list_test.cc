@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+namespace almanac {
+
 namespace {
 
 bool Read(const std::string& text, std::vector<ListedSite>& sites,
           std::vector<std::string>& warnings, std::string& error) {
-  CsvTable table;
-  return ParseCsv(text, table, error) && ReadSiteList(table, sites, warnings, error);
+  toolkit::CsvTable table;
+  return toolkit::ParseCsv(text, table, error) && ReadSiteList(table, sites, warnings, error);
 }
 
 // The columns in any order and case; a height left empty is 0; with ';'
@@ -62,3 +64,5 @@ TEST(SiteList, NamesThatAreNoNames) {
 }
 
 }  // namespace
+
+}  // namespace almanac

@@ -10,6 +10,8 @@
 #include "almanac/ephemeris.h"
 #include "almanac/sun_and_planet.h"
 
+namespace almanac {
+
 namespace {
 
 constexpr double Deg = ERFA_DD2R;
@@ -114,3 +116,5 @@ std::array<std::string, 2> PlanetOnDiscLines(Planet planet, const CivilDate& dat
                                              const Site& site, bool& finite) {
   return DiscTexts(ComputeSitePlace(planet, date, secondsOfDay, site), finite);
 }
+
+}  // namespace almanac

@@ -11,6 +11,8 @@
 #include "almanac/vector3.h"
 #include "reduction/space_site.h"
 
+namespace almanac {
+
 // A site as transit takes it: at SiteOnEarthLimit Earth radii or nearer on
 // the Earth (geodetic latitude and longitude, east positive, on the WGS84
 // ellipsoid at its height above it); farther, up to FarthestSiteRe, in space
@@ -23,7 +25,7 @@ struct Site {
   double HeightMetres = 0.0;  // above the ellipsoid; only for a site on the Earth
 };
 // Earth radii: the reduction's limit, rounded to the nearest double.
-constexpr double SiteOnEarthLimit = static_cast<double>(SpaceSiteLimit);
+constexpr double SiteOnEarthLimit = static_cast<double>(reduction::SpaceSiteLimit);
 // Earth radii: the farthest site.  In a transit Venus, the nearer planet,
 // is never less than 0.26 AU (6,200 RE) from the Earth, Mercury 0.5 AU.  A
 // site within 5000 RE (0.21 AU) is nearer the Earth than the planet whatever
@@ -115,5 +117,7 @@ std::array<std::string, 2> DiscTexts(const SitePlace& place, bool& finite);
 // finite as for DiscTexts.
 std::array<std::string, 2> PlanetOnDiscLines(Planet planet, const CivilDate& date, int secondsOfDay,
                                              const Site& site, bool& finite);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_SITE_PLACE_H_

@@ -8,6 +8,8 @@
 
 #include "toolkit/clock_time.h"
 
+namespace almanac {
+
 namespace {
 
 struct SiteCase {
@@ -96,7 +98,7 @@ constexpr double AltitudeToleranceDeg = 1e-3;
 
 void At(const char* date, const char* time, CivilDate& civil, int& seconds) {
   EXPECT_TRUE(ParseDate(date, civil));
-  const std::optional<int> read = ReadTimeOfDay(time);
+  const std::optional<int> read = toolkit::ReadTimeOfDay(time);
   EXPECT_TRUE(read);
   seconds = read.value_or(0);
 }
@@ -168,3 +170,5 @@ TEST(SitePlaceTest, EarthFixedPlaceOnTheEllipsoid) {
 }
 
 }  // namespace
+
+}  // namespace almanac

@@ -8,6 +8,8 @@
 #include "almanac/decimal_text.h"
 #include "toolkit/clock_time.h"
 
+namespace almanac {
+
 namespace {
 constexpr double ArcminutesPerRadian = ArcsecondsPerRadian / 60.0;
 constexpr int SecondsPerDayInt = static_cast<int>(SecondsPerDay);
@@ -43,7 +45,9 @@ std::array<std::string, 6> SetupAnswerTexts(const SetupValues& v, bool& finite) 
   return {FixedText(v.SunRaDeg, AngleDecimals, finite),
           FixedText(v.SunDecDeg, AngleDecimals, finite),
           FixedText(v.SunRadiusArcmin, AngleDecimals, finite),
-          TimeOfDayText(v.SiderealSeconds),
+          toolkit::TimeOfDayText(v.SiderealSeconds),
           FixedText(v.SunDistanceAu, DistanceDecimals, finite),
           FixedText(v.PlanetDistance, DistanceDecimals, finite)};
 }
+
+}  // namespace almanac

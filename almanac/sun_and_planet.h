@@ -11,6 +11,8 @@
 #include "almanac/ephemeris.h"
 #include "almanac/planet.h"
 
+namespace almanac {
+
 struct SetupValues {
   double SunRaDeg;  // apparent, geocentric, true equator and equinox of date
   double SunDecDeg;
@@ -35,5 +37,7 @@ std::array<std::string, 6> SetupAnswerTexts(const SetupValues& values, bool& fin
 // SunAngularRadiusRadians: the Sun's geocentric angular radius, from the
 // EarthState of the instant.
 double SunAngularRadiusRadians(const EarthAndSun& state);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_SUN_AND_PLANET_H_

@@ -11,6 +11,8 @@
 #include "almanac/setup_answers.h"
 #include "toolkit/clock_time.h"
 
+namespace almanac {
+
 namespace {
 
 struct SetupCase {
@@ -53,15 +55,15 @@ TEST_F(SunAndPlanetOfErfa, AgreesWithAnIndependentReduction) {
   for (const SetupCase& c : Cases) {
     CivilDate date;
     ASSERT_TRUE(ParseDate(c.Date, date));
-    const std::optional<int> read = ReadTimeOfDay(c.Time);
+    const std::optional<int> read = toolkit::ReadTimeOfDay(c.Time);
     ASSERT_TRUE(read);
     const int seconds = *read;
     const SetupValues v = ComputeSetup(c.Body, date, seconds);
     EXPECT_NEAR(v.SunRaDeg, c.RaDeg, PlaceToleranceDeg) << c.Date;
     EXPECT_NEAR(v.SunDecDeg, c.DecDeg, PlaceToleranceDeg) << c.Date;
     EXPECT_NEAR(v.SunRadiusArcmin, c.RadiusArcmin, RadiusToleranceArcmin) << c.Date;
-    EXPECT_EQ(TimeOfDayText(v.SiderealSeconds),
-              TimeOfDayText(static_cast<int>(std::lround(c.SiderealHours * 3600.0))))
+    EXPECT_EQ(toolkit::TimeOfDayText(v.SiderealSeconds),
+              toolkit::TimeOfDayText(static_cast<int>(std::lround(c.SiderealHours * 3600.0))))
         << c.Date;
     EXPECT_NEAR(v.SunDistanceAu, c.SunDistanceAu, DistanceToleranceAu) << c.Date;
     EXPECT_NEAR(v.PlanetDistance, c.PlanetDistance, DistanceToleranceAu) << c.Date;
@@ -86,3 +88,5 @@ TEST(SunAndPlanet, TheBuiltInDefaultsAtTheGreatestTransitOf2016) {
 }
 
 }  // namespace
+
+}  // namespace almanac

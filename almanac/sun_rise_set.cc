@@ -7,6 +7,8 @@
 #include "almanac/ephemeris.h"
 #include "almanac/transit_search.h"
 
+namespace almanac {
+
 namespace {
 
 constexpr double StepDays = 10.0 / 1440.0;
@@ -113,3 +115,5 @@ SunRiseSet SunRiseAndSet(const SunDayGeometry& g, const Site& site, double utMjd
   }
   return result;
 }
+
+}  // namespace almanac

@@ -11,6 +11,8 @@
 #include "almanac/chebyshev.h"
 #include "almanac/site_place.h"
 
+namespace almanac {
+
 // The altitude of the Sun's centre at sunrise and sunset, degrees.
 constexpr double SunriseAltitudeDeg = -0.833;
 
@@ -62,5 +64,7 @@ struct SunRiseSet {
 //           altitude is searched at 10-minute steps and each crossing
 //           refined by the secant method.
 SunRiseSet SunRiseAndSet(const SunDayGeometry& geometry, const Site& site, double utMjd);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_SUN_RISE_SET_H_

@@ -7,6 +7,8 @@
 
 #include "almanac/ephemeris.h"
 
+namespace almanac {
+
 namespace {
 
 struct SunriseCase {
@@ -70,3 +72,5 @@ TEST(SunRiseSet, TheSiteDayStartsAtLocalMeanMidnight) {
 }
 
 }  // namespace
+
+}  // namespace almanac

@@ -9,6 +9,8 @@
 #include "almanac/ephemeris.h"
 #include "almanac/sun_and_planet.h"
 
+namespace almanac {
+
 namespace {
 
 constexpr double SynodicDays[] = {115.8775, 583.9214};  // mean synodic periods
@@ -248,3 +250,5 @@ void UtDateAndParts(double mjd, long long partsPerDay, CivilDate& date, int& par
   double fraction = 0.0;
   eraJd2cal(ERFA_DJM0, static_cast<double>(days), &date.Year, &date.Month, &date.Day, &fraction);
 }
+
+}  // namespace almanac

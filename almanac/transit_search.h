@@ -9,6 +9,8 @@
 #include "almanac/calendar.h"
 #include "almanac/planet.h"
 
+namespace almanac {
+
 // The contacts of a transit, as modified Julian dates of UT.  A grazing
 // transit, whose planet never lies wholly inside the disc, has no internal
 // contacts II and III (HasInternal false, their values meaningless).
@@ -49,5 +51,7 @@ void UtDateAndSeconds(double mjd, CivilDate& date, int& seconds);
 // UtDateAndParts: the same in parts of a day, partsPerDay of them (864000
 // for tenths of a second), rounded to the nearest part.
 void UtDateAndParts(double mjd, long long partsPerDay, CivilDate& date, int& parts);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_TRANSIT_SEARCH_H_

@@ -9,6 +9,8 @@
 #include "almanac/ephemeris.h"
 #include "toolkit/clock_time.h"
 
+namespace almanac {
+
 namespace {
 
 std::string GreatestDate(const TransitEvent& e) {
@@ -116,7 +118,7 @@ TEST(TransitSearch, ContactsOfThePublishedCanon) {
     ASSERT_TRUE(e.HasInternal);
     const double times[5] = {e.ContactI, e.ContactII, e.Greatest, e.ContactIII, e.ContactIV};
     for (int i = 0; i < 5; ++i) {
-      const std::optional<int> read = ReadTimeOfDay(c.Times[i]);
+      const std::optional<int> read = toolkit::ReadTimeOfDay(c.Times[i]);
       ASSERT_TRUE(read);
       const int published = *read;
       EXPECT_LE(std::abs(ClockDifference(SecondsOfDay(times[i]), published)),
@@ -157,7 +159,7 @@ TEST(TransitSearch, InTransitFromContactIToContactIV) {
       {{2016, 5, 9}, "23:50:00", false},  // that clock time, the day after
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(InTransitAt(e, c.Date, *ReadTimeOfDay(c.Time)), c.InTransit)
+    EXPECT_EQ(InTransitAt(e, c.Date, *toolkit::ReadTimeOfDay(c.Time)), c.InTransit)
         << DateText(c.Date) << " " << c.Time;
   }
 }
@@ -216,3 +218,5 @@ TEST(TransitSearch, GeocentricContactsAgreeWithAstropyOnDe405) {
 }
 
 }  // namespace
+
+}  // namespace almanac

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace almanac {
+
 Vector3 Add(const Vector3& a, const Vector3& b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
 Vector3 Subtract(const Vector3& a, const Vector3& b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
 Vector3 Scale(const Vector3& a, double f) { return {a.X * f, a.Y * f, a.Z * f}; }
@@ -11,3 +13,5 @@ Vector3 Cross(const Vector3& a, const Vector3& b) {
 }
 double Length(const Vector3& a) { return std::sqrt(Dot(a, a)); }
 Vector3 Unit(const Vector3& a) { return Scale(a, 1.0 / Length(a)); }
+
+}  // namespace almanac

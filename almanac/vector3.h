@@ -2,6 +2,8 @@
 #ifndef ALMANAC_VECTOR3_H_
 #define ALMANAC_VECTOR3_H_
 
+namespace almanac {
+
 struct Vector3 {
   double X, Y, Z;
 };
@@ -14,5 +16,7 @@ Vector3 Cross(const Vector3& a, const Vector3& b);
 double Length(const Vector3& a);
 // Unit: a in the same direction with length 1; a must not be zero.
 Vector3 Unit(const Vector3& a);
+
+}  // namespace almanac
 
 #endif  // ALMANAC_VECTOR3_H_

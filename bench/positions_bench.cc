@@ -34,7 +34,7 @@
 namespace {
 
 constexpr std::size_t Observers = 2000;
-constexpr CivilDate TransitDate = {2012, 6, 6};
+constexpr almanac::CivilDate TransitDate = {2012, 6, 6};
 constexpr int Instant = 5400;   // 01:30:00 UT
 constexpr double Error = 5e-4;  // solar radii
 
@@ -60,17 +60,19 @@ campaign::ObservationTable Campaign(bool ownTimes) {
     // Each at its own second from 01:30:00 on, or all at 01:30:00.
     o.SecondsOfDay = Instant + (ownTimes ? static_cast<int>(i) : 0);
     o.Hours = o.SecondsOfDay / 3600.0L;
-    const SitePlace place = ComputeSitePlaceAt(Planet::Venus, UtMjdOf(TransitDate, o.SecondsOfDay),
-                                               {.LatitudeDeg = static_cast<double>(o.Latitude),
-                                                .LongitudeDeg = static_cast<double>(o.Longitude),
-                                                .DistanceRe = 1.0},
-                                               1.0);
+    const almanac::SitePlace place = almanac::ComputeSitePlaceAt(
+        almanac::Planet::Venus, almanac::UtMjdOf(TransitDate, o.SecondsOfDay),
+        {.LatitudeDeg = static_cast<double>(o.Latitude),
+         .LongitudeDeg = static_cast<double>(o.Longitude),
+         .DistanceRe = 1.0},
+        1.0);
     o.X = place.X + Error * (2.0 * random.Next() - 1.0);
     o.Y = place.Y + Error * (2.0 * random.Next() - 1.0);
     table.Rows.push_back(o);
     if (table.Groups.empty() || table.Groups.back().SecondsOfDay != o.SecondsOfDay) {
-      table.Groups.push_back(
-          {.SecondsOfDay = o.SecondsOfDay, .Time = TimeOfDayText(o.SecondsOfDay), .Rows = {}});
+      table.Groups.push_back({.SecondsOfDay = o.SecondsOfDay,
+                              .Time = toolkit::TimeOfDayText(o.SecondsOfDay),
+                              .Rows = {}});
     }
     table.Groups.back().Rows.push_back(i);
   }
@@ -80,7 +82,7 @@ campaign::ObservationTable Campaign(bool ownTimes) {
 campaign::InstantSetup Setup() {
   bool finite = true;
   const std::array<std::string, 6> lines =
-      SetupAnswerLines(Planet::Venus, TransitDate, Instant, finite);
+      almanac::SetupAnswerLines(almanac::Planet::Venus, TransitDate, Instant, finite);
   campaign::SetupAnswers answers;
   std::copy(lines.begin(), lines.end(), answers.begin());
   campaign::InstantSetup setup;
@@ -98,14 +100,14 @@ void BM_PairwiseReduction(benchmark::State& state) {
   const campaign::ObservationTable& table = OneInstant();
   const std::vector<campaign::InstantSetup> setups(table.Groups.size(), Setup());
   for (auto _ : state) {
-    OutputStream text{.Fd = open("/dev/null", O_WRONLY), .Buffer = {}, .Error = 0};
+    toolkit::OutputStream text{.Fd = open("/dev/null", O_WRONLY), .Buffer = {}, .Error = 0};
     campaign::CampaignOutputs outputs{.Text = &text, .Csv = nullptr, .Picture = nullptr};
     campaign::PairSums sums;
     StartPairs(table, sums);
     RunCampaign(table, setups, outputs, sums);
     WriteSummary(text, {.Pairs = PairCount(table), .Times = 1, .Observers = Observers},
                  Summarize(sums));
-    FlushOutput(text);
+    toolkit::FlushOutput(text);
     close(text.Fd);
   }
 }
@@ -125,7 +127,7 @@ void BM_LeastSquaresFromDate(benchmark::State& state) {
   const campaign::ObservationTable& table = OneInstant();
   for (auto _ : state) {
     const campaign::PositionFit fit = FitPositions(
-        table, ModelFromEphemeris(table, {.Body = Planet::Venus, .Date = TransitDate}));
+        table, ModelFromEphemeris(table, {.Body = almanac::Planet::Venus, .Date = TransitDate}));
     benchmark::DoNotOptimize(fit.Parallax);
   }
 }
@@ -135,7 +137,7 @@ void BM_LeastSquaresOwnTimes(benchmark::State& state) {
   static const campaign::ObservationTable table = Campaign(true);
   for (auto _ : state) {
     const campaign::PositionFit fit = FitPositions(
-        table, ModelFromEphemeris(table, {.Body = Planet::Venus, .Date = TransitDate}));
+        table, ModelFromEphemeris(table, {.Body = almanac::Planet::Venus, .Date = TransitDate}));
     benchmark::DoNotOptimize(fit.Parallax);
   }
 }

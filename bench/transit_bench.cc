@@ -36,11 +36,11 @@ struct FormatCase {
   std::size_t Decimals;
 };
 constexpr std::array<FormatCase, 5> TypicalResults = {{
-    {48.70881131031632966L, 5, ResultDecimals.Beta},
-    {7.05351834294084768L, 5, ResultDecimals.Delta},
-    {6.96652190911102143L, 5, ResultDecimals.Projected},
-    {8.6870617412452474L, 4, ResultDecimals.SunParallax},
-    {23744.6484374699497L, 5, ResultDecimals.AstronomicalUnit},
+    {48.70881131031632966L, 5, reduction::ResultDecimals.Beta},
+    {7.05351834294084768L, 5, reduction::ResultDecimals.Delta},
+    {6.96652190911102143L, 5, reduction::ResultDecimals.Projected},
+    {8.6870617412452474L, 4, reduction::ResultDecimals.SunParallax},
+    {23744.6484374699497L, 5, reduction::ResultDecimals.AstronomicalUnit},
 }};
 
 // The answers of one observation each: time, x1, y1, x2, y2.
@@ -51,8 +51,8 @@ constexpr std::array<std::string_view, 4> ObservationInputs = {
     "13:18:31\n\n0.6037\n-0.0864\n0.6195\n",
 };
 
-TransitData Data;
-ReductionVectors Vectors;
+transit::TransitData Data;
+reduction::ReductionVectors Vectors;
 
 // The program's start-up and setup dialogue with every default, the output
 // thrown away; afterwards the console's input has ended.
@@ -60,17 +60,17 @@ void SetUpTransit() {
   static bool done = false;
   if (done) return;
   done = true;
-  DiscardOutput();
-  UseMemoryInput(std::string(12, '\n'));
-  StartProgram(Data);
-  RunSetupDialogue(Data);
-  ComputeSunDirection(Data.Input, Vectors);
+  toolkit::DiscardOutput();
+  toolkit::UseMemoryInput(std::string(12, '\n'));
+  transit::StartProgram(Data);
+  transit::RunSetupDialogue(Data);
+  reduction::ComputeSunDirection(Data.Input, Vectors);
 }
 
 void BM_ParseReal(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ParseReal(TypicalAnswers[i]));
+    benchmark::DoNotOptimize(toolkit::ParseReal(TypicalAnswers[i]));
     i = (i + 1) % TypicalAnswers.size();
   }
 }
@@ -80,7 +80,7 @@ void BM_FormatFixed(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const FormatCase& c = TypicalResults[i];
-    benchmark::DoNotOptimize(FormatFixed(c.Value, c.Width, c.Decimals));
+    benchmark::DoNotOptimize(reduction::FormatFixed(c.Value, c.Width, c.Decimals));
     i = (i + 1) % TypicalResults.size();
   }
 }
@@ -90,8 +90,8 @@ void BM_ReduceObservation(benchmark::State& state) {
   SetUpTransit();
   long double hour = 12.0L;
   for (auto _ : state) {
-    Data.Input.UtAngle = HoursToRadians(hour);
-    benchmark::DoNotOptimize(ReduceObservation(Data.Input, Vectors).SunParallax);
+    Data.Input.UtAngle = geometry::HoursToRadians(hour);
+    benchmark::DoNotOptimize(reduction::ReduceObservation(Data.Input, Vectors).SunParallax);
     hour = hour < 16.0L ? hour + 0.001L : 12.0L;  // a new sidereal angle each time
   }
 }
@@ -101,9 +101,9 @@ void BM_ObservationCycle(benchmark::State& state) {
   SetUpTransit();
   std::size_t i = 0;
   for (auto _ : state) {
-    UseMemoryInput(ObservationInputs[i]);
-    RunObservationDialogue(Data, false);
-    PrintResults(Data, ReduceObservation(Data.Input, Vectors));
+    toolkit::UseMemoryInput(ObservationInputs[i]);
+    transit::RunObservationDialogue(Data, false);
+    transit::PrintResults(Data, reduction::ReduceObservation(Data.Input, Vectors));
     i = (i + 1) % ObservationInputs.size();
   }
 }

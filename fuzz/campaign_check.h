@@ -48,7 +48,7 @@ inline bool IsXmlCharacter(char32_t c) {
 // bare '&' outside the markup.
 inline bool WellFormedXml(std::string_view xml) {
   for (std::size_t at = 0; at < xml.size();) {
-    const Utf8Character c = DecodeUtf8(xml, at);
+    const toolkit::Utf8Character c = toolkit::DecodeUtf8(xml, at);
     if (c.Length == 0 || !IsXmlCharacter(c.Code)) return false;
     at += c.Length;
   }
@@ -105,9 +105,9 @@ inline void RunAndCheck(const campaign::ObservationTable& table,
                         const std::vector<campaign::InstantSetup>& setups, std::string_view input) {
   const std::size_t pairs = PairCount(table);
   if (pairs > MaxFuzzPairs) return;
-  OutputStream text{.Fd = MemoryFile("report"), .Buffer = {}, .Error = 0};
-  OutputStream csv{.Fd = MemoryFile("csv"), .Buffer = {}, .Error = 0};
-  OutputStream svg{.Fd = MemoryFile("svg"), .Buffer = {}, .Error = 0};
+  toolkit::OutputStream text{.Fd = MemoryFile("report"), .Buffer = {}, .Error = 0};
+  toolkit::OutputStream csv{.Fd = MemoryFile("csv"), .Buffer = {}, .Error = 0};
+  toolkit::OutputStream svg{.Fd = MemoryFile("svg"), .Buffer = {}, .Error = 0};
   campaign::PictureSamples picture = campaign::StartPictureSamples(pairs);
   campaign::CampaignOutputs outputs{.Text = &text, .Csv = &csv, .Picture = &picture};
   campaign::PairSums sums;
@@ -118,11 +118,12 @@ inline void RunAndCheck(const campaign::ObservationTable& table,
                {.Pairs = pairs, .Times = table.Groups.size(), .Observers = table.Observers.size()},
                summary);
   WriteSvgPicture(svg, picture, summary, table);
-  Check(FlushOutput(text) && FlushOutput(csv) && FlushOutput(svg), "every write succeeds", input);
+  Check(toolkit::FlushOutput(text) && toolkit::FlushOutput(csv) && toolkit::FlushOutput(svg),
+        "every write succeeds", input);
 
-  CsvTable back;
+  toolkit::CsvTable back;
   std::string error;
-  Check(ParseCsv(Contents(csv.Fd), back, error), "the CSV parses back", input);
+  Check(toolkit::ParseCsv(Contents(csv.Fd), back, error), "the CSV parses back", input);
   Check(back.Records.size() == 1 + pairs, "the CSV holds the header and every pair", input);
   for (std::size_t i = 1; i < back.Records.size(); ++i) {
     const std::vector<std::string>& fields = back.Records[i].Fields;

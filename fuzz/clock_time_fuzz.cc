@@ -42,7 +42,7 @@ long FieldModel(std::string field) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const ParsedClockTime parsed = ParseClockTime(text);
+  const toolkit::ParsedClockTime parsed = toolkit::ParseClockTime(text);
   const bool shaped = text.size() == 8 && text[2] == ':' && text[5] == ':';
   Check(parsed.WellFormed == shaped, "well formed exactly when shaped hh:mm:ss", text);
   if (!shaped) return 0;

@@ -59,7 +59,7 @@ Run RunProgram(std::string_view input) {
   static const int start = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (start < 0 || chdir(Folder.c_str()) != 0) std::abort();
   Run run{};
-  run.Status = RunTransit({.In = in, .Out = dup(out), .Err = err});
+  run.Status = transit::RunTransit({.In = in, .Out = dup(out), .Err = err});
   if (fchdir(start) != 0) std::abort();
   run.Out = Contents(out);
   run.Err = Contents(err);

@@ -79,19 +79,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   close(fds[1]);
 
-  static LineReader reader;
-  reader = LineReader{.Fd = fds[0], .Buffer = {}};
+  static toolkit::LineReader reader;
+  reader = toolkit::LineReader{.Fd = fds[0], .Buffer = {}};
   const std::vector<ModelLine> expected = Model(bytes);
   std::string line;
   for (const ModelLine& want : expected) {
-    const LineStatus status = ReadLine(reader, line);
-    Check(status == (want.SubstituteFirst ? LineStatus::SubstituteFirst : LineStatus::Line),
+    const toolkit::LineStatus status = toolkit::ReadLine(reader, line);
+    Check(status == (want.SubstituteFirst ? toolkit::LineStatus::SubstituteFirst
+                                          : toolkit::LineStatus::Line),
           "a line where the model has one, of its kind", bytes);
     Check(line == want.Text, "the line's text is the model's", bytes);
   }
-  Check(ReadLine(reader, line) == LineStatus::EndOfInput && line.empty(),
+  Check(toolkit::ReadLine(reader, line) == toolkit::LineStatus::EndOfInput && line.empty(),
         "the end of the input after the model's last line", bytes);
-  Check(ReadLine(reader, line) == LineStatus::EndOfInput, "the end of the input lasts", bytes);
+  Check(toolkit::ReadLine(reader, line) == toolkit::LineStatus::EndOfInput,
+        "the end of the input lasts", bytes);
   close(fds[0]);
   return 0;
 }

@@ -11,10 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  CsvTable csv;
+  toolkit::CsvTable csv;
   campaign::ObservationTable table;
   std::string error;
-  if (!ParseCsv(text, csv, error) || !BuildObservationTable(csv, table, error)) {
+  if (!toolkit::ParseCsv(text, csv, error) || !BuildObservationTable(csv, table, error)) {
     CheckMessage(error, text);
     return 0;
   }

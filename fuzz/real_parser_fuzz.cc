@@ -79,7 +79,7 @@ bool SameReal(long double a, long double b) { return a == b && std::signbit(a) =
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const ParsedReal parsed = ParseReal(text);
+  const toolkit::ParsedReal parsed = toolkit::ParseReal(text);
   const Verdict verdict = Judge(text);
 
   if (!verdict.Accepted) {

@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       "Greenwich,51.48,-0.0015,1,01:30:00,-0.4102,0.7301\n"
       "L1,-13.48,338.08,6.61,01:30:00,-0.4140,0.7337\n"
       "Tokyo,35.68,139.69,1,01:30:00,-0.4112,0.7288\n";
-  CsvTable csv;
+  toolkit::CsvTable csv;
   campaign::ObservationTable table;
-  Check(ParseCsv(observations, csv, error) && BuildObservationTable(csv, table, error),
+  Check(toolkit::ParseCsv(observations, csv, error) && BuildObservationTable(csv, table, error),
         "the fixed observations read", text);
   RunAndCheck(table, {setup}, text);
   return 0;

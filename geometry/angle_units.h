@@ -5,6 +5,8 @@
 
 #include "geometry/real_constants.h"
 
+namespace geometry {
+
 constexpr long double DegreesPerHour = 15.0L;  // a clock time as an angle
 constexpr long double ArcminutesPerDegree = 60.0L;
 constexpr long double ArcsecondsPerDegree = 3600.0L;
@@ -14,5 +16,7 @@ constexpr long double ArcminutesToRadians(long double arcminutes) {
   return arcminutes / ArcminutesPerDegree * Deg;
 }
 constexpr long double HoursToRadians(long double hours) { return hours * DegreesPerHour * Deg; }
+
+}  // namespace geometry
 
 #endif  // GEOMETRY_ANGLE_UNITS_H_

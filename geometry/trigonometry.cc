@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace geometry {
+
 namespace {
 
 // 2^63: beyond it the 64-bit significand holds no fraction of a turn.
@@ -23,3 +25,5 @@ SineCosine SineAndCosine(long double angle) {
   sincosl(angle, &result.Sine, &result.Cosine);
   return result;
 }
+
+}  // namespace geometry

@@ -10,6 +10,8 @@
 #include "geometry/real_constants.h"
 #include "toolkit/long_check.h"
 
+namespace geometry {
+
 namespace {
 
 TEST(SineTest, AnglesBeyondTwoToThe63HaveNoSineOrCosine) {
@@ -30,11 +32,11 @@ bool Same(long double a, long double b) {
 // neighbours of multiples of π/4, where the reduction changes octant.
 // TRANSIT_LONG_CHECKS=N in the environment runs N times as many.
 TEST(SineAndCosineTest, SameAsSineAndCosineApart) {
-  const long scale = LongCheckScale();
-  MismatchCounter count;
+  const long scale = toolkit::LongCheckScale();
+  toolkit::MismatchCounter count;
   auto check = [&count](long double angle) {
     const SineCosine both = SineAndCosine(angle);
-    if (Tally(count, Same(both.Sine, Sine(angle)) && Same(both.Cosine, Cosine(angle)))) {
+    if (toolkit::Tally(count, Same(both.Sine, Sine(angle)) && Same(both.Cosine, Cosine(angle)))) {
       ADD_FAILURE() << "angle " << std::hexfloat << angle;
     }
   };
@@ -64,3 +66,5 @@ TEST(SineAndCosineTest, SameAsSineAndCosineApart) {
 }
 
 }  // namespace
+
+}  // namespace geometry

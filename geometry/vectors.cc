@@ -5,6 +5,8 @@
 #include "geometry/real_constants.h"
 #include "geometry/trigonometry.h"
 
+namespace geometry {
+
 CartVector SphericalToVector(const SphericalPoint& p) {
   return SphericalToVectorFrom(p.R, SineAndCosine(p.Lon), SineAndCosine(p.Lat));
 }
@@ -31,3 +33,5 @@ long double ArcCosine(long double x) {
   const long double angle = std::atan2(std::sqrt(1.0L / (x * x) - 1.0L), 1.0L);
   return x > 0.0L ? angle : Pi - angle;
 }
+
+}  // namespace geometry

@@ -5,6 +5,8 @@
 
 #include "geometry/trigonometry.h"
 
+namespace geometry {
+
 // A rectangular vector.  Norm is the length recorded by the operation that
 // built it; it is not recomputed when a component changes.
 struct CartVector {
@@ -52,5 +54,7 @@ long double DotProduct(const CartVector& a, const CartVector& b);
 //  2. The form is kept because it is the reduction's defined formula: the
 //     same inputs give the same W, bit for bit, wherever it runs.
 long double ArcCosine(long double x);
+
+}  // namespace geometry
 
 #endif  // GEOMETRY_VECTORS_H_

@@ -6,6 +6,8 @@
 
 #include "geometry/real_constants.h"
 
+namespace geometry {
+
 namespace {
 
 constexpr long double Ulp1 = 1.0842021724855044340e-19L;  // 2^-63, the spacing just above 1
@@ -62,3 +64,5 @@ TEST(ArcCosineTest, ReferenceValues) {
 }
 
 }  // namespace
+
+}  // namespace geometry

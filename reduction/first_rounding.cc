@@ -8,6 +8,8 @@
 #include "toolkit/extended_bits.h"
 #include "toolkit/uint128.h"
 
+namespace reduction {
+
 namespace {
 
 constexpr long double FixedPlacesLimit = 10.0L;  // below it: 17 decimals, else 18 digits
@@ -16,33 +18,34 @@ constexpr int FirstStageDigits = 18;
 constexpr int MaxIntegerDigits = 36;  // the exact path stops below 10^36
 
 // 10^0 to 10^38, all exact in 128 bits.
-constexpr std::array<UInt128, 39> PowersOfTen = [] {
-  std::array<UInt128, 39> p{};
+constexpr std::array<toolkit::UInt128, 39> PowersOfTen = [] {
+  std::array<toolkit::UInt128, 39> p{};
   p[0] = 1;
   for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
   return p;
 }();
 
 // n / d rounded to nearest, ties to even.
-UInt128 DivideRounded(UInt128 n, UInt128 d) {
-  const UInt128 quotient = n / d;
-  const UInt128 twice = (n - quotient * d) * 2;
+toolkit::UInt128 DivideRounded(toolkit::UInt128 n, toolkit::UInt128 d) {
+  const toolkit::UInt128 quotient = n / d;
+  const toolkit::UInt128 twice = (n - quotient * d) * 2;
   const bool up = twice > d || (twice == d && (quotient & 1) != 0);
   return quotient + (up ? 1 : 0);
 }
 
 // b · 10^scale rounded to nearest, ties to even, for the scales and values
 // that the first rounding meets (the result is below 2^64).
-UInt128 ScaledRounded(const BinaryValue& b, int scale) {
+toolkit::UInt128 ScaledRounded(const toolkit::BinaryValue& b, int scale) {
   if (scale >= 0) {
     // Below 2^64 · 10^17 < 2^121; the exponent is negative for every value
     // scaled up here (all are below 10^18 < 2^63).
-    const UInt128 n = UInt128{b.Significand} * PowersOfTen[static_cast<std::size_t>(scale)];
-    return b.Exponent >= 0 ? n << b.Exponent : ShiftRounded(n, -b.Exponent);
+    const toolkit::UInt128 n =
+        toolkit::UInt128{b.Significand} * PowersOfTen[static_cast<std::size_t>(scale)];
+    return b.Exponent >= 0 ? n << b.Exponent : toolkit::ShiftRounded(n, -b.Exponent);
   }
   // From 10^18 up: divide by 10^-scale, with the binary exponent on either side.
-  const UInt128 ten = PowersOfTen[static_cast<std::size_t>(-scale)];
-  if (b.Exponent >= 0) return DivideRounded(UInt128{b.Significand} << b.Exponent, ten);
+  const toolkit::UInt128 ten = PowersOfTen[static_cast<std::size_t>(-scale)];
+  if (b.Exponent >= 0) return DivideRounded(toolkit::UInt128{b.Significand} << b.Exponent, ten);
   return DivideRounded(b.Significand, ten << -b.Exponent);
 }
 
@@ -79,7 +82,7 @@ std::size_t WriteDigits(std::uint64_t n, std::size_t minDigits, char* out) {
   return Room - first;
 }
 
-std::size_t DecimalDigitCount(UInt128 n) {
+std::size_t DecimalDigitCount(toolkit::UInt128 n) {
   std::size_t count = 1;
   while (count < PowersOfTen.size() && n >= PowersOfTen[count]) ++count;
   return count;
@@ -88,12 +91,12 @@ std::size_t DecimalDigitCount(UInt128 n) {
 }  // namespace
 
 bool ExactFirstRounding(long double magnitude, RoundedDecimal& d) {
-  BinaryValue b;
-  if (!DecomposeExtended(magnitude, b)) return false;
+  toolkit::BinaryValue b;
+  if (!toolkit::DecomposeExtended(magnitude, b)) return false;
   if (magnitude < FixedPlacesLimit) {
     // 17 decimals: the digits of round(v · 10^17), at least 18 of them, the
     // last 17 after the point (19 when the rounding reaches 10).
-    const UInt128 r = ScaledRounded(b, FirstStageDecimals);
+    const toolkit::UInt128 r = ScaledRounded(b, FirstStageDecimals);
     d.Count = WriteDigits(static_cast<std::uint64_t>(r), FirstStageDecimals + 1, d.Digits.data());
     d.IntegerDigits = d.Count - FirstStageDecimals;
     return true;
@@ -101,11 +104,11 @@ bool ExactFirstRounding(long double magnitude, RoundedDecimal& d) {
   // 18 significant digits.  The whole part, exact, tells how many digits
   // stand before the point.  From 2^127 up (far above 10^36) it does not fit.
   if (b.Exponent >= 64) return false;
-  const UInt128 whole = b.Exponent >= 0 ? UInt128{b.Significand} << b.Exponent
-                                        : UInt128{b.Significand >> -b.Exponent};
+  const toolkit::UInt128 whole = b.Exponent >= 0 ? toolkit::UInt128{b.Significand} << b.Exponent
+                                                 : toolkit::UInt128{b.Significand >> -b.Exponent};
   std::size_t integerDigits = DecimalDigitCount(whole);
   if (integerDigits >= MaxIntegerDigits + 1) return false;
-  UInt128 r = ScaledRounded(b, FirstStageDigits - static_cast<int>(integerDigits));
+  toolkit::UInt128 r = ScaledRounded(b, FirstStageDigits - static_cast<int>(integerDigits));
   if (r == PowersOfTen[FirstStageDigits]) {  // rounded up to the next power of ten
     r = PowersOfTen[FirstStageDigits - 1];
     ++integerDigits;
@@ -142,3 +145,5 @@ RoundedDecimal FirstRounding(long double magnitude) {
   if (ExactFirstRounding(magnitude, d)) return d;
   return LibraryFirstRounding(magnitude);
 }
+
+}  // namespace reduction

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 
+namespace reduction {
+
 // A decimal number as its leading digits and where its point stands.
 struct RoundedDecimal {
   std::array<char, 24> Digits;  // '0' to '9'; room for one more at the front
@@ -26,5 +28,7 @@ bool ExactFirstRounding(long double magnitude, RoundedDecimal& d);
 // LibraryFirstRounding: the first rounding by printf (%.17Lf below 10, %.17Le
 // from 10 up), which converts exactly and rounds to nearest, ties to even.
 RoundedDecimal LibraryFirstRounding(long double magnitude);
+
+}  // namespace reduction
 
 #endif  // REDUCTION_FIRST_ROUNDING_H_

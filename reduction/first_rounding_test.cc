@@ -19,6 +19,8 @@
 #include "toolkit/long_check.h"
 #include "toolkit/uint128.h"
 
+namespace reduction {
+
 namespace {
 
 std::string Text(const RoundedDecimal& d) {
@@ -27,7 +29,7 @@ std::string Text(const RoundedDecimal& d) {
 
 // Compares both paths on v, counting mismatches; the first few are reported.
 struct Comparison {
-  MismatchCounter Count;
+  toolkit::MismatchCounter Count;
 
   void Check(long double v) {
     RoundedDecimal exact{};
@@ -37,7 +39,7 @@ struct Comparison {
                       exact.IntegerDigits == library.IntegerDigits &&
                       std::string_view(exact.Digits.data(), exact.Count) ==
                           std::string_view(library.Digits.data(), library.Count);
-    if (Tally(Count, same)) {
+    if (toolkit::Tally(Count, same)) {
       ADD_FAILURE() << "value " << std::hexfloat << v << ": integer path "
                     << (covered ? Text(exact) : std::string("not taken")) << ", printf "
                     << Text(library);
@@ -69,25 +71,25 @@ TEST(FirstRoundingTest, EveryTieOfSeventeenDecimalsBelowTen) {
 TEST(FirstRoundingTest, TiesOfEighteenDigitsInEveryDecadeUpToTenToThe36) {
   Comparison c;
   std::mt19937_64 random(36);
-  const long perDecade = 8000 * LongCheckScale();
+  const long perDecade = 8000 * toolkit::LongCheckScale();
   // n digits before the point, scale p = 18 - n: v = odd / 2^(p+1) is a tie.
   for (int n = 2; n <= 18; ++n) {
     const int p = 18 - n;
-    const UInt128 low = static_cast<UInt128>(std::pow(10.0L, n - 1)) << (p + 1);
-    const UInt128 high = static_cast<UInt128>(std::pow(10.0L, n)) << (p + 1);
+    const toolkit::UInt128 low = static_cast<toolkit::UInt128>(std::pow(10.0L, n - 1)) << (p + 1);
+    const toolkit::UInt128 high = static_cast<toolkit::UInt128>(std::pow(10.0L, n)) << (p + 1);
     for (long i = 0; i < perDecade; ++i) {
-      const UInt128 odd = (low + random() % static_cast<std::uint64_t>(high - low)) | 1;
+      const toolkit::UInt128 odd = (low + random() % static_cast<std::uint64_t>(high - low)) | 1;
       c.CheckWithNeighbours(std::ldexp(static_cast<long double>(odd), -(p + 1)));
     }
   }
   // From 10^18 up, v = odd · 5^q · 2^(q-1) is a tie of 10^q, where it is exact.
   for (int q = 1; q <= 18; ++q) {
-    UInt128 fivePower = 1;
+    toolkit::UInt128 fivePower = 1;
     for (int i = 0; i < q; ++i) fivePower *= 5;
     for (long i = 0; i < perDecade; ++i) {
       const std::uint64_t odd = (200000000000000000u + random() % 1800000000000000000u) | 1;
       // Where odd · 5^q needs more than 64 bits, the nearest value instead.
-      const UInt128 significand = odd * fivePower;
+      const toolkit::UInt128 significand = odd * fivePower;
       c.CheckWithNeighbours(std::ldexp(static_cast<long double>(significand), q - 1));
     }
   }
@@ -115,7 +117,7 @@ TEST(FirstRoundingTest, PowersOfTenAndTheirNeighbours) {
 TEST(FirstRoundingTest, ValuesSpreadOverEveryBinadeUpToTenToThe36) {
   Comparison c;
   std::mt19937_64 random(17);
-  const long count = 600000 * LongCheckScale();
+  const long count = 600000 * toolkit::LongCheckScale();
   for (long i = 0; i < count; ++i) {
     const std::uint64_t significand = random() | (std::uint64_t{1} << 63);
     const int exponent = -140 + static_cast<int>(random() % 197);  // 2^-77 to 2^120
@@ -132,7 +134,7 @@ TEST(FirstRoundingTest, LargeOrNonFiniteValuesAreLeftToTheLibrary) {
   EXPECT_FALSE(ExactFirstRounding(1e37L, d));
   EXPECT_FALSE(ExactFirstRounding(std::numeric_limits<long double>::max(), d));
   EXPECT_FALSE(ExactFirstRounding(std::numeric_limits<long double>::infinity(), d));
-  EXPECT_FALSE(ExactFirstRounding(NaN, d));
+  EXPECT_FALSE(ExactFirstRounding(geometry::NaN, d));
   // 2^120 = 1329227995784915872903807060280344576
   const RoundedDecimal big = FirstRounding(twoTo120);
   EXPECT_EQ(std::string(big.Digits.data(), big.Count), "132922799578491587");
@@ -140,3 +142,5 @@ TEST(FirstRoundingTest, LargeOrNonFiniteValuesAreLeftToTheLibrary) {
 }
 
 }  // namespace
+
+}  // namespace reduction

@@ -6,6 +6,8 @@
 
 #include "reduction/first_rounding.h"
 
+namespace reduction {
+
 namespace {
 
 // The second rounding: half away from zero, to the given decimals.  The
@@ -54,3 +56,5 @@ std::string FormatFixed(long double v, std::size_t width, std::size_t decimals) 
   }
   return text;
 }
+
+}  // namespace reduction

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+namespace reduction {
+
 // FormatFixed: v in decimal fixed-point notation.
 // Given:    v, a finite number; width, the field width; decimals, the digits
 //           after the point (0: a whole number without a point).
@@ -20,5 +22,7 @@
 //           person would round by hand: 8.65, stored a little below, is read
 //           as 8.65000000000000000 and shows as 8.7, not 8.6.
 std::string FormatFixed(long double v, std::size_t width, std::size_t decimals);
+
+}  // namespace reduction
 
 #endif  // REDUCTION_FIXED_FORMAT_H_

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace reduction {
+
 namespace {
 
 struct Case {
@@ -48,3 +50,5 @@ TEST(FormatFixedTest, Table) {
 }
 
 }  // namespace
+
+}  // namespace reduction

@@ -6,6 +6,8 @@
 #include "geometry/angle_units.h"
 #include "geometry/trigonometry.h"
 
+namespace reduction {
+
 namespace {
 
 constexpr long double Epsilon = std::numeric_limits<long double>::epsilon();  // 2^-63
@@ -27,18 +29,18 @@ struct DiscAngles {
 
 // The sine and cosine of angle, from the cache when it holds that very angle
 // (the same value and sign; a NaN never matches).
-SineCosine CachedSineAndCosine(CachedAngle& cache, long double angle) {
+geometry::SineCosine CachedSineAndCosine(CachedAngle& cache, long double angle) {
   if (!(cache.Held && cache.Angle == angle && std::signbit(cache.Angle) == std::signbit(angle))) {
-    cache = {.Held = true, .Angle = angle, .Value = SineAndCosine(angle)};
+    cache = {.Held = true, .Angle = angle, .Value = geometry::SineAndCosine(angle)};
   }
   return cache.Value;
 }
 
 // A site's geocentric position: SphericalToVector of (distance, lon, lat).
-CartVector SitePosition(long double distance, long double lon, long double lat,
-                        CachedAngle& lonCache, CachedAngle& latCache) {
-  return SphericalToVectorFrom(distance, CachedSineAndCosine(lonCache, lon),
-                               CachedSineAndCosine(latCache, lat));
+geometry::CartVector SitePosition(long double distance, long double lon, long double lat,
+                                  CachedAngle& lonCache, CachedAngle& latCache) {
+  return geometry::SphericalToVectorFrom(distance, CachedSineAndCosine(lonCache, lon),
+                                         CachedSineAndCosine(latCache, lat));
 }
 
 // The first fault found is the one reported.
@@ -54,21 +56,21 @@ long double BaselineAngle(long double delta, const ReductionVectors& vectors,
                           ReductionStatus& status) {
   if (!std::isfinite(delta)) {
     SetFault(status, ReductionFault::OutOfRange);
-    return NaN;
+    return geometry::NaN;
   }
   const long double farther =
       std::fmax(std::fabs(vectors.Site1Position.Norm), std::fabs(vectors.Site2Position.Norm));
   if (delta <= PositionRounding * farther) {
     SetFault(status, ReductionFault::SitesCoincide);
-    return NaN;
+    return geometry::NaN;
   }
-  const long double cosine = DotProduct(vectors.Baseline, vectors.SunDirection) / delta;
+  const long double cosine = geometry::DotProduct(vectors.Baseline, vectors.SunDirection) / delta;
   if (!(std::fabs(cosine) < 1.0L - CosineRounding)) {
     SetFault(status, std::isnan(cosine) ? ReductionFault::OutOfRange
                                         : ReductionFault::BaselineAlongSunLine);
-    return NaN;
+    return geometry::NaN;
   }
-  return ArcCosine(cosine);
+  return geometry::ArcCosine(cosine);
 }
 
 // The disc coordinates, in solar radii, as angles.
@@ -84,17 +86,17 @@ DiscAngles DiscPlaces(const ReductionInput& input) {
 long double Displacement(const DiscAngles& places) {
   const long double dx = places.X1 - places.X2;
   const long double dy = places.Y1 - places.Y2;
-  return std::sqrt(dx * dx + dy * dy) / Deg * ArcsecondsPerDegree;
+  return std::sqrt(dx * dx + dy * dy) / geometry::Deg * geometry::ArcsecondsPerDegree;
 }
 
 // The parallax of the Sun from beta, the projected baseline, the Sun's
 // distance and the planet's, in arcseconds.
 long double SunParallax(const ReductionInput& input, const ReductionResult& result,
                         ReductionStatus& status) {
-  if (std::isnan(result.W)) return NaN;
+  if (std::isnan(result.W)) return geometry::NaN;
   if (input.PlanetDistance == 0.0L) {
     SetFault(status, ReductionFault::PlanetDistanceZero);
-    return NaN;
+    return geometry::NaN;
   }
   const long double parallax = ((result.Beta / result.Delta) / result.SineW) *
                                (input.SunDistance / input.PlanetDistance - 1.0L);
@@ -103,10 +105,10 @@ long double SunParallax(const ReductionInput& input, const ReductionResult& resu
 
 // The astronomical unit in Earth radii, where the parallax gives one.
 long double AstronomicalUnit(long double sunParallax, ReductionStatus& status) {
-  if (!std::isfinite(sunParallax)) return NaN;
+  if (!std::isfinite(sunParallax)) return geometry::NaN;
   if (sunParallax == 0.0L) {
     SetFault(status, ReductionFault::ParallaxZero);
-    return NaN;
+    return geometry::NaN;
   }
   return AstronomicalUnitOf(sunParallax);
 }
@@ -114,22 +116,23 @@ long double AstronomicalUnit(long double sunParallax, ReductionStatus& status) {
 }  // namespace
 
 long double AstronomicalUnitOf(long double sunParallax) {
-  return 1.0L / ((sunParallax / ArcsecondsPerDegree) * Deg);
+  return 1.0L / ((sunParallax / geometry::ArcsecondsPerDegree) * geometry::Deg);
 }
 
 long double SiteTheta(const ReductionInput& input, long double distance, long double lon) {
   long double theta =
       distance <= SpaceSiteLimit ? (input.Sidereal0 + lon) + input.UtAngle * SiderealRate : lon;
-  if (theta > TwoPi) theta -= TwoPi;
+  if (theta > geometry::TwoPi) theta -= geometry::TwoPi;
   return theta;
 }
 
 bool Site2AtGeocentre(long double site2Lat, long double theta2) {
-  return std::fabs(site2Lat * theta2) <= Deg;
+  return std::fabs(site2Lat * theta2) <= geometry::Deg;
 }
 
 void ComputeSunDirection(const ReductionInput& input, ReductionVectors& vectors) {
-  vectors.SunDirection = SphericalToVector({.R = 1.0L, .Lon = input.SunRa, .Lat = input.SunDec});
+  vectors.SunDirection =
+      geometry::SphericalToVector({.R = 1.0L, .Lon = input.SunRa, .Lat = input.SunDec});
 }
 
 ReductionResult ReduceObservation(const ReductionInput& input, ReductionVectors& vectors) {
@@ -146,10 +149,10 @@ ReductionResult ReduceObservation(const ReductionInput& input, ReductionVectors&
       SitePosition(status.Site2AtGeocentre ? 0.0L : input.Site2Distance, r.Theta2, input.Site2Lat,
                    vectors.Site2Lon, vectors.Site2Lat);
 
-  vectors.Baseline = VectorDifference(vectors.Site2Position, vectors.Site1Position);
+  vectors.Baseline = geometry::VectorDifference(vectors.Site2Position, vectors.Site1Position);
   r.Delta = vectors.Baseline.Norm;
   r.W = BaselineAngle(r.Delta, vectors, status);
-  r.SineW = Sine(r.W);
+  r.SineW = geometry::Sine(r.W);
   r.Projected = r.SineW * r.Delta;
   r.Beta = Displacement(places);
   r.SunParallax = SunParallax(input, r, status);
@@ -179,3 +182,5 @@ std::string_view FaultText(ReductionFault fault) {
   }
   return {};
 }
+
+}  // namespace reduction

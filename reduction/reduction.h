@@ -9,6 +9,8 @@
 #include "geometry/vectors.h"
 #include "reduction/space_site.h"
 
+namespace reduction {
+
 // The sidereal angle gained per unit of UT angle: the ratio of the mean solar
 // to the mean sidereal day, 1.0027379093 as the almanacs give it.
 constexpr long double SiderealRate = 1.0027379093L;
@@ -43,16 +45,16 @@ struct ReductionInput {
 struct CachedAngle {
   bool Held = false;
   long double Angle = 0.0L;
-  SineCosine Value = {0.0L, 0.0L};
+  geometry::SineCosine Value = {0.0L, 0.0L};
 };
 
 // The reduction's own position vectors, kept for the whole run, and the
 // sines and cosines of the sites' angles.
 struct ReductionVectors {
-  CartVector SunDirection;   // unit vector, written once per run
-  CartVector Site1Position;  // geocentric, Earth radii
-  CartVector Site2Position;  // geocentric, Earth radii
-  CartVector Baseline;       // site 2 minus site 1, Earth radii
+  geometry::CartVector SunDirection;   // unit vector, written once per run
+  geometry::CartVector Site1Position;  // geocentric, Earth radii
+  geometry::CartVector Site2Position;  // geocentric, Earth radii
+  geometry::CartVector Baseline;       // site 2 minus site 1, Earth radii
   CachedAngle Site1Lon, Site1Lat, Site2Lon, Site2Lat;
 };
 
@@ -75,15 +77,15 @@ struct ReductionStatus {
 // The results of one reduction; NaN where the fault leaves none, and where
 // no reduction was made.
 struct ReductionResult {
-  long double Theta1 = NaN;            // equatorial longitude of site 1, radians
-  long double Theta2 = NaN;            // equatorial longitude of site 2, radians
-  long double Delta = NaN;             // baseline length, Earth radii
-  long double W = NaN;                 // angle between baseline and Sun, radians
-  long double SineW = NaN;             // sin W, taken once for the parallax and the report
-  long double Projected = NaN;         // the baseline across the line to the Sun, Earth radii
-  long double Beta = NaN;              // parallactic displacement, arcseconds
-  long double SunParallax = NaN;       // arcseconds
-  long double AstronomicalUnit = NaN;  // Earth radii
+  long double Theta1 = geometry::NaN;       // equatorial longitude of site 1, radians
+  long double Theta2 = geometry::NaN;       // equatorial longitude of site 2, radians
+  long double Delta = geometry::NaN;        // baseline length, Earth radii
+  long double W = geometry::NaN;            // angle between baseline and Sun, radians
+  long double SineW = geometry::NaN;        // sin W, taken once for the parallax and the report
+  long double Projected = geometry::NaN;    // the baseline across the line to the Sun, Earth radii
+  long double Beta = geometry::NaN;         // parallactic displacement, arcseconds
+  long double SunParallax = geometry::NaN;  // arcseconds
+  long double AstronomicalUnit = geometry::NaN;  // Earth radii
   ReductionStatus Status = {};
 };
 
@@ -152,5 +154,7 @@ bool Site2AtGeocentre(long double site2Lat, long double theta2);
 // FaultText: the sentence that says why a result is undefined; empty for
 // ReductionFault::None.
 std::string_view FaultText(ReductionFault fault);
+
+}  // namespace reduction
 
 #endif  // REDUCTION_REDUCTION_H_

@@ -11,6 +11,8 @@
 #include "geometry/trigonometry.h"
 #include "toolkit/clock_time.h"
 
+namespace reduction {
+
 namespace {
 
 // Relative agreement asked of the reference values: well inside the extended
@@ -24,19 +26,19 @@ void ExpectClose(long double actual, long double expected) {
 // The built-in example's answers, converted as transit's dialogues convert
 // them.
 ReductionInput DefaultInput() {
-  return {.SunRa = DegreesToRadians(46.59L),
-          .SunDec = DegreesToRadians(17.48L),
-          .SunRadius = ArcminutesToRadians(15.84L),
-          .Sidereal0 = HoursToRadians(ParseClockTime("15:08:57").Hours),
+  return {.SunRa = geometry::DegreesToRadians(46.59L),
+          .SunDec = geometry::DegreesToRadians(17.48L),
+          .SunRadius = geometry::ArcminutesToRadians(15.84L),
+          .Sidereal0 = geometry::HoursToRadians(toolkit::ParseClockTime("15:08:57").Hours),
           .SunDistance = 1.0097L,
           .PlanetDistance = 0.45269L,
           .Site1Distance = 1.0L,
-          .Site1Lat = DegreesToRadians(52.374L),
-          .Site1Lon = DegreesToRadians(9.763L),
+          .Site1Lat = geometry::DegreesToRadians(52.374L),
+          .Site1Lon = geometry::DegreesToRadians(9.763L),
           .Site2Distance = 6.61L,
-          .Site2Lat = DegreesToRadians(-13.48L),
-          .Site2Lon = DegreesToRadians(338.08L),
-          .UtAngle = HoursToRadians(ParseClockTime("14:00:00").Hours),
+          .Site2Lat = geometry::DegreesToRadians(-13.48L),
+          .Site2Lon = geometry::DegreesToRadians(338.08L),
+          .UtAngle = geometry::HoursToRadians(toolkit::ParseClockTime("14:00:00").Hours),
           .X1 = -0.3639L,
           .Y1 = -0.1945L,
           .X2 = -0.4140L,
@@ -68,13 +70,13 @@ TEST(ReduceObservationTest, BuiltInExample) {
   const ReductionResult d = Reduce(input).Result;
   EXPECT_EQ(d.Status.Fault, ReductionFault::None);
   EXPECT_FALSE(d.Status.Site2AtGeocentre);
-  ExpectClose(d.Theta1, 87.575460953L * Deg);
-  EXPECT_EQ(d.Theta2, 338.08L * Deg);  // a site in space keeps its right ascension
+  ExpectClose(d.Theta1, 87.575460953L * geometry::Deg);
+  EXPECT_EQ(d.Theta2, 338.08L * geometry::Deg);  // a site in space keeps its right ascension
   ExpectClose(d.Delta, 7.0535183429408476790856L);
-  ExpectClose(d.W, 80.980747919066801692437L * Deg);
+  ExpectClose(d.W, 80.980747919066801692437L * geometry::Deg);
   ExpectClose(d.Beta, 48.708811310316329664707L);
   ExpectClose(d.Projected, 6.9663066738663409163511L);
-  EXPECT_EQ(d.SineW, Sine(d.W));
+  EXPECT_EQ(d.SineW, geometry::Sine(d.W));
   ExpectClose(d.SunParallax, 8.6867913328041833856686L);
   ExpectClose(d.AstronomicalUnit, 23744.648437469949736847L);
   EXPECT_EQ(d.AstronomicalUnit, AstronomicalUnitOf(d.SunParallax));
@@ -119,7 +121,7 @@ TEST(AstronomicalUnitOfTest, OneOverTheParallaxInRadians) {
   ExpectClose(AstronomicalUnitOf(8.794143L), 23454.793292205545799798L);
   ExpectClose(AstronomicalUnitOf(-8.794143L), -23454.793292205545799798L);
   EXPECT_TRUE(std::isinf(AstronomicalUnitOf(0.0L)));
-  EXPECT_TRUE(std::isnan(AstronomicalUnitOf(NaN)));
+  EXPECT_TRUE(std::isnan(AstronomicalUnitOf(geometry::NaN)));
 }
 
 // A result that no reduction made is undefined, not zero.
@@ -139,10 +141,11 @@ TEST(ReduceObservationTest, ThetaIsReducedByOneTurnAtMost) {
     long double Theta;
   };
   const Case cases[] = {
-      {"above a turn", 400.0L * Deg, 400.0L * Deg - TwoPi},
-      {"above two turns stays above one", 800.0L * Deg, 800.0L * Deg - TwoPi},
-      {"exactly one turn is kept", TwoPi, TwoPi},
-      {"negative stays negative", -10.0L * Deg, -10.0L * Deg},
+      {"above a turn", 400.0L * geometry::Deg, 400.0L * geometry::Deg - geometry::TwoPi},
+      {"above two turns stays above one", 800.0L * geometry::Deg,
+       800.0L * geometry::Deg - geometry::TwoPi},
+      {"exactly one turn is kept", geometry::TwoPi, geometry::TwoPi},
+      {"negative stays negative", -10.0L * geometry::Deg, -10.0L * geometry::Deg},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -152,7 +155,7 @@ TEST(ReduceObservationTest, ThetaIsReducedByOneTurnAtMost) {
     EXPECT_EQ(Reduce(d).Result.Theta1, c.Theta);
   }
   // On the Earth: 447.575° comes back as 87.575°.
-  EXPECT_LT(Reduce(DefaultInput()).Result.Theta1, TwoPi);
+  EXPECT_LT(Reduce(DefaultInput()).Result.Theta1, geometry::TwoPi);
 }
 
 TEST(ReduceObservationTest, Site2NearTheEquatorIsTakenAtTheGeocentre) {
@@ -162,10 +165,10 @@ TEST(ReduceObservationTest, Site2NearTheEquatorIsTakenAtTheGeocentre) {
     bool AtGeocentre;
   };
   const Case cases[] = {
-      {"on the equator", 0.0L, 338.08L * Deg, true},
-      {"product exactly one degree", Deg, 1.0L, true},
-      {"product just above", Deg, std::nextafter(1.0L, 2.0L), false},
-      {"both angles large", -13.48L * Deg, 338.08L * Deg, false},
+      {"on the equator", 0.0L, 338.08L * geometry::Deg, true},
+      {"product exactly one degree", geometry::Deg, 1.0L, true},
+      {"product just above", geometry::Deg, std::nextafter(1.0L, 2.0L), false},
+      {"both angles large", -13.48L * geometry::Deg, 338.08L * geometry::Deg, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -185,8 +188,8 @@ TEST(ReduceObservationTest, ExchangingTheSitesMirrorsW) {
   std::swap(swapped.Site1Lat, swapped.Site2Lat);
   std::swap(swapped.Site1Lon, swapped.Site2Lon);
   const ReductionResult e = Reduce(swapped).Result;
-  ExpectClose(e.W, Pi - d.W);
-  ExpectClose(Sine(e.W), Sine(d.W));
+  ExpectClose(e.W, geometry::Pi - d.W);
+  ExpectClose(geometry::Sine(e.W), geometry::Sine(d.W));
   EXPECT_EQ(e.Beta, d.Beta);
   ExpectClose(e.SunParallax, d.SunParallax);
 }
@@ -217,10 +220,10 @@ TEST(ReduceObservationTest, EachFaultLeavesNoNumberWhereItStops) {
       // Longitudes 20 and 380 degrees: the positions differ by rounding only.
       {"one place given twice",
        [](ReductionInput& d) {
-         d.Site1Lon = DegreesToRadians(20.0L);
+         d.Site1Lon = geometry::DegreesToRadians(20.0L);
          d.Site2Distance = d.Site1Distance;
          d.Site2Lat = d.Site1Lat;
-         d.Site2Lon = DegreesToRadians(380.0L);
+         d.Site2Lon = geometry::DegreesToRadians(380.0L);
        },
        ReductionFault::SitesCoincide, false, false},
       // A baseline of 1e-15 Earth radii is short, but far above the rounding.
@@ -238,7 +241,7 @@ TEST(ReduceObservationTest, EachFaultLeavesNoNumberWhereItStops) {
          d.SunRa = d.SunDec = 0.0L;
          d.Site1Distance = 2.0L;
          d.Site1Lat = 0.0L;
-         d.Site1Lon = DegreesToRadians(2e-8L);
+         d.Site1Lon = geometry::DegreesToRadians(2e-8L);
          d.Site2Distance = 0.0L;
        },
        ReductionFault::BaselineAlongSunLine, false, false},
@@ -288,8 +291,8 @@ TEST(ReduceObservationTest, EachFaultLeavesNoNumberWhereItStops) {
 // set of vectors, gives each observation the very results of a fresh start.
 TEST(ReduceObservationTest, KeptAnglesGiveTheResultsOfAFreshStart) {
   auto change = [](ReductionInput& d, int i) {
-    d.UtAngle = (12.0L + i * 0.25L) * 15.0L * Deg;  // site 1's longitude moves
-    if (i % 3 == 1) d.Site2Lon = (300.0L + i) * Deg;
+    d.UtAngle = (12.0L + i * 0.25L) * 15.0L * geometry::Deg;  // site 1's longitude moves
+    if (i % 3 == 1) d.Site2Lon = (300.0L + i) * geometry::Deg;
     if (i % 4 == 2) d.Site1Lat = -d.Site1Lat;
     if (i == 5) d.Site1Lat = 0.0L;
     if (i == 6) d.Site1Lat = -0.0L;  // the same value, the other sign
@@ -318,3 +321,5 @@ TEST(ReduceObservationTest, KeptAnglesGiveTheResultsOfAFreshStart) {
 }
 
 }  // namespace
+
+}  // namespace reduction

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace reduction {
+
 struct ResultDecimalsTable {
   std::size_t Beta;              // arcseconds
   std::size_t Delta;             // Earth radii
@@ -15,5 +17,7 @@ struct ResultDecimalsTable {
 
 constexpr ResultDecimalsTable ResultDecimals = {
     .Beta = 1, .Delta = 2, .Projected = 2, .SunParallax = 1, .AstronomicalUnit = 0};
+
+}  // namespace reduction
 
 #endif  // REDUCTION_RESULT_DECIMALS_H_

@@ -112,8 +112,9 @@ ExportTable CampaignTable(const CampaignRecord& campaign, const CampaignSnapshot
 
 std::size_t EntryOfLine(const ExportTable& table, std::size_t line) {
   const auto rows = table.Csv.Records.begin() + 1;
-  const auto at = std::lower_bound(rows, table.Csv.Records.end(), line,
-                                   [](const CsvRecord& r, std::size_t l) { return r.Line < l; });
+  const auto at =
+      std::lower_bound(rows, table.Csv.Records.end(), line,
+                       [](const toolkit::CsvRecord& r, std::size_t l) { return r.Line < l; });
   return table.EntryAt[static_cast<std::size_t>(at - rows)];
 }
 

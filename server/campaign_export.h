@@ -43,7 +43,7 @@ std::string CampaignExport(const CampaignRecord& campaign, const CampaignSnapsho
 // The export as the campaign's reader takes it, built in memory: what
 // parsing CampaignExport's text gives, and each row's entry.
 struct ExportTable {
-  CsvTable Csv;                      // the header, then one record per active entry
+  toolkit::CsvTable Csv;             // the header, then one record per active entry
   std::vector<std::size_t> EntryAt;  // per record after the header: its entry's index
 };
 

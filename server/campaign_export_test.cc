@@ -56,9 +56,9 @@ TEST(CampaignExport, QuotesEveryNameSoThatTheCampaignsReaderReadsItBack) {
                        "\"# not a comment\",\"52.1\",\"-4.5\",\"\",\"IV\",\"11:20:00.25\","
                        "\"\",\"2\"\n"))
       << text;
-  CsvTable csv;
+  toolkit::CsvTable csv;
   std::string error;
-  ASSERT_TRUE(ParseCsv(text, csv, error)) << error;
+  ASSERT_TRUE(toolkit::ParseCsv(text, csv, error)) << error;
   campaign::TimingTable table;
   ASSERT_TRUE(campaign::BuildTimingTable(csv, table, error)) << error;
   ASSERT_EQ(table.Rows.size(), names.size());
@@ -117,9 +117,9 @@ TEST(CampaignExport, TheTableInMemoryIsTheExportParsed) {
            .State = i == 1 || i == 4 ? EntryState::Withdrawn : EntryState::Active,
            .Revision = 1});
     }
-    CsvTable parsed;
+    toolkit::CsvTable parsed;
     std::string error;
-    ASSERT_TRUE(ParseCsv(CampaignExport(campaign, snapshot), parsed, error)) << error;
+    ASSERT_TRUE(toolkit::ParseCsv(CampaignExport(campaign, snapshot), parsed, error)) << error;
     const ExportTable built = CampaignTable(campaign, snapshot);
     EXPECT_EQ(built.Csv.Separator, parsed.Separator);
     ASSERT_EQ(built.Csv.Records.size(), parsed.Records.size());

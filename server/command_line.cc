@@ -53,7 +53,7 @@ namespace {
 constexpr std::string_view InitCommand = "init";
 constexpr int MaxPort = 65535;
 
-constexpr std::array<OptionRule, 8> OptionRules = {{
+constexpr std::array<toolkit::OptionRule, 8> OptionRules = {{
     {"--db", true, false},
     {"--date", true, false},
     {"--planet", true, false},
@@ -68,9 +68,9 @@ constexpr std::array<std::string_view, 4> InitOptions = {"--date", "--planet", "
 constexpr std::array<std::string_view, 3> ServeOptions = {"--listen", "--rate-limit",
                                                           "--trusted-proxy"};
 
-CommandOutcome Wrong(CommandError& error, std::string what, std::string why) {
+toolkit::CommandOutcome Wrong(toolkit::CommandError& error, std::string what, std::string why) {
   error = {std::move(what), std::move(why)};
-  return CommandOutcome::Wrong;
+  return toolkit::CommandOutcome::Wrong;
 }
 
 bool ReadWhole(std::string_view text, long low, long high, long& value) {
@@ -84,7 +84,8 @@ bool IsAddress(const std::string& text) {
   return inet_pton(AF_INET, text.c_str(), &address) == 1;
 }
 
-CommandOutcome ReadListen(const std::string& text, ServerCommand& command, CommandError& error) {
+toolkit::CommandOutcome ReadListen(const std::string& text, ServerCommand& command,
+                                   toolkit::CommandError& error) {
   const std::size_t colon = text.rfind(':');
   long port = 0;
   if (colon == std::string::npos || !IsAddress(text.substr(0, colon)) ||
@@ -93,72 +94,76 @@ CommandOutcome ReadListen(const std::string& text, ServerCommand& command, Comma
   }
   command.Host = text.substr(0, colon);
   command.Port = static_cast<int>(port);
-  return CommandOutcome::Run;
+  return toolkit::CommandOutcome::Run;
 }
 
-CommandOutcome ReadInit(const ScannedCommand& scan, ServerCommand& command, CommandError& error) {
+toolkit::CommandOutcome ReadInit(const toolkit::ScannedCommand& scan, ServerCommand& command,
+                                 toolkit::CommandError& error) {
   for (std::string_view name : ServeOptions) {
-    if (FindOption(scan, name) != nullptr)
+    if (toolkit::FindOption(scan, name) != nullptr)
       return Wrong(error, std::string(name), "goes without init");
   }
   for (std::string_view name : {"--date", "--kind", "--title"}) {
-    if (FindOption(scan, name) == nullptr) return Wrong(error, std::string(name), "missing");
+    if (toolkit::FindOption(scan, name) == nullptr)
+      return Wrong(error, std::string(name), "missing");
   }
-  command.Date = FindOption(scan, "--date")->Value;
-  command.Title = FindOption(scan, "--title")->Value;
-  const std::string& kind = FindOption(scan, "--kind")->Value;
+  command.Date = toolkit::FindOption(scan, "--date")->Value;
+  command.Title = toolkit::FindOption(scan, "--title")->Value;
+  const std::string& kind = toolkit::FindOption(scan, "--kind")->Value;
   if (kind != "timings" && kind != "positions") {
     return Wrong(error, "--kind " + kind, "not timings or positions");
   }
   command.Kind = kind == "timings" ? CampaignKind::Timings : CampaignKind::Positions;
-  if (const GivenOption* planet = FindOption(scan, "--planet")) {
-    Planet body{};
-    if (!ParsePlanet(planet->Value, body)) {
-      return Wrong(error, "--planet " + planet->Value, std::string(NotAPlanet));
+  if (const toolkit::GivenOption* planet = toolkit::FindOption(scan, "--planet")) {
+    almanac::Planet body{};
+    if (!almanac::ParsePlanet(planet->Value, body)) {
+      return Wrong(error, "--planet " + planet->Value, std::string(almanac::NotAPlanet));
     }
     command.Body = body;
   }
-  return CommandOutcome::Run;
+  return toolkit::CommandOutcome::Run;
 }
 
-CommandOutcome ReadServe(const ScannedCommand& scan, ServerCommand& command, CommandError& error) {
+toolkit::CommandOutcome ReadServe(const toolkit::ScannedCommand& scan, ServerCommand& command,
+                                  toolkit::CommandError& error) {
   for (std::string_view name : InitOptions) {
-    if (FindOption(scan, name) != nullptr) return Wrong(error, std::string(name), "goes with init");
+    if (toolkit::FindOption(scan, name) != nullptr)
+      return Wrong(error, std::string(name), "goes with init");
   }
-  const GivenOption* listen = FindOption(scan, "--listen");
+  const toolkit::GivenOption* listen = toolkit::FindOption(scan, "--listen");
   if (ReadListen(listen != nullptr ? listen->Value : std::string(DefaultListen), command, error) ==
-      CommandOutcome::Wrong) {
-    return CommandOutcome::Wrong;
+      toolkit::CommandOutcome::Wrong) {
+    return toolkit::CommandOutcome::Wrong;
   }
-  if (const GivenOption* limit = FindOption(scan, "--rate-limit")) {
+  if (const toolkit::GivenOption* limit = toolkit::FindOption(scan, "--rate-limit")) {
     if (!ReadWhole(limit->Value, 0, MaxRateLimit, command.RateLimit)) {
       return Wrong(error, "--rate-limit " + limit->Value,
                    "not a whole number from 0 to " + std::to_string(MaxRateLimit));
     }
   }
-  if (const GivenOption* proxy = FindOption(scan, "--trusted-proxy")) {
+  if (const toolkit::GivenOption* proxy = toolkit::FindOption(scan, "--trusted-proxy")) {
     if (!IsAddress(proxy->Value)) {
       return Wrong(error, "--trusted-proxy " + proxy->Value, "not an IPv4 address");
     }
     command.TrustedProxy = proxy->Value;
   }
-  return CommandOutcome::Run;
+  return toolkit::CommandOutcome::Run;
 }
 
 }  // namespace
 
-CommandOutcome ParseCommandLine(int argc, const char* const* argv, ServerCommand& command,
-                                CommandError& error) {
+toolkit::CommandOutcome ParseCommandLine(int argc, const char* const* argv, ServerCommand& command,
+                                         toolkit::CommandError& error) {
   command = {};
-  const ScannedCommand scan = ScanCommandLine(argc, argv, OptionRules);
+  const toolkit::ScannedCommand scan = toolkit::ScanCommandLine(argc, argv, OptionRules);
   switch (scan.Request) {
-    case CommandRequest::Help:
-      return CommandOutcome::Help;
-    case CommandRequest::Version:
-      return CommandOutcome::Version;
-    case CommandRequest::Wrong:
+    case toolkit::CommandRequest::Help:
+      return toolkit::CommandOutcome::Help;
+    case toolkit::CommandRequest::Version:
+      return toolkit::CommandOutcome::Version;
+    case toolkit::CommandRequest::Wrong:
       return Wrong(error, scan.What, scan.Why);
-    case CommandRequest::Run:
+    case toolkit::CommandRequest::Run:
       break;
   }
   std::size_t operand = 0;
@@ -167,9 +172,9 @@ CommandOutcome ParseCommandLine(int argc, const char* const* argv, ServerCommand
     operand = 1;
   }
   if (scan.Operands.size() > operand) {
-    return Wrong(error, scan.Operands[operand], std::string(UnexpectedArgument));
+    return Wrong(error, scan.Operands[operand], std::string(toolkit::UnexpectedArgument));
   }
-  const GivenOption* db = FindOption(scan, "--db");
+  const toolkit::GivenOption* db = toolkit::FindOption(scan, "--db");
   if (db == nullptr) return Wrong(error, "--db", "missing");
   command.Database = db->Value;
   return command.Init ? ReadInit(scan, command, error) : ReadServe(scan, command, error);

@@ -28,7 +28,7 @@ struct ServerCommand {
   std::string Database;
   // init
   std::string Date;
-  std::optional<Planet> Body;
+  std::optional<almanac::Planet> Body;
   CampaignKind Kind = CampaignKind::Timings;
   std::string Title;
   // serving
@@ -45,8 +45,8 @@ struct ServerCommand {
 //           serving needs --db and takes --listen ADDRESS:PORT (an IPv4
 //           address, a port from 0 to 65535), --rate-limit N (0 to
 //           MaxRateLimit) and --trusted-proxy ADDRESS.
-CommandOutcome ParseCommandLine(int argc, const char* const* argv, ServerCommand& command,
-                                CommandError& error);
+toolkit::CommandOutcome ParseCommandLine(int argc, const char* const* argv, ServerCommand& command,
+                                         toolkit::CommandError& error);
 
 }  // namespace server
 

@@ -66,7 +66,7 @@ const std::array<FieldPlace, 8>& FieldsOf(CampaignKind kind) {
 // "TEXT" what, or "TEXT": why for a reason of the almanac.
 FieldProblem Problem(std::string_view field, std::string_view text, std::string_view what) {
   const bool phrase = what.starts_with("is ") || what.starts_with("holds ");
-  return {"\"" + ShownUtf8Excerpt(text) + "\"" + (phrase ? " " : ": ") + std::string(what),
+  return {"\"" + toolkit::ShownUtf8Excerpt(text) + "\"" + (phrase ? " " : ": ") + std::string(what),
           std::string(field)};
 }
 
@@ -77,7 +77,7 @@ bool ReadFields(const CampaignTransit& campaign, const EntryFields& fields, std:
   const auto& places = FieldsOf(campaign.Kind);
   for (std::size_t f = 0; f < last; ++f) {
     const std::string& text = fields.*places[f].Text;
-    if (!ValidUtf8(text)) {
+    if (!toolkit::ValidUtf8(text)) {
       problem = {"is not UTF-8 text", std::string(places[f].Name)};
       return false;
     }
@@ -106,7 +106,7 @@ bool ReadFields(const CampaignTransit& campaign, const EntryFields& fields, std:
 
 void TrimFields(CampaignKind kind, EntryFields& fields) {
   for (const FieldPlace& place : FieldsOf(kind))
-    fields.*place.Text = std::string(TrimBlanks(fields.*place.Text));
+    fields.*place.Text = std::string(toolkit::TrimBlanks(fields.*place.Text));
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ bool CheckEntry(const CampaignTransit& campaign, EntryFields& fields, std::int64
     return true;
   }
   if (!campaign.Transit.InTransit ||
-      !InTransitAt(campaign.Transit.Event, position.Date, position.SecondsOfDay)) {
+      !almanac::InTransitAt(campaign.Transit.Event, position.Date, position.SecondsOfDay)) {
     problem = {"is not within the transit", "time"};
     return false;
   }

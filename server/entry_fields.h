@@ -25,8 +25,8 @@ struct FieldProblem {
 struct CampaignTransit {
   CampaignKind Kind = CampaignKind::Timings;
   std::string Date;  // YYYY-MM-DD
-  CivilDate Day = {0, 0, 0};
-  ResolvedRequest Transit{};  // the planet and its transit on the day
+  almanac::CivilDate Day = {0, 0, 0};
+  almanac::ResolvedRequest Transit{};  // the planet and its transit on the day
 };
 
 // FieldsFromMembers: the fields of an entry from the members of a body.

@@ -16,8 +16,8 @@ CampaignTransit Campaign(CampaignKind kind, const std::string& date) {
   campaign.Kind = kind;
   campaign.Date = date;
   std::string error;
-  EXPECT_TRUE(
-      campaign::ReadTransitOfDate(date, Planet::Venus, campaign.Day, campaign.Transit, error))
+  EXPECT_TRUE(campaign::ReadTransitOfDate(date, almanac::Planet::Venus, campaign.Day,
+                                          campaign.Transit, error))
       << error;
   return campaign;
 }

@@ -27,8 +27,8 @@ ChangeResult Failure(const std::string& error) { return Problem(ChangeOutcome::F
 
 // Whether two fields of numbers hold the same number (an empty height is 0).
 bool SameNumber(const std::string& a, const std::string& b) {
-  const std::optional<long double> x = a.empty() ? 0.0L : ReadFieldNumber(a, false);
-  const std::optional<long double> y = b.empty() ? 0.0L : ReadFieldNumber(b, false);
+  const std::optional<long double> x = a.empty() ? 0.0L : toolkit::ReadFieldNumber(a, false);
+  const std::optional<long double> y = b.empty() ? 0.0L : toolkit::ReadFieldNumber(b, false);
   return x && y && *x == *y;
 }
 
@@ -60,10 +60,10 @@ std::string SlotField(CampaignKind kind) {
 
 ChangeResult SlotTaken(const CampaignDesk& desk, const StoredEntry& other) {
   const std::string what = desk.Campaign.Kind == CampaignKind::Timings
-                               ? "observer '" + ShownUtf8Excerpt(other.Fields.Observer) +
+                               ? "observer '" + toolkit::ShownUtf8Excerpt(other.Fields.Observer) +
                                      "' has already entered this contact (entry " +
                                      std::to_string(other.Id) + "): correct or withdraw that one"
-                               : "observer '" + ShownUtf8Excerpt(other.Fields.Observer) +
+                               : "observer '" + toolkit::ShownUtf8Excerpt(other.Fields.Observer) +
                                      "' has already entered a position at this time (entry " +
                                      std::to_string(other.Id) + "): correct or withdraw that one";
   ChangeResult result = Problem(ChangeOutcome::Conflict, what, SlotField(desk.Campaign.Kind));
@@ -83,7 +83,7 @@ ChangeResult FindSiteOf(CampaignDesk& desk, const EntryFields& fields, std::int6
   }
   if (!SameSite(*site, fields)) {
     return Problem(ChangeOutcome::Conflict,
-                   "the name '" + ShownUtf8Excerpt(fields.Observer) +
+                   "the name '" + toolkit::ShownUtf8Excerpt(fields.Observer) +
                        "' is registered at another site: give that site's latitude, longitude "
                        "and height, or add your town to the name",
                    "observer");
@@ -112,9 +112,9 @@ ChangeResult NotActive(const StoredEntry& entry) {
 }  // namespace
 
 FieldProblem TakenNameProblem(const std::string& observer) {
-  return {"the name '" + ShownUtf8Excerpt(observer) +
-              "' is taken by another site: add your town to it (as '" + ShownUtf8Excerpt(observer) +
-              ", Leiden')",
+  return {"the name '" + toolkit::ShownUtf8Excerpt(observer) +
+              "' is taken by another site: add your town to it (as '" +
+              toolkit::ShownUtf8Excerpt(observer) + ", Leiden')",
           "observer"};
 }
 

@@ -114,7 +114,7 @@ bool ReadString(JsonCursor& in, std::string& out) {
     const unsigned char c = static_cast<unsigned char>(in.Text[in.At]);
     if (c == '"') {
       ++in.At;
-      return ValidUtf8(out);
+      return toolkit::ValidUtf8(out);
     }
     if (c < 0x20) return false;
     ++in.At;
@@ -208,7 +208,7 @@ const JsonMember* FindMember(const std::vector<JsonMember>& members, std::string
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
   for (std::size_t at = 0; at < text.size();) {
-    const Utf8Character c = DecodeUtf8(text, at);
+    const toolkit::Utf8Character c = toolkit::DecodeUtf8(text, at);
     if (c.Length == 0) {
       AppendUtf8(out, ReplacementCharacter);
       ++at;

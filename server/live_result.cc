@@ -35,19 +35,21 @@ std::optional<long double> Finite(long double value) {
   return std::isfinite(value) ? std::optional<long double>(value) : std::nullopt;
 }
 
-OutputStream MemoryStream() { return OutputStream{.Fd = MemoryOutput, .Buffer = {}, .Error = 0}; }
+toolkit::OutputStream MemoryStream() {
+  return toolkit::OutputStream{.Fd = toolkit::MemoryOutput, .Buffer = {}, .Error = 0};
+}
 
-Planet CampaignPlanet(const CampaignRecord& campaign) {
-  Planet planet = Planet::Venus;
-  ParsePlanet(campaign.Planet, planet);
+almanac::Planet CampaignPlanet(const CampaignRecord& campaign) {
+  almanac::Planet planet = almanac::Planet::Venus;
+  almanac::ParsePlanet(campaign.Planet, planet);
   return planet;
 }
 
 void ReduceTimings(const CampaignRecord& campaign, const ExportTable& rows, LiveResult& result) {
-  const CsvTable& csv = rows.Csv;
+  const toolkit::CsvTable& csv = rows.Csv;
   campaign::TimingTable table;
-  CivilDate date{};
-  ResolvedRequest resolved{};
+  almanac::CivilDate date{};
+  almanac::ResolvedRequest resolved{};
   std::string error;
   if (!campaign::BuildTimingTable(csv, table, error) ||
       !campaign::ReadTransitOfDate(campaign.Date, CampaignPlanet(campaign), date, resolved,
@@ -56,7 +58,7 @@ void ReduceTimings(const CampaignRecord& campaign, const ExportTable& rows, Live
     return;
   }
   const campaign::TimingFit fit = FitTimings(table, resolved.Event, date);
-  OutputStream text = MemoryStream(), residuals = MemoryStream(), map = MemoryStream();
+  toolkit::OutputStream text = MemoryStream(), residuals = MemoryStream(), map = MemoryStream();
   campaign::WriteTimingReport(text, table, fit, campaign::HalleysMethod(table, fit),
                               campaign::DelislesMethod(table, fit));
   campaign::WriteTimingSvg(residuals, table, fit, campaign::TimingResidualsArea);
@@ -80,13 +82,13 @@ void ReduceTimings(const CampaignRecord& campaign, const ExportTable& rows, Live
     result.PiArcsecError = Finite(p.Error);
     result.AuRe = p.AstronomicalUnit;
     result.AuReError = p.AstronomicalUnitError;
-    result.AuKm = p.AstronomicalUnit * EarthRadiusKm;
-    result.AuKmError = p.AstronomicalUnitError * EarthRadiusKm;
+    result.AuKm = p.AstronomicalUnit * geometry::EarthRadiusKm;
+    result.AuKmError = p.AstronomicalUnitError * geometry::EarthRadiusKm;
   }
 }
 
 void ReducePositions(const CampaignRecord& campaign, const ExportTable& rows, LiveResult& result) {
-  const CsvTable& csv = rows.Csv;
+  const toolkit::CsvTable& csv = rows.Csv;
   campaign::ObservationTable table;
   std::vector<campaign::InstantSetup> setups;
   std::optional<campaign::CampaignEphemeris> ephemeris;
@@ -102,7 +104,7 @@ void ReducePositions(const CampaignRecord& campaign, const ExportTable& rows, Li
   }
   const campaign::PositionModel model = ModelFromEphemeris(table, *ephemeris);
   const campaign::PositionFit fit = FitPositions(table, model);
-  OutputStream text = MemoryStream(), svg = MemoryStream();
+  toolkit::OutputStream text = MemoryStream(), svg = MemoryStream();
   campaign::WriteFitReport(text, table, model, fit);
   campaign::PairSums sums =
       campaign::StartPairSums(table.Observers.size());  // the pairs are left out
@@ -142,9 +144,9 @@ std::shared_ptr<const LiveResult> Reduced(const LiveReducer& reducer,
 
 // Writes "transit-server: the live result: ERROR" on standard error.
 void ComplainOfRead(const std::string& error) {
-  OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
-  Write(err, "transit-server: the live result: " + error + "\n");
-  FlushOutput(err);
+  toolkit::OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
+  toolkit::Write(err, "transit-server: the live result: " + error + "\n");
+  toolkit::FlushOutput(err);
 }
 
 void RunReducer(LiveReducer* reducer) {

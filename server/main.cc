@@ -33,39 +33,43 @@
 namespace server {
 namespace {
 
-[[noreturn]] void Fail(const std::string& message) { ::Fail(ProgramName, message); }
+[[noreturn]] void Fail(const std::string& message) { toolkit::Fail(ProgramName, message); }
 
 // Writes text on standard output, checked, and flushes it.
 void WriteOut(std::string_view text) {
-  OutputStream out{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
-  Write(out, text);
-  if (!FlushOutput(out)) Fail(std::string("standard output: ") + std::strerror(out.Error));
+  toolkit::OutputStream out{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
+  toolkit::Write(out, text);
+  if (!toolkit::FlushOutput(out)) Fail(std::string("standard output: ") + std::strerror(out.Error));
 }
 
 ServerCommand ReadCommandLine(int argc, char** argv) {
   ServerCommand command;
-  CommandError error;
-  FollowCommandOutcome(ProgramName, ParseCommandLine(argc, argv, command, error), Usage, error);
+  toolkit::CommandError error;
+  toolkit::FollowCommandOutcome(ProgramName, ParseCommandLine(argc, argv, command, error), Usage,
+                                error);
   return command;
 }
 
-std::string PlanetWord(Planet planet) { return planet == Planet::Venus ? "venus" : "mercury"; }
+std::string PlanetWord(almanac::Planet planet) {
+  return planet == almanac::Planet::Venus ? "venus" : "mercury";
+}
 
 // Makes the campaign; returns the exit status (a failure exits at once).
 int RunInit(const ServerCommand& command) {
   // The title heads the export, which the campaign's reader reads whole.
-  const std::string_view problem =
-      ValidUtf8(command.Title) ? campaign::NameProblem(command.Title) : "is not UTF-8 text";
-  if (!problem.empty()) return RefuseCommandLine(ProgramName, "--title", problem);
-  CivilDate date{};
-  ResolvedRequest resolved{};
+  const std::string_view problem = toolkit::ValidUtf8(command.Title)
+                                       ? campaign::NameProblem(command.Title)
+                                       : "is not UTF-8 text";
+  if (!problem.empty()) return toolkit::RefuseCommandLine(ProgramName, "--title", problem);
+  almanac::CivilDate date{};
+  almanac::ResolvedRequest resolved{};
   std::string error;
   if (!campaign::ReadTransitOfDate(command.Date, command.Body, date, resolved, error)) Fail(error);
   CampaignStore store;
   if (!OpenStore(command.Database, true, store, error)) Fail(error);
   const std::string token = NewSecret();
   const CampaignRecord campaign{.Title = command.Title,
-                                .Date = DateText(date),
+                                .Date = almanac::DateText(date),
                                 .Planet = PlanetWord(resolved.Body),
                                 .Kind = command.Kind,
                                 .TokenHash = SecretHash(token)};
@@ -78,16 +82,16 @@ int RunInit(const ServerCommand& command) {
 }
 
 // The transit in a sentence: the planet, the date, contacts I and IV.
-std::string TransitText(const ResolvedRequest& transit, const CivilDate& day) {
+std::string TransitText(const almanac::ResolvedRequest& transit, const almanac::CivilDate& day) {
   const auto at = [](double mjd) {
-    CivilDate date{};
+    almanac::CivilDate date{};
     int seconds = 0;
-    UtDateAndSeconds(mjd, date, seconds);
-    return DateText(date) + " " + TimeOfDayText(seconds);
+    almanac::UtDateAndSeconds(mjd, date, seconds);
+    return almanac::DateText(date) + " " + toolkit::TimeOfDayText(seconds);
   };
-  return "The transit of " + std::string(PlanetName(transit.Body)) + " of " + DateText(day) +
-         ": contacts I and IV, seen from the Earth's centre, at " + at(transit.Event.ContactI) +
-         " and " + at(transit.Event.ContactIV) + " UT.";
+  return "The transit of " + std::string(almanac::PlanetName(transit.Body)) + " of " +
+         almanac::DateText(day) + ": contacts I and IV, seen from the Earth's centre, at " +
+         at(transit.Event.ContactI) + " and " + at(transit.Event.ContactIV) + " UT.";
 }
 
 // The campaign of the database, the transit it is of, and its result.
@@ -101,15 +105,15 @@ void OpenCampaign(const ServerCommand& command, ServerContext& context) {
     Fail(error);
   }
   desk.Revision = revision;
-  Planet planet{};
-  ParsePlanet(desk.Campaign.Planet, planet);
+  almanac::Planet planet{};
+  almanac::ParsePlanet(desk.Campaign.Planet, planet);
   desk.Transit.Kind = desk.Campaign.Kind;
   desk.Transit.Date = desk.Campaign.Date;
   if (!campaign::ReadTransitOfDate(desk.Campaign.Date, planet, desk.Transit.Day,
                                    desk.Transit.Transit, error)) {
     Fail(command.Database + ": " + error);
   }
-  context.Geometry = MakeContactGeometry(desk.Transit.Transit.Event);
+  context.Geometry = almanac::MakeContactGeometry(desk.Transit.Transit.Event);
   context.TransitText = TransitText(desk.Transit.Transit, desk.Transit.Day);
   context.Limit.PerMinute = command.RateLimit;
   context.TrustedProxy = command.TrustedProxy;

@@ -14,9 +14,9 @@ std::string ClientAddress(const HttpRequest& request, const std::string& trusted
   }
   const std::string forwarded = HeaderValue(request, "X-Forwarded-For");
   const std::size_t comma = forwarded.rfind(',');
-  const std::string last = std::string(
-      TrimBlanks(comma == std::string::npos ? std::string_view(forwarded)
-                                            : std::string_view(forwarded).substr(comma + 1)));
+  const std::string last = std::string(toolkit::TrimBlanks(
+      comma == std::string::npos ? std::string_view(forwarded)
+                                 : std::string_view(forwarded).substr(comma + 1)));
   return last.empty() ? request.RemoteAddress : last;
 }
 
@@ -24,7 +24,7 @@ std::string BearerSecret(const HttpRequest& request) {
   static constexpr std::string_view Bearer = "Bearer ";
   const std::string value = HeaderValue(request, "Authorization");
   return value.starts_with(Bearer)
-             ? std::string(TrimBlanks(std::string_view(value).substr(Bearer.size())))
+             ? std::string(toolkit::TrimBlanks(std::string_view(value).substr(Bearer.size())))
              : "";
 }
 

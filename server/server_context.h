@@ -23,9 +23,9 @@ struct ServerContext {
   ResultViewer Views;  // of the reducer's results: what the readers are answered from
   RateLimit Limit;
   OrganiserSessions Sessions;
-  std::string TrustedProxy;  // "" for none
-  ContactGeometry Geometry;  // of the campaign's transit, for each site's contacts
-  std::string TransitText;   // the transit in a sentence, for the home page
+  std::string TrustedProxy;           // "" for none
+  almanac::ContactGeometry Geometry;  // of the campaign's transit, for each site's contacts
+  std::string TransitText;            // the transit in a sentence, for the home page
 };
 
 // AfterChange: wakes the reducer when result says a change was committed.

@@ -11,28 +11,29 @@ namespace server {
 namespace {
 
 double Degrees(const std::string& text) {
-  const std::optional<long double> value = ReadFieldNumber(text, false);
+  const std::optional<long double> value = toolkit::ReadFieldNumber(text, false);
   return value ? static_cast<double>(*value) : 0.0;
 }
 
 }  // namespace
 
-std::vector<ForecastEvent> SiteForecast(const ContactGeometry& geometry, const CivilDate& day,
-                                        const StoredSite& site) {
-  const Site place{.LatitudeDeg = Degrees(site.Latitude),
-                   .LongitudeDeg = Degrees(site.Longitude),
-                   .DistanceRe = 1.0,
-                   .HeightMetres = Degrees(site.Height)};
-  const SiteContacts contacts = FastSiteContacts(geometry, place, 1.0);
+std::vector<ForecastEvent> SiteForecast(const almanac::ContactGeometry& geometry,
+                                        const almanac::CivilDate& day, const StoredSite& site) {
+  const almanac::Site place{.LatitudeDeg = Degrees(site.Latitude),
+                            .LongitudeDeg = Degrees(site.Longitude),
+                            .DistanceRe = 1.0,
+                            .HeightMetres = Degrees(site.Height)};
+  const almanac::SiteContacts contacts = almanac::FastSiteContacts(geometry, place, 1.0);
   std::vector<ForecastEvent> rows;
-  for (int kind = 0; kind < SiteEventCount; ++kind) {
-    const SiteEvent& event = contacts.Events[kind];
+  for (int kind = 0; kind < almanac::SiteEventCount; ++kind) {
+    const almanac::SiteEvent& event = contacts.Events[kind];
     ForecastEvent row{
-        .Event = SiteEventNames[kind], .Ut = "none", .SunAltitude = "", .Visible = false};
+        .Event = almanac::SiteEventNames[kind], .Ut = "none", .SunAltitude = "", .Visible = false};
     bool finite = true;
     if (contacts.Crosses && event.Exists) {
-      const std::string ut = ContactClockText(event.UtMjd, day, finite);
-      const std::string altitude = FixedText(event.SunAltitudeDeg, AngleDecimals, finite);
+      const std::string ut = almanac::ContactClockText(event.UtMjd, day, finite);
+      const std::string altitude =
+          almanac::FixedText(event.SunAltitudeDeg, almanac::AngleDecimals, finite);
       if (finite) {
         row.Ut = ut + " UT";
         row.SunAltitude = altitude;

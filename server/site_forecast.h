@@ -27,8 +27,8 @@ struct ForecastEvent {
 // Returned: one row per event, I, II, greatest, III, IV, UT as the almanac
 //           writes it (with the date when another day), the Sun's altitude
 //           to 0.1 degree; "none" for an event the site does not have.
-std::vector<ForecastEvent> SiteForecast(const ContactGeometry& geometry, const CivilDate& day,
-                                        const StoredSite& site);
+std::vector<ForecastEvent> SiteForecast(const almanac::ContactGeometry& geometry,
+                                        const almanac::CivilDate& day, const StoredSite& site);
 
 }  // namespace server
 

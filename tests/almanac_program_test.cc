@@ -309,10 +309,10 @@ TEST(AlmanacProgram, TheListOfTransits) {
 TEST(AlmanacProgram, AGrazingTransitHasNoInteriorContacts) {
   // Built by hand: greatest transit 2016-05-09 00:30:00, contact I the day
   // before at 23:45:36 (MJD 57516.99), contact IV at 01:12:00.
-  TransitEvent e = {Planet::Mercury, 57516.99, 0.0,   57517.0 + 0.5 / 24.0, 0.0,
-                    57517.05,        false,    955.84};
+  almanac::TransitEvent e = {
+      almanac::Planet::Mercury, 57516.99, 0.0, 57517.0 + 0.5 / 24.0, 0.0, 57517.05, false, 955.84};
   bool finite = true;
-  EXPECT_EQ(TransitLine(e, finite),
+  EXPECT_EQ(almanac::TransitLine(e, finite),
             "2016-05-09 Mercury 2016-05-08 23:45:36 - 00:30:00 - 01:12:00 955.8\"");
   EXPECT_TRUE(finite);
 }
@@ -393,9 +393,9 @@ TEST(AlmanacProgram, TheTableGivesEachSitesContacts) {
             std::string::npos);
   EXPECT_NE(run.Out.find(height + std::string(59 - height.size(), ' ') + "0             m\n"),
             std::string::npos);
-  TransitEvent event;
-  ASSERT_TRUE(TransitOnDate(Planet::Venus, {2012, 6, 6}, event));
-  const Site sites[] = {{21.307, -157.858, 1.0, 20.0}, {51.4779, -0.0015, 1.0}};
+  almanac::TransitEvent event;
+  ASSERT_TRUE(almanac::TransitOnDate(almanac::Planet::Venus, {2012, 6, 6}, event));
+  const almanac::Site sites[] = {{21.307, -157.858, 1.0, 20.0}, {51.4779, -0.0015, 1.0}};
   const char* const visible[] = {"yyyyy", "nnnyy"};
   const char* const labels[] = {"I, exterior ingress", "II, interior ingress", "greatest transit",
                                 "III, interior egress", "IV, exterior egress"};
@@ -405,7 +405,7 @@ TEST(AlmanacProgram, TheTableGivesEachSitesContacts) {
     std::size_t at = 0;
     while (at < lines.size() && lines[at].rfind(heading, 0) != 0) ++at;
     ASSERT_LT(at + 7, lines.size()) << heading;
-    const SiteContacts direct = DirectSiteContacts(event, sites[s], 1.0);
+    const almanac::SiteContacts direct = almanac::DirectSiteContacts(event, sites[s], 1.0);
     for (int i = 0; i < 5; ++i) {
       const std::string& row = lines[at + 3 + i];
       SCOPED_TRACE(row);
@@ -470,11 +470,11 @@ TEST(AlmanacProgram, SitesFromAFile) {
   EXPECT_EQ(
       lines[0],
       "observer,event,date,time,sun_altitude_deg,position_angle_deg,zenith_angle_deg,visible");
-  TransitEvent event;
-  ASSERT_TRUE(TransitOnDate(Planet::Venus, {2012, 6, 6}, event));
+  almanac::TransitEvent event;
+  ASSERT_TRUE(almanac::TransitOnDate(almanac::Planet::Venus, {2012, 6, 6}, event));
   struct Expected {
     const char* Field;
-    Site Where;
+    almanac::Site Where;
     const char* Visible;
   };
   const Expected expected[] = {{"Honolulu", {21.307, -157.858, 1.0, 20.0}, "yyyyy"},
@@ -484,7 +484,7 @@ TEST(AlmanacProgram, SitesFromAFile) {
   constexpr double June5 = 56083.0;
   const int firstRow[] = {1, 8, 14};
   for (int s = 0; s < 3; ++s) {
-    const SiteContacts direct = DirectSiteContacts(event, expected[s].Where, 1.0);
+    const almanac::SiteContacts direct = almanac::DirectSiteContacts(event, expected[s].Where, 1.0);
     for (int i = 0; i < 5; ++i) {
       const std::string& line = lines[firstRow[s] + i];
       SCOPED_TRACE(line);

@@ -172,7 +172,7 @@ TEST_F(HardInputTest, AnswerLineOfTenMegabytes) {
   if (AddressSanitized) return;
   // A few copies of the megabyte kept, whatever the length of the line.
   const RunResult shortRun = Run("x\n");
-  EXPECT_LT(result.PeakRssKiB, shortRun.PeakRssKiB + 10 * MaxLineBytes / 1024);
+  EXPECT_LT(result.PeakRssKiB, shortRun.PeakRssKiB + 10 * toolkit::MaxLineBytes / 1024);
 }
 
 TEST_F(HardInputTest, AnswerOfAMegabyteAndOneByteMore) {
@@ -180,7 +180,7 @@ TEST_F(HardInputTest, AnswerOfAMegabyteAndOneByteMore) {
   // same value, so the same results; the input ends at the next time
   // question.  One zero more makes it a rejected answer, though its first
   // megabyte is a number.
-  const std::string x1 = "-0.3639" + std::string(MaxLineBytes - 7, '0');
+  const std::string x1 = "-0.3639" + std::string(toolkit::MaxLineBytes - 7, '0');
   const RunResult result = Run(std::string(13, '\n') + x1 + "\n");
   EXPECT_EQ(result.ExitStatus, 0);
   EXPECT_EQ(result.Err, "");

@@ -1,5 +1,7 @@
 #include "toolkit/blank_text.h"
 
+namespace toolkit {
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -7,3 +9,5 @@ std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
 }
+
+}  // namespace toolkit

@@ -1,5 +1,7 @@
 #include "toolkit/clock_time.h"
 
+namespace toolkit {
+
 namespace {
 
 constexpr std::size_t ClockTextLength = 8;
@@ -93,3 +95,5 @@ std::string TimeOfDayText(int secondsOfDay) {
   }
   return text;
 }
+
+}  // namespace toolkit

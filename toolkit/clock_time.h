@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace toolkit {
+
 struct ParsedClockTime {
   bool WellFormed;
   long double Hours;
@@ -37,5 +39,7 @@ std::optional<int> ReadTimeOfDay(std::string_view text);
 // TimeOfDayText: seconds since 0 h as hh:mm:ss, two digits each.
 // Given:    secondsOfDay, 0 to 86399.
 std::string TimeOfDayText(int secondsOfDay);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_CLOCK_TIME_H_

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace toolkit {
+
 namespace {
 
 struct Case {
@@ -79,3 +81,5 @@ TEST(TimeOfDayTest, StrictReadingAndText) {
 }
 
 }  // namespace
+
+}  // namespace toolkit

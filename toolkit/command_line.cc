@@ -7,6 +7,8 @@
 
 #include "toolkit/version.h"
 
+namespace toolkit {
+
 namespace {
 
 constexpr std::string_view EndOfOptions = "--";
@@ -104,3 +106,5 @@ int RefuseCommandLine(std::string_view program, std::string_view what, std::stri
   WriteAll(STDERR_FILENO, text);
   return CommandLineStatus;
 }
+
+}  // namespace toolkit

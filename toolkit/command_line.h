@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+namespace toolkit {
+
 // The exit status of a command line that is refused.
 constexpr int CommandLineStatus = 2;
 
@@ -85,5 +87,7 @@ std::string VersionText(std::string_view program);
 // standard error, lines ending in LF; an empty WHAT shows as ''.
 // Returned: CommandLineStatus.
 int RefuseCommandLine(std::string_view program, std::string_view what, std::string_view why);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_COMMAND_LINE_H_

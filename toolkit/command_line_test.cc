@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace toolkit {
+
 namespace {
 
 constexpr std::array<OptionRule, 3> Rules = {{
@@ -90,3 +92,5 @@ TEST(CommandLineScanTest, TheFirstFaultIsReported) {
 }
 
 }  // namespace
+
+}  // namespace toolkit

@@ -10,6 +10,8 @@
 #include "toolkit/line_editor.h"
 #include "toolkit/line_reader.h"
 
+namespace toolkit {
+
 namespace {
 
 constexpr std::string_view ErrorLineEnd = "\n";
@@ -206,3 +208,5 @@ void UseMemoryInput(std::string_view text) {
 }
 
 void DiscardOutput() { State.OutputDiscarded = true; }
+
+}  // namespace toolkit

@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+namespace toolkit {
+
 // Every line end the program writes on standard output.  Standard error's
 // lines end in LF alone.
 constexpr std::string_view LineEnd = "\r\n";
@@ -91,5 +93,7 @@ bool ConsoleFailed();
 void UseMemoryInput(std::string_view text);
 // DiscardOutput: from now on output is thrown away instead of written.
 void DiscardOutput();
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_CONSOLE_H_

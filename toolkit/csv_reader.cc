@@ -5,6 +5,8 @@
 #include "toolkit/blank_text.h"
 #include "toolkit/utf8_text.h"
 
+namespace toolkit {
+
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -163,3 +165,5 @@ bool ParseCsv(std::string_view text, CsvTable& table, std::string& error) {
   }
   return true;
 }
+
+}  // namespace toolkit

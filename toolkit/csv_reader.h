@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace toolkit {
+
 // The longest field read: a megabyte, far beyond any name or number.
 constexpr std::size_t MaxFieldBytes = 1 << 20;
 
@@ -42,5 +44,7 @@ bool ParseCsv(std::string_view text, CsvTable& table, std::string& error);
 // ValidUtf8: true when text is well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing above U+10FFFF).
 bool ValidUtf8(std::string_view text);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_CSV_READER_H_

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace toolkit {
+
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -121,3 +123,5 @@ TEST(CsvReaderTest, FieldsUpToTheLimit) {
 }
 
 }  // namespace
+
+}  // namespace toolkit

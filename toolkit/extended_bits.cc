@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+namespace toolkit {
+
 namespace {
 
 static_assert(std::numeric_limits<long double>::digits == 64 &&
@@ -38,3 +40,5 @@ UInt128 ShiftRounded(UInt128 n, int shift) {
   const bool up = remainder > half || (remainder == half && (quotient & 1) != 0);
   return quotient + (up ? 1 : 0);
 }
+
+}  // namespace toolkit

@@ -7,6 +7,8 @@
 
 #include "toolkit/uint128.h"
 
+namespace toolkit {
+
 // A finite value as Significand · 2^Exponent, both exact.
 struct BinaryValue {
   std::uint64_t Significand;  // the 64 bits, the integer bit included
@@ -23,5 +25,7 @@ bool DecomposeExtended(long double v, BinaryValue& b);
 // shift of 0 or less; 0 for a shift of 128 or more, where callers keep n
 // below 2^127).
 UInt128 ShiftRounded(UInt128 n, int shift);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_EXTENDED_BITS_H_

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace toolkit {
+
 namespace {
 
 TEST(FieldValuesTest, NumbersAsTransitReadsThem) {
@@ -16,3 +18,5 @@ TEST(FieldValuesTest, NumbersAsTransitReadsThem) {
 }
 
 }  // namespace
+
+}  // namespace toolkit

@@ -8,6 +8,8 @@
 
 #include "toolkit/out_of_memory.h"
 
+namespace toolkit {
+
 namespace {
 
 constexpr std::size_t ReadSize = 1 << 16;
@@ -61,3 +63,5 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
   if (fd != 0) close(fd);
   return true;
 }
+
+}  // namespace toolkit

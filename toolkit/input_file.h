@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace toolkit {
+
 // The name that stands for standard input in place of a path.
 constexpr std::string_view StandardInputName = "-";
 
@@ -19,5 +21,7 @@ std::string InputName(const std::string& path);
 // Given:    name, the input's name; error, "LINE: what" or just "what".
 // Returned: "NAME:LINE: what", or "NAME: what".
 std::string LocatedMessage(const std::string& name, const std::string& error);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_INPUT_FILE_H_

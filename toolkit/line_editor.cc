@@ -6,6 +6,8 @@
 #include <histedit.h>
 #include <unistd.h>
 
+namespace toolkit {
+
 namespace {
 
 constexpr int HistorySize = 500;
@@ -106,3 +108,5 @@ void StopLineEditor() {
   State.Answers = nullptr;
   CloseStreams();
 }
+
+}  // namespace toolkit

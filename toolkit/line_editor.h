@@ -9,6 +9,8 @@
 
 #include "toolkit/line_reader.h"
 
+namespace toolkit {
+
 // StartLineEditor: starts editing on the terminal of in and out, with an
 // empty history; program names the editor (its settings in ~/.editrc).
 // Returned: false when the editor cannot start; the caller then reads lines
@@ -23,5 +25,7 @@ LineStatus ReadEditedLine(std::string_view prompt, std::string& line, int& error
 
 // StopLineEditor: gives the terminal back as it was.
 void StopLineEditor();
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_LINE_EDITOR_H_

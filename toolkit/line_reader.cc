@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+namespace toolkit {
+
 namespace {
 
 constexpr char LineFeed = '\n';
@@ -109,3 +111,5 @@ bool HasBufferedLine(const LineReader& reader) {
   return reader.AtEnd || std::memchr(reader.Buffer.data() + reader.Start, LineFeed,
                                      reader.End - reader.Start) != nullptr;
 }
+
+}  // namespace toolkit

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <string>
 
+namespace toolkit {
+
 // One page: a file of answers is read in pieces of this size, whatever its length.
 constexpr std::size_t LineReaderBufferSize = 1 << 12;
 
@@ -49,5 +51,7 @@ LineStatus ReadLine(LineReader& reader, std::string& line);
 // HasBufferedLine: true when the next ReadLine can return without waiting,
 // because a whole line, or the end of the input, is already at hand.
 bool HasBufferedLine(const LineReader& reader);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_LINE_READER_H_

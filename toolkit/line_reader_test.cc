@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace toolkit {
+
 namespace {
 
 // A reader over a temporary file holding the bytes.
@@ -126,3 +128,5 @@ TEST(LineReaderTest, LinesPastTheLimit) {
 }
 
 }  // namespace
+
+}  // namespace toolkit

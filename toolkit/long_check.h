@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+namespace toolkit {
+
 // LongCheckScale: N from TRANSIT_LONG_CHECKS=N in the environment (1 when it
 // is unset or not a positive number); a long check runs N times its cases.
 inline long LongCheckScale() {
@@ -26,5 +28,7 @@ inline bool Tally(MismatchCounter& counter, bool same) {
   ++counter.Checked;
   return !same && ++counter.Mismatches <= Reported;
 }
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_LONG_CHECK_H_

@@ -1,5 +1,7 @@
 #include "toolkit/oem_text.h"
 
+namespace toolkit {
+
 namespace {
 
 struct OemPair {
@@ -33,3 +35,5 @@ std::string ToOemText(std::string_view text) {
   for (char& c : converted) c = ToOemChar(c);
   return converted;
 }
+
+}  // namespace toolkit

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace toolkit {
+
 // ToOemChar: one character in the console's code page.
 // Given:    c, a Latin-1 character.
 // Returned: the code of the same letter in code pages 437 and 850 for
@@ -14,5 +16,7 @@ char ToOemChar(char c);
 
 // ToOemText: text of the same length with every character through ToOemChar.
 std::string ToOemText(std::string_view text);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_OEM_TEXT_H_

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace toolkit {
+
 namespace {
 
 TEST(OemTextTest, GermanWordInTheConsoleCodePage) {
@@ -21,3 +23,5 @@ TEST(OemTextTest, OnlyTheSevenGermanLettersChange) {
 }
 
 }  // namespace
+
+}  // namespace toolkit

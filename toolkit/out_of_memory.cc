@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+namespace toolkit {
+
 namespace {
 
 constexpr int ExitFailure = 1;
@@ -54,3 +56,5 @@ void InstallOutOfMemoryHandler(std::string_view program, void (*cleanup)()) {
 }
 
 void SetMemoryUse(std::string_view what) { SetText(Use, what); }
+
+}  // namespace toolkit

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace toolkit {
+
 // InstallOutOfMemoryHandler: from now on an allocation that fails ends the
 // program with "PROGRAM: WHAT: too large for the memory available" on
 // standard error and exit status 1.
@@ -16,5 +18,7 @@ void InstallOutOfMemoryHandler(std::string_view program, void (*cleanup)());
 // SetMemoryUse: what the memory is taken for from now on, for the message
 // (a file's name, "the pairs"); cut to a fixed length.
 void SetMemoryUse(std::string_view what);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_OUT_OF_MEMORY_H_

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+namespace toolkit {
+
 namespace {
 
 void WriteOut(OutputStream& out) {
@@ -34,3 +36,5 @@ bool FlushOutput(OutputStream& out) {
   WriteOut(out);
   return out.Error == 0;
 }
+
+}  // namespace toolkit

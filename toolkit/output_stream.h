@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace toolkit {
+
 // What is written goes to a buffer and out to the descriptor when the buffer
 // fills.  The first failed write is kept in Error and later writes are
 // dropped, so a caller checks once, after its last write.  A stream of
@@ -25,5 +27,7 @@ void Write(OutputStream& out, char c);
 // FlushOutput: writes out the buffer (a MemoryOutput stream keeps it).
 // Returned: true when every write so far has succeeded.
 bool FlushOutput(OutputStream& out);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_OUTPUT_STREAM_H_

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace toolkit {
+
 TEST(OutputStream, KeepsTheWholeTextInMemory) {
   OutputStream out{.Fd = MemoryOutput, .Buffer = {}, .Error = 0};
   const std::string line(OutputBufferSize, 'x');  // past the size that writes a file's buffer out
@@ -13,3 +15,5 @@ TEST(OutputStream, KeepsTheWholeTextInMemory) {
   EXPECT_EQ(out.Buffer, line + "\n");
   EXPECT_EQ(out.Error, 0);
 }
+
+}  // namespace toolkit

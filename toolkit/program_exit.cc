@@ -9,6 +9,8 @@
 
 #include "toolkit/output_stream.h"
 
+namespace toolkit {
+
 void Complain(std::string_view program, std::string_view message) {
   OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
   Write(err, program);
@@ -75,3 +77,5 @@ void FollowCommandOutcome(std::string_view program, CommandOutcome outcome, std:
       std::exit(RefuseCommandLine(program, error.What, error.Why));
   }
 }
+
+}  // namespace toolkit

@@ -7,6 +7,8 @@
 
 #include "toolkit/command_line.h"
 
+namespace toolkit {
+
 // The exit status of a program that failed.
 constexpr int ProgramFailure = 1;
 
@@ -26,5 +28,7 @@ void Complain(std::string_view program, std::string_view message);
 // status.
 void FollowCommandOutcome(std::string_view program, CommandOutcome outcome, std::string_view usage,
                           const CommandError& error);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_PROGRAM_EXIT_H_

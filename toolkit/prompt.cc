@@ -4,6 +4,8 @@
 
 #include "toolkit/oem_text.h"
 
+namespace toolkit {
+
 namespace {
 
 // Only codes above 127 can change on their way to the console.
@@ -29,3 +31,5 @@ InputState AskText(std::string_view prompt, std::string& value) {
   if (!line.empty()) value = std::move(line);
   return state;
 }
+
+}  // namespace toolkit

@@ -8,6 +8,8 @@
 
 #include "toolkit/console.h"
 
+namespace toolkit {
+
 // AskText: asks one question.
 // Given:    prompt, the question, written through ToOemText;
 //           value, the current answer, shown unconverted in parentheses
@@ -16,5 +18,7 @@
 //           answer of blanks replaces it; nothing is trimmed);
 //           whether a line was read or the input had ended.
 InputState AskText(std::string_view prompt, std::string& value);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_PROMPT_H_

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace toolkit {
+
 namespace {
 
 // Up to 19 digits fit in 64 bits (10^19 - 1 < 2^64) and so are exact in the
@@ -110,3 +112,5 @@ ParsedReal ParseDecimalCommaReal(std::string_view text) {
   std::replace(number.begin(), number.end(), ',', '.');
   return ParseReal(number);
 }
+
+}  // namespace toolkit

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace toolkit {
+
 struct ParsedReal {
   long double Value;
   std::size_t ErrorPosition;  // 0: accepted; else the 1-based position of the fault
@@ -26,5 +28,7 @@ ParsedReal ParseReal(std::string_view text);
 // ParseDecimalCommaReal: ParseReal of text with every ',' read as '.', as
 // answers may give a decimal comma.
 ParsedReal ParseDecimalCommaReal(std::string_view text);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_REAL_PARSER_H_

@@ -12,6 +12,8 @@
 #include "toolkit/long_check.h"
 #include "toolkit/uint128.h"
 
+namespace toolkit {
+
 namespace {
 
 struct Accepted {
@@ -186,3 +188,5 @@ TEST(ParseRealTest, ProductsHalfwayBetweenNeighboursRoundToEvenAsTheLibraryDoes)
 }
 
 }  // namespace
+
+}  // namespace toolkit

@@ -4,6 +4,8 @@
 
 #include "toolkit/utf8_text.h"
 
+namespace toolkit {
+
 namespace {
 
 constexpr std::string_view Ellipsis = "...";
@@ -61,3 +63,5 @@ std::string ShownUtf8Excerpt(std::string_view text) {
   if (at < text.size()) shown += Ellipsis;
   return shown;
 }
+
+}  // namespace toolkit

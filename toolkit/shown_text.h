@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace toolkit {
+
 // How much of a text a message shows before it cuts it with "...".
 constexpr std::size_t ShownTextBytes = 60;
 
@@ -25,5 +27,7 @@ std::string ShownExcerpt(std::string_view text);
 //           written as \xNN, byte by byte; cut after at most ShownTextBytes
 //           bytes of text, at a character's end, "..." added.
 std::string ShownUtf8Excerpt(std::string_view text);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_SHOWN_TEXT_H_

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace toolkit {
+
 namespace {
 
 const std::string Sixty(60, 'a');
@@ -43,3 +45,5 @@ TEST(ShownTextTest, Utf8Text) {
 }
 
 }  // namespace
+
+}  // namespace toolkit

@@ -4,6 +4,8 @@
 
 #include "toolkit/shown_text.h"
 
+namespace toolkit {
+
 std::string LowercaseAscii(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {
@@ -54,3 +56,5 @@ std::vector<std::string> UnknownColumnWarnings(const CsvRecord& header,
   }
   return warnings;
 }
+
+}  // namespace toolkit

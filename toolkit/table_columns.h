@@ -10,6 +10,8 @@
 
 #include "toolkit/csv_reader.h"
 
+namespace toolkit {
+
 // A column the table may have.
 struct ColumnName {
   std::string_view Name;  // lower case
@@ -47,5 +49,7 @@ std::vector<std::string> UnknownColumnWarnings(const CsvRecord& header,
 
 // LowercaseAscii: text with A to Z made a to z.
 std::string LowercaseAscii(std::string_view text);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_TABLE_COLUMNS_H_

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace toolkit {
+
 namespace {
 
 constexpr std::array<ColumnName, 3> Known = {{
@@ -59,3 +61,5 @@ TEST(TableColumnsTest, MissingAndTwice) {
 }
 
 }  // namespace
+
+}  // namespace toolkit

@@ -10,6 +10,8 @@
 #include "toolkit/line_reader.h"
 #include "toolkit/oem_text.h"
 
+namespace toolkit {
+
 namespace {
 
 // Opens without waiting: a FIFO opened for reading would block until a writer
@@ -54,3 +56,5 @@ void ShowTextFile(const std::string& name) {
   WriteEmptyLine();
   close(fd);
 }
+
+}  // namespace toolkit

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace toolkit {
+
 // CanOpenFile: true if name is not empty and names a regular file (or a link
 // to one) that can be opened for reading.  The file is closed again at once.
 // A folder or a FIFO of that name gives false, and so does any failure; none
@@ -16,5 +18,7 @@ bool CanOpenFile(const std::string& name);
 // rejects the name; a failure to open or read the file after that ends the
 // program as a console failure does.
 void ShowTextFile(const std::string& name);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_TEXT_FILE_H_

@@ -3,6 +3,10 @@
 #ifndef TOOLKIT_UINT128_H_
 #define TOOLKIT_UINT128_H_
 
+namespace toolkit {
+
 __extension__ typedef unsigned __int128 UInt128;
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_UINT128_H_

@@ -1,5 +1,7 @@
 #include "toolkit/utf8_text.h"
 
+namespace toolkit {
+
 namespace {
 
 constexpr char32_t LastAscii = 0x7F;
@@ -35,3 +37,5 @@ Utf8Character DecodeUtf8(std::string_view text, std::size_t at) {
   }
   return {code, length};
 }
+
+}  // namespace toolkit

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace toolkit {
+
 // One character: its code point and its length in bytes; Length 0 for a
 // byte that starts no well-formed character.
 struct Utf8Character {
@@ -16,5 +18,7 @@ struct Utf8Character {
 // Notes:    Well-formed means the shortest form, no surrogate (U+D800 to
 //           U+DFFF) and nothing above U+10FFFF.
 Utf8Character DecodeUtf8(std::string_view text, std::size_t at);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_UTF8_TEXT_H_

@@ -7,6 +7,8 @@
 #include "toolkit/real_parser.h"
 #include "toolkit/shown_text.h"
 
+namespace toolkit {
+
 namespace {
 
 constexpr char Bell = '\a';
@@ -78,3 +80,5 @@ ClockAnswer AskClockTime(std::string_view prompt, std::string& text) {
     KeepDefaultAfterTooLong(state, before, text);
   }
 }
+
+}  // namespace toolkit

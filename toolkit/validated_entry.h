@@ -19,6 +19,8 @@
 #include "toolkit/clock_time.h"
 #include "toolkit/console.h"
 
+namespace toolkit {
+
 // AskReal: asks for a real number.
 // Given:    prompt; text, the current answer.
 // Returned: text, the answer as typed; the value of ParseReal of the answer
@@ -41,5 +43,7 @@ ClockAnswer AskClockTime(std::string_view prompt, std::string& text);
 // QuestionName: the question a prompt asks, without its alignment blanks and
 // its ": ".
 std::string_view QuestionName(std::string_view prompt);
+
+}  // namespace toolkit
 
 #endif  // TOOLKIT_VALIDATED_ENTRY_H_

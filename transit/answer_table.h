@@ -9,6 +9,8 @@
 
 #include "transit/transit_data.h"
 
+namespace transit {
+
 struct AnswerEntry {
   std::string TransitData::*Text;  // the answer text it sets
   std::string_view Default;        // the built-in example's answer
@@ -45,5 +47,7 @@ inline constexpr std::array<AnswerEntry, 17> AnswerTable = {{
 
 // InstallDefaults: sets every answer text of data to its built-in default.
 void InstallDefaults(TransitData& data);
+
+}  // namespace transit
 
 #endif  // TRANSIT_ANSWER_TABLE_H_

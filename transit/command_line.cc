@@ -8,6 +8,8 @@
 #include "transit/answer_table.h"
 #include "transit/transit_run.h"
 
+namespace transit {
+
 namespace {
 
 constexpr std::string_view UsageLineEnd = "\n";
@@ -56,27 +58,27 @@ std::string QuestionLine(std::size_t number, const AnswerEntry& entry) {
 }
 
 int WriteOnly(std::string_view text) {
-  OpenConsole(TransitProgramName, {});
-  WriteText(text);
-  return CloseConsole();
+  toolkit::OpenConsole(TransitProgramName, {});
+  toolkit::WriteText(text);
+  return toolkit::CloseConsole();
 }
 
 }  // namespace
 
 Command ParseCommandLine(int argc, const char* const* argv) {
-  const ScannedCommand scan = ScanCommandLine(argc, argv, {});
+  const toolkit::ScannedCommand scan = toolkit::ScanCommandLine(argc, argv, {});
   switch (scan.Request) {
-    case CommandRequest::Help:
+    case toolkit::CommandRequest::Help:
       return {CommandAction::Usage, {}, {}};
-    case CommandRequest::Version:
+    case toolkit::CommandRequest::Version:
       return {CommandAction::Version, {}, {}};
-    case CommandRequest::Wrong:
+    case toolkit::CommandRequest::Wrong:
       return {CommandAction::Refuse, scan.What, scan.Why};
-    case CommandRequest::Run:
+    case toolkit::CommandRequest::Run:
       break;
   }
   if (!scan.Operands.empty()) {
-    return {CommandAction::Refuse, scan.Operands.front(), std::string(UnexpectedArgument)};
+    return {CommandAction::Refuse, scan.Operands.front(), std::string(toolkit::UnexpectedArgument)};
   }
   return {CommandAction::Dialogue, {}, {}};
 }
@@ -88,8 +90,10 @@ int ShowUsage() {
   return WriteOnly(text);
 }
 
-int ShowVersion() { return WriteOnly(VersionText(TransitProgramName)); }
+int ShowVersion() { return WriteOnly(toolkit::VersionText(TransitProgramName)); }
 
 int RefuseCommand(const Command& command) {
-  return RefuseCommandLine(TransitProgramName, command.What, command.Why);
+  return toolkit::RefuseCommandLine(TransitProgramName, command.What, command.Why);
 }
+
+}  // namespace transit

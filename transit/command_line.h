@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace transit {
+
 enum class CommandAction {
   Dialogue,  // no arguments
   Usage,     // --help or -h
@@ -33,5 +35,7 @@ int ShowVersion();
 // standard error.
 // Returned: the exit status, 2.
 int RefuseCommand(const Command& command);
+
+}  // namespace transit
 
 #endif  // TRANSIT_COMMAND_LINE_H_

@@ -9,16 +9,16 @@
 #include "transit/transit_run.h"
 
 int main(int argc, char** argv) {
-  const Command command = ParseCommandLine(argc, argv);
+  const transit::Command command = transit::ParseCommandLine(argc, argv);
   switch (command.Action) {
-    case CommandAction::Dialogue:
+    case transit::CommandAction::Dialogue:
       break;
-    case CommandAction::Usage:
-      return ShowUsage();
-    case CommandAction::Version:
-      return ShowVersion();
-    case CommandAction::Refuse:
-      return RefuseCommand(command);
+    case transit::CommandAction::Usage:
+      return transit::ShowUsage();
+    case transit::CommandAction::Version:
+      return transit::ShowVersion();
+    case transit::CommandAction::Refuse:
+      return transit::RefuseCommand(command);
   }
-  return RunTransit({.In = 0, .Out = 1, .Err = 2});
+  return transit::RunTransit({.In = 0, .Out = 1, .Err = 2});
 }

@@ -1,5 +1,7 @@
 #include "transit/message_catalog.h"
 
+namespace transit {
+
 namespace {
 
 struct CatalogEntry {
@@ -61,3 +63,5 @@ void LoadMessageCatalog(TransitData& data) { data.Catalog = &Catalog; }
 std::string_view CatalogText(const TransitData& data, CatalogSlot slot) {
   return (*data.Catalog)[static_cast<int>(data.CurrentLanguage)][static_cast<int>(slot) - 1];
 }
+
+}  // namespace transit

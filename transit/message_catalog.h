@@ -13,6 +13,8 @@
 
 #include "transit/transit_data.h"
 
+namespace transit {
+
 // The catalog's slots, numbered as the catalog numbers them.  Slots 21 to 30
 // exist and stay empty.
 enum class CatalogSlot : int {
@@ -45,5 +47,7 @@ void LoadMessageCatalog(TransitData& data);
 
 // CatalogText: the text of a slot in the current language.
 std::string_view CatalogText(const TransitData& data, CatalogSlot slot);
+
+}  // namespace transit
 
 #endif  // TRANSIT_MESSAGE_CATALOG_H_

@@ -11,6 +11,8 @@
 #include "transit/results_report.h"
 #include "transit/transit_run.h"
 
+namespace transit {
+
 namespace {
 
 // The results block for the row of language, as the console writes it: the
@@ -19,19 +21,19 @@ std::string ResultsIn(Language language) {
   TransitData data;
   LoadMessageCatalog(data);
   data.CurrentLanguage = language;
-  ReductionResult result;
+  reduction::ReductionResult result;
   result.Beta = 20.0L;
   result.Delta = 1.5L;
   result.Projected = 1.25L;
   result.SunParallax = 8.8L;
   result.AstronomicalUnit = 23450.0L;
-  result.Status = ReductionStatus{};
+  result.Status = reduction::ReductionStatus{};
   int out[2];
   EXPECT_EQ(pipe(out), 0);
   const int nothing = open("/dev/null", O_RDWR);
-  OpenConsole(TransitProgramName, {.In = nothing, .Out = out[1], .Err = nothing});
+  toolkit::OpenConsole(TransitProgramName, {.In = nothing, .Out = out[1], .Err = nothing});
   PrintResults(data, result);
-  EXPECT_EQ(CloseConsole(), 0);
+  EXPECT_EQ(toolkit::CloseConsole(), 0);
   close(nothing);
   std::string text;
   char buffer[4096];
@@ -83,3 +85,5 @@ TEST(MessageCatalogTest, EverySlotUpToTwentyIsFilledAndTheRestEmpty) {
 }
 
 }  // namespace
+
+}  // namespace transit

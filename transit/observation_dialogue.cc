@@ -7,6 +7,8 @@
 #include "transit/plausibility.h"
 #include "transit/text_layout.h"
 
+namespace transit {
+
 namespace {
 
 constexpr PromptLine TimePrompt = AlignedPrompt("Time (UT in hh:mm:ss): ");
@@ -18,25 +20,27 @@ constexpr PromptLine Y2Prompt = AlignedPrompt("y2: ");
 }  // namespace
 
 ObservationOutcome RunObservationDialogue(TransitData& data, bool first) {
-  WriteEmptyLine();
-  const ClockAnswer time = AskClockTime(PromptText(TimePrompt), data.TimeText);
-  if (ConsoleFailed() || (time.State == InputState::EndOfInput && !first)) {
+  toolkit::WriteEmptyLine();
+  const toolkit::ClockAnswer time = toolkit::AskClockTime(PromptText(TimePrompt), data.TimeText);
+  if (toolkit::ConsoleFailed() || (time.State == toolkit::InputState::EndOfInput && !first)) {
     return ObservationOutcome::InputEnded;
   }
   WarnIfClockUnlikely({PromptText(TimePrompt), data.TimeText}, time.Time);
-  data.Input.UtAngle = HoursToRadians(time.Time.Hours);
-  WriteEmptyLine();
+  data.Input.UtAngle = geometry::HoursToRadians(time.Time.Hours);
+  toolkit::WriteEmptyLine();
   WriteHeader(CatalogText(data, CatalogSlot::CoordinatesHeader));
   WriteHeader("Position 1:");
-  data.Input.X1 = AskReal(PromptText(X1Prompt), data.X1Text);
-  data.Input.Y1 = AskReal(PromptText(Y1Prompt), data.Y1Text);
+  data.Input.X1 = toolkit::AskReal(PromptText(X1Prompt), data.X1Text);
+  data.Input.Y1 = toolkit::AskReal(PromptText(Y1Prompt), data.Y1Text);
   WarnIfOffDisc({PromptText(X1Prompt), data.X1Text}, data.Input.X1,
                 {PromptText(Y1Prompt), data.Y1Text}, data.Input.Y1);
-  WriteEmptyLine();
+  toolkit::WriteEmptyLine();
   WriteHeader("Position 2:");
-  data.Input.X2 = AskReal(PromptText(X2Prompt), data.X2Text);
-  data.Input.Y2 = AskReal(PromptText(Y2Prompt), data.Y2Text);
+  data.Input.X2 = toolkit::AskReal(PromptText(X2Prompt), data.X2Text);
+  data.Input.Y2 = toolkit::AskReal(PromptText(Y2Prompt), data.Y2Text);
   WarnIfOffDisc({PromptText(X2Prompt), data.X2Text}, data.Input.X2,
                 {PromptText(Y2Prompt), data.Y2Text}, data.Input.Y2);
-  return ConsoleFailed() ? ObservationOutcome::InputEnded : ObservationOutcome::Asked;
+  return toolkit::ConsoleFailed() ? ObservationOutcome::InputEnded : ObservationOutcome::Asked;
 }
+
+}  // namespace transit

@@ -5,6 +5,8 @@
 
 #include "transit/transit_data.h"
 
+namespace transit {
+
 enum class ObservationOutcome {
   Asked,       // the observation is complete in data
   InputEnded,  // the input ended at the time question: no new observation
@@ -19,5 +21,7 @@ enum class ObservationOutcome {
 //           InputEnded when a later observation's time question meets the
 //           end of the input.
 ObservationOutcome RunObservationDialogue(TransitData& data, bool first);
+
+}  // namespace transit
 
 #endif  // TRANSIT_OBSERVATION_DIALOGUE_H_

@@ -6,6 +6,8 @@
 #include "toolkit/shown_text.h"
 #include "toolkit/validated_entry.h"
 
+namespace transit {
+
 namespace {
 
 // The Sun's angular radius and distance over the year, with a margin: a
@@ -18,13 +20,14 @@ constexpr long double HoursPerDay = 24.0L;
 
 // QUESTION: "TEXT"
 std::string Named(NamedAnswer answer) {
-  return std::string(QuestionName(answer.Prompt)) + ": \"" + ShownBytes(answer.Text) + "\"";
+  return std::string(toolkit::QuestionName(answer.Prompt)) + ": \"" +
+         toolkit::ShownBytes(answer.Text) + "\"";
 }
 
-void Warn(const std::string& message) { ReportProblem("warning: " + message, false); }
+void Warn(const std::string& message) { toolkit::ReportProblem("warning: " + message, false); }
 
 // A clock time's fields as they were read, two digits at least.
-std::string ReadAs(const ParsedClockTime& parsed) {
+std::string ReadAs(const toolkit::ParsedClockTime& parsed) {
   char text[72];
   std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", parsed.Fields[0], parsed.Fields[1],
                 parsed.Fields[2]);
@@ -56,9 +59,11 @@ void WarnIfSunDistanceUnlikely(NamedAnswer distance, long double au) {
   Warn(Named(distance) + ": outside 0.97 to 1.03 AU (a unit mistake?)");
 }
 
-void WarnIfClockUnlikely(NamedAnswer time, const ParsedClockTime& parsed) {
+void WarnIfClockUnlikely(NamedAnswer time, const toolkit::ParsedClockTime& parsed) {
   if (!parsed.DecimalFields) {
     Warn(Named(time) + ": a field is not two decimal digits; read as " + ReadAs(parsed));
   }
   if (parsed.Hours >= HoursPerDay) Warn(Named(time) + ": 24 h or more");
 }
+
+}  // namespace transit

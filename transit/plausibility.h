@@ -9,6 +9,8 @@
 
 #include "toolkit/clock_time.h"
 
+namespace transit {
+
 // An answer as the warnings name it: the question (a prompt) and its text.
 struct NamedAnswer {
   std::string_view Prompt;
@@ -34,6 +36,8 @@ void WarnIfSunDistanceUnlikely(NamedAnswer distance, long double au);
 
 // WarnIfClockUnlikely: a clock time of 24 h or more, or one with a field
 // that is not two decimal digits (read by the lenient field rule).
-void WarnIfClockUnlikely(NamedAnswer time, const ParsedClockTime& parsed);
+void WarnIfClockUnlikely(NamedAnswer time, const toolkit::ParsedClockTime& parsed);
+
+}  // namespace transit
 
 #endif  // TRANSIT_PLAUSIBILITY_H_

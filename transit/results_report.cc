@@ -9,6 +9,8 @@
 #include "transit/message_catalog.h"
 #include "transit/text_layout.h"
 
+namespace transit {
+
 namespace {
 
 // The catalog's labels are padded to this width; the fixed last label is one
@@ -26,15 +28,15 @@ constexpr std::string_view Site2AtGeocentreNote =
 // or the word undefined when the value is not a finite number.
 void WriteResult(std::string_view label, long double value, std::size_t width, std::size_t decimals,
                  std::string_view unit) {
-  WriteText(label);
+  toolkit::WriteText(label);
   if (std::isfinite(value)) {
-    WriteText(FormatFixed(value, width, decimals));
-    WriteText(unit);
+    toolkit::WriteText(reduction::FormatFixed(value, width, decimals));
+    toolkit::WriteText(unit);
   } else {
-    if (label.back() != ' ') WriteChar(' ');  // one blank after the label's colon
-    WriteText(Undefined);
+    if (label.back() != ' ') toolkit::WriteChar(' ');  // one blank after the label's colon
+    toolkit::WriteText(Undefined);
   }
-  WriteText(LineEnd);
+  toolkit::WriteText(toolkit::LineEnd);
 }
 
 void WriteCatalogResult(const TransitData& data, CatalogSlot slot, long double value,
@@ -44,21 +46,24 @@ void WriteCatalogResult(const TransitData& data, CatalogSlot slot, long double v
 
 }  // namespace
 
-void PrintResults(const TransitData& data, const ReductionResult& result) {
-  WriteEmptyLine();
+void PrintResults(const TransitData& data, const reduction::ReductionResult& result) {
+  toolkit::WriteEmptyLine();
   WriteHeader(CatalogText(data, CatalogSlot::ResultsHeader));
-  WriteCatalogResult(data, CatalogSlot::BetaLabel, result.Beta, 5, ResultDecimals.Beta,
+  WriteCatalogResult(data, CatalogSlot::BetaLabel, result.Beta, 5, reduction::ResultDecimals.Beta,
                      ArcsecondMark);
-  WriteCatalogResult(data, CatalogSlot::DeltaLabel, result.Delta, 5, ResultDecimals.Delta,
-                     EarthRadiiMark);
+  WriteCatalogResult(data, CatalogSlot::DeltaLabel, result.Delta, 5,
+                     reduction::ResultDecimals.Delta, EarthRadiiMark);
   WriteCatalogResult(data, CatalogSlot::ProjectedLabel, result.Projected, 5,
-                     ResultDecimals.Projected, EarthRadiiMark);
-  WriteEmptyLine();
+                     reduction::ResultDecimals.Projected, EarthRadiiMark);
+  toolkit::WriteEmptyLine();
   WriteCatalogResult(data, CatalogSlot::ParallaxLabel, result.SunParallax, 4,
-                     ResultDecimals.SunParallax, ArcsecondMark);
+                     reduction::ResultDecimals.SunParallax, ArcsecondMark);
   WriteResult(LineText(AstronomicalUnitLabel), result.AstronomicalUnit, 5,
-              ResultDecimals.AstronomicalUnit, EarthRadiiMark);
-  if (result.Status.Fault != ReductionFault::None) WriteLine(FaultText(result.Status.Fault));
-  if (result.Status.Site2AtGeocentre) WriteLine(Site2AtGeocentreNote);
-  WriteEmptyLine();
+              reduction::ResultDecimals.AstronomicalUnit, EarthRadiiMark);
+  if (result.Status.Fault != reduction::ReductionFault::None)
+    toolkit::WriteLine(reduction::FaultText(result.Status.Fault));
+  if (result.Status.Site2AtGeocentre) toolkit::WriteLine(Site2AtGeocentreNote);
+  toolkit::WriteEmptyLine();
 }
+
+}  // namespace transit

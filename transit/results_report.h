@@ -5,6 +5,8 @@
 #include "reduction/reduction.h"
 #include "transit/transit_data.h"
 
+namespace transit {
+
 // PrintResults: writes beta, the distance of the observers and its projection
 // across the direction of the Sun, the parallax of the Sun and the
 // astronomical unit in Earth radii.  A result that the observation leaves
@@ -12,6 +14,8 @@
 // gives the reason.
 // Given:    data, the language; result, the reduction's results and what it
 //           found.
-void PrintResults(const TransitData& data, const ReductionResult& result);
+void PrintResults(const TransitData& data, const reduction::ReductionResult& result);
+
+}  // namespace transit
 
 #endif  // TRANSIT_RESULTS_REPORT_H_

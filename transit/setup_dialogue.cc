@@ -9,6 +9,8 @@
 #include "transit/plausibility.h"
 #include "transit/text_layout.h"
 
+namespace transit {
+
 namespace {
 
 constexpr PromptLine RaPrompt = AlignedPrompt("Right ascension in deg: ");
@@ -40,43 +42,48 @@ struct SiteFields {
 void AskSite(TransitData& data, std::string_view number, SiteFields site) {
   WriteHeader(std::string(CatalogText(data, CatalogSlot::SiteHeader)) + " " + std::string(number) +
               ":");
-  site.Distance = AskReal(PromptText(SiteDistancePrompt), site.DistanceText);
-  const bool onEarth = site.Distance <= SpaceSiteLimit;
-  site.Lat =
-      DegreesToRadians(AskReal(PromptText(onEarth ? LatitudePrompt : SiteDecPrompt), site.LatText));
-  site.Lon =
-      DegreesToRadians(AskReal(PromptText(onEarth ? LongitudePrompt : SiteRaPrompt), site.LonText));
+  site.Distance = toolkit::AskReal(PromptText(SiteDistancePrompt), site.DistanceText);
+  const bool onEarth = site.Distance <= reduction::SpaceSiteLimit;
+  site.Lat = geometry::DegreesToRadians(
+      toolkit::AskReal(PromptText(onEarth ? LatitudePrompt : SiteDecPrompt), site.LatText));
+  site.Lon = geometry::DegreesToRadians(
+      toolkit::AskReal(PromptText(onEarth ? LongitudePrompt : SiteRaPrompt), site.LonText));
 }
 
 }  // namespace
 
 void RunSetupDialogue(TransitData& data) {
-  ReductionInput& values = data.Input;
-  WriteEmptyLine();
+  reduction::ReductionInput& values = data.Input;
+  toolkit::WriteEmptyLine();
   WriteHeader(CatalogText(data, CatalogSlot::SunHeader));
-  values.SunRa = DegreesToRadians(AskReal(PromptText(RaPrompt), data.SunRaText));
-  values.SunDec = DegreesToRadians(AskReal(PromptText(DecPrompt), data.SunDecText));
-  const long double radius = AskReal(PromptText(RadiusPrompt), data.SunRadiusText);
+  values.SunRa = geometry::DegreesToRadians(toolkit::AskReal(PromptText(RaPrompt), data.SunRaText));
+  values.SunDec =
+      geometry::DegreesToRadians(toolkit::AskReal(PromptText(DecPrompt), data.SunDecText));
+  const long double radius = toolkit::AskReal(PromptText(RadiusPrompt), data.SunRadiusText);
   WarnIfSunRadiusUnlikely({PromptText(RadiusPrompt), data.SunRadiusText}, radius);
-  values.SunRadius = ArcminutesToRadians(radius);
-  WriteEmptyLine();
-  const ClockAnswer sidereal = AskClockTime(PromptText(SiderealPrompt), data.SiderealText);
+  values.SunRadius = geometry::ArcminutesToRadians(radius);
+  toolkit::WriteEmptyLine();
+  const toolkit::ClockAnswer sidereal =
+      toolkit::AskClockTime(PromptText(SiderealPrompt), data.SiderealText);
   WarnIfClockUnlikely({PromptText(SiderealPrompt), data.SiderealText}, sidereal.Time);
-  values.Sidereal0 = HoursToRadians(sidereal.Time.Hours);
-  WriteEmptyLine();
-  values.SunDistance = AskReal(PromptText(SunDistancePrompt), data.SunDistanceText);
+  values.Sidereal0 = geometry::HoursToRadians(sidereal.Time.Hours);
+  toolkit::WriteEmptyLine();
+  values.SunDistance = toolkit::AskReal(PromptText(SunDistancePrompt), data.SunDistanceText);
   WarnIfSunDistanceUnlikely({PromptText(SunDistancePrompt), data.SunDistanceText},
                             values.SunDistance);
-  values.PlanetDistance = AskReal(PromptText(PlanetDistancePrompt), data.PlanetDistanceText);
+  values.PlanetDistance =
+      toolkit::AskReal(PromptText(PlanetDistancePrompt), data.PlanetDistanceText);
   WarnIfPlanetDistanceNotBelowSunDistance(
       {PromptText(PlanetDistancePrompt), data.PlanetDistanceText}, values.PlanetDistance,
       {PromptText(SunDistancePrompt), data.SunDistanceText}, values.SunDistance);
-  WriteEmptyLine();
+  toolkit::WriteEmptyLine();
   AskSite(data, "1",
           {data.Site1DistanceText, data.Site1LatText, data.Site1LonText, values.Site1Distance,
            values.Site1Lat, values.Site1Lon});
-  WriteEmptyLine();
+  toolkit::WriteEmptyLine();
   AskSite(data, "2",
           {data.Site2DistanceText, data.Site2LatText, data.Site2LonText, values.Site2Distance,
            values.Site2Lat, values.Site2Lon});
 }
+
+}  // namespace transit

@@ -5,11 +5,15 @@
 #include "transit/answer_table.h"
 #include "transit/message_catalog.h"
 
+namespace transit {
+
 void StartProgram(TransitData& data) {
   LoadMessageCatalog(data);
   data.CurrentLanguage = Language::English;
   InstallDefaults(data);
-  WriteEmptyLine();
-  ShowTextFile(std::string(IntroductionFile));
-  WriteEmptyLine();
+  toolkit::WriteEmptyLine();
+  toolkit::ShowTextFile(std::string(IntroductionFile));
+  toolkit::WriteEmptyLine();
 }
+
+}  // namespace transit

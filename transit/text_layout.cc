@@ -2,6 +2,8 @@
 
 #include "toolkit/console.h"
 
+namespace transit {
+
 std::string PadLeft(std::string_view label, std::size_t width) {
   std::string padded;
   if (label.size() < width) padded.assign(width - label.size(), ' ');
@@ -9,9 +11,13 @@ std::string PadLeft(std::string_view label, std::size_t width) {
   return padded;
 }
 
-void WriteUnderline(std::string_view header) { WriteLine(std::string(header.size(), '=')); }
+void WriteUnderline(std::string_view header) {
+  toolkit::WriteLine(std::string(header.size(), '='));
+}
 
 void WriteHeader(std::string_view header) {
-  WriteLine(header);
+  toolkit::WriteLine(header);
   WriteUnderline(header);
 }
+
+}  // namespace transit

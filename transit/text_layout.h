@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace transit {
+
 // Every prompt ends at this column.
 constexpr std::size_t PromptWidth = 49;
 
@@ -46,5 +48,7 @@ void WriteUnderline(std::string_view header);
 
 // WriteHeader: the header on a line of its own, underlined.
 void WriteHeader(std::string_view header);
+
+}  // namespace transit
 
 #endif  // TRANSIT_TEXT_LAYOUT_H_

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace transit {
+
 namespace {
 
 TEST(PadLeftTest, BlanksInFrontUpToTheWidth) {
@@ -19,3 +21,5 @@ TEST(PromptTest, EveryPromptEndsAtColumn49) {
 }
 
 }  // namespace
+
+}  // namespace transit

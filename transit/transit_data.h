@@ -9,6 +9,8 @@
 
 #include "reduction/reduction.h"
 
+namespace transit {
+
 constexpr std::string_view IntroductionFile = "orvessa.txt";
 
 enum class Language { German = 0, English = 1 };
@@ -42,7 +44,9 @@ struct TransitData {
   std::string Y2Text;
 
   // The values of the answers, in the reduction's units.
-  ReductionInput Input;
+  reduction::ReductionInput Input;
 };
+
+}  // namespace transit
 
 #endif  // TRANSIT_TRANSIT_DATA_H_

@@ -7,19 +7,23 @@
 #include "transit/start_program.h"
 #include "transit/transit_data.h"
 
-int RunTransit(const ConsoleStreams& streams) {
-  OpenConsole(TransitProgramName, streams);
+namespace transit {
+
+int RunTransit(const toolkit::ConsoleStreams& streams) {
+  toolkit::OpenConsole(TransitProgramName, streams);
   TransitData data;
-  ReductionVectors vectors;
+  reduction::ReductionVectors vectors;
   StartProgram(data);
   RunSetupDialogue(data);
-  ComputeSunDirection(data.Input, vectors);
-  for (bool first = true; !ConsoleFailed(); first = false) {
+  reduction::ComputeSunDirection(data.Input, vectors);
+  for (bool first = true; !toolkit::ConsoleFailed(); first = false) {
     if (RunObservationDialogue(data, first) == ObservationOutcome::InputEnded) {
-      WriteEmptyLine();  // ends the unanswered time question's line
+      toolkit::WriteEmptyLine();  // ends the unanswered time question's line
       break;
     }
-    PrintResults(data, ReduceObservation(data.Input, vectors));
+    PrintResults(data, reduction::ReduceObservation(data.Input, vectors));
   }
-  return CloseConsole();
+  return toolkit::CloseConsole();
 }
+
+}  // namespace transit

@@ -6,6 +6,8 @@
 
 #include "toolkit/console.h"
 
+namespace transit {
+
 // The program's name, which begins its lines on standard error.
 constexpr std::string_view TransitProgramName = "transit";
 
@@ -20,6 +22,8 @@ constexpr std::string_view TransitProgramName = "transit";
 // Notes:    every run starts afresh (the record, the reduction's vectors and
 //           the console are the run's own), so runs may follow one another
 //           in one process.
-int RunTransit(const ConsoleStreams& streams);
+int RunTransit(const toolkit::ConsoleStreams& streams);
+
+}  // namespace transit
 
 #endif  // TRANSIT_TRANSIT_RUN_H_

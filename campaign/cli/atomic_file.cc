@@ -166,7 +166,7 @@ bool OpenAtomicFile(const OutputTarget& target, AtomicFile& file, std::string& e
 }
 
 bool FinishAtomicFile(AtomicFile& file, std::string& error) {
-  int errnum = FlushOutput(file.Stream) ? 0 : file.Stream.Error;
+  int errnum = toolkit::FlushOutput(file.Stream) ? 0 : file.Stream.Error;
   if (errnum == 0 && file.Target.Way == OutputWay::Replace) {
     if (fsync(file.Stream.Fd) != 0) errnum = errno;
     if (close(file.Stream.Fd) != 0 && errnum == 0) errnum = errno;

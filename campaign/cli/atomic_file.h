@@ -18,7 +18,7 @@ constexpr int MaxAtomicFiles = 4;
 struct AtomicFile {
   OutputTarget Target;
   std::string TemporaryPath;  // where it is written meanwhile; empty when unnamed
-  OutputStream Stream;
+  toolkit::OutputStream Stream;
 };
 
 // OpenAtomicFile: creates the temporary file for target.

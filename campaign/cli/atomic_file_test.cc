@@ -44,7 +44,7 @@ TEST(AtomicFileTest, ReplacesTheFileOnlyWhenCommitted) {
   AtomicFile file;
   std::string error;
   ASSERT_TRUE(Open(path, file, error)) << error;
-  Write(file.Stream, "new");
+  toolkit::Write(file.Stream, "new");
   ASSERT_TRUE(FinishAtomicFile(file, error)) << error;
   EXPECT_EQ(Contents(path), "old");  // not yet
   ASSERT_TRUE(CommitAtomicFile(file, error)) << error;
@@ -52,7 +52,7 @@ TEST(AtomicFileTest, ReplacesTheFileOnlyWhenCommitted) {
   EXPECT_EQ(Entries(folder.Path), 1u);  // no temporary file left
 
   ASSERT_TRUE(Open(path, file, error));
-  Write(file.Stream, "discarded");
+  toolkit::Write(file.Stream, "discarded");
   DiscardAtomicFile(file);
   EXPECT_EQ(Contents(path), "new");
   EXPECT_EQ(Entries(folder.Path), 1u);
@@ -82,7 +82,7 @@ TEST(AtomicFileTest, KeepsTheModeOfTheFileReplaced) {
     AtomicFile file;
     std::string error;
     ASSERT_TRUE(Open(path, file, error)) << error;
-    Write(file.Stream, "new");
+    toolkit::Write(file.Stream, "new");
     ASSERT_TRUE(Commit(file, error)) << error;
     struct stat status;
     ASSERT_EQ(stat(path.c_str(), &status), 0);
@@ -99,7 +99,7 @@ TEST(AtomicFileTest, WritesThroughALinkAndAHardLink) {
   std::string error;
   ASSERT_TRUE(Open(folder.Path / "link.csv", file, error)) << error;
   EXPECT_EQ(file.Target.Way, OutputWay::WriteThrough);  // two hard links: not renamed over
-  Write(file.Stream, "new, and longer");
+  toolkit::Write(file.Stream, "new, and longer");
   ASSERT_TRUE(Commit(file, error)) << error;
   EXPECT_TRUE(fs::is_symlink(folder.Path / "link.csv"));
   EXPECT_EQ(fs::hard_link_count(folder.Path / "target.csv"), 2u);

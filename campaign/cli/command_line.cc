@@ -104,7 +104,7 @@ namespace {
 constexpr std::string_view PlanetOption = "--planet";
 
 // The options besides -h, --help and --version; each takes a value.
-constexpr std::array<OptionRule, 6> OptionRules = {{
+constexpr std::array<toolkit::OptionRule, 6> OptionRules = {{
     {"--setup", true, false},
     {"--date", true, false},
     {PlanetOption, true, false},
@@ -126,17 +126,19 @@ constexpr std::array<TextOption, 5> TextOptions = {{
     {"--residuals", &CommandLine::ResidualsFile},
 }};
 
-CommandOutcome Wrong(CommandError& error, std::string what, std::string why) {
+toolkit::CommandOutcome Wrong(toolkit::CommandError& error, std::string what, std::string why) {
   error = {std::move(what), std::move(why)};
-  return CommandOutcome::Wrong;
+  return toolkit::CommandOutcome::Wrong;
 }
 
-CommandOutcome ReadOptions(const ScannedCommand& scan, CommandLine& options, CommandError& error) {
-  for (const GivenOption& given : scan.Options) {
+toolkit::CommandOutcome ReadOptions(const toolkit::ScannedCommand& scan, CommandLine& options,
+                                    toolkit::CommandError& error) {
+  for (const toolkit::GivenOption& given : scan.Options) {
     if (given.Name == PlanetOption) {
-      Planet planet{};
-      if (!ParsePlanet(given.Value, planet)) {
-        return Wrong(error, std::string(PlanetOption) + " " + given.Value, std::string(NotAPlanet));
+      almanac::Planet planet{};
+      if (!almanac::ParsePlanet(given.Value, planet)) {
+        return Wrong(error, std::string(PlanetOption) + " " + given.Value,
+                     std::string(almanac::NotAPlanet));
       }
       options.Body = planet;
     }
@@ -144,11 +146,11 @@ CommandOutcome ReadOptions(const ScannedCommand& scan, CommandLine& options, Com
       if (given.Name == option.Name) options.*option.Value = given.Value;
     }
   }
-  return CommandOutcome::Run;
+  return toolkit::CommandOutcome::Run;
 }
 
-CommandOutcome CheckCombination(const ScannedCommand& scan, CommandLine& options,
-                                CommandError& error) {
+toolkit::CommandOutcome CheckCombination(const toolkit::ScannedCommand& scan, CommandLine& options,
+                                         toolkit::CommandError& error) {
   if (options.SetupFile.empty() == options.Date.empty()) {
     return Wrong(error, "--setup, --date", "give one of them");
   }
@@ -157,29 +159,30 @@ CommandOutcome CheckCombination(const ScannedCommand& scan, CommandLine& options
   }
   if (scan.Operands.empty()) return Wrong(error, "OBSERVATIONS", "missing");
   if (scan.Operands.size() > 1) {
-    return Wrong(error, scan.Operands[1], std::string(UnexpectedArgument));
+    return Wrong(error, scan.Operands[1], std::string(toolkit::UnexpectedArgument));
   }
   options.Observations = scan.Operands.front();
-  return CommandOutcome::Run;
+  return toolkit::CommandOutcome::Run;
 }
 
 }  // namespace
 
-CommandOutcome ParseCommandLine(int argc, const char* const* argv, CommandLine& options,
-                                CommandError& error) {
+toolkit::CommandOutcome ParseCommandLine(int argc, const char* const* argv, CommandLine& options,
+                                         toolkit::CommandError& error) {
   options = {};
-  const ScannedCommand scan = ScanCommandLine(argc, argv, OptionRules);
+  const toolkit::ScannedCommand scan = toolkit::ScanCommandLine(argc, argv, OptionRules);
   switch (scan.Request) {
-    case CommandRequest::Help:
-      return CommandOutcome::Help;
-    case CommandRequest::Version:
-      return CommandOutcome::Version;
-    case CommandRequest::Wrong:
+    case toolkit::CommandRequest::Help:
+      return toolkit::CommandOutcome::Help;
+    case toolkit::CommandRequest::Version:
+      return toolkit::CommandOutcome::Version;
+    case toolkit::CommandRequest::Wrong:
       return Wrong(error, scan.What, scan.Why);
-    case CommandRequest::Run:
+    case toolkit::CommandRequest::Run:
       break;
   }
-  if (ReadOptions(scan, options, error) == CommandOutcome::Wrong) return CommandOutcome::Wrong;
+  if (ReadOptions(scan, options, error) == toolkit::CommandOutcome::Wrong)
+    return toolkit::CommandOutcome::Wrong;
   return CheckCombination(scan, options, error);
 }
 

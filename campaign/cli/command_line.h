@@ -20,9 +20,9 @@ constexpr std::string_view ProgramName = "transit-campaign";
 extern const std::string_view Usage;
 
 struct CommandLine {
-  std::string SetupFile;       // --setup, or empty
-  std::string Date;            // --date, or empty
-  std::optional<Planet> Body;  // --planet
+  std::string SetupFile;                // --setup, or empty
+  std::string Date;                     // --date, or empty
+  std::optional<almanac::Planet> Body;  // --planet
   std::string CsvFile;
   std::string SvgFile;
   std::string ResidualsFile;  // --residuals, or empty
@@ -35,8 +35,8 @@ struct CommandLine {
 // Returned: options; the outcome; error, why the line is wrong.
 // Notes:    Exactly one of --setup and --date is needed; --planet goes only
 //           with --date and names the planet in any case.
-CommandOutcome ParseCommandLine(int argc, const char* const* argv, CommandLine& options,
-                                CommandError& error);
+toolkit::CommandOutcome ParseCommandLine(int argc, const char* const* argv, CommandLine& options,
+                                         toolkit::CommandError& error);
 
 // RequestOf: what the command line asks the library to reduce: the
 // observations, --setup, --date and --planet.

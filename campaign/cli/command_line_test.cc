@@ -9,19 +9,19 @@ namespace campaign {
 
 namespace {
 
-CommandOutcome Parse(std::vector<const char*> arguments, CommandLine& options,
-                     CommandError& error) {
+toolkit::CommandOutcome Parse(std::vector<const char*> arguments, CommandLine& options,
+                              toolkit::CommandError& error) {
   arguments.insert(arguments.begin(), "transit-campaign");
   return ParseCommandLine(static_cast<int>(arguments.size()), arguments.data(), options, error);
 }
 
 TEST(CommandLineTest, ReadsOptionsAndOperand) {
   CommandLine o;
-  CommandError error;
+  toolkit::CommandError error;
   ASSERT_EQ(Parse({"--csv", "p.csv", "--setup=s.txt", "obs.csv", "--svg", "p.svg", "--residuals",
                    "r.csv"},
                   o, error),
-            CommandOutcome::Run)
+            toolkit::CommandOutcome::Run)
       << error.What << ": " << error.Why;
   EXPECT_EQ(o.SetupFile, "s.txt");
   EXPECT_EQ(o.CsvFile, "p.csv");
@@ -29,15 +29,16 @@ TEST(CommandLineTest, ReadsOptionsAndOperand) {
   EXPECT_EQ(o.ResidualsFile, "r.csv");
   EXPECT_EQ(o.Observations, "obs.csv");
   ASSERT_EQ(Parse({"--date", "2012-06-06", "--planet", "Venus", "-"}, o, error),
-            CommandOutcome::Run);
+            toolkit::CommandOutcome::Run);
   EXPECT_EQ(o.Date, "2012-06-06");
-  EXPECT_EQ(o.Body, Planet::Venus);
+  EXPECT_EQ(o.Body, almanac::Planet::Venus);
   EXPECT_EQ(o.Observations, "-");  // standard input
-  ASSERT_EQ(Parse({"--setup", "s", "--", "--odd-name.csv"}, o, error), CommandOutcome::Run);
+  ASSERT_EQ(Parse({"--setup", "s", "--", "--odd-name.csv"}, o, error),
+            toolkit::CommandOutcome::Run);
   EXPECT_EQ(o.Observations, "--odd-name.csv");
-  EXPECT_EQ(Parse({"--help"}, o, error), CommandOutcome::Help);
-  EXPECT_EQ(Parse({"-h"}, o, error), CommandOutcome::Help);
-  EXPECT_EQ(Parse({"--version"}, o, error), CommandOutcome::Version);
+  EXPECT_EQ(Parse({"--help"}, o, error), toolkit::CommandOutcome::Help);
+  EXPECT_EQ(Parse({"-h"}, o, error), toolkit::CommandOutcome::Help);
+  EXPECT_EQ(Parse({"--version"}, o, error), toolkit::CommandOutcome::Version);
 }
 
 TEST(CommandLineTest, RejectsWrongLines) {
@@ -67,8 +68,8 @@ TEST(CommandLineTest, RejectsWrongLines) {
   };
   for (const Case& c : cases) {
     CommandLine o;
-    CommandError error;
-    EXPECT_EQ(Parse(c.Arguments, o, error), CommandOutcome::Wrong) << c.What;
+    toolkit::CommandError error;
+    EXPECT_EQ(Parse(c.Arguments, o, error), toolkit::CommandOutcome::Wrong) << c.What;
     EXPECT_EQ(error.What, c.What);
     EXPECT_EQ(error.Why, c.Why);
   }

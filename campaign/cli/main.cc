@@ -46,26 +46,28 @@
 namespace campaign {
 namespace {
 
-void Complain(const std::string& message) { ::Complain(ProgramName, message); }
+void Complain(const std::string& message) { toolkit::Complain(ProgramName, message); }
 
-[[noreturn]] void Fail(const std::string& message) { ::Fail(ProgramName, message); }
+[[noreturn]] void Fail(const std::string& message) { toolkit::Fail(ProgramName, message); }
 
 CommandLine ReadCommandLine(int argc, char** argv) {
   CommandLine options;
-  CommandError error;
-  FollowCommandOutcome(ProgramName, ParseCommandLine(argc, argv, options, error), Usage, error);
+  toolkit::CommandError error;
+  toolkit::FollowCommandOutcome(ProgramName, ParseCommandLine(argc, argv, options, error), Usage,
+                                error);
   return options;
 }
 
-CsvTable ReadCsvInput(const std::string& path) {
+toolkit::CsvTable ReadCsvInput(const std::string& path) {
   std::string text, error;
-  if (!ReadWholeFile(path, text, error)) Fail(InputName(path) + ": " + error);
-  CsvTable csv;
-  if (!ParseCsv(text, csv, error)) Fail(LocatedMessage(InputName(path), error));
+  if (!toolkit::ReadWholeFile(path, text, error)) Fail(toolkit::InputName(path) + ": " + error);
+  toolkit::CsvTable csv;
+  if (!toolkit::ParseCsv(text, csv, error))
+    Fail(toolkit::LocatedMessage(toolkit::InputName(path), error));
   return csv;
 }
 
-ObservationTable ReadObservations(const CommandLine& options, const CsvTable& csv) {
+ObservationTable ReadObservations(const CommandLine& options, const toolkit::CsvTable& csv) {
   const std::string& path = options.Observations;
   std::string error;
   ObservationTable table;
@@ -73,7 +75,7 @@ ObservationTable ReadObservations(const CommandLine& options, const CsvTable& cs
   // planet to fit, and a table with no pair gives nothing.
   if (!BuildObservationTable(csv, table, error) ||
       (!options.SetupFile.empty() && !NeedPair(table, error))) {
-    Fail(LocatedMessage(InputName(path), error));
+    Fail(toolkit::LocatedMessage(toolkit::InputName(path), error));
   }
   return table;
 }
@@ -82,12 +84,13 @@ ObservationTable ReadObservations(const CommandLine& options, const CsvTable& cs
 // the pairs, do not fully use.
 PositionFit FitAndWarn(const CommandLine& options, const ObservationTable& table,
                        const PositionModel& model) {
-  SetMemoryUse("the least-squares fit");
+  toolkit::SetMemoryUse("the least-squares fit");
   const PositionFit fit = FitPositions(table, model);
-  const std::string name = InputName(options.Observations);
-  for (const std::string& warning : table.Warnings) Complain(LocatedMessage(name, warning));
+  const std::string name = toolkit::InputName(options.Observations);
+  for (const std::string& warning : table.Warnings)
+    Complain(toolkit::LocatedMessage(name, warning));
   for (const std::string& warning : RowWarnings(table, model, fit)) {
-    Complain(LocatedMessage(name, warning));
+    Complain(toolkit::LocatedMessage(name, warning));
   }
   return fit;
 }
@@ -101,12 +104,12 @@ PositionFit FitAndWarn(const CommandLine& options, const ObservationTable& table
 int Main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, reported
   std::signal(SIGXFSZ, SIG_IGN);  // so is a file grown past the limit of its size
-  InstallOutOfMemoryHandler(ProgramName, RemovePendingFiles);
+  toolkit::InstallOutOfMemoryHandler(ProgramName, RemovePendingFiles);
   const CommandLine options = ReadCommandLine(argc, argv);
   OutputFiles files;
   std::string error;
   if (!CheckOutputFiles(options, files, error)) Fail(error);
-  const CsvTable csv = ReadCsvInput(options.Observations);
+  const toolkit::CsvTable csv = ReadCsvInput(options.Observations);
   if (IsTimingTable(csv)) {
     if (!RunTimingCampaign(options, csv, files, Complain, error)) Fail(error);
     return EXIT_SUCCESS;
@@ -115,7 +118,7 @@ int Main(int argc, char** argv) {
   std::vector<InstantSetup> setups;
   std::optional<CampaignEphemeris> ephemeris;
   if (!LoadSetups(RequestOf(options), table, setups, ephemeris, error)) Fail(error);
-  if (!CampaignFits(table, error)) Fail(InputName(options.Observations) + ": " + error);
+  if (!CampaignFits(table, error)) Fail(toolkit::InputName(options.Observations) + ": " + error);
   const PositionModel model =
       ephemeris ? ModelFromEphemeris(table, *ephemeris) : ModelFromSetups(table, setups);
   const PositionFit fit = FitAndWarn(options, table, model);
@@ -124,9 +127,9 @@ int Main(int argc, char** argv) {
   StartPairs(table, sums);
 
   if (!OpenOutputFiles(files, error)) Fail(error);
-  OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
+  toolkit::OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
   WriteFitReport(text, table, model, fit);
-  Write(text, '\n');
+  toolkit::Write(text, '\n');
   if (files.HasResiduals) WriteResidualCsv(files.Residuals.Stream, table, model, fit);
   PictureSamples picture = StartPictureSamples(PairCount(table));
   CampaignOutputs outputs{.Text = &text,
@@ -150,7 +153,7 @@ int Main(int argc, char** argv) {
     }
   }
   // Standard output is complete before an output file written through to it.
-  if (!FlushOutput(text)) {
+  if (!toolkit::FlushOutput(text)) {
     FailWriting(files, std::string("standard output: ") + std::strerror(text.Error));
   }
   if (!CommitOutputFiles(files, error)) Fail(error);

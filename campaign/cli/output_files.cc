@@ -16,7 +16,7 @@ struct InputFile {
 };
 
 std::array<InputFile, 2> InputFiles(const CommandLine& options) {
-  const FileIdentity observations = options.Observations == StandardInputName
+  const FileIdentity observations = options.Observations == toolkit::StandardInputName
                                         ? IdentityOfDescriptor(STDIN_FILENO)
                                         : IdentityOf(options.Observations);
   const FileIdentity setup =

@@ -21,9 +21,9 @@ namespace {
 
 // The options a table of timings refuses, then the timings read and
 // checked, with the transit they are of.
-bool ReadTimings(const CommandLine& options, const CsvTable& csv, TimingReduction& reduction,
-                 std::string& error) {
-  const std::string name = InputName(options.Observations);
+bool ReadTimings(const CommandLine& options, const toolkit::CsvTable& csv,
+                 TimingReduction& reduction, std::string& error) {
+  const std::string name = toolkit::InputName(options.Observations);
   if (!options.SetupFile.empty()) {
     error = name +
             ": contact timings are reduced against the ephemeris's contacts: give --date, not "
@@ -45,21 +45,21 @@ bool Fail(OutputFiles& files, const std::string& message, std::string& error) {
 
 }  // namespace
 
-bool RunTimingCampaign(const CommandLine& options, const CsvTable& csv, OutputFiles& files,
+bool RunTimingCampaign(const CommandLine& options, const toolkit::CsvTable& csv, OutputFiles& files,
                        void (*warn)(const std::string&), std::string& error) {
-  SetMemoryUse(InputName(options.Observations));
+  toolkit::SetMemoryUse(toolkit::InputName(options.Observations));
   TimingReduction reduction;
   if (!ReadTimings(options, csv, reduction, error)) return false;
   const TimingTable& table = reduction.Table;
   for (const std::string& column : table.UnknownColumns) {
-    warn(LocatedMessage(InputName(options.Observations),
-                        UnknownColumnWarning(table.HeaderLine, column)));
+    warn(toolkit::LocatedMessage(toolkit::InputName(options.Observations),
+                                 toolkit::UnknownColumnWarning(table.HeaderLine, column)));
   }
   FitTimingCampaign(reduction);
   const TimingFit& fit = reduction.Fit;
 
   if (!OpenOutputFiles(files, error)) return false;
-  OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
+  toolkit::OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
   WriteTimingReport(text, table, fit, reduction.Halley, reduction.Delisle);
   if (files.HasCsv) WriteTimingCsv(files.Csv.Stream, table, fit);
   if (files.HasSvg) WriteTimingSvg(files.Svg.Stream, table, fit);
@@ -67,7 +67,7 @@ bool RunTimingCampaign(const CommandLine& options, const CsvTable& csv, OutputFi
     return Fail(files, options.CsvFile + ": " + std::strerror(files.Csv.Stream.Error), error);
   }
   // Standard output is complete before an output file written through to it.
-  if (!FlushOutput(text)) {
+  if (!toolkit::FlushOutput(text)) {
     return Fail(files, std::string("standard output: ") + std::strerror(text.Error), error);
   }
   if (!CommitOutputFiles(files, error)) return false;

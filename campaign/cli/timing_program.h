@@ -25,7 +25,7 @@ namespace campaign {
 //           need the ephemeris: with --setup the run is refused.  The
 //           report goes to standard output, then --csv and --svg are
 //           committed together.
-bool RunTimingCampaign(const CommandLine& options, const CsvTable& csv, OutputFiles& files,
+bool RunTimingCampaign(const CommandLine& options, const toolkit::CsvTable& csv, OutputFiles& files,
                        void (*warn)(const std::string&), std::string& error);
 
 }  // namespace campaign

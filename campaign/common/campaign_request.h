@@ -15,9 +15,9 @@ struct CampaignRequest {
   // The table's name as messages give it: a path, or "-" for standard input
   // (toolkit InputName).
   std::string Observations;
-  std::string SetupFile;       // the six setup answers for every instant, or empty
-  std::string Date;            // without a setup file: the UT date, YYYY-MM-DD as typed
-  std::optional<Planet> Body;  // the planet named, else the one in transit on Date
+  std::string SetupFile;                // the six setup answers for every instant, or empty
+  std::string Date;                     // without a setup file: the UT date, YYYY-MM-DD as typed
+  std::optional<almanac::Planet> Body;  // the planet named, else the one in transit on Date
 };
 
 }  // namespace campaign

@@ -17,15 +17,15 @@ constexpr int LowestFixedExponent = -4;
 constexpr int MostScale = 27;  // 5^27 < 2^63, so m * 5^s stays below 2^127
 constexpr int SignificandBits = 64;
 
-constexpr UInt128 PowerOfTen(int n) {
-  UInt128 p = 1;
+constexpr toolkit::UInt128 PowerOfTen(int n) {
+  toolkit::UInt128 p = 1;
   for (int i = 0; i < n; ++i) p *= 10;
   return p;
 }
-constexpr UInt128 LowestDigits = PowerOfTen(Digits - 1);  // 10^20
-constexpr UInt128 BeyondDigits = PowerOfTen(Digits);      // 10^21
+constexpr toolkit::UInt128 LowestDigits = PowerOfTen(Digits - 1);  // 10^20
+constexpr toolkit::UInt128 BeyondDigits = PowerOfTen(Digits);      // 10^21
 constexpr int LowPartDigits = 18;
-constexpr UInt128 LowPart = PowerOfTen(LowPartDigits);
+constexpr toolkit::UInt128 LowPart = PowerOfTen(LowPartDigits);
 
 constexpr std::array<std::uint64_t, MostScale + 1> PowersOfFive = [] {
   std::array<std::uint64_t, MostScale + 1> powers{};
@@ -39,23 +39,24 @@ constexpr std::array<std::uint64_t, MostScale + 1> PowersOfFive = [] {
 
 // round(b * 10^s) = round(m * 5^s / 2^-(e + s)), ties to even, when it can be
 // had exactly: s from 0 to MostScale and e + s <= 0 (a shift to the right).
-bool ScaledRounded(const BinaryValue& b, int s, UInt128& q) {
+bool ScaledRounded(const toolkit::BinaryValue& b, int s, toolkit::UInt128& q) {
   if (s < 0 || s > MostScale) return false;
   const int shift = -(b.Exponent + s);
   if (shift < 0 || shift >= 127) return false;
-  q = ShiftRounded(static_cast<UInt128>(b.Significand) * PowersOfFive[static_cast<std::size_t>(s)],
-                   shift);
+  q = toolkit::ShiftRounded(
+      static_cast<toolkit::UInt128>(b.Significand) * PowersOfFive[static_cast<std::size_t>(s)],
+      shift);
   return true;
 }
 
 // The 21 digits and the decimal exponent of |v|, exactly, or false.
 bool ExactDigits(long double magnitude, char (&digits)[Digits], int& exponent) {
-  BinaryValue b{};
-  if (!DecomposeExtended(magnitude, b)) return false;
+  toolkit::BinaryValue b{};
+  if (!toolkit::DecomposeExtended(magnitude, b)) return false;
   // floor(log10(magnitude)), perhaps one off: log10(2) ~ 78913 / 2^18, and
   // the magnitude lies in [2^(e + 63), 2^(e + 64)).
   exponent = ((b.Exponent + SignificandBits - 1) * 78913) >> 18;
-  UInt128 q = 0;
+  toolkit::UInt128 q = 0;
   for (int attempt = 0; attempt < 3; ++attempt) {
     if (!ScaledRounded(b, Digits - 1 - exponent, q)) return false;
     if (q >= BeyondDigits) {

@@ -57,18 +57,18 @@ TEST(SignificantDigitsTest, TiesGoToTheEvenDigit) {
   }
 }
 
-void Compare(MismatchCounter& counter, long double v) {
+void Compare(toolkit::MismatchCounter& counter, long double v) {
   SignificantBuffer fast, library;
   const std::string_view a = FormatSignificant(v, fast), b = LibraryFormatSignificant(v, library);
-  if (Tally(counter, a == b)) ADD_FAILURE() << a << " against " << b;
+  if (toolkit::Tally(counter, a == b)) ADD_FAILURE() << a << " against " << b;
 }
 
 // The C library's printf converts exactly and rounds to nearest, ties to
 // even: the exact path must agree with it everywhere it is taken.
 TEST(SignificantDigitsTest, AgreesWithPrintf) {
   std::mt19937_64 random(20120606);
-  MismatchCounter counter;
-  const long n = 200000 * LongCheckScale();
+  toolkit::MismatchCounter counter;
+  const long n = 200000 * toolkit::LongCheckScale();
   for (long i = 0; i < n; ++i) {
     // Random significands over magnitudes from 1e-6 to 1e23.
     const long double magnitude = std::ldexp(static_cast<long double>(random() | (1ull << 63)),

@@ -4,19 +4,20 @@
 
 namespace campaign {
 
-bool ReadTransitOfDate(std::string_view text, std::optional<Planet> planet, CivilDate& date,
-                       ResolvedRequest& resolved, std::string& error) {
+bool ReadTransitOfDate(std::string_view text, std::optional<almanac::Planet> planet,
+                       almanac::CivilDate& date, almanac::ResolvedRequest& resolved,
+                       std::string& error) {
   std::string why;
-  if (!ReadTransitDate(text, date, why)) {
-    error = "--date " + ShownUtf8Excerpt(text) + ": " + why;
+  if (!almanac::ReadTransitDate(text, date, why)) {
+    error = "--date " + toolkit::ShownUtf8Excerpt(text) + ": " + why;
     return false;
   }
-  if (!ResolveRequest(planet, date, std::nullopt, resolved)) {
-    error = DateText(date) + ": " + std::string(NoPlanetInTransit);
+  if (!almanac::ResolveRequest(planet, date, std::nullopt, resolved)) {
+    error = almanac::DateText(date) + ": " + std::string(almanac::NoPlanetInTransit);
     return false;
   }
   if (!resolved.InTransit) {
-    error = DateText(date) + ": " + std::string(PlanetName(resolved.Body)) +
+    error = almanac::DateText(date) + ": " + std::string(almanac::PlanetName(resolved.Body)) +
             " is not in transit on that date";
     return false;
   }

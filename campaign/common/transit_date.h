@@ -19,8 +19,9 @@ namespace campaign {
 //           "--date TEXT: why" for a date that does not read, "DATE: neither
 //           Mercury nor Venus transits on that date: give --planet", or
 //           "DATE: Venus is not in transit on that date".
-bool ReadTransitOfDate(std::string_view text, std::optional<Planet> planet, CivilDate& date,
-                       ResolvedRequest& resolved, std::string& error);
+bool ReadTransitOfDate(std::string_view text, std::optional<almanac::Planet> planet,
+                       almanac::CivilDate& date, almanac::ResolvedRequest& resolved,
+                       std::string& error);
 
 }  // namespace campaign
 

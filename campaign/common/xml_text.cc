@@ -36,7 +36,7 @@ std::string XmlEscaped(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const Utf8Character c = DecodeUtf8(text, at);
+    const toolkit::Utf8Character c = toolkit::DecodeUtf8(text, at);
     if (c.Length == 0 || !IsXmlCharacter(c.Code)) {
       escaped += Replacement;
       at += c.Length == 0 ? 1 : c.Length;

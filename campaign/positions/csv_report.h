@@ -15,13 +15,13 @@ constexpr std::string_view CsvHeader =
     "time,observer1,observer2,delta_re,projected_re,w_deg,beta_arcsec,pi_arcsec,au_re,reason";
 
 // WriteCsvHeader: the header line.
-void WriteCsvHeader(OutputStream& out);
+void WriteCsvHeader(toolkit::OutputStream& out);
 
 // WriteCsvPair: one row: the time, the observers as sites 1 and 2, Delta
 // and Delta sin w (Earth radii), w (degrees), beta and piS (arcseconds), the
 // AU (Earth radii) and the reason the pair was left out.  An undefined
 // number is an empty field.
-void WriteCsvPair(OutputStream& out, const ObservationTable& table, std::string_view time,
+void WriteCsvPair(toolkit::OutputStream& out, const ObservationTable& table, std::string_view time,
                   const PairResult& pair);
 
 }  // namespace campaign

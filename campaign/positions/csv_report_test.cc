@@ -14,13 +14,13 @@ TEST(CsvReportTest, Row) {
   ObservationTable table;
   table.Observers = {"Cape, the", "Lima"};
   table.Rows = {{.Observer = 0}, {.Observer = 1}};
-  OutputStream out;
+  toolkit::OutputStream out;
   WriteCsvHeader(out);
   WriteCsvPair(out, table, "05:00:00",
                {.Site1Row = 1,
                 .Site2Row = 0,
                 .Reduction = {.Delta = 1.5L,
-                              .W = 30.0L * Deg,
+                              .W = 30.0L * geometry::Deg,
                               .Projected = 0.75L,
                               .Beta = 20.25L,
                               .SunParallax = 8.75L,
@@ -30,12 +30,12 @@ TEST(CsvReportTest, Row) {
                 .Site2Row = 1,
                 .Status = PairStatus::ReductionFault,
                 .Reduction = {.Delta = 1.5L,
-                              .W = 90.0L * Deg,
+                              .W = 90.0L * geometry::Deg,
                               .Projected = 0.75L,
                               .Beta = 20.25L,
                               .SunParallax = std::nanl(""),
                               .AstronomicalUnit = std::nanl(""),
-                              .Status = {.Fault = ReductionFault::PlanetDistanceZero}}});
+                              .Status = {.Fault = reduction::ReductionFault::PlanetDistanceZero}}});
   EXPECT_EQ(out.Buffer,
             "time,observer1,observer2,delta_re,projected_re,w_deg,beta_arcsec,pi_arcsec,au_re,"
             "reason\n"

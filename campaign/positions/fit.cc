@@ -20,7 +20,7 @@ constexpr std::size_t AltitudeDecimals = 1;
 
 RowLeftOut FirstLook(const Observation& row, const RowModel& m) {
   if (!m.Modelled) {
-    return row.Distance > FarthestSiteRe ? RowLeftOut::TooFar : RowLeftOut::NotModelled;
+    return row.Distance > almanac::FarthestSiteRe ? RowLeftOut::TooFar : RowLeftOut::NotModelled;
   }
   if (row.X * row.X + row.Y * row.Y > 1.0L) return RowLeftOut::OffDisc;
   if (m.SunKnown && !(m.SunAltitudeDeg > 0.0)) return RowLeftOut::SunDown;
@@ -102,21 +102,21 @@ void Summarize(PositionFit& result) {
   result.JackknifeError = fit.Defined && std::isfinite(fit.JackknifeError);
   const long double k = fit.Defined ? fit.Slope : Undefined;
   const long double error = result.JackknifeError ? fit.JackknifeError : fit.SlopeError;
-  const long double scale = AlmanacSunParallax() / Deg * ArcsecondsPerDegree;
+  const long double scale = AlmanacSunParallax() / geometry::Deg * geometry::ArcsecondsPerDegree;
   result.Parallax = k * scale;
   result.ParallaxError = fit.Defined ? error * scale : Undefined;
   result.FormalError = fit.Defined ? fit.SlopeError * scale : Undefined;
   result.AstronomicalUnit = std::isfinite(result.Parallax) && result.Parallax != 0.0L
-                                ? AstronomicalUnitOf(result.Parallax)
+                                ? reduction::AstronomicalUnitOf(result.Parallax)
                                 : Undefined;
   result.AstronomicalUnitError =
       result.AstronomicalUnit * std::fabs(result.ParallaxError / result.Parallax);
-  result.AstronomicalUnitKm = result.AstronomicalUnit * EarthRadiusKm;
-  result.AstronomicalUnitKmError = result.AstronomicalUnitError * EarthRadiusKm;
-  result.IauDeviation = (result.Parallax - IauSunParallax) / result.ParallaxError;
+  result.AstronomicalUnitKm = result.AstronomicalUnit * geometry::EarthRadiusKm;
+  result.AstronomicalUnitKmError = result.AstronomicalUnitError * geometry::EarthRadiusKm;
+  result.IauDeviation = (result.Parallax - geometry::IauSunParallax) / result.ParallaxError;
 }
 
-std::string SigmaText(double sigmas) { return FormatFixed(sigmas, 0, SigmaDecimals); }
+std::string SigmaText(double sigmas) { return reduction::FormatFixed(sigmas, 0, SigmaDecimals); }
 
 // " (12.3 sigma)", or nothing when the fit has no scatter to measure by.
 std::string Sigmas(double a, double b, bool both) {
@@ -150,13 +150,16 @@ std::string RowStatus(const PositionModel& model, const PositionFit& fit, std::s
     case RowLeftOut::No:
       break;
     case RowLeftOut::TooFar:
-      return "farther than " + FormatFixed(FarthestSiteRe, 0, 0) + " Earth radii";
+      return "farther than " + reduction::FormatFixed(almanac::FarthestSiteRe, 0, 0) +
+             " Earth radii";
     case RowLeftOut::NotModelled:
       return "its values give no number";
     case RowLeftOut::OffDisc:
       return "off the disc";
     case RowLeftOut::SunDown:
-      return "Sun " + FormatFixed(std::fabs(model.Rows[row].SunAltitudeDeg), 0, AltitudeDecimals) +
+      return "Sun " +
+             reduction::FormatFixed(std::fabs(model.Rows[row].SunAltitudeDeg), 0,
+                                    AltitudeDecimals) +
              " deg below the horizon";
     case RowLeftOut::Alone:
       return model.FromEphemeris ? "alone in its hour of UT" : "alone at its time";

@@ -34,60 +34,61 @@ RowLayout MakeRowLayout(const ObservationTable& table, const PositionModel& mode
 }
 
 std::string Residual(double value) {
-  return std::isfinite(value) ? FormatFixed(value, 0, ResidualDecimals) : std::string();
+  return std::isfinite(value) ? reduction::FormatFixed(value, 0, ResidualDecimals) : std::string();
 }
 
-void WriteHeading(OutputStream& out, const PositionModel& model) {
-  Write(out, model.FromEphemeris
-                 ? "Least squares: piS, and an offset of the planet's place in each hour of UT, "
-                   "fitted to every row's x and y"
-                 : "Least squares: piS, and the planet's place at each time, fitted to every "
-                   "row's x and y");
-  Write(out, '\n');
+void WriteHeading(toolkit::OutputStream& out, const PositionModel& model) {
+  toolkit::Write(
+      out, model.FromEphemeris
+               ? "Least squares: piS, and an offset of the planet's place in each hour of UT, "
+                 "fitted to every row's x and y"
+               : "Least squares: piS, and the planet's place at each time, fitted to every "
+                 "row's x and y");
+  toolkit::Write(out, '\n');
 }
 
-void WriteColumnHeads(OutputStream& out, const RowLayout& layout) {
+void WriteColumnHeads(toolkit::OutputStream& out, const RowLayout& layout) {
   WritePaddedRight(out, ObserverHeading, layout.NameWidth);
   if (layout.Dates) {
-    Write(out, Gap);
-    Write(out, DateHeading);
+    toolkit::Write(out, Gap);
+    toolkit::Write(out, DateHeading);
   }
-  Write(out, Gap);
-  Write(out, TimeHeading);
+  toolkit::Write(out, Gap);
+  toolkit::Write(out, TimeHeading);
   for (std::string_view heading : {ResidualXHeading, ResidualYHeading}) {
-    Write(out, Gap);
-    Write(out, heading);
+    toolkit::Write(out, Gap);
+    toolkit::Write(out, heading);
   }
-  Write(out, Gap);
-  Write(out, StatusHeading);
-  Write(out, '\n');
+  toolkit::Write(out, Gap);
+  toolkit::Write(out, StatusHeading);
+  toolkit::Write(out, '\n');
 }
 
-void WriteRow(OutputStream& out, const RowLayout& layout, const ObservationTable& table,
+void WriteRow(toolkit::OutputStream& out, const RowLayout& layout, const ObservationTable& table,
               const PositionModel& model, const PositionFit& fit, std::size_t i) {
   const Observation& row = table.Rows[i];
   WriteNameColumn(out, table.Observers[row.Observer], layout.NameWidth);
   if (layout.Dates) {
-    Write(out, Gap);
-    Write(out, RowDate(table, model, i));
+    toolkit::Write(out, Gap);
+    toolkit::Write(out, RowDate(table, model, i));
   }
-  Write(out, Gap);
-  Write(out, TimeOfDayText(row.SecondsOfDay));
-  Write(out, Gap);
+  toolkit::Write(out, Gap);
+  toolkit::Write(out, toolkit::TimeOfDayText(row.SecondsOfDay));
+  toolkit::Write(out, Gap);
   WritePaddedLeft(out, Residual(fit.Rows[i].ResidualX), ResidualXHeading.size());
-  Write(out, Gap);
+  toolkit::Write(out, Gap);
   WritePaddedLeft(out, Residual(fit.Rows[i].ResidualY), ResidualYHeading.size());
-  Write(out, Gap);
-  Write(out, RowStatus(model, fit, i));
-  Write(out, '\n');
+  toolkit::Write(out, Gap);
+  toolkit::Write(out, RowStatus(model, fit, i));
+  toolkit::Write(out, '\n');
 }
 
 std::string Count(std::size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
-void WriteSummary(OutputStream& out, const ObservationTable& table, const PositionModel& model,
-                  const PositionFit& fit) {
+void WriteSummary(toolkit::OutputStream& out, const ObservationTable& table,
+                  const PositionModel& model, const PositionFit& fit) {
   const SlopeFit& f = fit.Fit;
   WriteSummaryLine(out, "Coordinates used, x and y of each row:",
                    std::to_string(f.Used) + " of " + std::to_string(fit.Coordinates) + " (" +
@@ -115,11 +116,12 @@ void WriteSummary(OutputStream& out, const ObservationTable& table, const Positi
   // The astronomical unit's line stands whole, not in the column, so that
   // it reads the same in every reduction's summary.
   const std::string label = std::string(AstronomicalUnitLabel) + " ";
-  Write(out, FitAstronomicalUnitLine(fit));
-  Write(out, '\n');
-  Write(out, std::string(label.size(), ' '));
-  Write(out, SummaryWithError(fit.AstronomicalUnitKm, fit.AstronomicalUnitKmError, 0, " km"));
-  Write(out, '\n');
+  toolkit::Write(out, FitAstronomicalUnitLine(fit));
+  toolkit::Write(out, '\n');
+  toolkit::Write(out, std::string(label.size(), ' '));
+  toolkit::Write(out,
+                 SummaryWithError(fit.AstronomicalUnitKm, fit.AstronomicalUnitKmError, 0, " km"));
+  toolkit::Write(out, '\n');
   WriteSummaryLine(out,
                    "IAU value of piS:", IauComparison(fit.IauDeviation, "the least-squares value"));
 }
@@ -131,13 +133,13 @@ std::string FitAstronomicalUnitLine(const PositionFit& fit) {
          SummaryWithError(fit.AstronomicalUnit, fit.AstronomicalUnitError, 0, " RE");
 }
 
-void WriteFitReport(OutputStream& out, const ObservationTable& table, const PositionModel& model,
-                    const PositionFit& fit) {
+void WriteFitReport(toolkit::OutputStream& out, const ObservationTable& table,
+                    const PositionModel& model, const PositionFit& fit) {
   const RowLayout layout = MakeRowLayout(table, model);
   WriteHeading(out, model);
   WriteColumnHeads(out, layout);
   for (std::size_t i = 0; i < table.Rows.size(); ++i) WriteRow(out, layout, table, model, fit, i);
-  Write(out, '\n');
+  toolkit::Write(out, '\n');
   WriteSummary(out, table, model, fit);
 }
 

@@ -19,8 +19,8 @@ namespace campaign {
 // coordinates used, rejected and left out, the observers used, the scatter,
 // piS with its error, the astronomical unit in Earth radii (the report's
 // first line "Astronomical unit: N RE +/- M RE") and km, and the IAU value.
-void WriteFitReport(OutputStream& out, const ObservationTable& table, const PositionModel& model,
-                    const PositionFit& fit);
+void WriteFitReport(toolkit::OutputStream& out, const ObservationTable& table,
+                    const PositionModel& model, const PositionFit& fit);
 
 // FitAstronomicalUnitLine: the report's line of the astronomical unit in
 // Earth radii, "Astronomical unit: 23535 RE +/- 93 RE", without its line end.

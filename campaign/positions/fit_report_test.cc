@@ -61,7 +61,7 @@ PositionFit Fit() {
 }
 
 TEST(FitReportTest, RowsAndSummary) {
-  OutputStream out;
+  toolkit::OutputStream out;
   WriteFitReport(out, Table(), Model(), Fit());
   EXPECT_EQ(out.Buffer,
             "Least squares: piS, and an offset of the planet's place in each hour of UT, fitted "
@@ -100,7 +100,7 @@ TEST(FitReportTest, FromTheSetupAnswersAndUndefined) {
   fit.Parallax = fit.ParallaxError = fit.FormalError = fit.AstronomicalUnit =
       fit.AstronomicalUnitError = fit.AstronomicalUnitKm = fit.AstronomicalUnitKmError =
           fit.IauDeviation = nan;
-  OutputStream out;
+  toolkit::OutputStream out;
   WriteFitReport(out, table, model, fit);
   const std::string& text = out.Buffer;
   EXPECT_NE(text.find("\nobserver    time      residual x  residual y  status\n"

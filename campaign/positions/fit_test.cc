@@ -19,7 +19,7 @@ namespace campaign {
 
 namespace {
 
-constexpr CivilDate TransitDate = {2012, 6, 6};
+constexpr almanac::CivilDate TransitDate = {2012, 6, 6};
 
 struct Place {
   const char* Name;
@@ -68,7 +68,8 @@ void Group(ObservationTable& table) {
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     const int seconds = table.Rows[i].SecondsOfDay;
     if (table.Groups.empty() || table.Groups.back().SecondsOfDay != seconds) {
-      table.Groups.push_back({.SecondsOfDay = seconds, .Time = TimeOfDayText(seconds), .Rows = {}});
+      table.Groups.push_back(
+          {.SecondsOfDay = seconds, .Time = toolkit::TimeOfDayText(seconds), .Rows = {}});
     }
     table.Groups.back().Rows.push_back(i);
   }
@@ -88,15 +89,16 @@ ObservationTable SimulatedCampaign() {
   for (const Place& p : Places) table.Observers.push_back(p.Name);
   Noise noise;
   for (std::size_t t = 0; t < Times.size(); ++t) {
-    const double mjd = UtMjdOf(TransitDate, Times[t]);
+    const double mjd = almanac::UtMjdOf(TransitDate, Times[t]);
     const std::size_t hour = static_cast<std::size_t>(Times[t] / 3600 - 1);
     for (std::size_t s = 0; s < Places.size(); ++s) {
       Observation o = Row(table.Rows.size() + 2, s, Places[s], Times[t]);
-      const SitePlace place = ComputeSitePlaceAt(Planet::Venus, mjd,
-                                                 {.LatitudeDeg = Places[s].Latitude,
-                                                  .LongitudeDeg = Places[s].Longitude,
-                                                  .DistanceRe = 1.0},
-                                                 Scale);
+      const almanac::SitePlace place =
+          almanac::ComputeSitePlaceAt(almanac::Planet::Venus, mjd,
+                                      {.LatitudeDeg = Places[s].Latitude,
+                                       .LongitudeDeg = Places[s].Longitude,
+                                       .DistanceRe = 1.0},
+                                      Scale);
       o.X = place.X + HourErrorX[hour] + noise.Next(NoiseAmplitude);
       o.Y = place.Y + HourErrorY[hour] + noise.Next(NoiseAmplitude);
       table.Rows.push_back(o);
@@ -113,7 +115,7 @@ TEST(PositionFitTest, TheAlmanacsOwnPlacesGiveBackTheirScale) {
   ASSERT_EQ(table.Rows[gross].Observer, 2u);
   table.Rows[gross].Y += 0.05L;
   const PositionModel model =
-      ModelFromEphemeris(table, {.Body = Planet::Venus, .Date = TransitDate});
+      ModelFromEphemeris(table, {.Body = almanac::Planet::Venus, .Date = TransitDate});
   ASSERT_EQ(model.Windows, (std::vector<std::string>{"01:00 to 01:59 UT", "02:00 to 02:59 UT"}));
   const PositionFit fit = FitPositions(table, model);
   ASSERT_TRUE(fit.Fit.Defined);
@@ -164,8 +166,8 @@ TEST(PositionFitTest, RowsKeptOutAndWhy) {
   // Alone in the hour from 04:00: it joins the window before, whose error
   // it shares, the almanac's place otherwise.
   Observation late = Row(102, 12, Places[0], 4 * 3600 + 60);
-  const SitePlace latePlace = ComputeSitePlaceAt(
-      Planet::Venus, UtMjdOf(TransitDate, late.SecondsOfDay),
+  const almanac::SitePlace latePlace = almanac::ComputeSitePlaceAt(
+      almanac::Planet::Venus, almanac::UtMjdOf(TransitDate, late.SecondsOfDay),
       {.LatitudeDeg = Places[0].Latitude, .LongitudeDeg = Places[0].Longitude, .DistanceRe = 1.0},
       Scale);
   late.X = latePlace.X + HourErrorX[1];
@@ -186,7 +188,7 @@ TEST(PositionFitTest, RowsKeptOutAndWhy) {
   }
   Group(sorted);
   const PositionModel model =
-      ModelFromEphemeris(sorted, {.Body = Planet::Venus, .Date = TransitDate});
+      ModelFromEphemeris(sorted, {.Body = almanac::Planet::Venus, .Date = TransitDate});
   const PositionFit fit = FitPositions(sorted, model);
   ASSERT_TRUE(fit.Fit.Defined);
   EXPECT_NEAR(fit.Fit.Slope, Scale, 1e-4);
@@ -247,14 +249,14 @@ TEST(PositionFitTest, TheSetupAnswersGiveTheAlmanacsSensitivities) {
   table.Rows.push_back(space);
   Group(table);
   const PositionModel almanac =
-      ModelFromEphemeris(table, {.Body = Planet::Venus, .Date = TransitDate});
+      ModelFromEphemeris(table, {.Body = almanac::Planet::Venus, .Date = TransitDate});
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     table.Rows[i].X = almanac.Rows[i].GeocentricX + almanac.Rows[i].SensitivityX;
     table.Rows[i].Y = almanac.Rows[i].GeocentricY + almanac.Rows[i].SensitivityY;
   }
   bool finite = true;
   const std::array<std::string, 6> lines =
-      SetupAnswerLines(Planet::Venus, TransitDate, Times[1], finite);
+      almanac::SetupAnswerLines(almanac::Planet::Venus, TransitDate, Times[1], finite);
   SetupAnswers answers;
   std::copy(lines.begin(), lines.end(), answers.begin());
   InstantSetup setup;

@@ -22,9 +22,9 @@ bool LoadSetupFile(const std::string& path, std::size_t groups, std::vector<Inst
   std::string text, reason;
   SetupAnswers answers;
   InstantSetup values;
-  if (!ReadWholeFile(path, text, reason) || !SplitSetupAnswers(text, answers, reason) ||
+  if (!toolkit::ReadWholeFile(path, text, reason) || !SplitSetupAnswers(text, answers, reason) ||
       !ReadSetupValues(answers, 1, values, reason)) {
-    error = LocatedMessage(InputName(path), reason);
+    error = toolkit::LocatedMessage(toolkit::InputName(path), reason);
     return false;
   }
   setups.assign(groups, values);
@@ -33,10 +33,10 @@ bool LoadSetupFile(const std::string& path, std::size_t groups, std::vector<Inst
 
 // The planet named by --planet, or the one in transit on the date, and its
 // transit on the date, if any.
-bool ChoosePlanet(const CampaignRequest& request, const CivilDate& date, ResolvedRequest& resolved,
-                  std::string& error) {
-  if (!ResolveRequest(request.Body, date, std::nullopt, resolved)) {
-    error = DateText(date) + ": " + std::string(NoPlanetInTransit);
+bool ChoosePlanet(const CampaignRequest& request, const almanac::CivilDate& date,
+                  almanac::ResolvedRequest& resolved, std::string& error) {
+  if (!almanac::ResolveRequest(request.Body, date, std::nullopt, resolved)) {
+    error = almanac::DateText(date) + ": " + std::string(almanac::NoPlanetInTransit);
     return false;
   }
   return true;
@@ -44,22 +44,24 @@ bool ChoosePlanet(const CampaignRequest& request, const CivilDate& date, Resolve
 
 // A contact as "YYYY-MM-DD hh:mm:ss".
 std::string ContactText(double mjd) {
-  CivilDate date{};
+  almanac::CivilDate date{};
   int seconds = 0;
-  UtDateAndSeconds(mjd, date, seconds);
-  return DateText(date) + " " + TimeOfDayText(seconds);
+  almanac::UtDateAndSeconds(mjd, date, seconds);
+  return almanac::DateText(date) + " " + toolkit::TimeOfDayText(seconds);
 }
 
 // Every time of the table must fall within the transit, seen from the
 // geocentre: a planet that is not in front of the Sun has no place on the
 // disc to measure.  The first row of the file at such a time is named.
 bool CheckInTransit(const CampaignRequest& request, const ObservationTable& table,
-                    const CivilDate& date, const ResolvedRequest& resolved, std::string& error) {
+                    const almanac::CivilDate& date, const almanac::ResolvedRequest& resolved,
+                    std::string& error) {
   const TimeGroup* outside = nullptr;
   std::size_t firstLine = 0;
   for (const TimeGroup& group : table.Groups) {
-    const CivilDate day = GroupDate(table, group, date);
-    if (resolved.InTransit && InTransitAt(resolved.Event, day, group.SecondsOfDay)) continue;
+    const almanac::CivilDate day = GroupDate(table, group, date);
+    if (resolved.InTransit && almanac::InTransitAt(resolved.Event, day, group.SecondsOfDay))
+      continue;
     const std::size_t line = table.Rows[group.Rows.front()].Line;
     if (outside == nullptr || line < firstLine) {
       outside = &group;
@@ -67,15 +69,16 @@ bool CheckInTransit(const CampaignRequest& request, const ObservationTable& tabl
     }
   }
   if (outside == nullptr) return true;
-  const std::string planet(PlanetName(resolved.Body));
+  const std::string planet(almanac::PlanetName(resolved.Body));
   const std::string why = resolved.InTransit
                               ? "contacts I and IV: " + ContactText(resolved.Event.ContactI) +
                                     " and " + ContactText(resolved.Event.ContactIV) + " UT"
                               : "it has no transit on that date";
-  error = LocatedMessage(InputName(request.Observations),
-                         std::to_string(firstLine) + ": " + planet + " is not in transit on " +
-                             DateText(GroupDate(table, *outside, date)) + " at " + outside->Time +
-                             " UT (" + why + ")");
+  error =
+      toolkit::LocatedMessage(toolkit::InputName(request.Observations),
+                              std::to_string(firstLine) + ": " + planet + " is not in transit on " +
+                                  almanac::DateText(GroupDate(table, *outside, date)) + " at " +
+                                  outside->Time + " UT (" + why + ")");
   return false;
 }
 
@@ -83,28 +86,28 @@ bool CheckInTransit(const CampaignRequest& request, const ObservationTable& tabl
 bool ComputeSetups(const CampaignRequest& request, const ObservationTable& table,
                    std::vector<InstantSetup>& setups, std::optional<CampaignEphemeris>& ephemeris,
                    std::string& error) {
-  CivilDate date{};
+  almanac::CivilDate date{};
   std::string why;
-  if (!ReadTransitDate(request.Date, date, why)) {
-    error = "--date " + ShownUtf8Excerpt(request.Date) + ": " + why;
+  if (!almanac::ReadTransitDate(request.Date, date, why)) {
+    error = "--date " + toolkit::ShownUtf8Excerpt(request.Date) + ": " + why;
     return false;
   }
-  ResolvedRequest resolved;
+  almanac::ResolvedRequest resolved;
   if (!ChoosePlanet(request, date, resolved, error) ||
       !CheckInTransit(request, table, date, resolved, error)) {
     return false;
   }
-  const Planet planet = resolved.Body;
+  const almanac::Planet planet = resolved.Body;
   ephemeris = {.Body = planet, .Date = date};
   setups.clear();
   for (const TimeGroup& group : table.Groups) {
     bool finite = true;
-    const std::array<std::string, InstantAnswerCount> lines =
-        SetupAnswerLines(planet, GroupDate(table, group, date), group.SecondsOfDay, finite);
+    const std::array<std::string, InstantAnswerCount> lines = almanac::SetupAnswerLines(
+        planet, GroupDate(table, group, date), group.SecondsOfDay, finite);
     SetupAnswers answers;
     std::copy(lines.begin(), lines.end(), answers.begin());
     InstantSetup setup;
-    std::string reason = "a value is " + std::string(NotFiniteText);
+    std::string reason = "a value is " + std::string(almanac::NotFiniteText);
     if (!finite || !ReadSetupValues(answers, 1, setup, reason)) {
       error = "the almanac at " + group.Time + ": " + reason;
       return false;
@@ -116,8 +119,8 @@ bool ComputeSetups(const CampaignRequest& request, const ObservationTable& table
 
 }  // namespace
 
-CivilDate GroupDate(const ObservationTable& table, const TimeGroup& group,
-                    const CivilDate& runDate) {
+almanac::CivilDate GroupDate(const ObservationTable& table, const TimeGroup& group,
+                             const almanac::CivilDate& runDate) {
   return table.HasDates ? group.Date : runDate;
 }
 

@@ -17,8 +17,8 @@ namespace campaign {
 
 // The ephemeris of a run with --date: the planet, and the date given.
 struct CampaignEphemeris {
-  Planet Body;
-  CivilDate Date;
+  almanac::Planet Body;
+  almanac::CivilDate Date;
 };
 
 // LoadSetups: the setup values of each time group of the table.
@@ -35,8 +35,8 @@ bool LoadSetups(const CampaignRequest& request, const ObservationTable& table,
 
 // GroupDate: the UT date of a group's instant: its own when the table has
 // dates, else the date of the run (--date).
-CivilDate GroupDate(const ObservationTable& table, const TimeGroup& group,
-                    const CivilDate& runDate);
+almanac::CivilDate GroupDate(const ObservationTable& table, const TimeGroup& group,
+                             const almanac::CivilDate& runDate);
 
 }  // namespace campaign
 

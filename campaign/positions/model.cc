@@ -18,7 +18,7 @@ namespace {
 constexpr int SecondsPerHour = 3600;
 constexpr int MinutesPerHour = 60;
 
-Site SiteOf(const Observation& row) {
+almanac::Site SiteOf(const Observation& row) {
   return {.LatitudeDeg = static_cast<double>(row.Latitude),
           .LongitudeDeg = static_cast<double>(row.Longitude),
           .DistanceRe = static_cast<double>(row.Distance),
@@ -30,8 +30,8 @@ bool Finite(const RowModel& m) {
          std::isfinite(m.SensitivityX) && std::isfinite(m.SensitivityY);
 }
 
-std::string DatePrefix(const ObservationTable& table, const CivilDate& date) {
-  return table.HasDates ? DateText(date) + " " : std::string();
+std::string DatePrefix(const ObservationTable& table, const almanac::CivilDate& date) {
+  return table.HasDates ? almanac::DateText(date) + " " : std::string();
 }
 
 // A window's rows give the place's offset for its time; a window of fewer
@@ -43,15 +43,15 @@ constexpr std::size_t LeastWindowObservations = 5;
 // "01:00 to 02:59 UT": the hours from the one that starts at first to the
 // one that starts at last.
 std::string HoursText(int first, int last) {
-  const std::string start = TimeOfDayText(first);
-  const std::string end = TimeOfDayText(last + SecondsPerHour - MinutesPerHour);
+  const std::string start = toolkit::TimeOfDayText(first);
+  const std::string end = toolkit::TimeOfDayText(last + SecondsPerHour - MinutesPerHour);
   return start.substr(0, 5) + " to " + end.substr(0, 5) + " UT";
 }
 
 // The hours of UT that hold a row, in time order.
 struct HourWindow {
   std::int64_t FirstHour = 0, LastHour = 0;  // hours since 0 h UT of MJD 0
-  CivilDate Date{};                          // of the first hour
+  almanac::CivilDate Date{};                 // of the first hour
   int FirstSeconds = 0, LastSeconds = 0;     // the first and the last hour's start, of their days
   std::size_t Observations = 0;
 };
@@ -88,14 +88,15 @@ void JoinSparseWindows(std::vector<HourWindow>& windows, std::vector<std::size_t
 
 // The windows of the offsets: the hours of UT that hold a row, sparse ones
 // joined to their neighbours; for each group, its window.
-std::vector<std::size_t> HourWindows(const ObservationTable& table, const CivilDate& runDate,
+std::vector<std::size_t> HourWindows(const ObservationTable& table,
+                                     const almanac::CivilDate& runDate,
                                      std::vector<std::string>& names) {
   std::map<std::int64_t, std::size_t> hours;  // hour -> observations
-  std::map<std::int64_t, CivilDate> dates;
+  std::map<std::int64_t, almanac::CivilDate> dates;
   std::vector<std::int64_t> hourOfGroup;
   for (const TimeGroup& group : table.Groups) {
-    const CivilDate date = GroupDate(table, group, runDate);
-    const std::int64_t day = static_cast<std::int64_t>(std::llround(UtMjdOf(date, 0.0)));
+    const almanac::CivilDate date = GroupDate(table, group, runDate);
+    const std::int64_t day = static_cast<std::int64_t>(std::llround(almanac::UtMjdOf(date, 0.0)));
     const std::int64_t hour = day * 24 + group.SecondsOfDay / SecondsPerHour;
     hours[hour] += group.Rows.size();
     dates.try_emplace(hour, date);
@@ -128,14 +129,16 @@ struct SkyVector {
 };
 
 SkyVector SiteOfDate(const Observation& row, const InstantSetup& setup) {
-  if (row.Distance > SpaceSiteLimit) {
-    const long double lat = DegreesToRadians(row.Latitude), lon = DegreesToRadians(row.Longitude);
+  if (row.Distance > reduction::SpaceSiteLimit) {
+    const long double lat = geometry::DegreesToRadians(row.Latitude),
+                      lon = geometry::DegreesToRadians(row.Longitude);
     return {row.Distance * std::cos(lat) * std::cos(lon),
             row.Distance * std::cos(lat) * std::sin(lon), row.Distance * std::sin(lat)};
   }
-  const Vector3 fixed =
-      Scale(EarthFixedPlace(SiteOf(row)), 1.0 / EarthRadiusMetres);  // Earth radii
-  const long double turn = setup.Sidereal0 + HoursToRadians(row.Hours) * SiderealRate;
+  const almanac::Vector3 fixed = almanac::Scale(almanac::EarthFixedPlace(SiteOf(row)),
+                                                1.0 / almanac::EarthRadiusMetres);  // Earth radii
+  const long double turn =
+      setup.Sidereal0 + geometry::HoursToRadians(row.Hours) * reduction::SiderealRate;
   const long double c = std::cos(turn), s = std::sin(turn);
   return {c * fixed.X - s * fixed.Y, s * fixed.X + c * fixed.Y, fixed.Z};
 }
@@ -188,8 +191,8 @@ RowModel RowFromSetup(const Observation& row, const InstantSetup& setup, const D
 }  // namespace
 
 long double AlmanacSunParallax() {
-  return std::asin(static_cast<long double>(EarthRadiusMetres) /
-                   static_cast<long double>(MetresPerAu));
+  return std::asin(static_cast<long double>(almanac::EarthRadiusMetres) /
+                   static_cast<long double>(almanac::MetresPerAu));
 }
 
 PositionModel ModelFromEphemeris(const ObservationTable& table,
@@ -199,17 +202,18 @@ PositionModel ModelFromEphemeris(const ObservationTable& table,
   const std::vector<std::size_t> windows = HourWindows(table, ephemeris.Date, model.Windows);
   for (std::size_t g = 0; g < table.Groups.size(); ++g) {
     const TimeGroup& group = table.Groups[g];
-    const double mjd = UtMjdOf(GroupDate(table, group, ephemeris.Date), group.SecondsOfDay);
+    const double mjd =
+        almanac::UtMjdOf(GroupDate(table, group, ephemeris.Date), group.SecondsOfDay);
     // The geocentre's place: any site scaled to nothing.
-    const SitePlace geocentre = ComputeSitePlaceAt(
+    const almanac::SitePlace geocentre = almanac::ComputeSitePlaceAt(
         ephemeris.Body, mjd,
         {.LatitudeDeg = 0.0, .LongitudeDeg = 0.0, .DistanceRe = DefaultSiteDistance}, 0.0);
     for (std::size_t i : group.Rows) {
       RowModel& m = model.Rows[i];
       m.Window = windows[g];
-      const Site site = SiteOf(table.Rows[i]);
-      if (!(site.DistanceRe <= FarthestSiteRe)) continue;
-      const SitePlace place = ComputeSitePlaceAt(ephemeris.Body, mjd, site, 1.0);
+      const almanac::Site site = SiteOf(table.Rows[i]);
+      if (!(site.DistanceRe <= almanac::FarthestSiteRe)) continue;
+      const almanac::SitePlace place = almanac::ComputeSitePlaceAt(ephemeris.Body, mjd, site, 1.0);
       m.GeocentricX = geocentre.X;
       m.GeocentricY = geocentre.Y;
       m.SensitivityX = place.X - geocentre.X;
@@ -238,8 +242,8 @@ PositionModel ModelFromSetups(const ObservationTable& table,
 }
 
 std::string RowDate(const ObservationTable& table, const PositionModel& model, std::size_t row) {
-  if (table.HasDates) return DateText(table.Rows[row].Date);
-  return model.FromEphemeris ? DateText(model.RunDate) : std::string();
+  if (table.HasDates) return almanac::DateText(table.Rows[row].Date);
+  return model.FromEphemeris ? almanac::DateText(model.RunDate) : std::string();
 }
 
 }  // namespace campaign

@@ -12,14 +12,15 @@ constexpr std::string_view GeocentreBothWaysText =
     "Either site, as site 2, would be taken at the geocentre.";
 
 // The observation of one pair, as transit's dialogue converts its answers.
-void SetSites(ReductionInput& input, const Observation& site1, const Observation& site2) {
+void SetSites(reduction::ReductionInput& input, const Observation& site1,
+              const Observation& site2) {
   input.Site1Distance = site1.Distance;
-  input.Site1Lat = DegreesToRadians(site1.Latitude);
-  input.Site1Lon = DegreesToRadians(site1.Longitude);
+  input.Site1Lat = geometry::DegreesToRadians(site1.Latitude);
+  input.Site1Lon = geometry::DegreesToRadians(site1.Longitude);
   input.Site2Distance = site2.Distance;
-  input.Site2Lat = DegreesToRadians(site2.Latitude);
-  input.Site2Lon = DegreesToRadians(site2.Longitude);
-  input.UtAngle = HoursToRadians(site1.Hours);
+  input.Site2Lat = geometry::DegreesToRadians(site2.Latitude);
+  input.Site2Lon = geometry::DegreesToRadians(site2.Longitude);
+  input.UtAngle = geometry::HoursToRadians(site1.Hours);
   input.X1 = site1.X;
   input.Y1 = site1.Y;
   input.X2 = site2.X;
@@ -29,21 +30,21 @@ void SetSites(ReductionInput& input, const Observation& site1, const Observation
 }  // namespace
 
 void StartInstant(PairReducer& reducer, const InstantSetup& setup) {
-  ReductionInput& input = reducer.Input;
+  reduction::ReductionInput& input = reducer.Input;
   input.SunRa = setup.SunRa;
   input.SunDec = setup.SunDec;
   input.SunRadius = setup.SunRadius;
   input.Sidereal0 = setup.Sidereal0;
   input.SunDistance = setup.SunDistance;
   input.PlanetDistance = setup.PlanetDistance;
-  ComputeSunDirection(input, reducer.Vectors);
+  reduction::ComputeSunDirection(input, reducer.Vectors);
 }
 
 bool TakenToGeocentre(PairReducer& reducer, const Observation& site) {
-  reducer.Input.UtAngle = HoursToRadians(site.Hours);
-  const long double theta =
-      SiteTheta(reducer.Input, site.Distance, DegreesToRadians(site.Longitude));
-  return Site2AtGeocentre(DegreesToRadians(site.Latitude), theta);
+  reducer.Input.UtAngle = geometry::HoursToRadians(site.Hours);
+  const long double theta = reduction::SiteTheta(reducer.Input, site.Distance,
+                                                 geometry::DegreesToRadians(site.Longitude));
+  return reduction::Site2AtGeocentre(geometry::DegreesToRadians(site.Latitude), theta);
 }
 
 PairResult ReducePair(PairReducer& reducer, const ObservationTable& table, std::size_t first,
@@ -55,8 +56,8 @@ PairResult ReducePair(PairReducer& reducer, const ObservationTable& table, std::
   }
   if (secondToGeocentre) std::swap(result.Site1Row, result.Site2Row);
   SetSites(reducer.Input, table.Rows[result.Site1Row], table.Rows[result.Site2Row]);
-  result.Reduction = ReduceObservation(reducer.Input, reducer.Vectors);
-  result.Status = result.Reduction.Status.Fault == ReductionFault::None
+  result.Reduction = reduction::ReduceObservation(reducer.Input, reducer.Vectors);
+  result.Status = result.Reduction.Status.Fault == reduction::ReductionFault::None
                       ? PairStatus::Used
                       : PairStatus::ReductionFault;
   return result;
@@ -67,7 +68,7 @@ std::string_view PairReason(const PairResult& result) {
     case PairStatus::Used:
       break;
     case PairStatus::ReductionFault:
-      return FaultText(result.Reduction.Status.Fault);
+      return reduction::FaultText(result.Reduction.Status.Fault);
     case PairStatus::GeocentreBothWays:
       return GeocentreBothWaysText;
   }

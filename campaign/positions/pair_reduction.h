@@ -15,8 +15,8 @@ namespace campaign {
 // The reduction's input and vectors, kept from pair to pair as transit
 // keeps them from observation to observation.
 struct PairReducer {
-  ReductionInput Input;
-  ReductionVectors Vectors;
+  reduction::ReductionInput Input;
+  reduction::ReductionVectors Vectors;
 };
 
 // Why a pair gives no parallax.
@@ -32,7 +32,7 @@ struct PairResult {
   PairStatus Status = PairStatus::Used;
   // The reduction's results and its fault (all NaN for GeocentreBothWays,
   // which is not reduced).
-  ReductionResult Reduction = {};
+  reduction::ReductionResult Reduction = {};
 };
 
 // StartInstant: the setup values of one instant, and the Sun's direction.

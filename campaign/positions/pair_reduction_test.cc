@@ -36,7 +36,7 @@ struct PairCase {
   const char* Time;
   bool Swapped;  // reduced with the second as site 1
   PairStatus Status;
-  ReductionFault Fault;
+  reduction::ReductionFault Fault;
 };
 
 const PairCase Cases[] = {
@@ -46,7 +46,7 @@ const PairCase Cases[] = {
      "01:30:00",
      false,
      PairStatus::Used,
-     ReductionFault::None},
+     reduction::ReductionFault::None},
     // Site 2 on the equator would be taken at the geocentre: the other order.
     {"second site on the equator",
      {"1", "35.68", "139.69", "-0.1", "0.6"},
@@ -54,7 +54,7 @@ const PairCase Cases[] = {
      "03:00:00",
      true,
      PairStatus::Used,
-     ReductionFault::None},
+     reduction::ReductionFault::None},
     // A site in space: declination and right ascension, given with decimal commas.
     {"second site in space",
      {"1,0", "19,82", "-155,47", "0,2", "-0,5"},
@@ -62,21 +62,21 @@ const PairCase Cases[] = {
      "22:15:30",
      false,
      PairStatus::Used,
-     ReductionFault::None},
+     reduction::ReductionFault::None},
     {"both on the equator",
      {"1", "0", "10", "0", "0"},
      {"1", "0", "20", "0.001", "0"},
      "04:00:00",
      false,
      PairStatus::GeocentreBothWays,
-     ReductionFault::None},
+     reduction::ReductionFault::None},
     {"sites coincide",
      {"1", "45", "7", "0.1", "0.2"},
      {"1", "45", "7", "0.1", "0.2"},
      "05:00:00",
      false,
      PairStatus::ReductionFault,
-     ReductionFault::SitesCoincide},
+     reduction::ReductionFault::SitesCoincide},
 };
 
 std::string Row(const char* name, const Site& s, const char* time) {
@@ -87,12 +87,12 @@ std::string Row(const char* name, const Site& s, const char* time) {
 // The campaign's road: a table of two rows, the Sun's answers read as a file
 // of answers is read, and the pair.
 PairResult CampaignPair(const PairCase& c) {
-  CsvTable csv;
+  toolkit::CsvTable csv;
   ObservationTable table;
   std::string error;
-  EXPECT_TRUE(ParseCsv("observer;latitude;longitude;distance;time;x;y\n" +
-                           Row("a", c.First, c.Time) + Row("b", c.Second, c.Time),
-                       csv, error))
+  EXPECT_TRUE(toolkit::ParseCsv("observer;latitude;longitude;distance;time;x;y\n" +
+                                    Row("a", c.First, c.Time) + Row("b", c.Second, c.Time),
+                                csv, error))
       << error;
   EXPECT_TRUE(BuildObservationTable(csv, table, error)) << error;
   InstantSetup setup;
@@ -105,7 +105,7 @@ PairResult CampaignPair(const PairCase& c) {
 }
 
 // transit's road: its dialogue fed the answers, then its reduction.
-ReductionResult TransitRun(const Site& site1, const Site& site2, const char* time) {
+reduction::ReductionResult TransitRun(const Site& site1, const Site& site2, const char* time) {
   std::string answers;
   for (const std::string& a : Sun) answers += a + "\n";
   for (const Site* s : {&site1, &site2}) {
@@ -113,15 +113,15 @@ ReductionResult TransitRun(const Site& site1, const Site& site2, const char* tim
   }
   answers +=
       std::string(time) + "\n" + site1.X + "\n" + site1.Y + "\n" + site2.X + "\n" + site2.Y + "\n";
-  TransitData data;
-  ReductionVectors vectors;
-  DiscardOutput();
-  UseMemoryInput(answers);
-  StartProgram(data);
-  RunSetupDialogue(data);
-  ComputeSunDirection(data.Input, vectors);
-  RunObservationDialogue(data, true);
-  return ReduceObservation(data.Input, vectors);
+  transit::TransitData data;
+  reduction::ReductionVectors vectors;
+  toolkit::DiscardOutput();
+  toolkit::UseMemoryInput(answers);
+  transit::StartProgram(data);
+  transit::RunSetupDialogue(data);
+  reduction::ComputeSunDirection(data.Input, vectors);
+  transit::RunObservationDialogue(data, true);
+  return reduction::ReduceObservation(data.Input, vectors);
 }
 
 // The same bits: equal with the same sign, or both NaN.
@@ -147,16 +147,16 @@ TEST(PairReductionTest, AsTransitBitForBit) {
       EXPECT_EQ(PairReason(result), "Either site, as site 2, would be taken at the geocentre.");
       continue;
     }
-    const ReductionResult t =
+    const reduction::ReductionResult t =
         c.Swapped ? TransitRun(c.Second, c.First, c.Time) : TransitRun(c.First, c.Second, c.Time);
-    const ReductionResult& r = result.Reduction;
+    const reduction::ReductionResult& r = result.Reduction;
     EXPECT_TRUE(SameBits(r.Delta, t.Delta));
     EXPECT_TRUE(SameBits(r.Projected, t.Projected));
     EXPECT_TRUE(SameBits(r.W, t.W));
     EXPECT_TRUE(SameBits(r.Beta, t.Beta));
     EXPECT_TRUE(SameBits(r.SunParallax, t.SunParallax));
     EXPECT_TRUE(SameBits(r.AstronomicalUnit, t.AstronomicalUnit));
-    EXPECT_EQ(PairReason(result), FaultText(c.Fault));
+    EXPECT_EQ(PairReason(result), reduction::FaultText(c.Fault));
   }
 }
 

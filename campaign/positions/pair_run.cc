@@ -67,7 +67,7 @@ void RunGroup(const ObservationTable& table, const TimeGroup& group, const Insta
 }  // namespace
 
 void StartPairs(const ObservationTable& table, PairSums& sums) {
-  SetMemoryUse("the pairs");
+  toolkit::SetMemoryUse("the pairs");
   sums = StartPairSums(table.Observers.size());
   sums.Parallaxes.reserve(PairCount(table));
 }
@@ -75,8 +75,8 @@ void StartPairs(const ObservationTable& table, PairSums& sums) {
 bool RunCampaign(const ObservationTable& table, const std::vector<InstantSetup>& setups,
                  CampaignOutputs& outputs, PairSums& sums) {
   const PairLineLayout layout = MakePairLineLayout(table);
-  Write(*outputs.Text, PairsHeading);
-  Write(*outputs.Text, '\n');
+  toolkit::Write(*outputs.Text, PairsHeading);
+  toolkit::Write(*outputs.Text, '\n');
   WritePairHeader(*outputs.Text, layout);
   if (outputs.Csv != nullptr) WriteCsvHeader(*outputs.Csv);
   for (std::size_t g = 0; g < table.Groups.size() && !Failed(outputs); ++g) {

@@ -17,9 +17,9 @@ namespace campaign {
 // Where the pairs go: the report for a person always, the table of values
 // when asked for.
 struct CampaignOutputs {
-  OutputStream* Text = nullptr;
-  OutputStream* Csv = nullptr;        // none when nullptr
-  PictureSamples* Picture = nullptr;  // none when nullptr
+  toolkit::OutputStream* Text = nullptr;
+  toolkit::OutputStream* Csv = nullptr;  // none when nullptr
+  PictureSamples* Picture = nullptr;     // none when nullptr
 };
 
 // StartPairs: the sums for the pairs of the table, their memory taken at

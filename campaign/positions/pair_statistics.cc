@@ -20,7 +20,7 @@ void AddToObserver(PairSums& sums, std::size_t observer, long double weight,
 
 // The middle value, or the mean of the two middle values.
 long double Median(std::vector<long double>& values) {
-  if (values.empty()) return NaN;
+  if (values.empty()) return geometry::NaN;
   const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
   std::nth_element(values.begin(), middle, values.end());
   if (values.size() % 2 == 1) return *middle;
@@ -30,12 +30,12 @@ long double Median(std::vector<long double>& values) {
 
 // The jackknife error of the weighted mean over the observers in pairs.
 long double JackknifeError(const PairSums& sums, std::size_t observers) {
-  if (observers < 2) return NaN;
+  if (observers < 2) return geometry::NaN;
   std::vector<long double> means;
   means.reserve(observers);
   for (std::size_t k = 0; k < sums.ObserverPairs.size(); ++k) {
     if (sums.ObserverPairs[k] == 0) continue;
-    if (sums.ObserverPairs[k] == sums.Pairs) return NaN;  // no pair is left without k
+    if (sums.ObserverPairs[k] == sums.Pairs) return geometry::NaN;  // no pair is left without k
     means.push_back((sums.WeightedParallax - sums.ObserverWeightedParallax[k]) /
                     (sums.Weight - sums.ObserverWeight[k]));
   }
@@ -80,17 +80,18 @@ CampaignSummary Summarize(PairSums& sums) {
       static_cast<std::size_t>(std::count_if(sums.ObserverPairs.begin(), sums.ObserverPairs.end(),
                                              [](std::size_t pairs) { return pairs > 0; }));
   const bool any = s.Pairs > 0;
-  s.WeightedMean = any ? sums.WeightedParallax / sums.Weight : NaN;
+  s.WeightedMean = any ? sums.WeightedParallax / sums.Weight : geometry::NaN;
   s.WeightedMeanError = JackknifeError(sums, s.Observers);
-  s.PlainMean = any ? sums.Mean : NaN;
+  s.PlainMean = any ? sums.Mean : geometry::NaN;
   s.Median = Median(sums.Parallaxes);
   s.StandardDeviation =
-      s.Pairs > 1 ? std::sqrt(sums.SquaredDeviations / static_cast<long double>(s.Pairs - 1)) : NaN;
-  s.AstronomicalUnit = AstronomicalUnitOf(s.WeightedMean);
+      s.Pairs > 1 ? std::sqrt(sums.SquaredDeviations / static_cast<long double>(s.Pairs - 1))
+                  : geometry::NaN;
+  s.AstronomicalUnit = reduction::AstronomicalUnitOf(s.WeightedMean);
   s.AstronomicalUnitError = s.AstronomicalUnit * s.WeightedMeanError / std::fabs(s.WeightedMean);
-  s.AstronomicalUnitKm = s.AstronomicalUnit * EarthRadiusKm;
-  s.AstronomicalUnitKmError = s.AstronomicalUnitError * EarthRadiusKm;
-  s.IauDeviation = (s.WeightedMean - IauSunParallax) / s.WeightedMeanError;
+  s.AstronomicalUnitKm = s.AstronomicalUnit * geometry::EarthRadiusKm;
+  s.AstronomicalUnitKmError = s.AstronomicalUnitError * geometry::EarthRadiusKm;
+  s.IauDeviation = (s.WeightedMean - geometry::IauSunParallax) / s.WeightedMeanError;
   return s;
 }
 

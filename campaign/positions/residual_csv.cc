@@ -5,26 +5,26 @@
 
 namespace campaign {
 
-void WriteResidualCsv(OutputStream& out, const ObservationTable& table, const PositionModel& model,
-                      const PositionFit& fit) {
-  Write(out, ResidualCsvHeader);
-  Write(out, '\n');
+void WriteResidualCsv(toolkit::OutputStream& out, const ObservationTable& table,
+                      const PositionModel& model, const PositionFit& fit) {
+  toolkit::Write(out, ResidualCsvHeader);
+  toolkit::Write(out, '\n');
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     const Observation& row = table.Rows[i];
     const RowOutcome& r = fit.Rows[i];
-    Write(out, CsvField(table.Observers[row.Observer]));
-    Write(out, ',');
-    Write(out, RowDate(table, model, i));
-    Write(out, ',');
-    Write(out, TimeOfDayText(row.SecondsOfDay));
+    toolkit::Write(out, CsvField(table.Observers[row.Observer]));
+    toolkit::Write(out, ',');
+    toolkit::Write(out, RowDate(table, model, i));
+    toolkit::Write(out, ',');
+    toolkit::Write(out, toolkit::TimeOfDayText(row.SecondsOfDay));
     for (double value : {static_cast<double>(row.X), static_cast<double>(row.Y), r.PredictedX,
                          r.PredictedY, r.ResidualX, r.ResidualY}) {
-      Write(out, ',');
-      Write(out, CsvDouble(value));
+      toolkit::Write(out, ',');
+      toolkit::Write(out, CsvDouble(value));
     }
-    Write(out, ',');
-    Write(out, RowStatus(model, fit, i));
-    Write(out, '\n');
+    toolkit::Write(out, ',');
+    toolkit::Write(out, RowStatus(model, fit, i));
+    toolkit::Write(out, '\n');
   }
 }
 

@@ -21,8 +21,8 @@ constexpr std::string_view ResidualCsvHeader =
 // setup answers without dates); the time hh:mm:ss; x and y as read and as
 // predicted, and their residuals, solar radii, each with the fewest digits
 // that give back its double (empty when undefined); the status (RowStatus).
-void WriteResidualCsv(OutputStream& out, const ObservationTable& table, const PositionModel& model,
-                      const PositionFit& fit);
+void WriteResidualCsv(toolkit::OutputStream& out, const ObservationTable& table,
+                      const PositionModel& model, const PositionFit& fit);
 
 }  // namespace campaign
 

@@ -21,9 +21,10 @@ constexpr std::size_t AltitudeDecimals = 1;
 
 std::string Opening(const ObservationTable& table, std::size_t row) {
   const Observation& o = table.Rows[row];
-  const std::string date = table.HasDates ? DateText(o.Date) + " " : std::string();
-  return std::to_string(o.Line) + ": observer '" + ShownUtf8Excerpt(table.Observers[o.Observer]) +
-         "' at " + date + TimeOfDayText(o.SecondsOfDay) + ": ";
+  const std::string date = table.HasDates ? almanac::DateText(o.Date) + " " : std::string();
+  return std::to_string(o.Line) + ": observer '" +
+         toolkit::ShownUtf8Excerpt(table.Observers[o.Observer]) + "' at " + date +
+         toolkit::TimeOfDayText(o.SecondsOfDay) + ": ";
 }
 
 // Why the fit kept the row out, or nothing when it took it.
@@ -34,7 +35,7 @@ std::string LeftOut(const ObservationTable& table, const PositionModel& model,
     case RowLeftOut::No:
       return {};
     case RowLeftOut::TooFar:
-      return "farther than " + FormatFixed(FarthestSiteRe, 0, 0) +
+      return "farther than " + reduction::FormatFixed(almanac::FarthestSiteRe, 0, 0) +
              " Earth radii from the geocentre, beyond the ephemeris's sites";
     case RowLeftOut::NotModelled:
       return "its values give no place of the planet";
@@ -43,7 +44,8 @@ std::string LeftOut(const ObservationTable& table, const PositionModel& model,
              ", y = " + CsvDouble(static_cast<double>(o.Y)) + " is off the disc (x^2 + y^2 > 1)";
     case RowLeftOut::SunDown:
       return "the Sun is " +
-             FormatFixed(std::fabs(model.Rows[row].SunAltitudeDeg), 0, AltitudeDecimals) +
+             reduction::FormatFixed(std::fabs(model.Rows[row].SunAltitudeDeg), 0,
+                                    AltitudeDecimals) +
              " degrees below the horizon there";
     case RowLeftOut::Alone:
       return "no other row in the fit shares its offsets (" +
@@ -54,8 +56,8 @@ std::string LeftOut(const ObservationTable& table, const PositionModel& model,
 
 std::string Rejected(const RowOutcome& r) {
   const bool x = r.X == FitVerdict::Rejected, y = r.Y == FitVerdict::Rejected;
-  const auto residual = [](double v) { return FormatFixed(v, 0, ResidualDecimals); };
-  const auto sigmas = [](double v) { return FormatFixed(v, 0, SigmaDecimals); };
+  const auto residual = [](double v) { return reduction::FormatFixed(v, 0, ResidualDecimals); };
+  const auto sigmas = [](double v) { return reduction::FormatFixed(v, 0, SigmaDecimals); };
   // The fit's scatter is undefined when too few coordinates are left.
   const bool scatter = std::isfinite(x ? r.SigmasX : r.SigmasY);
   if (x && y) {

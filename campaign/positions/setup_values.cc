@@ -27,25 +27,25 @@ bool ReadSetupValues(const SetupAnswers& answers, std::size_t firstLine, Instant
                      std::string& error) {
   std::array<long double, InstantAnswerCount> numbers{};
   for (std::size_t i = 0; i < InstantAnswerCount; ++i) {
-    const std::string_view text = TrimBlanks(answers[i]);
+    const std::string_view text = toolkit::TrimBlanks(answers[i]);
     std::optional<long double> value;
     if (i == SiderealAnswer) {
-      if (ReadTimeOfDay(text)) value = ParseClockTime(text).Hours;
+      if (toolkit::ReadTimeOfDay(text)) value = toolkit::ParseClockTime(text).Hours;
     } else {
-      value = ReadFieldNumber(text, true);
+      value = toolkit::ReadFieldNumber(text, true);
     }
     if (!value) {
       error = std::to_string(firstLine + i) + ": " + std::string(AnswerNames[i]) + ": \"" +
-              ShownUtf8Excerpt(text) + "\" is not " +
+              toolkit::ShownUtf8Excerpt(text) + "\" is not " +
               (i == SiderealAnswer ? "a time of day hh:mm:ss" : "a number");
       return false;
     }
     numbers[i] = *value;
   }
-  values = {.SunRa = DegreesToRadians(numbers[0]),
-            .SunDec = DegreesToRadians(numbers[1]),
-            .SunRadius = ArcminutesToRadians(numbers[2]),
-            .Sidereal0 = HoursToRadians(numbers[3]),
+  values = {.SunRa = geometry::DegreesToRadians(numbers[0]),
+            .SunDec = geometry::DegreesToRadians(numbers[1]),
+            .SunRadius = geometry::ArcminutesToRadians(numbers[2]),
+            .Sidereal0 = geometry::HoursToRadians(numbers[3]),
             .SunDistance = numbers[4],
             .PlanetDistance = numbers[5]};
   return true;

@@ -18,10 +18,10 @@ TEST(SetupValuesTest, ConvertsAsTransitDoes) {
   EXPECT_EQ(answers[1], " 17,48 ");
   InstantSetup v;
   ASSERT_TRUE(ReadSetupValues(answers, 1, v, error)) << error;
-  EXPECT_EQ(v.SunRa, 46.59L * Deg);
-  EXPECT_EQ(v.SunDec, 17.48L * Deg);
-  EXPECT_EQ(v.SunRadius, 15.84L / 60.0L * Deg);
-  EXPECT_EQ(v.Sidereal0, (15.0L + (8.0L + 57.0L / 60.0L) / 60.0L) * 15.0L * Deg);
+  EXPECT_EQ(v.SunRa, 46.59L * geometry::Deg);
+  EXPECT_EQ(v.SunDec, 17.48L * geometry::Deg);
+  EXPECT_EQ(v.SunRadius, 15.84L / 60.0L * geometry::Deg);
+  EXPECT_EQ(v.Sidereal0, (15.0L + (8.0L + 57.0L / 60.0L) / 60.0L) * 15.0L * geometry::Deg);
   EXPECT_EQ(v.SunDistance, 1.0097L);
   EXPECT_EQ(v.PlanetDistance, 0.45269L);
 }

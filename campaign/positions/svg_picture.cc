@@ -48,7 +48,7 @@ long double Quantile(const std::vector<long double>& sorted, long double q) {
 
 // The parallaxes shown: the central pairs, the mean with its band and the IAU value.
 PlotRange ParallaxRange(const PictureSamples& samples, const CampaignSummary& summary) {
-  long double low = IauSunParallax, high = IauSunParallax;
+  long double low = geometry::IauSunParallax, high = geometry::IauSunParallax;
   if (!samples.Points.empty()) {
     std::vector<long double> values;
     values.reserve(samples.Points.size());
@@ -127,7 +127,8 @@ void Legend(std::string& svg, const PictureSamples& samples, const CampaignSumma
                                 ? " \u00b1 " + FixedText(s.WeightedMeanError, 3) + "\""
                                 : "";
   entry(MeanColour, "", "weighted mean " + mean + error + " (band: jackknife error)");
-  entry(IauColour, " stroke-dasharray=\"6 4\"", "IAU value " + FixedText(IauSunParallax, 6) + "\"");
+  entry(IauColour, " stroke-dasharray=\"6 4\"",
+        "IAU value " + FixedText(geometry::IauSunParallax, 6) + "\"");
   std::string drawn = Count(samples.PairsDrawn, "pair", "pairs") + " drawn";
   if (samples.Stride > 1) {
     drawn += ": one in every " + std::to_string(samples.Stride) + " of " +
@@ -154,7 +155,7 @@ void ParallaxPanel(std::string& svg, const PictureSamples& samples, const Campai
   LevelLine(svg, s.WeightedMean, ys,
             "stroke=\"" + std::string(MeanColour) + "\" stroke-width=\"2\"");
   LevelLine(
-      svg, IauSunParallax, ys,
+      svg, geometry::IauSunParallax, ys,
       "stroke=\"" + std::string(IauColour) + "\" stroke-width=\"2\" stroke-dasharray=\"6 4\"");
   Legend(svg, samples, s, beyond);
 }
@@ -359,7 +360,7 @@ long double DiscMagnification(long double largestDisplacement) {
   return magnitude;
 }
 
-void WriteSvgPicture(OutputStream& out, const PictureSamples& samples,
+void WriteSvgPicture(toolkit::OutputStream& out, const PictureSamples& samples,
                      const CampaignSummary& summary, const ObservationTable& table,
                      const std::vector<bool>& scaleRows) {
   std::string svg =
@@ -378,7 +379,7 @@ void WriteSvgPicture(OutputStream& out, const PictureSamples& samples,
   ParallaxPanel(svg, samples, summary);
   PlacesPanel(svg, table, scaleRows);
   svg += "</svg>\n";
-  Write(out, svg);
+  toolkit::Write(out, svg);
 }
 
 std::size_t LabelCapacity(long double top, long double bottom, long double height) {

@@ -53,7 +53,7 @@ std::size_t BusiestGroup(const ObservationTable& table);
 //           error does not shrink the others to a dot.
 // Notes:    A place beyond PlacesArea is drawn on its edge as an open square
 //           with an arrow towards where it lies, and its label says so.
-void WriteSvgPicture(OutputStream& out, const PictureSamples& samples,
+void WriteSvgPicture(toolkit::OutputStream& out, const PictureSamples& samples,
                      const CampaignSummary& summary, const ObservationTable& table,
                      const std::vector<bool>& scaleRows = {});
 

@@ -124,7 +124,7 @@ TEST(SvgPictureTest, CrowdedLabelsAndAPlaceOffTheCanvas) {
     }
     std::vector<bool> scaleRows(table.Rows.size(), true);
     scaleRows.back() = false;  // the gross error sets no scale
-    OutputStream out;
+    toolkit::OutputStream out;
     WriteSvgPicture(out, StartPictureSamples(0), {}, table, scaleRows);
     const std::string& svg = out.Buffer;
     const std::vector<long double> ys = Attribute(svg, "class=\"place-label\"", "y");

@@ -22,11 +22,12 @@ struct NumberColumn {
   std::size_t Width;
   std::size_t Decimals;
 };
-constexpr NumberColumn DeltaColumn = {"Delta RE", 8, ResultDecimals.Delta};
-constexpr NumberColumn ProjectedColumn = {"Delta sin w RE", 14, ResultDecimals.Projected};
-constexpr NumberColumn BetaColumn = {"beta \"", 7, ResultDecimals.Beta};
-constexpr NumberColumn ParallaxColumn = {"piS \"", 7, ResultDecimals.SunParallax};
-constexpr NumberColumn AuColumn = {"AU RE", 7, ResultDecimals.AstronomicalUnit};
+constexpr NumberColumn DeltaColumn = {"Delta RE", 8, reduction::ResultDecimals.Delta};
+constexpr NumberColumn ProjectedColumn = {"Delta sin w RE", 14,
+                                          reduction::ResultDecimals.Projected};
+constexpr NumberColumn BetaColumn = {"beta \"", 7, reduction::ResultDecimals.Beta};
+constexpr NumberColumn ParallaxColumn = {"piS \"", 7, reduction::ResultDecimals.SunParallax};
+constexpr NumberColumn AuColumn = {"AU RE", 7, reduction::ResultDecimals.AstronomicalUnit};
 constexpr std::string_view TimeHeading = "time    ";
 constexpr std::string_view Site1Heading = "observer 1";
 constexpr std::string_view Site2Heading = "observer 2";
@@ -36,26 +37,27 @@ constexpr std::size_t SummaryLabelWidth = 48;
 constexpr std::size_t DeviationDecimals = 2;
 constexpr std::size_t IauDecimals = 6;
 
-void WriteNumber(OutputStream& out, const NumberColumn& column, long double value) {
-  Write(out, Gap);
-  WritePaddedLeft(out, std::isfinite(value) ? FormatFixed(value, 0, column.Decimals) : Undefined,
-                  column.Width);
+void WriteNumber(toolkit::OutputStream& out, const NumberColumn& column, long double value) {
+  toolkit::Write(out, Gap);
+  WritePaddedLeft(
+      out, std::isfinite(value) ? reduction::FormatFixed(value, 0, column.Decimals) : Undefined,
+      column.Width);
 }
 
 }  // namespace
 
-void WritePaddedRight(OutputStream& out, std::string_view text, std::size_t width) {
-  Write(out, text);
+void WritePaddedRight(toolkit::OutputStream& out, std::string_view text, std::size_t width) {
+  toolkit::Write(out, text);
   const std::size_t shown = DisplayWidth(text);
-  if (shown < width) Write(out, std::string(width - shown, ' '));
+  if (shown < width) toolkit::Write(out, std::string(width - shown, ' '));
 }
 
-void WritePaddedLeft(OutputStream& out, std::string_view text, std::size_t width) {
-  if (text.size() < width) Write(out, std::string(width - text.size(), ' '));
-  Write(out, text);
+void WritePaddedLeft(toolkit::OutputStream& out, std::string_view text, std::size_t width) {
+  if (text.size() < width) toolkit::Write(out, std::string(width - text.size(), ' '));
+  toolkit::Write(out, text);
 }
 
-void WriteNameColumn(OutputStream& out, std::string_view name, std::size_t width) {
+void WriteNameColumn(toolkit::OutputStream& out, std::string_view name, std::size_t width) {
   if (DisplayWidth(name) <= MaxNameWidth) {
     WritePaddedRight(out, name, width);
     return;
@@ -65,13 +67,13 @@ void WriteNameColumn(OutputStream& out, std::string_view name, std::size_t width
   for (std::size_t characters = 0; bytes < name.size(); ++bytes) {
     if ((static_cast<unsigned char>(name[bytes]) & 0xC0) != 0x80 && characters++ == kept) break;
   }
-  Write(out, name.substr(0, bytes));
-  Write(out, Ellipsis);
+  toolkit::Write(out, name.substr(0, bytes));
+  toolkit::Write(out, Ellipsis);
 }
 
 std::string SummaryQuantity(long double value, std::size_t decimals, std::string_view unit) {
   if (!std::isfinite(value)) return std::string(Undefined);
-  return FormatFixed(value, 0, decimals) + std::string(unit);
+  return reduction::FormatFixed(value, 0, decimals) + std::string(unit);
 }
 
 std::string SummaryWithError(long double value, long double error, std::size_t decimals,
@@ -79,17 +81,17 @@ std::string SummaryWithError(long double value, long double error, std::size_t d
   return SummaryQuantity(value, decimals, unit) + " +/- " + SummaryQuantity(error, decimals, unit);
 }
 
-void WriteSummaryLine(OutputStream& out, std::string_view label, const std::string& text) {
+void WriteSummaryLine(toolkit::OutputStream& out, std::string_view label, const std::string& text) {
   WritePaddedRight(out, label, SummaryLabelWidth);
-  Write(out, text);
-  Write(out, '\n');
+  toolkit::Write(out, text);
+  toolkit::Write(out, '\n');
 }
 
 std::string IauComparison(long double deviation, std::string_view estimate) {
-  std::string text = SummaryQuantity(IauSunParallax, IauDecimals, ArcsecondMark);
+  std::string text = SummaryQuantity(geometry::IauSunParallax, IauDecimals, ArcsecondMark);
   if (!std::isfinite(deviation)) return text;
   return text + "; " + std::string(estimate) + " is " +
-         FormatFixed(std::fabs(deviation), 0, DeviationDecimals) +
+         reduction::FormatFixed(std::fabs(deviation), 0, DeviationDecimals) +
          (std::signbit(deviation) ? " errors below it" : " errors above it");
 }
 
@@ -107,31 +109,31 @@ PairLineLayout MakePairLineLayout(const ObservationTable& table) {
   return layout;
 }
 
-void WritePairHeader(OutputStream& out, const PairLineLayout& layout) {
-  Write(out, TimeHeading);
-  Write(out, Gap);
+void WritePairHeader(toolkit::OutputStream& out, const PairLineLayout& layout) {
+  toolkit::Write(out, TimeHeading);
+  toolkit::Write(out, Gap);
   WritePaddedRight(out, Site1Heading, layout.NameWidth);
-  Write(out, Gap);
+  toolkit::Write(out, Gap);
   WritePaddedRight(out, Site2Heading, layout.NameWidth);
   for (const NumberColumn* column :
        {&DeltaColumn, &ProjectedColumn, &BetaColumn, &ParallaxColumn, &AuColumn}) {
-    Write(out, Gap);
+    toolkit::Write(out, Gap);
     WritePaddedLeft(out, column->Heading, column->Width);
   }
-  Write(out, '\n');
+  toolkit::Write(out, '\n');
 }
 
-void WritePairLine(OutputStream& out, const PairLineLayout& layout, const ObservationTable& table,
-                   std::string_view time, const PairResult& pair) {
-  Write(out, time);
-  Write(out, Gap);
+void WritePairLine(toolkit::OutputStream& out, const PairLineLayout& layout,
+                   const ObservationTable& table, std::string_view time, const PairResult& pair) {
+  toolkit::Write(out, time);
+  toolkit::Write(out, Gap);
   WriteNameColumn(out, table.Observers[table.Rows[pair.Site1Row].Observer], layout.NameWidth);
-  Write(out, Gap);
+  toolkit::Write(out, Gap);
   WriteNameColumn(out, table.Observers[table.Rows[pair.Site2Row].Observer], layout.NameWidth);
   if (pair.Status != PairStatus::Used) {
-    Write(out, Gap);
-    Write(out, PairReason(pair));
-    Write(out, '\n');
+    toolkit::Write(out, Gap);
+    toolkit::Write(out, PairReason(pair));
+    toolkit::Write(out, '\n');
     return;
   }
   WriteNumber(out, DeltaColumn, pair.Reduction.Delta);
@@ -139,11 +141,12 @@ void WritePairLine(OutputStream& out, const PairLineLayout& layout, const Observ
   WriteNumber(out, BetaColumn, pair.Reduction.Beta);
   WriteNumber(out, ParallaxColumn, pair.Reduction.SunParallax);
   WriteNumber(out, AuColumn, pair.Reduction.AstronomicalUnit);
-  Write(out, '\n');
+  toolkit::Write(out, '\n');
 }
 
-void WriteSummary(OutputStream& out, const CampaignCounts& counts, const CampaignSummary& s) {
-  Write(out, '\n');
+void WriteSummary(toolkit::OutputStream& out, const CampaignCounts& counts,
+                  const CampaignSummary& s) {
+  toolkit::Write(out, '\n');
   WriteSummaryLine(out, "Pairs used:",
                    std::to_string(s.Pairs) + " of " + std::to_string(counts.Pairs) + " (" +
                        std::to_string(counts.Pairs - s.Pairs) + " left out), at " +
@@ -167,14 +170,14 @@ void WriteSummary(OutputStream& out, const CampaignCounts& counts, const Campaig
   WriteSummaryLine(out, "IAU value of piS:", IauComparison(s.IauDeviation, "the weighted mean"));
 }
 
-void WriteLoneRowLine(OutputStream& out, const PairLineLayout& layout,
+void WriteLoneRowLine(toolkit::OutputStream& out, const PairLineLayout& layout,
                       const ObservationTable& table, std::string_view time, std::size_t row) {
-  Write(out, time);
-  Write(out, Gap);
+  toolkit::Write(out, time);
+  toolkit::Write(out, Gap);
   WriteNameColumn(out, table.Observers[table.Rows[row].Observer], layout.NameWidth);
-  Write(out, Gap);
-  Write(out, LoneRowReason);
-  Write(out, '\n');
+  toolkit::Write(out, Gap);
+  toolkit::Write(out, LoneRowReason);
+  toolkit::Write(out, '\n');
 }
 
 }  // namespace campaign

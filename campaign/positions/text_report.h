@@ -27,14 +27,14 @@ struct PairLineLayout {
 PairLineLayout MakePairLineLayout(const ObservationTable& table);
 
 // WritePairHeader: the line that names the columns.
-void WritePairHeader(OutputStream& out, const PairLineLayout& layout);
+void WritePairHeader(toolkit::OutputStream& out, const PairLineLayout& layout);
 
 // WritePairLine: one pair: its time, the observers as sites 1 and 2, and
 // Delta, Delta sin w (Earth radii), beta, piS (arcseconds) and the AU (Earth
 // radii) with the decimals of transit's report; for a pair left out, its
 // reason in place of the numbers.
-void WritePairLine(OutputStream& out, const PairLineLayout& layout, const ObservationTable& table,
-                   std::string_view time, const PairResult& pair);
+void WritePairLine(toolkit::OutputStream& out, const PairLineLayout& layout,
+                   const ObservationTable& table, std::string_view time, const PairResult& pair);
 
 // What the summary counts besides the statistics.
 struct CampaignCounts {
@@ -44,7 +44,8 @@ struct CampaignCounts {
 };
 
 // WriteSummary: the statistics of the pairs used.
-void WriteSummary(OutputStream& out, const CampaignCounts& counts, const CampaignSummary& summary);
+void WriteSummary(toolkit::OutputStream& out, const CampaignCounts& counts,
+                  const CampaignSummary& summary);
 
 // The heading of the pairs' part of the report, before their column heads.
 constexpr std::string_view PairsHeading =
@@ -52,7 +53,7 @@ constexpr std::string_view PairsHeading =
 
 // WriteLoneRowLine: a row of an instant that no other row shares, in the
 // place of its pairs: its time, its observer and LoneRowReason.
-void WriteLoneRowLine(OutputStream& out, const PairLineLayout& layout,
+void WriteLoneRowLine(toolkit::OutputStream& out, const PairLineLayout& layout,
                       const ObservationTable& table, std::string_view time, std::size_t row);
 
 // The pieces of the summaries, for every reduction's summary alike.
@@ -62,7 +63,7 @@ constexpr std::size_t ParallaxDecimals = 3;  // of a summary's parallax, arcseco
 
 // WriteSummaryLine: the label padded to the summary's column, the text, a
 // line end.
-void WriteSummaryLine(OutputStream& out, std::string_view label, const std::string& text);
+void WriteSummaryLine(toolkit::OutputStream& out, std::string_view label, const std::string& text);
 
 // SummaryQuantity: value with decimals and its unit, or "undefined".
 std::string SummaryQuantity(long double value, std::size_t decimals, std::string_view unit);
@@ -77,12 +78,12 @@ std::string IauComparison(long double deviation, std::string_view estimate);
 
 // WritePaddedRight, WritePaddedLeft: text and blanks after or before it
 // to width characters (none when it is wider).
-void WritePaddedRight(OutputStream& out, std::string_view text, std::size_t width);
-void WritePaddedLeft(OutputStream& out, std::string_view text, std::size_t width);
+void WritePaddedRight(toolkit::OutputStream& out, std::string_view text, std::size_t width);
+void WritePaddedLeft(toolkit::OutputStream& out, std::string_view text, std::size_t width);
 
 // WriteNameColumn: a name as its column shows it: whole and padded to
 // width, or cut to MaxNameWidth characters.
-void WriteNameColumn(OutputStream& out, std::string_view name, std::size_t width);
+void WriteNameColumn(toolkit::OutputStream& out, std::string_view name, std::size_t width);
 
 // DisplayWidth: the characters of a UTF-8 text (its code points).
 std::size_t DisplayWidth(std::string_view text);

@@ -17,11 +17,11 @@ ObservationTable Table() {
   return table;
 }
 
-std::string Text(const OutputStream& out) { return out.Buffer; }
+std::string Text(const toolkit::OutputStream& out) { return out.Buffer; }
 
 TEST(TextReportTest, PairLinesInColumns) {
   const ObservationTable table = Table();
-  OutputStream out;
+  toolkit::OutputStream out;
   const PairLineLayout layout = MakePairLineLayout(table);
   EXPECT_EQ(layout.NameWidth, 10u);  // the heading "observer 1" is the widest
   WritePairHeader(out, layout);
@@ -42,7 +42,7 @@ TEST(TextReportTest, PairLinesInColumns) {
                 {.Site1Row = 2,
                  .Site2Row = 0,
                  .Status = PairStatus::ReductionFault,
-                 .Reduction = {.Status = {.Fault = ReductionFault::SitesCoincide}}});
+                 .Reduction = {.Status = {.Fault = reduction::ReductionFault::SitesCoincide}}});
   EXPECT_EQ(
       Text(out),
       "time      observer 1  observer 2  Delta RE  Delta sin w RE   beta \"    piS \"    AU RE\n"
@@ -53,7 +53,7 @@ TEST(TextReportTest, PairLinesInColumns) {
 }
 
 TEST(TextReportTest, Summary) {
-  OutputStream out;
+  toolkit::OutputStream out;
   WriteSummary(out, {.Pairs = 3, .Times = 1, .Observers = 4},
                {.Pairs = 2,
                 .Observers = 3,
@@ -83,7 +83,7 @@ TEST(TextReportTest, Summary) {
 }
 
 TEST(TextReportTest, UndefinedStatistics) {
-  OutputStream out;
+  toolkit::OutputStream out;
   const long double nan = std::nanl("");
   WriteSummary(out, {.Pairs = 1, .Times = 1, .Observers = 2},
                {.Pairs = 1,
@@ -134,7 +134,7 @@ TEST(TextReportTest, LongNamesAreCut) {
     for (std::size_t i = 0; i < 2; ++i) table.Rows.push_back({.Observer = i});
     const PairLineLayout layout = MakePairLineLayout(table);
     EXPECT_EQ(layout.NameWidth, c.Width);
-    OutputStream out;
+    toolkit::OutputStream out;
     WritePairLine(out, layout, table, "05:00:00",
                   {.Site1Row = 1, .Site2Row = 0, .Status = PairStatus::GeocentreBothWays});
     EXPECT_EQ(Text(out), "05:00:00  Lima" + std::string(c.Width - 4, ' ') + "  " + c.Shown +

@@ -42,7 +42,7 @@ constexpr char CommaSeparator = ';';
 // Where each column stands in a record; -1 when the header lacks it.
 using ColumnPlaces = std::array<int, ColumnCount>;
 
-std::string ColumnError(const CsvRecord& record, Column column, std::string_view text,
+std::string ColumnError(const toolkit::CsvRecord& record, Column column, std::string_view text,
                         std::string_view what) {
   return FieldError(record, PositionColumns[column].Name, text, what);
 }
@@ -52,20 +52,22 @@ std::string ColumnError(const CsvRecord& record, Column column, std::string_view
 std::string DecimalCommaAdvice(std::string_view number) {
   std::string point(number);
   std::replace(point.begin(), point.end(), ',', '.');
-  return "write " + ShownUtf8Excerpt(point) + " with a decimal point, or separate the fields by '" +
-         std::string(1, CommaSeparator) + "'";
+  return "write " + toolkit::ShownUtf8Excerpt(point) +
+         " with a decimal point, or separate the fields by '" + std::string(1, CommaSeparator) +
+         "'";
 }
 
-bool ReadHeader(const CsvRecord& header, ColumnPlaces& places, std::vector<std::string>& warnings,
-                std::string& error) {
-  constexpr std::array<ColumnName, ColumnCount> known = HeaderColumns(PositionColumns);
-  TableColumns columns;
-  const bool read = ReadTableColumns(header, known, columns, error);
+bool ReadHeader(const toolkit::CsvRecord& header, ColumnPlaces& places,
+                std::vector<std::string>& warnings, std::string& error) {
+  constexpr std::array<toolkit::ColumnName, ColumnCount> known = HeaderColumns(PositionColumns);
+  toolkit::TableColumns columns;
+  const bool read = toolkit::ReadTableColumns(header, known, columns, error);
   if (!read && !columns.Unknown.empty() && error.ends_with("is missing")) {
-    error += "; '" + ShownUtf8Excerpt(columns.Unknown.front()) + "' is not a column of this table";
+    error += "; '" + toolkit::ShownUtf8Excerpt(columns.Unknown.front()) +
+             "' is not a column of this table";
   }
   if (!read) return false;
-  warnings = UnknownColumnWarnings(header, columns);
+  warnings = toolkit::UnknownColumnWarnings(header, columns);
   std::copy(columns.Places.begin(), columns.Places.end(), places.begin());
   return true;
 }
@@ -89,9 +91,10 @@ bool Fits(Column column, std::string_view text) {
     case ColumnCount:  // a column not known
       return true;
     case TimeColumn:
-      return ReadTimeOfDay(text).has_value();
+      return toolkit::ReadTimeOfDay(text).has_value();
     default:
-      return (MayBeEmpty(column) && text.empty()) || ReadFieldNumber(text, true).has_value();
+      return (MayBeEmpty(column) && text.empty()) ||
+             toolkit::ReadFieldNumber(text, true).has_value();
   }
 }
 
@@ -123,7 +126,7 @@ bool Resplit(const std::vector<std::string>& fields, std::size_t field,
 
 // A number that a decimal comma has split into two fields, when the record
 // reads as the header's columns with the number joined again.
-std::optional<std::string> SplitNumber(const CsvRecord& record, const ColumnPlaces& places,
+std::optional<std::string> SplitNumber(const toolkit::CsvRecord& record, const ColumnPlaces& places,
                                        std::size_t headerFields) {
   std::vector<Column> columns(headerFields, ColumnCount);
   for (int column = 0; column < ColumnCount; ++column) {
@@ -134,13 +137,13 @@ std::optional<std::string> SplitNumber(const CsvRecord& record, const ColumnPlac
   return joined;
 }
 
-bool CheckFieldCount(const CsvRecord& record, const ColumnPlaces& places, std::size_t expected,
-                     char separator, std::string& error) {
+bool CheckFieldCount(const toolkit::CsvRecord& record, const ColumnPlaces& places,
+                     std::size_t expected, char separator, std::string& error) {
   if (record.Fields.size() == expected) return true;
   error = FieldCountError(record, expected);
   if (separator != PointSeparator || record.Fields.size() < expected) return false;
   if (const std::optional<std::string> split = SplitNumber(record, places, expected)) {
-    error += ": is \"" + ShownUtf8Excerpt(*split) + "\" a number with a decimal comma? " +
+    error += ": is \"" + toolkit::ShownUtf8Excerpt(*split) + "\" a number with a decimal comma? " +
              DecimalCommaAdvice(*split);
   }
   return false;
@@ -156,7 +159,7 @@ std::int64_t RowInstantKey(const Observation& row) {
   return InstantKey(row.Date, row.SecondsOfDay);
 }
 
-bool ReadName(const CsvRecord& record, const std::string& name, ObservationTable& table,
+bool ReadName(const toolkit::CsvRecord& record, const std::string& name, ObservationTable& table,
               Gathering& gathering, Observation& row, std::string& error) {
   const std::string_view problem = NameProblem(name);
   if (!problem.empty()) {
@@ -175,13 +178,13 @@ std::string ReadField(Column column, std::string_view text, bool decimalComma, O
   switch (column) {
     case DateColumn: {
       std::string why;
-      return ReadTransitDate(text, row.Date, why) ? "" : why;
+      return almanac::ReadTransitDate(text, row.Date, why) ? "" : why;
     }
     case TimeColumn: {
-      const std::optional<int> seconds = ReadTimeOfDay(text);
+      const std::optional<int> seconds = toolkit::ReadTimeOfDay(text);
       if (!seconds) return "is not a time of day hh:mm:ss";
       row.SecondsOfDay = *seconds;
-      row.Hours = ParseClockTime(text).Hours;
+      row.Hours = toolkit::ParseClockTime(text).Hours;
       return "";
     }
     case ObserverColumn:
@@ -193,13 +196,14 @@ std::string ReadField(Column column, std::string_view text, bool decimalComma, O
   return ReadColumnNumber(PositionColumns[column], text, decimalComma, row);
 }
 
-bool ReadInstant(const CsvRecord& record, const ColumnPlaces& places, Observation& row,
+bool ReadInstant(const toolkit::CsvRecord& record, const ColumnPlaces& places, Observation& row,
                  std::string& error) {
   if (places[DateColumn] >= 0) {
     const std::string& date = record.Fields[places[DateColumn]];
     const std::string why = ReadField(DateColumn, date, false, row);
     if (!why.empty()) {
-      error = RecordError(record, "column 'date': \"" + ShownUtf8Excerpt(date) + "\": " + why);
+      error =
+          RecordError(record, "column 'date': \"" + toolkit::ShownUtf8Excerpt(date) + "\": " + why);
       return false;
     }
   }
@@ -212,7 +216,7 @@ bool ReadInstant(const CsvRecord& record, const ColumnPlaces& places, Observatio
   return true;
 }
 
-bool ReadNumbers(const CsvRecord& record, const ColumnPlaces& places, char separator,
+bool ReadNumbers(const toolkit::CsvRecord& record, const ColumnPlaces& places, char separator,
                  Observation& row, std::string& error) {
   for (int c = 0; c < ColumnCount; ++c) {
     const Column column = static_cast<Column>(c);
@@ -222,7 +226,7 @@ bool ReadNumbers(const CsvRecord& record, const ColumnPlaces& places, char separ
     if (what.empty()) continue;
     error = ColumnError(record, column, text, what);
     if (what == NoNumberText && separator == PointSeparator &&
-        text.find(',') != std::string::npos && ReadFieldNumber(text, true)) {
+        text.find(',') != std::string::npos && toolkit::ReadFieldNumber(text, true)) {
       error += ": " + DecimalCommaAdvice(text);
     }
     return false;
@@ -230,7 +234,7 @@ bool ReadNumbers(const CsvRecord& record, const ColumnPlaces& places, char separ
   return true;
 }
 
-bool ReadRow(const CsvRecord& record, const ColumnPlaces& places, std::size_t fields,
+bool ReadRow(const toolkit::CsvRecord& record, const ColumnPlaces& places, std::size_t fields,
              char separator, ObservationTable& table, Gathering& gathering, std::string& error) {
   if (!CheckFieldCount(record, places, fields, separator, error)) return false;
   Observation row{.Line = record.Line};
@@ -244,7 +248,8 @@ bool ReadRow(const CsvRecord& record, const ColumnPlaces& places, std::size_t fi
   if (!added) {
     const std::string& time = record.Fields[places[TimeColumn]];
     const std::string when = table.HasDates ? record.Fields[places[DateColumn]] + " " + time : time;
-    error = RecordError(record, "observer '" + ShownUtf8Excerpt(table.Observers[row.Observer]) +
+    error = RecordError(record, "observer '" +
+                                    toolkit::ShownUtf8Excerpt(table.Observers[row.Observer]) +
                                     "' twice at " + when + " (first on line " +
                                     std::to_string(first->second) + ")");
     return false;
@@ -265,7 +270,7 @@ void GroupByInstant(ObservationTable& table) {
         RowInstantKey(table.Rows[table.Groups.back().Rows.front()]) != RowInstantKey(row)) {
       table.Groups.push_back({.Date = row.Date,
                               .SecondsOfDay = row.SecondsOfDay,
-                              .Time = TimeOfDayText(row.SecondsOfDay),
+                              .Time = toolkit::TimeOfDayText(row.SecondsOfDay),
                               .Rows = {}});
     }
     table.Groups.back().Rows.push_back(i);
@@ -283,7 +288,7 @@ std::string ReadObservationField(std::string_view column, std::string_view text,
   return "is not a column of a table of observations";
 }
 
-std::int64_t InstantKey(const CivilDate& date, int secondsOfDay) {
+std::int64_t InstantKey(const almanac::CivilDate& date, int secondsOfDay) {
   constexpr std::int64_t SecondsPerDay = 86400;
   const std::int64_t day =
       (static_cast<std::int64_t>(date.Year) * 100 + date.Month) * 100 + date.Day;
@@ -297,13 +302,14 @@ std::size_t PairCount(const ObservationTable& table) {
   return pairs;
 }
 
-bool BuildObservationTable(const CsvTable& csv, ObservationTable& table, std::string& error) {
+bool BuildObservationTable(const toolkit::CsvTable& csv, ObservationTable& table,
+                           std::string& error) {
   table = {};
   if (csv.Records.empty()) {
     error = "no header and no observations";
     return false;
   }
-  const CsvRecord& header = csv.Records.front();
+  const toolkit::CsvRecord& header = csv.Records.front();
   ColumnPlaces places;
   if (!ReadHeader(header, places, table.Warnings, error)) return false;
   table.HasDates = places[DateColumn] >= 0;

@@ -26,7 +26,7 @@ struct Observation {
   long double Longitude = 0.0L;  // degrees east; a right ascension for a site in space
   long double Distance = DefaultSiteDistance;  // Earth radii
   long double Height = 0.0L;                   // metres above the WGS84 ellipsoid
-  CivilDate Date = {0, 0, 0};                  // UT; only when the table has dates
+  almanac::CivilDate Date = {0, 0, 0};         // UT; only when the table has dates
   int SecondsOfDay = 0;                        // UT
   long double Hours = 0.0L;                    // UT, decimal hours as transit reads hh:mm:ss
   long double X = 0.0L;                        // the planet on the disc, solar radii
@@ -68,7 +68,7 @@ constexpr std::array<TableColumn<Observation>, 10> PositionColumns = {{
 
 // The rows of one instant, in the order of the file.
 struct TimeGroup {
-  CivilDate Date = {0, 0, 0};  // only when the table has dates
+  almanac::CivilDate Date = {0, 0, 0};  // only when the table has dates
   int SecondsOfDay = 0;
   std::string Time;  // hh:mm:ss
   std::vector<std::size_t> Rows;
@@ -104,7 +104,8 @@ struct ObservationTable {
 //           uncertainty a number above 0, in every row.  One observer may
 //           appear once at each instant.  The rows of an instant, one date
 //           and time, are a group; the groups are in time order.
-bool BuildObservationTable(const CsvTable& csv, ObservationTable& table, std::string& error);
+bool BuildObservationTable(const toolkit::CsvTable& csv, ObservationTable& table,
+                           std::string& error);
 
 // NeedPair: whether the table holds a pair, two rows of one instant, as
 // the setup answers' reduction needs (each time its own place of the
@@ -128,7 +129,7 @@ std::string ReadObservationField(std::string_view column, std::string_view text,
 // InstantKey: one number for an instant, in the order of the instants:
 // the date (YYYYMMDD as a number), then the second of the day.  One
 // observer may be at each key once.
-std::int64_t InstantKey(const CivilDate& date, int secondsOfDay);
+std::int64_t InstantKey(const almanac::CivilDate& date, int secondsOfDay);
 
 // PairCount: the number of pairs, every two rows of one time.
 std::size_t PairCount(const ObservationTable& table);

@@ -12,8 +12,8 @@ namespace {
 constexpr const char* Header = "observer,latitude,longitude,time,x,y\n";
 
 bool Build(const std::string& text, ObservationTable& table, std::string& error) {
-  CsvTable csv;
-  if (!ParseCsv(text, csv, error)) return false;
+  toolkit::CsvTable csv;
+  if (!toolkit::ParseCsv(text, csv, error)) return false;
   return BuildObservationTable(csv, table, error);
 }
 

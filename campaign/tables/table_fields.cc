@@ -8,17 +8,17 @@
 
 namespace campaign {
 
-std::string RecordError(const CsvRecord& record, const std::string& what) {
+std::string RecordError(const toolkit::CsvRecord& record, const std::string& what) {
   return std::to_string(record.Line) + ": " + what;
 }
 
-std::string FieldError(const CsvRecord& record, std::string_view column, std::string_view text,
-                       std::string_view what) {
-  return RecordError(record, "column '" + std::string(column) + "': \"" + ShownUtf8Excerpt(text) +
-                                 "\" " + std::string(what));
+std::string FieldError(const toolkit::CsvRecord& record, std::string_view column,
+                       std::string_view text, std::string_view what) {
+  return RecordError(record, "column '" + std::string(column) + "': \"" +
+                                 toolkit::ShownUtf8Excerpt(text) + "\" " + std::string(what));
 }
 
-std::string FieldCountError(const CsvRecord& record, std::size_t expected) {
+std::string FieldCountError(const toolkit::CsvRecord& record, std::size_t expected) {
   return RecordError(record, std::to_string(record.Fields.size()) +
                                  " fields where the header names " + std::to_string(expected));
 }
@@ -33,7 +33,7 @@ std::string_view NameProblem(std::string_view name) {
 
 std::string ReadRangedNumber(std::string_view text, bool decimalComma, const NumberRange& range,
                              long double& value) {
-  const std::optional<long double> number = ReadFieldNumber(text, decimalComma);
+  const std::optional<long double> number = toolkit::ReadFieldNumber(text, decimalComma);
   if (!number) return std::string(NoNumberText);
   const bool aboveLow = range.LowExcluded ? *number > range.Low : *number >= range.Low;
   if (!(aboveLow && *number <= range.High)) return std::string(range.Refusal);

@@ -17,15 +17,15 @@
 namespace campaign {
 
 // RecordError: "LINE: what", LINE the record's first line.
-std::string RecordError(const CsvRecord& record, const std::string& what);
+std::string RecordError(const toolkit::CsvRecord& record, const std::string& what);
 
 // FieldError: "LINE: column 'NAME': "TEXT" what", the text shown as a
 // message shows it (toolkit ShownUtf8Excerpt).
-std::string FieldError(const CsvRecord& record, std::string_view column, std::string_view text,
-                       std::string_view what);
+std::string FieldError(const toolkit::CsvRecord& record, std::string_view column,
+                       std::string_view text, std::string_view what);
 
 // FieldCountError: "LINE: N fields where the header names M".
-std::string FieldCountError(const CsvRecord& record, std::size_t expected);
+std::string FieldCountError(const toolkit::CsvRecord& record, std::size_t expected);
 
 // NameProblem: what is wrong with an observer's name: "is no name" for an
 // empty one, "holds a line break or a control character"; empty when it is
@@ -82,8 +82,9 @@ struct TableColumn {
 // HeaderColumns: the names of a table's columns and whether each is
 // required, as the header's reader (toolkit ReadTableColumns) takes them.
 template <typename Row, std::size_t N>
-constexpr std::array<ColumnName, N> HeaderColumns(const std::array<TableColumn<Row>, N>& columns) {
-  std::array<ColumnName, N> names{};
+constexpr std::array<toolkit::ColumnName, N> HeaderColumns(
+    const std::array<TableColumn<Row>, N>& columns) {
+  std::array<toolkit::ColumnName, N> names{};
   for (std::size_t c = 0; c < N; ++c) names[c] = {columns[c].Name, columns[c].Required};
   return names;
 }

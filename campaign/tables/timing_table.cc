@@ -28,7 +28,7 @@ enum Column {
 };
 static_assert(TimingColumns.size() == ColumnCount && TimingColumns[TimeColumn].Name == "time" &&
               TimingColumns[UncertaintyColumn].Name == "uncertainty");
-constexpr std::array<ColumnName, ColumnCount> Columns = HeaderColumns(TimingColumns);
+constexpr std::array<toolkit::ColumnName, ColumnCount> Columns = HeaderColumns(TimingColumns);
 
 // The contacts as numbers, besides their numerals in any case.
 constexpr std::array<std::string_view, ContactCount> ContactDigits = {"1", "2", "3", "4"};
@@ -45,9 +45,9 @@ struct Gathering {
 std::string_view ColumnText(Column column) { return Columns[column].Name; }
 
 std::optional<std::size_t> ReadContact(std::string_view text) {
-  const std::string lower = LowercaseAscii(text);
+  const std::string lower = toolkit::LowercaseAscii(text);
   for (std::size_t c = 0; c < ContactCount; ++c) {
-    if (lower == LowercaseAscii(ContactNames[c]) || lower == ContactDigits[c]) return c;
+    if (lower == toolkit::LowercaseAscii(ContactNames[c]) || lower == ContactDigits[c]) return c;
   }
   return std::nullopt;
 }
@@ -78,7 +78,7 @@ std::string ReadField(Column column, std::string_view text, bool decimalComma, T
     }
     case DateColumn:
       if (text.empty()) return "";
-      if (!ParseDate(text, row.Date)) return "is not a date YYYY-MM-DD";
+      if (!almanac::ParseDate(text, row.Date)) return "is not a date YYYY-MM-DD";
       row.Dated = true;
       return "";
     case ObserverColumn:
@@ -93,8 +93,8 @@ constexpr std::array<Column, 7> CheckedColumns = {LatitudeColumn,   LongitudeCol
                                                   ContactColumn,    TimeColumn,      DateColumn,
                                                   UncertaintyColumn};
 
-bool ReadFields(const CsvRecord& record, const ColumnPlaces& places, char separator, Timing& row,
-                std::string& error) {
+bool ReadFields(const toolkit::CsvRecord& record, const ColumnPlaces& places, char separator,
+                Timing& row, std::string& error) {
   for (const Column column : CheckedColumns) {
     if (places[column] < 0) continue;
     const std::string& text = record.Fields[places[column]];
@@ -107,7 +107,7 @@ bool ReadFields(const CsvRecord& record, const ColumnPlaces& places, char separa
   return true;
 }
 
-bool ReadName(const CsvRecord& record, const ColumnPlaces& places, TimingTable& table,
+bool ReadName(const toolkit::CsvRecord& record, const ColumnPlaces& places, TimingTable& table,
               Gathering& gathering, Timing& row, std::string& error) {
   const std::string& name = record.Fields[places[ObserverColumn]];
   const std::string_view problem = NameProblem(name);
@@ -121,7 +121,7 @@ bool ReadName(const CsvRecord& record, const ColumnPlaces& places, TimingTable& 
   return true;
 }
 
-bool ReadRow(const CsvRecord& record, const ColumnPlaces& places, std::size_t fields,
+bool ReadRow(const toolkit::CsvRecord& record, const ColumnPlaces& places, std::size_t fields,
              char separator, TimingTable& table, Gathering& gathering, std::string& error) {
   if (record.Fields.size() != fields) {
     error = FieldCountError(record, fields);
@@ -136,7 +136,8 @@ bool ReadRow(const CsvRecord& record, const ColumnPlaces& places, std::size_t fi
   const auto [first, added] =
       gathering.LineOfTiming.try_emplace(row.Observer * ContactCount + row.Contact, record.Line);
   if (!added) {
-    error = RecordError(record, "observer '" + ShownUtf8Excerpt(table.Observers[row.Observer]) +
+    error = RecordError(record, "observer '" +
+                                    toolkit::ShownUtf8Excerpt(table.Observers[row.Observer]) +
                                     "' timed contact " + std::string(ContactNames[row.Contact]) +
                                     " twice (first on line " + std::to_string(first->second) + ")");
     return false;
@@ -157,23 +158,23 @@ std::string ReadTimingField(std::string_view column, std::string_view text, bool
   return "is not a column of a table of timings";
 }
 
-bool IsTimingTable(const CsvTable& csv) {
+bool IsTimingTable(const toolkit::CsvTable& csv) {
   if (csv.Records.empty()) return false;
   const std::vector<std::string>& names = csv.Records.front().Fields;
   return std::any_of(names.begin(), names.end(), [](const std::string& name) {
-    return LowercaseAscii(name) == ContactColumnName;
+    return toolkit::LowercaseAscii(name) == ContactColumnName;
   });
 }
 
-bool BuildTimingTable(const CsvTable& csv, TimingTable& table, std::string& error) {
+bool BuildTimingTable(const toolkit::CsvTable& csv, TimingTable& table, std::string& error) {
   table = {};
   if (csv.Records.empty()) {
     error = "no header and no timings";
     return false;
   }
-  const CsvRecord& header = csv.Records.front();
-  TableColumns columns;
-  if (!ReadTableColumns(header, Columns, columns, error)) return false;
+  const toolkit::CsvRecord& header = csv.Records.front();
+  toolkit::TableColumns columns;
+  if (!toolkit::ReadTableColumns(header, Columns, columns, error)) return false;
   ColumnPlaces places;
   std::copy(columns.Places.begin(), columns.Places.end(), places.begin());
   table.HeaderLine = header.Line;

@@ -27,18 +27,18 @@ constexpr std::string_view ContactColumnName = "contact";
 
 // One timing, its values as typed.
 struct Timing {
-  std::size_t Line = 0;             // where the row starts in its file
-  std::size_t Observer = 0;         // index into TimingTable::Observers
-  long double LatitudeDeg = 0.0L;   // geodetic, north
-  long double LongitudeDeg = 0.0L;  // east
-  long double HeightMetres = 0.0L;  // above the ellipsoid; 0 when not given
-  std::size_t Contact = 0;          // 0 to 3 for I to IV
-  std::string Time;                 // UT, as typed: hh:mm:ss with any decimals
-  long double Seconds = 0.0L;       // UT since 0 h of its day
-  int Decimals = 0;                 // of the seconds typed
-  bool Dated = false;               // a date is given
-  CivilDate Date = {0, 0, 0};       // UT, when Dated
-  long double Uncertainty = 0.0L;   // seconds; 0 when not given
+  std::size_t Line = 0;                 // where the row starts in its file
+  std::size_t Observer = 0;             // index into TimingTable::Observers
+  long double LatitudeDeg = 0.0L;       // geodetic, north
+  long double LongitudeDeg = 0.0L;      // east
+  long double HeightMetres = 0.0L;      // above the ellipsoid; 0 when not given
+  std::size_t Contact = 0;              // 0 to 3 for I to IV
+  std::string Time;                     // UT, as typed: hh:mm:ss with any decimals
+  long double Seconds = 0.0L;           // UT since 0 h of its day
+  int Decimals = 0;                     // of the seconds typed
+  bool Dated = false;                   // a date is given
+  almanac::CivilDate Date = {0, 0, 0};  // UT, when Dated
+  long double Uncertainty = 0.0L;       // seconds; 0 when not given
 };
 
 // A timing's uncertainty, seconds.
@@ -75,7 +75,7 @@ struct TimingTable {
 
 // IsTimingTable: whether the table's header names a contact column (in any
 // case), which makes it a table of timings rather than of positions.
-bool IsTimingTable(const CsvTable& csv);
+bool IsTimingTable(const toolkit::CsvTable& csv);
 
 // BuildTimingTable: checks the records of a table of timings and gathers them.
 // Given:    csv, the parsed table (header first).
@@ -93,7 +93,7 @@ bool IsTimingTable(const CsvTable& csv);
 //           uncertainty is one not given.  A latitude, longitude and height
 //           lie within their ranges (table_fields.h), an uncertainty above 0.  One observer may
 //           time each contact once.
-bool BuildTimingTable(const CsvTable& csv, TimingTable& table, std::string& error);
+bool BuildTimingTable(const toolkit::CsvTable& csv, TimingTable& table, std::string& error);
 
 // ReadTimingField: one field of a timing but its observer's name (whose
 // check is NameProblem), read as BuildTimingTable reads it.

@@ -10,8 +10,8 @@ namespace campaign {
 namespace {
 
 bool Build(const std::string& text, TimingTable& table, std::string& error) {
-  CsvTable csv;
-  if (!ParseCsv(text, csv, error)) return false;
+  toolkit::CsvTable csv;
+  if (!toolkit::ParseCsv(text, csv, error)) return false;
   return BuildTimingTable(csv, table, error);
 }
 
@@ -67,9 +67,9 @@ TEST(TimingTableTest, AContactColumnMakesATableOfTimings) {
       {"", false},
   };
   for (const auto& [text, timings] : cases) {
-    CsvTable csv;
+    toolkit::CsvTable csv;
     std::string error;
-    ASSERT_TRUE(ParseCsv(text, csv, error)) << error;
+    ASSERT_TRUE(toolkit::ParseCsv(text, csv, error)) << error;
     EXPECT_EQ(IsTimingTable(csv), timings) << text;
   }
 }

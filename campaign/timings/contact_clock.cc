@@ -27,7 +27,7 @@ void AppendTwoDigits(std::string& text, long long value) {
 }  // namespace
 
 std::optional<ContactClock> ReadContactClock(std::string_view text, bool decimalComma) {
-  const std::optional<int> whole = ReadTimeOfDay(text.substr(0, WholeSecondsLength));
+  const std::optional<int> whole = toolkit::ReadTimeOfDay(text.substr(0, WholeSecondsLength));
   if (!whole) return std::nullopt;
   ContactClock clock{.Seconds = static_cast<long double>(*whole), .Decimals = 0};
   if (text.size() == WholeSecondsLength) return clock;

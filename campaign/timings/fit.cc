@@ -64,15 +64,15 @@ double Offset(const SlopeFit& fit, std::size_t contact) {
 
 // Whether the timing lies within tolerance of the contact of a site at the
 // fitted k (with its contact's offset), the site seeing it.
-bool FitsAt(const TimingFit& result, const Site& site, std::size_t contact, double observedMjd,
-            double tolerance) {
+bool FitsAt(const TimingFit& result, const almanac::Site& site, std::size_t contact,
+            double observedMjd, double tolerance) {
   double mjd = 0.0;
   bool visible = false;
   if (!SiteContactMjd(result.Model, site, contact, result.Fit.Slope, mjd, visible) || !visible) {
     return false;
   }
-  const double predicted = mjd + Offset(result.Fit, contact) / SecondsPerDay;
-  return std::fabs(observedMjd - predicted) * SecondsPerDay <= tolerance;
+  const double predicted = mjd + Offset(result.Fit, contact) / almanac::SecondsPerDay;
+  return std::fabs(observedMjd - predicted) * almanac::SecondsPerDay <= tolerance;
 }
 
 // What a rejected timing most likely is.
@@ -86,7 +86,7 @@ void Diagnose(const TimingFit& result, const Timing& timing, std::size_t row,
     outcome.HoursOff = static_cast<long>(hours);
     return;
   }
-  const Site site = TimingSite(timing);
+  const almanac::Site site = TimingSite(timing);
   for (std::size_t other = 0; other < ContactCount; ++other) {
     if (other != p.Contact && FitsAt(result, site, other, p.ObservedMjd, tolerance)) {
       outcome.Verdict = TimingVerdict::ContactSwapped;
@@ -94,7 +94,7 @@ void Diagnose(const TimingFit& result, const Timing& timing, std::size_t row,
       return;
     }
   }
-  Site flipped = site;
+  almanac::Site flipped = site;
   flipped.LongitudeDeg = -site.LongitudeDeg;
   if (site.LongitudeDeg != 0.0 && FitsAt(result, flipped, p.Contact, p.ObservedMjd, tolerance)) {
     outcome.Verdict = TimingVerdict::LongitudeSign;
@@ -118,7 +118,7 @@ void JudgeRows(TimingFit& result, const TimingTable& table) {
     outcome.Line = table.Rows[i].Line;
     const double fitted = fit.Offsets[p.Contact] + fit.Slope * p.Sensitivity;
     outcome.Residual = p.Observed - fitted;
-    outcome.FittedMjd = result.Model.GeocentricMjd[p.Contact] + fitted / SecondsPerDay;
+    outcome.FittedMjd = result.Model.GeocentricMjd[p.Contact] + fitted / almanac::SecondsPerDay;
     if (!std::isfinite(outcome.Residual)) outcome.Residual = outcome.FittedMjd = NotANumber;
     switch (fit.Verdicts[i]) {
       case FitVerdict::Used:
@@ -156,7 +156,8 @@ std::vector<double> TimingWeights(const TimingTable& table) {
   return weights;
 }
 
-TimingFit FitTimings(const TimingTable& table, const TransitEvent& event, const CivilDate& date) {
+TimingFit FitTimings(const TimingTable& table, const almanac::TransitEvent& event,
+                     const almanac::CivilDate& date) {
   TimingFit result{.Model = StartTimingModel(table, event, date),
                    .Fit = {},
                    .Weights = TimingWeights(table),

@@ -49,7 +49,7 @@ constexpr int MaxTimingEvaluations = 5;
 // The sites are moved only to a fitted k in this range (the fast contacts'
 // whole range of scales, LargestFastScale).
 constexpr double LowestMovedK = 0.5;
-constexpr double HighestMovedK = LargestFastScale;
+constexpr double HighestMovedK = almanac::LargestFastScale;
 
 // FitTimings: the parallax of the timings.
 // Given:    table; event, the transit; date, the UT date the campaign gave.
@@ -67,7 +67,8 @@ constexpr double HighestMovedK = LargestFastScale;
 //           prediction at its site, LongitudeSign or LatitudeSign when of
 //           the prediction at its site with that sign changed (a contact
 //           the site so moved sees), tried in that order.
-TimingFit FitTimings(const TimingTable& table, const TransitEvent& event, const CivilDate& date);
+TimingFit FitTimings(const TimingTable& table, const almanac::TransitEvent& event,
+                     const almanac::CivilDate& date);
 
 // TimingWeights: the weight of each timing, as FitTimings takes them.
 std::vector<double> TimingWeights(const TimingTable& table);

@@ -13,11 +13,11 @@ namespace campaign {
 
 namespace {
 
-constexpr CivilDate TransitDate = {2012, 6, 6};
+constexpr almanac::CivilDate TransitDate = {2012, 6, 6};
 
-TransitEvent Venus2012() {
-  TransitEvent event{};
-  EXPECT_TRUE(TransitOnDate(Planet::Venus, TransitDate, event));
+almanac::TransitEvent Venus2012() {
+  almanac::TransitEvent event{};
+  EXPECT_TRUE(almanac::TransitOnDate(almanac::Planet::Venus, TransitDate, event));
   return event;
 }
 
@@ -37,7 +37,7 @@ struct TableBuilder {
     t.LongitudeDeg = longitude;
     t.Contact = contact;
     const double day = std::floor(mjd);
-    t.Seconds = static_cast<long double>((mjd - day) * SecondsPerDay);
+    t.Seconds = static_cast<long double>((mjd - day) * almanac::SecondsPerDay);
     t.Decimals = 2;
     t.Time = "(as typed)";
     Table.Rows.push_back(t);
@@ -79,23 +79,23 @@ struct Campaign {
   std::size_t SydneysFirst = 0;
 };
 
-Campaign MakeCampaign(const TransitEvent& event) {
+Campaign MakeCampaign(const almanac::TransitEvent& event) {
   TableBuilder b;
   Campaign campaign;
   std::size_t n = 0;
   for (const Place& place : Places) {
     const std::string name = place.Name;
-    const SiteContacts truth =
-        DirectSiteContacts(event, {place.Latitude, place.Longitude, 1.0}, TrueK);
+    const almanac::SiteContacts truth =
+        almanac::DirectSiteContacts(event, {place.Latitude, place.Longitude, 1.0}, TrueK);
     for (std::size_t c = 0; c < ContactCount; ++c) {
-      const SiteEvent& e = truth.Events[static_cast<std::size_t>(ContactEvents[c])];
+      const almanac::SiteEvent& e = truth.Events[static_cast<std::size_t>(ContactEvents[c])];
       const bool londonsFirst = name == "London" && c == 0;
       if (!e.Exists || (!e.Visible && !londonsFirst)) continue;
       if (name == "Sydney" && c == 3) continue;  // its IV holds contact I's time
-      double mjd = e.UtMjd + (Offsets[c] + Noise[n++ % std::size(Noise)]) / SecondsPerDay;
+      double mjd = e.UtMjd + (Offsets[c] + Noise[n++ % std::size(Noise)]) / almanac::SecondsPerDay;
       std::size_t typed = c;
       if (name == "Sydney" && c == 0) typed = 3;
-      if (name == "Tokyo" && c == 2) mjd += 3600.0 / SecondsPerDay;
+      if (name == "Tokyo" && c == 2) mjd += 3600.0 / almanac::SecondsPerDay;
       const double longitude = name == "Fairbanks" ? -place.Longitude : place.Longitude;
       const std::size_t row = b.Add(name, place.Latitude, longitude, typed, mjd);
       if (londonsFirst) campaign.Faults[row] = TimingVerdict::NotSeen;
@@ -112,7 +112,7 @@ Campaign MakeCampaign(const TransitEvent& event) {
 }
 
 TEST(TimingFitTest, FindsTheParallaxAndTheGrossErrorsOfAMadeCampaign) {
-  const TransitEvent event = Venus2012();
+  const almanac::TransitEvent event = Venus2012();
   const Campaign campaign = MakeCampaign(event);
   ASSERT_GT(campaign.Table.Rows.size(), 40u);
   const TimingFit fit = FitTimings(campaign.Table, event, TransitDate);
@@ -152,17 +152,17 @@ TEST(TimingFitTest, FindsTheParallaxAndTheGrossErrorsOfAMadeCampaign) {
 // exactly where the sites' contacts at the fitted k put them: the second
 // evaluation of the contacts, at that k, confirms it.
 TEST(TimingFitTest, TheFittedLineGoesThroughTheContactsAtTheFittedParallax) {
-  const TransitEvent event = Venus2012();
+  const almanac::TransitEvent event = Venus2012();
   TableBuilder b;
   std::size_t n = 0;
   for (const Place& place : Places) {
-    const SiteContacts truth =
-        DirectSiteContacts(event, {place.Latitude, place.Longitude, 1.0}, TrueK);
+    const almanac::SiteContacts truth =
+        almanac::DirectSiteContacts(event, {place.Latitude, place.Longitude, 1.0}, TrueK);
     for (std::size_t c = 0; c < ContactCount; ++c) {
-      const SiteEvent& e = truth.Events[static_cast<std::size_t>(ContactEvents[c])];
+      const almanac::SiteEvent& e = truth.Events[static_cast<std::size_t>(ContactEvents[c])];
       if (!e.Exists || !e.Visible) continue;
       b.Add(place.Name, place.Latitude, place.Longitude, c,
-            e.UtMjd + Noise[n++ % std::size(Noise)] / SecondsPerDay);
+            e.UtMjd + Noise[n++ % std::size(Noise)] / almanac::SecondsPerDay);
     }
   }
   const TimingFit fit = FitTimings(b.Table, event, TransitDate);
@@ -177,9 +177,9 @@ TEST(TimingFitTest, TheFittedLineGoesThroughTheContactsAtTheFittedParallax) {
     ASSERT_TRUE(SiteContactMjd(fit.Model, TimingSite(t), t.Contact, fit.Model.Scale, mjd, visible));
     // The line through the geocentre and the site at the fitted k is the
     // site's contact there.
-    EXPECT_NEAR(
-        fit.Model.GeocentricMjd[t.Contact] * SecondsPerDay + fit.Model.Scale * p.Sensitivity,
-        mjd * SecondsPerDay, 1e-3);
+    EXPECT_NEAR(fit.Model.GeocentricMjd[t.Contact] * almanac::SecondsPerDay +
+                    fit.Model.Scale * p.Sensitivity,
+                mjd * almanac::SecondsPerDay, 1e-3);
     EXPECT_NEAR(fit.Rows[i].Residual,
                 p.Observed - fit.Fit.Offsets[t.Contact] - fit.Fit.Slope * p.Sensitivity, 1e-9);
   }
@@ -189,12 +189,12 @@ TEST(TimingFitTest, TheFittedLineGoesThroughTheContactsAtTheFittedParallax) {
 // fit a k of 0: the sites are not moved there, and every sensitivity stays
 // that of the sites themselves.
 TEST(TimingFitTest, AFitFarFromTheAlmanacsParallaxMovesNoSite) {
-  const TransitEvent event = Venus2012();
+  const almanac::TransitEvent event = Venus2012();
   TableBuilder b;
   for (std::size_t i = 0; i < 6; ++i) {
     for (std::size_t c : {0u, 3u}) {
       b.Add(Places[i].Name, Places[i].Latitude, Places[i].Longitude, c,
-            UtMjdOf({2012, 6, 6}, 3600.0));
+            almanac::UtMjdOf({2012, 6, 6}, 3600.0));
     }
   }
   const TimingFit fit = FitTimings(b.Table, event, TransitDate);

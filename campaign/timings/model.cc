@@ -16,16 +16,17 @@ constexpr double OnTheEarth = 1.0;  // Earth radii: any distance up to SiteOnEar
 constexpr double Geocentre = 0.0;   // the scale that takes every site to the geocentre
 constexpr double SiteItself = 1.0;
 
-const SiteEvent& EventOf(const SiteContacts& contacts, std::size_t contact) {
+const almanac::SiteEvent& EventOf(const almanac::SiteContacts& contacts, std::size_t contact) {
   return contacts.Events[static_cast<std::size_t>(ContactEvents[contact])];
 }
 
 // The MJD of 0 h UT of the timing's day: its own date, else the day about
 // the date given that puts it nearest the greatest transit.
-double DayMjd(const Timing& timing, const TransitEvent& event, const CivilDate& date) {
-  if (timing.Dated) return UtMjdOf(timing.Date, 0.0);
-  const double given = UtMjdOf(date, 0.0);
-  const double offset = static_cast<double>(timing.Seconds) / SecondsPerDay;
+double DayMjd(const Timing& timing, const almanac::TransitEvent& event,
+              const almanac::CivilDate& date) {
+  if (timing.Dated) return almanac::UtMjdOf(timing.Date, 0.0);
+  const double given = almanac::UtMjdOf(date, 0.0);
+  const double offset = static_cast<double>(timing.Seconds) / almanac::SecondsPerDay;
   double best = given;
   for (double day : {given - 1.0, given + 1.0}) {
     if (std::fabs(day + offset - event.Greatest) < std::fabs(best + offset - event.Greatest)) {
@@ -35,10 +36,10 @@ double DayMjd(const Timing& timing, const TransitEvent& event, const CivilDate& 
   return best;
 }
 
-CivilDate DateOfMjd(double dayMjd) {
-  CivilDate date = {0, 0, 0};
+almanac::CivilDate DateOfMjd(double dayMjd) {
+  almanac::CivilDate date = {0, 0, 0};
   int seconds = 0;
-  UtDateAndSeconds(dayMjd, date, seconds);
+  almanac::UtDateAndSeconds(dayMjd, date, seconds);
   return date;
 }
 
@@ -54,53 +55,56 @@ void GatherSites(const TimingTable& table, TimingModel& model) {
   }
 }
 
-TimingSight SightOf(const SiteContacts& contacts, std::size_t contact, double geocentricMjd) {
+TimingSight SightOf(const almanac::SiteContacts& contacts, std::size_t contact,
+                    double geocentricMjd) {
   if (!contacts.Crosses) return TimingSight::NoTransit;
-  const SiteEvent& event = EventOf(contacts, contact);
+  const almanac::SiteEvent& event = EventOf(contacts, contact);
   if (!event.Exists) return TimingSight::NoContact;
   if (std::isnan(geocentricMjd)) return TimingSight::NoGeocentric;
   return event.Visible ? TimingSight::Seen : TimingSight::SunDown;
 }
 
 double SecondsBetween(double laterMjd, double earlierMjd) {
-  return (laterMjd - earlierMjd) * SecondsPerDay;
+  return (laterMjd - earlierMjd) * almanac::SecondsPerDay;
 }
 
 }  // namespace
 
-Site TimingSite(const Timing& timing) {
+almanac::Site TimingSite(const Timing& timing) {
   return {.LatitudeDeg = static_cast<double>(timing.LatitudeDeg),
           .LongitudeDeg = static_cast<double>(timing.LongitudeDeg),
           .DistanceRe = OnTheEarth,
           .HeightMetres = static_cast<double>(timing.HeightMetres)};
 }
 
-TimingModel StartTimingModel(const TimingTable& table, const TransitEvent& event,
-                             const CivilDate& date) {
+TimingModel StartTimingModel(const TimingTable& table, const almanac::TransitEvent& event,
+                             const almanac::CivilDate& date) {
   TimingModel model{.Event = event,
-                    .Geometry = MakeContactGeometry(event),
+                    .Geometry = almanac::MakeContactGeometry(event),
                     .GeocentricMjd = {},
                     .Sites = {},
                     .SiteOfRow = {},
                     .Rows = {},
                     .Scale = SiteItself};
-  const Site anywhere = {.LatitudeDeg = 0.0, .LongitudeDeg = 0.0, .DistanceRe = OnTheEarth};
-  const SiteContacts geocentric = FastSiteContacts(model.Geometry, anywhere, Geocentre);
+  const almanac::Site anywhere = {
+      .LatitudeDeg = 0.0, .LongitudeDeg = 0.0, .DistanceRe = OnTheEarth};
+  const almanac::SiteContacts geocentric =
+      almanac::FastSiteContacts(model.Geometry, anywhere, Geocentre);
   for (std::size_t c = 0; c < ContactCount; ++c) {
-    const SiteEvent& contact = EventOf(geocentric, c);
+    const almanac::SiteEvent& contact = EventOf(geocentric, c);
     model.GeocentricMjd[c] = geocentric.Crosses && contact.Exists ? contact.UtMjd : NotANumber;
   }
   GatherSites(table, model);
-  std::vector<SiteContacts> contacts;
+  std::vector<almanac::SiteContacts> contacts;
   contacts.reserve(model.Sites.size());
-  for (const Site& site : model.Sites) {
-    contacts.push_back(FastSiteContacts(model.Geometry, site, SiteItself));
+  for (const almanac::Site& site : model.Sites) {
+    contacts.push_back(almanac::FastSiteContacts(model.Geometry, site, SiteItself));
   }
   model.Rows.reserve(table.Rows.size());
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     const Timing& timing = table.Rows[i];
-    const SiteContacts& site = contacts[model.SiteOfRow[i]];
-    const SiteEvent& contact = EventOf(site, timing.Contact);
+    const almanac::SiteContacts& site = contacts[model.SiteOfRow[i]];
+    const almanac::SiteEvent& contact = EventOf(site, timing.Contact);
     const double geocentricMjd = model.GeocentricMjd[timing.Contact];
     const double dayMjd = DayMjd(timing, event, date);
     TimingPrediction row;
@@ -108,7 +112,7 @@ TimingModel StartTimingModel(const TimingTable& table, const TransitEvent& event
     row.Sight = SightOf(site, timing.Contact, geocentricMjd);
     row.Day = DateOfMjd(dayMjd);
     row.DayMjd = dayMjd;
-    row.ObservedMjd = dayMjd + static_cast<double>(timing.Seconds) / SecondsPerDay;
+    row.ObservedMjd = dayMjd + static_cast<double>(timing.Seconds) / almanac::SecondsPerDay;
     row.Observed = SecondsBetween(row.ObservedMjd, geocentricMjd);
     const bool exists = site.Crosses && contact.Exists;
     row.SunAltitudeDeg = exists ? contact.SunAltitudeDeg : NotANumber;
@@ -120,25 +124,25 @@ TimingModel StartTimingModel(const TimingTable& table, const TransitEvent& event
 }
 
 void ScaleSensitivities(TimingModel& model, double scale) {
-  std::vector<SiteContacts> contacts;
+  std::vector<almanac::SiteContacts> contacts;
   contacts.reserve(model.Sites.size());
-  for (const Site& site : model.Sites) {
-    contacts.push_back(FastSiteContacts(model.Geometry, site, scale));
+  for (const almanac::Site& site : model.Sites) {
+    contacts.push_back(almanac::FastSiteContacts(model.Geometry, site, scale));
   }
   model.Scale = scale;
   for (std::size_t i = 0; i < model.Rows.size(); ++i) {
     TimingPrediction& row = model.Rows[i];
-    const SiteContacts& site = contacts[model.SiteOfRow[i]];
-    const SiteEvent& contact = EventOf(site, row.Contact);
+    const almanac::SiteContacts& site = contacts[model.SiteOfRow[i]];
+    const almanac::SiteEvent& contact = EventOf(site, row.Contact);
     if (!std::isfinite(row.Sensitivity) || !site.Crosses || !contact.Exists) continue;
     row.Sensitivity = SecondsBetween(contact.UtMjd, model.GeocentricMjd[row.Contact]) / scale;
   }
 }
 
-bool SiteContactMjd(const TimingModel& model, const Site& site, std::size_t contact, double scale,
-                    double& mjd, bool& visible) {
-  const SiteContacts contacts = FastSiteContacts(model.Geometry, site, scale);
-  const SiteEvent& event = EventOf(contacts, contact);
+bool SiteContactMjd(const TimingModel& model, const almanac::Site& site, std::size_t contact,
+                    double scale, double& mjd, bool& visible) {
+  const almanac::SiteContacts contacts = almanac::FastSiteContacts(model.Geometry, site, scale);
+  const almanac::SiteEvent& event = EventOf(contacts, contact);
   if (!contacts.Crosses || !event.Exists) return false;
   mjd = event.UtMjd;
   visible = event.Visible;

@@ -35,29 +35,29 @@ enum class TimingSight {
 struct TimingPrediction {
   std::size_t Contact = 0;  // 0 to 3 for I to IV
   TimingSight Sight = TimingSight::Seen;
-  double SunAltitudeDeg = 0.0;  // at the site's contact, at the site itself
-  CivilDate Day = {0, 0, 0};    // the UT date the timing is taken on
-  double DayMjd = 0.0;          // its 0 h UT
-  double ObservedMjd = 0.0;     // the timing, a modified Julian date of UT
-  double Observed = 0.0;        // s: the timing less the geocentric contact
-  double PredictedMjd = 0.0;    // the site's own contact (k = 1); NaN when it has none
-  double Sensitivity = 0.0;     // s per unit of k; NaN when there is no contact to scale
+  double SunAltitudeDeg = 0.0;         // at the site's contact, at the site itself
+  almanac::CivilDate Day = {0, 0, 0};  // the UT date the timing is taken on
+  double DayMjd = 0.0;                 // its 0 h UT
+  double ObservedMjd = 0.0;            // the timing, a modified Julian date of UT
+  double Observed = 0.0;               // s: the timing less the geocentric contact
+  double PredictedMjd = 0.0;           // the site's own contact (k = 1); NaN when it has none
+  double Sensitivity = 0.0;            // s per unit of k; NaN when there is no contact to scale
 };
 
 struct TimingModel {
-  TransitEvent Event;
-  ContactGeometry Geometry;
+  almanac::TransitEvent Event;
+  almanac::ContactGeometry Geometry;
   std::array<double, ContactCount> GeocentricMjd;  // NaN for a contact the geocentre lacks
-  std::vector<Site> Sites;                         // every distinct site once
+  std::vector<almanac::Site> Sites;                // every distinct site once
   std::vector<std::size_t> SiteOfRow;              // per timing, into Sites
   std::vector<TimingPrediction> Rows;              // per timing
   double Scale = 1.0;                              // at which the sensitivities stand
 };
 
 // The event of each contact among a site's events.
-constexpr std::array<SiteEventKind, ContactCount> ContactEvents = {
-    SiteEventKind::ContactI, SiteEventKind::ContactII, SiteEventKind::ContactIII,
-    SiteEventKind::ContactIV};
+constexpr std::array<almanac::SiteEventKind, ContactCount> ContactEvents = {
+    almanac::SiteEventKind::ContactI, almanac::SiteEventKind::ContactII,
+    almanac::SiteEventKind::ContactIII, almanac::SiteEventKind::ContactIV};
 
 // StartTimingModel: every timing against its site's contacts at k = 1.
 // Given:    table; event, the transit (FindTransits, TransitOnDate); date,
@@ -70,8 +70,8 @@ constexpr std::array<SiteEventKind, ContactCount> ContactEvents = {
 //           WGS84 ellipsoid.  The contacts are FastSiteContacts of one
 //           geometry of the transit; the geocentric ones are those of scale
 //           0, the same model.
-TimingModel StartTimingModel(const TimingTable& table, const TransitEvent& event,
-                             const CivilDate& date);
+TimingModel StartTimingModel(const TimingTable& table, const almanac::TransitEvent& event,
+                             const almanac::CivilDate& date);
 
 // ScaleSensitivities: the sensitivities again with every site at scale
 // times its geocentric vector: (t_site(scale) - t_geo) / scale.
@@ -83,11 +83,11 @@ void ScaleSensitivities(TimingModel& model, double scale);
 // SiteContactMjd: one contact of a site at a scale.
 // Returned: true and the modified Julian date of UT, with whether the Sun
 //           is up then; false when the site has no such contact.
-bool SiteContactMjd(const TimingModel& model, const Site& site, std::size_t contact, double scale,
-                    double& mjd, bool& visible);
+bool SiteContactMjd(const TimingModel& model, const almanac::Site& site, std::size_t contact,
+                    double scale, double& mjd, bool& visible);
 
 // TimingSite: the site of a timing, on the Earth.
-Site TimingSite(const Timing& timing);
+almanac::Site TimingSite(const Timing& timing);
 
 }  // namespace campaign
 

@@ -11,9 +11,9 @@ namespace campaign {
 
 namespace {
 
-TransitEvent Venus2012() {
-  TransitEvent event{};
-  EXPECT_TRUE(TransitOnDate(Planet::Venus, {2012, 6, 6}, event));
+almanac::TransitEvent Venus2012() {
+  almanac::TransitEvent event{};
+  EXPECT_TRUE(almanac::TransitOnDate(almanac::Planet::Venus, {2012, 6, 6}, event));
   return event;
 }
 
@@ -33,14 +33,14 @@ Timing At(long double seconds, std::size_t contact = 0) {
 // 6th: 22:30 on the 5th, 04:30 and 13:00 on the 6th, 14:00 on the 5th
 // (11.5 h before, not 12.5 h after).  A date given is kept.
 TEST(TimingModelTest, ATimeWithoutADateIsTakenNearestTheTransit) {
-  const TransitEvent event = Venus2012();
+  const almanac::TransitEvent event = Venus2012();
   struct Case {
     const char* Time;
     long double Seconds;
-    CivilDate Given;  // --date
+    almanac::CivilDate Given;  // --date
     bool Dated;
-    CivilDate Own;  // the row's own date, when dated
-    CivilDate Expected;
+    almanac::CivilDate Own;  // the row's own date, when dated
+    almanac::CivilDate Expected;
   };
   const Case cases[] = {
       {"22:30", 22.5L * 3600, {2012, 6, 6}, false, {}, {2012, 6, 5}},
@@ -60,36 +60,37 @@ TEST(TimingModelTest, ATimeWithoutADateIsTakenNearestTheTransit) {
     table.Rows[0].Date = c.Own;
     const TimingModel model = StartTimingModel(table, event, c.Given);
     const TimingPrediction& p = model.Rows[0];
-    EXPECT_TRUE(SameDay(p.Day, c.Expected)) << DateText(p.Day);
-    EXPECT_EQ(p.DayMjd, UtMjdOf(c.Expected, 0.0));
-    EXPECT_NEAR(p.ObservedMjd, UtMjdOf(c.Expected, static_cast<double>(c.Seconds)), 1e-9);
+    EXPECT_TRUE(almanac::SameDay(p.Day, c.Expected)) << almanac::DateText(p.Day);
+    EXPECT_EQ(p.DayMjd, almanac::UtMjdOf(c.Expected, 0.0));
+    EXPECT_NEAR(p.ObservedMjd, almanac::UtMjdOf(c.Expected, static_cast<double>(c.Seconds)), 1e-9);
   }
 }
 
 // Each timing against its site's contact found by the direct root finding
 // at the site and at the geocentre.
 TEST(TimingModelTest, SensitivityIsTheSitesContactLessTheGeocentres) {
-  const TransitEvent event = Venus2012();
+  const almanac::TransitEvent event = Venus2012();
   TimingTable table;
   table.Observers = {"Tokyo"};
   for (std::size_t c = 0; c < ContactCount; ++c) table.Rows.push_back(At(3600.0L, c));
   const TimingModel model = StartTimingModel(table, event, {2012, 6, 6});
-  const Site site = TimingSite(table.Rows[0]);
+  const almanac::Site site = TimingSite(table.Rows[0]);
   EXPECT_EQ(site.DistanceRe, 1.0);
   EXPECT_EQ(site.HeightMetres, 40.0);
-  const SiteContacts at = DirectSiteContacts(event, site, 1.0);
-  const SiteContacts geocentre = DirectSiteContacts(event, site, 0.0);
+  const almanac::SiteContacts at = almanac::DirectSiteContacts(event, site, 1.0);
+  const almanac::SiteContacts geocentre = almanac::DirectSiteContacts(event, site, 0.0);
   ASSERT_EQ(model.Sites.size(), 1u);  // one site for its four timings
   for (std::size_t c = 0; c < ContactCount; ++c) {
     SCOPED_TRACE(ContactNames[c]);
     const std::size_t e = static_cast<std::size_t>(ContactEvents[c]);
     const TimingPrediction& p = model.Rows[c];
     EXPECT_EQ(p.Sight, TimingSight::Seen);
-    EXPECT_NEAR(model.GeocentricMjd[c], geocentre.Events[e].UtMjd, 0.1 / SecondsPerDay);
-    EXPECT_NEAR(p.PredictedMjd, at.Events[e].UtMjd, 0.1 / SecondsPerDay);
-    EXPECT_NEAR(p.Sensitivity, (at.Events[e].UtMjd - geocentre.Events[e].UtMjd) * SecondsPerDay,
+    EXPECT_NEAR(model.GeocentricMjd[c], geocentre.Events[e].UtMjd, 0.1 / almanac::SecondsPerDay);
+    EXPECT_NEAR(p.PredictedMjd, at.Events[e].UtMjd, 0.1 / almanac::SecondsPerDay);
+    EXPECT_NEAR(p.Sensitivity,
+                (at.Events[e].UtMjd - geocentre.Events[e].UtMjd) * almanac::SecondsPerDay, 0.1);
+    EXPECT_NEAR(p.Observed, (p.ObservedMjd - geocentre.Events[e].UtMjd) * almanac::SecondsPerDay,
                 0.1);
-    EXPECT_NEAR(p.Observed, (p.ObservedMjd - geocentre.Events[e].UtMjd) * SecondsPerDay, 0.1);
     EXPECT_NEAR(p.SunAltitudeDeg, at.Events[e].SunAltitudeDeg, 0.01);
   }
   // Moved to twice its distance, the site's contacts depart twice as far,

@@ -27,17 +27,18 @@ constexpr std::size_t ContactColumnWidth = 7;
 constexpr std::size_t CountColumnWidth = 10;
 
 std::string Arcseconds(long double value, std::size_t decimals) {
-  return std::isfinite(value) ? FormatFixed(value, 0, decimals) + "\"" : std::string(Undefined);
+  return std::isfinite(value) ? reduction::FormatFixed(value, 0, decimals) + "\""
+                              : std::string(Undefined);
 }
 
 std::string Whole(long double value, std::string_view unit) {
-  return std::isfinite(value) ? FormatFixed(value, 0, 0) + " " + std::string(unit)
+  return std::isfinite(value) ? reduction::FormatFixed(value, 0, 0) + " " + std::string(unit)
                               : std::string(Undefined);
 }
 
 // A value with its sign, and none when it shows as zero.
 std::string Signed(long double value, std::size_t decimals) {
-  const std::string magnitude = FormatFixed(std::fabs(value), 0, decimals);
+  const std::string magnitude = reduction::FormatFixed(std::fabs(value), 0, decimals);
   if (magnitude.find_first_not_of("0.") == std::string::npos) return magnitude;
   return (std::signbit(value) ? "-" : "+") + magnitude;
 }
@@ -46,36 +47,36 @@ std::string Count(std::size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
-void Line(OutputStream& out, const std::string& text) {
-  Write(out, text);
-  Write(out, '\n');
+void Line(toolkit::OutputStream& out, const std::string& text) {
+  toolkit::Write(out, text);
+  toolkit::Write(out, '\n');
 }
 
-void PadLeft(OutputStream& out, const std::string& text, std::size_t width) {
-  if (text.size() < width) Write(out, std::string(width - text.size(), ' '));
-  Write(out, text);
+void PadLeft(toolkit::OutputStream& out, const std::string& text, std::size_t width) {
+  if (text.size() < width) toolkit::Write(out, std::string(width - text.size(), ' '));
+  toolkit::Write(out, text);
 }
 
 // "2012-06-05 22:09:38", or the time alone on the day of the one before.
-std::string InstantText(double mjd, CivilDate& day) {
-  CivilDate date = {0, 0, 0};
+std::string InstantText(double mjd, almanac::CivilDate& day) {
+  almanac::CivilDate date = {0, 0, 0};
   int seconds = 0;
-  UtDateAndSeconds(mjd, date, seconds);
+  almanac::UtDateAndSeconds(mjd, date, seconds);
   const std::string time = ContactClockText(seconds, 0);
-  const bool sameDay = SameDay(date, day);
+  const bool sameDay = almanac::SameDay(date, day);
   day = date;
-  return sameDay ? time : DateText(date) + " " + time;
+  return sameDay ? time : almanac::DateText(date) + " " + time;
 }
 
-void WriteHeading(OutputStream& out, const TimingFit& fit) {
-  const TransitEvent& event = fit.Model.Event;
-  CivilDate greatest = {0, 0, 0};
+void WriteHeading(toolkit::OutputStream& out, const TimingFit& fit) {
+  const almanac::TransitEvent& event = fit.Model.Event;
+  almanac::CivilDate greatest = {0, 0, 0};
   int seconds = 0;
-  UtDateAndSeconds(event.Greatest, greatest, seconds);
-  Line(out, "Contact timings of the transit of " + std::string(PlanetName(event.Body)) + " of " +
-                DateText(greatest));
+  almanac::UtDateAndSeconds(event.Greatest, greatest, seconds);
+  Line(out, "Contact timings of the transit of " + std::string(almanac::PlanetName(event.Body)) +
+                " of " + almanac::DateText(greatest));
   std::string contacts = "Geocentric contacts, UT:";
-  CivilDate day = {0, 0, 0};
+  almanac::CivilDate day = {0, 0, 0};
   for (std::size_t c = 0; c < ContactCount; ++c) {
     const double mjd = fit.Model.GeocentricMjd[c];
     contacts += std::string(c == 0 ? " " : ", ") + std::string(ContactNames[c]) + " " +
@@ -88,16 +89,16 @@ struct Tally {
   std::size_t Read = 0, Used = 0, Rejected = 0, NotSeen = 0;
 };
 
-void WriteTallyLine(OutputStream& out, std::string_view label, const Tally& t) {
-  Write(out, label);
-  Write(out, std::string(ContactColumnWidth - label.size(), ' '));
+void WriteTallyLine(toolkit::OutputStream& out, std::string_view label, const Tally& t) {
+  toolkit::Write(out, label);
+  toolkit::Write(out, std::string(ContactColumnWidth - label.size(), ' '));
   for (std::size_t n : {t.Read, t.Used, t.Rejected, t.NotSeen}) {
     PadLeft(out, std::to_string(n), CountColumnWidth);
   }
-  Write(out, '\n');
+  toolkit::Write(out, '\n');
 }
 
-void WriteTallies(OutputStream& out, const TimingTable& table, const TimingFit& fit) {
+void WriteTallies(toolkit::OutputStream& out, const TimingTable& table, const TimingFit& fit) {
   std::array<Tally, ContactCount> tallies{};
   Tally all;
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
@@ -109,12 +110,12 @@ void WriteTallies(OutputStream& out, const TimingTable& table, const TimingFit& 
       if (verdict != TimingVerdict::Used && verdict != TimingVerdict::NotSeen) ++t->Rejected;
     }
   }
-  Write(out, '\n');
-  Write(out, "contact");
+  toolkit::Write(out, '\n');
+  toolkit::Write(out, "contact");
   for (const char* heading : {"read", "used", "rejected", "not seen"}) {
     PadLeft(out, heading, CountColumnWidth);
   }
-  Write(out, '\n');
+  toolkit::Write(out, '\n');
   for (std::size_t c = 0; c < ContactCount; ++c) WriteTallyLine(out, ContactNames[c], tallies[c]);
   WriteTallyLine(out, "all", all);
 }
@@ -126,7 +127,7 @@ std::string TimingName(const TimingTable& table, std::size_t row) {
          std::string(ContactNames[t.Contact]) + " at " + t.Time + " UT";
 }
 
-void WriteLeftOut(OutputStream& out, const TimingTable& table, const TimingFit& fit) {
+void WriteLeftOut(toolkit::OutputStream& out, const TimingTable& table, const TimingFit& fit) {
   bool rejected = false, unseen = false;
   for (const TimingOutcome& o : fit.Rows) {
     rejected =
@@ -134,19 +135,19 @@ void WriteLeftOut(OutputStream& out, const TimingTable& table, const TimingFit& 
     unseen = unseen || o.Verdict == TimingVerdict::NotSeen;
   }
   if (rejected) {
-    Write(out, '\n');
-    Line(out, "Rejected as gross errors, beyond " + FormatFixed(RejectionSigmas, 0, 0) +
+    toolkit::Write(out, '\n');
+    Line(out, "Rejected as gross errors, beyond " + reduction::FormatFixed(RejectionSigmas, 0, 0) +
                   " times the robust scatter:");
     for (std::size_t i = 0; i < table.Rows.size(); ++i) {
       const TimingOutcome& o = fit.Rows[i];
       if (o.Verdict == TimingVerdict::Used || o.Verdict == TimingVerdict::NotSeen) continue;
       Line(out, "  " + TimingName(table, i) + ": residual " +
-                    FormatFixed(o.Residual, 0, SecondsDecimals) +
+                    reduction::FormatFixed(o.Residual, 0, SecondsDecimals) +
                     " s: " + VerdictReason(o, fit.Model.Rows[i]));
     }
   }
   if (unseen) {
-    Write(out, '\n');
+    toolkit::Write(out, '\n');
     Line(out, "Not seen from the site, not used:");
     for (std::size_t i = 0; i < table.Rows.size(); ++i) {
       if (fit.Rows[i].Verdict != TimingVerdict::NotSeen) continue;
@@ -174,12 +175,12 @@ std::size_t ObserversUsed(const TimingTable& table, const TimingFit& fit) {
   return static_cast<std::size_t>(std::count(used.begin(), used.end(), true));
 }
 
-void WriteFit(OutputStream& out, const TimingTable& table, const TimingFit& fit) {
+void WriteFit(toolkit::OutputStream& out, const TimingTable& table, const TimingFit& fit) {
   const SlopeFit& f = fit.Fit;
   const SlopeParallax p = FittedParallax(fit);
   bool weighted = false;
   for (const Timing& t : table.Rows) weighted = weighted || t.Uncertainty > 0.0L;
-  Write(out, '\n');
+  toolkit::Write(out, '\n');
   Line(out, "Least squares: the parallax and an offset for each contact, from " +
                 Count(f.Used, "timing", "timings") + " of " +
                 Count(ObserversUsed(table, fit), "observer", "observers"));
@@ -191,11 +192,11 @@ void WriteFit(OutputStream& out, const TimingTable& table, const TimingFit& fit)
     return;
   }
   Line(out, "Offsets, observed less predicted: " + Offsets(f));
-  Line(out, weighted
-                ? "Scatter against the uncertainties given: " + FormatFixed(f.UnitSigma, 0, 2) +
-                      " (1 when they are right)"
-                : "Scatter of one timing: " + FormatFixed(f.UnitSigma, 0, SecondsDecimals) + " s");
-  const long double pi0 = IauSunParallax;
+  Line(out, weighted ? "Scatter against the uncertainties given: " +
+                           reduction::FormatFixed(f.UnitSigma, 0, 2) + " (1 when they are right)"
+                     : "Scatter of one timing: " +
+                           reduction::FormatFixed(f.UnitSigma, 0, SecondsDecimals) + " s");
+  const long double pi0 = geometry::IauSunParallax;
   const std::string jackknife = std::isfinite(f.JackknifeError)
                                     ? Arcseconds(f.JackknifeError * pi0, ParallaxDecimals) +
                                           " (jackknife over " +
@@ -205,12 +206,13 @@ void WriteFit(OutputStream& out, const TimingTable& table, const TimingFit& fit)
                 Arcseconds(f.SlopeError * pi0, ParallaxDecimals) + " (formal), +/- " + jackknife);
   Line(out, TimingAstronomicalUnitLine(fit));
   if (std::isfinite(p.AstronomicalUnit) && std::isfinite(p.AstronomicalUnitError)) {
-    Line(out, "In km: " + Whole(p.AstronomicalUnit * EarthRadiusKm, "km") + " +/- " +
-                  Whole(p.AstronomicalUnitError * EarthRadiusKm, "km"));
+    Line(out, "In km: " + Whole(p.AstronomicalUnit * geometry::EarthRadiusKm, "km") + " +/- " +
+                  Whole(p.AstronomicalUnitError * geometry::EarthRadiusKm, "km"));
   }
   std::string iau = "IAU value of piS: " + Arcseconds(pi0, IauDecimals);
   if (std::isfinite(p.IauDeviation)) {
-    iau += "; the fit is " + FormatFixed(std::fabs(p.IauDeviation), 0, DeviationDecimals) +
+    iau += "; the fit is " +
+           reduction::FormatFixed(std::fabs(p.IauDeviation), 0, DeviationDecimals) +
            (std::signbit(p.IauDeviation) ? " errors below it" : " errors above it");
   }
   Line(out, iau);
@@ -227,9 +229,10 @@ std::string ClassicalText(const ClassicalSlope& slope) {
   return text;
 }
 
-void WriteClassical(OutputStream& out, const TimingTable& table, const HalleyResult& halley,
+void WriteClassical(toolkit::OutputStream& out, const TimingTable& table,
+                    const HalleyResult& halley,
                     const std::array<DelisleResult, ContactCount>& delisle) {
-  Write(out, '\n');
+  toolkit::Write(out, '\n');
   Line(out, "Classical methods:");
   std::string h = "Halley's method, durations II to III";
   if (halley.Result.Defined) {
@@ -263,11 +266,11 @@ SlopeParallax ParallaxOfSlope(bool defined, double slope, double error) {
     return p;
   }
   const long double k = slope, e = error;
-  p.Parallax = k * IauSunParallax;
-  p.Error = e * IauSunParallax;
-  p.AstronomicalUnit = AstronomicalUnitOf(p.Parallax);
+  p.Parallax = k * geometry::IauSunParallax;
+  p.Error = e * geometry::IauSunParallax;
+  p.AstronomicalUnit = reduction::AstronomicalUnitOf(p.Parallax);
   p.AstronomicalUnitError = p.AstronomicalUnit * e / std::fabs(k);
-  p.IauDeviation = (p.Parallax - IauSunParallax) / p.Error;
+  p.IauDeviation = (p.Parallax - geometry::IauSunParallax) / p.Error;
   return p;
 }
 
@@ -287,7 +290,7 @@ std::string TimingAstronomicalUnitLine(const TimingFit& fit) {
          Whole(p.AstronomicalUnitError, "RE");
 }
 
-void WriteTimingReport(OutputStream& out, const TimingTable& table, const TimingFit& fit,
+void WriteTimingReport(toolkit::OutputStream& out, const TimingTable& table, const TimingFit& fit,
                        const HalleyResult& halley,
                        const std::array<DelisleResult, ContactCount>& delisle) {
   WriteHeading(out, fit);

@@ -38,7 +38,7 @@ SlopeParallax FittedParallax(const TimingFit& fit);
 //           least-squares result, "Astronomical unit: N RE +/- M RE" in
 //           whole Earth radii (or "Astronomical unit: undefined").  Lines
 //           end in LF.
-void WriteTimingReport(OutputStream& out, const TimingTable& table, const TimingFit& fit,
+void WriteTimingReport(toolkit::OutputStream& out, const TimingTable& table, const TimingFit& fit,
                        const HalleyResult& halley,
                        const std::array<DelisleResult, ContactCount>& delisle);
 

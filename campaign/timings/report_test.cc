@@ -61,10 +61,11 @@ Reduced Make() {
     r.Fit.Rows.push_back(o);
   }
   TimingModel& m = r.Fit.Model;
-  m.Event.Body = Planet::Venus;
-  m.Event.Greatest = UtMjdOf({2012, 6, 6}, 5370.0);
-  m.GeocentricMjd = {UtMjdOf({2012, 6, 5}, 79778.0), UtMjdOf({2012, 6, 5}, 80854.0),
-                     UtMjdOf({2012, 6, 6}, 16318.0), UtMjdOf({2012, 6, 6}, 17394.0)};
+  m.Event.Body = almanac::Planet::Venus;
+  m.Event.Greatest = almanac::UtMjdOf({2012, 6, 6}, 5370.0);
+  m.GeocentricMjd = {
+      almanac::UtMjdOf({2012, 6, 5}, 79778.0), almanac::UtMjdOf({2012, 6, 5}, 80854.0),
+      almanac::UtMjdOf({2012, 6, 6}, 16318.0), almanac::UtMjdOf({2012, 6, 6}, 17394.0)};
   SlopeFit& f = r.Fit.Fit;
   f.Defined = true;
   f.Slope = 1.001;
@@ -90,7 +91,7 @@ Reduced Make() {
 // 23478.27 RE, 235.02 RE.
 TEST(TimingReportTest, TheWholeReport) {
   const Reduced r = Make();
-  OutputStream out;
+  toolkit::OutputStream out;
   WriteTimingReport(out, r.Table, r.Fit, r.Halley, r.Delisle);
   EXPECT_EQ(out.Buffer,
             "Contact timings of the transit of Venus of 2012-06-06\n"
@@ -159,7 +160,7 @@ TEST(TimingReportTest, TheAstronomicalUnitLine) {
     r.Fit.Fit.Slope = c.Slope;
     r.Fit.Fit.JackknifeError = c.Jackknife;
     if (!c.Defined) r.Fit.Fit.ObserversUsed = 0;  // FitSlope counts them only when defined
-    OutputStream out;
+    toolkit::OutputStream out;
     WriteTimingReport(out, r.Table, r.Fit, r.Halley, r.Delisle);
     // The observers of the timings used, whether the fit is defined or not.
     EXPECT_NE(out.Buffer.find(", from 3 timings of 2 observers\n"), std::string::npos);

@@ -27,7 +27,7 @@ constexpr std::string_view TimingCsvHeader =
 //           comes there for each arcsecond more of solar parallax, both to
 //           0.001; a field is empty where there is no such value; status
 //           "used" or the few words of VerdictStatus.
-void WriteTimingCsv(OutputStream& out, const TimingTable& table, const TimingFit& fit);
+void WriteTimingCsv(toolkit::OutputStream& out, const TimingTable& table, const TimingFit& fit);
 
 }  // namespace campaign
 

@@ -25,7 +25,7 @@ TEST(TimingCsvTest, OneRowPerTiming) {
     std::size_t Observer, Contact;
     long double Seconds;
     int Decimals;
-    CivilDate Day;
+    almanac::CivilDate Day;
     double Predicted, Fitted, Residual, Sensitivity;  // seconds of the day; s; s per unit k
     TimingVerdict Verdict;
     TimingSight Sight;
@@ -83,23 +83,23 @@ TEST(TimingCsvTest, OneRowPerTiming) {
     t.Seconds = row.Seconds;
     t.Decimals = row.Decimals;
     table.Rows.push_back(t);
-    const double day = UtMjdOf(row.Day, 0.0);
+    const double day = almanac::UtMjdOf(row.Day, 0.0);
     TimingPrediction p;
     p.Contact = row.Contact;
     p.Sight = row.Sight;
     p.Day = row.Day;
     p.DayMjd = day;
-    p.PredictedMjd = day + row.Predicted / SecondsPerDay;
+    p.PredictedMjd = day + row.Predicted / almanac::SecondsPerDay;
     p.Sensitivity = row.Sensitivity;
     fit.Model.Rows.push_back(p);
     TimingOutcome o;
     o.Verdict = row.Verdict;
     o.HoursOff = 1;
-    o.FittedMjd = day + row.Fitted / SecondsPerDay;
+    o.FittedMjd = day + row.Fitted / almanac::SecondsPerDay;
     o.Residual = row.Residual;
     fit.Rows.push_back(o);
   }
-  OutputStream out;
+  toolkit::OutputStream out;
   WriteTimingCsv(out, table, fit);
   EXPECT_EQ(out.Buffer,
             "observer,contact,date,time,predicted_iau,predicted_fit,residual_s,"

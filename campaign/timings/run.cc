@@ -6,11 +6,11 @@
 
 namespace campaign {
 
-bool ReadTimingCampaign(const CampaignRequest& request, const CsvTable& csv,
+bool ReadTimingCampaign(const CampaignRequest& request, const toolkit::CsvTable& csv,
                         TimingReduction& reduction, std::string& error) {
   std::string why;
   if (!BuildTimingTable(csv, reduction.Table, why)) {
-    error = LocatedMessage(InputName(request.Observations), why);
+    error = toolkit::LocatedMessage(toolkit::InputName(request.Observations), why);
     return false;
   }
   if (!ReadTransitOfDate(request.Date, request.Body, reduction.Date, reduction.Resolved, error)) {
@@ -20,7 +20,7 @@ bool ReadTimingCampaign(const CampaignRequest& request, const CsvTable& csv,
 }
 
 void FitTimingCampaign(TimingReduction& reduction) {
-  SetMemoryUse("the timings");
+  toolkit::SetMemoryUse("the timings");
   reduction.Fit = FitTimings(reduction.Table, reduction.Resolved.Event, reduction.Date);
   reduction.Halley = HalleysMethod(reduction.Table, reduction.Fit);
   reduction.Delisle = DelislesMethod(reduction.Table, reduction.Fit);

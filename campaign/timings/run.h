@@ -18,8 +18,8 @@ namespace campaign {
 
 struct TimingReduction {
   TimingTable Table;
-  CivilDate Date = {0, 0, 0};  // the transit's, from the request
-  ResolvedRequest Resolved;    // its planet and contacts
+  almanac::CivilDate Date = {0, 0, 0};  // the transit's, from the request
+  almanac::ResolvedRequest Resolved;    // its planet and contacts
   TimingFit Fit;
   HalleyResult Halley;
   std::array<DelisleResult, ContactCount> Delisle;
@@ -35,7 +35,7 @@ struct TimingReduction {
 // Notes:    Timings need the ephemeris: a request's setup file is not read.
 //           The columns the table does not know are in Table.UnknownColumns,
 //           for the caller to warn of.
-bool ReadTimingCampaign(const CampaignRequest& request, const CsvTable& csv,
+bool ReadTimingCampaign(const CampaignRequest& request, const toolkit::CsvTable& csv,
                         TimingReduction& reduction, std::string& error);
 
 // FitTimingCampaign: the least-squares fit of the timings read, and the

@@ -51,8 +51,8 @@ std::vector<TimingPoint> Points(const TimingFit& fit) {
     const TimingPrediction& p = fit.Model.Rows[i];
     if (v == TimingVerdict::NotSeen || !std::isfinite(fit.Rows[i].Residual)) continue;
     const long double delay = p.Observed - fit.Fit.Offsets[p.Contact];
-    points.push_back(
-        {p.Sensitivity / IauSunParallax, delay, fit.Rows[i].Residual, v == TimingVerdict::Used});
+    points.push_back({p.Sensitivity / geometry::IauSunParallax, delay, fit.Rows[i].Residual,
+                      v == TimingVerdict::Used});
   }
   return points;
 }
@@ -69,7 +69,7 @@ PlotRange DelayRange(const std::vector<TimingPoint>& points, PlotRange xs, long 
     low = *std::min_element(delays.begin(), delays.end());
     high = *std::max_element(delays.begin(), delays.end());
   }
-  for (long double slope : {IauSunParallax, parallax}) {
+  for (long double slope : {geometry::IauSunParallax, parallax}) {
     if (!std::isfinite(slope)) continue;
     for (long double x : {xs.Low, xs.High})
       low = std::min(low, slope * x), high = std::max(high, slope * x);
@@ -152,7 +152,7 @@ void ResidualPanel(std::string& svg, const TimingFit& fit) {
            .YTicks = TargetTicks,
            .XTitle = "",
            .YTitle = "less geocentric contact, offset (s)"});
-  SlopeLine(svg, PlotBox, IauSunParallax, xs, ys, iauStyle);
+  SlopeLine(svg, PlotBox, geometry::IauSunParallax, xs, ys, iauStyle);
   SlopeLine(svg, PlotBox, p.Parallax, xs, ys, fitStyle);
   std::size_t beyond = DrawPoints(svg, PlotBox, points, &TimingPoint::Delay, xs, ys);
   SvgAxes(svg, StripBox,
@@ -170,7 +170,7 @@ void ResidualPanel(std::string& svg, const TimingFit& fit) {
                               FixedText(p.Error, 4) + "\""
                         : "least squares: undefined");
   y += LegendLine;
-  LegendEntry(svg, y, iauStyle, "IAU value " + FixedText(IauSunParallax, 6) + "\"");
+  LegendEntry(svg, y, iauStyle, "IAU value " + FixedText(geometry::IauSunParallax, 6) + "\"");
   y += LegendLine;
   std::string drawn = "filled: used; open red: rejected";
   if (beyond > 0) drawn += "; " + std::to_string(beyond) + " beyond an axis, on its edge";
@@ -244,7 +244,7 @@ void MapPanel(std::string& svg, const TimingTable& table, const TimingFit& fit,
 
 }  // namespace
 
-void WriteTimingSvg(OutputStream& out, const TimingTable& table, const TimingFit& fit,
+void WriteTimingSvg(toolkit::OutputStream& out, const TimingTable& table, const TimingFit& fit,
                     const SvgArea& area) {
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -264,7 +264,7 @@ void WriteTimingSvg(OutputStream& out, const TimingTable& table, const TimingFit
   const bool mapAlone = area.Left == TimingMapArea.Left && area.Top == TimingMapArea.Top;
   MapPanel(svg, table, fit, mapAlone ? MapBox.Top - (PlotBox.Top - PanelTitleY) : PanelTitleY);
   svg += "</svg>\n";
-  Write(out, svg);
+  toolkit::Write(out, svg);
 }
 
 }  // namespace campaign

@@ -28,7 +28,7 @@ constexpr SvgArea TimingMapArea = {615.0L, 70.0L, 585.0L, 436.0L};
 //           the range of the used ones stands open on the axis's edge.
 //           A site is drawn once, marked rejected when one of its timings
 //           was, else used when one was, else not seen.
-void WriteTimingSvg(OutputStream& out, const TimingTable& table, const TimingFit& fit,
+void WriteTimingSvg(toolkit::OutputStream& out, const TimingTable& table, const TimingFit& fit,
                     const SvgArea& area = WholeTimingPicture);
 
 }  // namespace campaign

@@ -42,7 +42,7 @@ std::string RejectionReason(const TimingOutcome& outcome, const TimingPrediction
     case TimingVerdict::NotSeen:
       break;
   }
-  return "beyond " + FormatFixed(RejectionSigmas, 0, 0) + " sigma";
+  return "beyond " + reduction::FormatFixed(RejectionSigmas, 0, 0) + " sigma";
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ std::string VerdictReason(const TimingOutcome& outcome, const TimingPrediction& 
   switch (prediction.Sight) {
     case TimingSight::SunDown:
       return "the Sun is down there (altitude " +
-             FormatFixed(prediction.SunAltitudeDeg, 0, AltitudeDecimals) + " degrees)";
+             reduction::FormatFixed(prediction.SunAltitudeDeg, 0, AltitudeDecimals) + " degrees)";
     case TimingSight::NoContact:
       return "no contact " + contact + " there: the planet only grazes the limb";
     case TimingSight::NoTransit:
