@@ -7,7 +7,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // A transit whose every value is a number, built by hand: greatest transit
 // 2016-05-09 12:00:00 (MJD 57517.5), contacts an hour apart.
@@ -43,6 +43,6 @@ TEST(AlmanacReport, ATransitWithAValueNotFiniteIsNotWritten) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

@@ -7,7 +7,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // The transit of Mercury of 2003-05-07 (contacts I to IV from 05:13 to
 // 10:32 UT).  At 07:52:22 UT the sidereal time at 0 h is 14:57:42, so
@@ -62,6 +62,6 @@ TEST(AnswerWarnings, SitesThatCannotObserveAndTheGeocentreRule) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

@@ -4,7 +4,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct DateCase {
   const char* Text;
@@ -40,6 +40,6 @@ TEST(Calendar, DateTextAndSameDay) {
   EXPECT_FALSE(SameDay({2012, 6, 6}, {2013, 6, 6}));
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

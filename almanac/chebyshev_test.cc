@@ -6,7 +6,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 template <typename F>
 ChebyshevValues Fitted(const ChebyshevSpan& span, const F& f) {
@@ -59,6 +59,6 @@ TEST(Chebyshev, ApproximatesSmoothFunctionsToRounding) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

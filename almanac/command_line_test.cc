@@ -7,7 +7,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 TEST(CommandLine, SitesKeepTheirTextsForTransit) {
   Request request;
@@ -169,6 +169,6 @@ TEST(CommandLine, SitesFromAFileTakeADateAndAPlanetOnly) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

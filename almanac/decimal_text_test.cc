@@ -8,7 +8,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // Expected texts by hand: printf's rounding of the double, the sign of a
 // zero dropped, every digit of a long number kept.
@@ -45,6 +45,6 @@ TEST(DecimalText, OneFlagServesAWholeOutput) {
   EXPECT_FALSE(finite);                          // a finite value after it does not clear it
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

@@ -6,7 +6,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct DeltaTCase {
   double Year;
@@ -103,6 +103,6 @@ TEST(DeltaT, YearOfAJulianDate) {
   EXPECT_NEAR(DeltaTYear(ERFA_DJM0, 63549.0), 2032.866530, 1e-6);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

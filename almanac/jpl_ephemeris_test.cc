@@ -15,7 +15,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // A small file in JPL's format, written here from known coefficients: two
 // records of 16 days from JD 2451536.5, Mercury in two subintervals of
@@ -353,6 +353,6 @@ TEST_F(JplFileInUse, AFileServesItsSpanAndErfaBeyondIt) {
   EXPECT_EQ(EphemerisFileName(), "JPL DE405 (built in)");
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

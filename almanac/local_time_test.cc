@@ -8,7 +8,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct LocalCase {
   const char* Zone;
@@ -88,6 +88,6 @@ TEST(LocalTime, NamesThatAreNoZone) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

@@ -4,7 +4,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 TEST(Planet, NamesInAnyCase) {
   struct Case {
@@ -33,6 +33,6 @@ TEST(Planet, NamesInAnyCase) {
   EXPECT_EQ(PlanetName(Planet::Venus), "Venus");
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

@@ -6,7 +6,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct TransitDayCase {
   CivilDate Date;
@@ -108,6 +108,6 @@ TEST(RequestResolution, YearsOfTheEphemerisRange) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

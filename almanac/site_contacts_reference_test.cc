@@ -27,7 +27,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 constexpr double TimeToleranceSeconds = 1.0;
 constexpr double AltitudeToleranceDeg = 0.01;
@@ -755,6 +755,6 @@ TEST(SiteContactsReference, FastContactsAgreeWithAstropyOnDe405) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

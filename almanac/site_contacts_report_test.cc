@@ -7,7 +7,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 constexpr double June5 = 56083.0;  // MJD of 2012-06-05, 0 h UT
 constexpr double June6 = 56084.0;
@@ -179,6 +179,6 @@ TEST(SiteContactsReport, TheTablesBlock) {
   EXPECT_TRUE(finite);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

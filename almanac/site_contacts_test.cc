@@ -12,7 +12,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 constexpr double Deg = ERFA_DD2R;
 constexpr double WgsEquatorMetres = 6378137.0;
@@ -339,6 +339,6 @@ TEST(SiteContacts, TheSunUpBetweenTheContacts) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

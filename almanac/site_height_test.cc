@@ -6,7 +6,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // The limits worked by hand from their constants: -1000 and 100000 are
 // heights, a step beyond either is not; numbers as transit reads them.
@@ -41,6 +41,6 @@ TEST(SiteHeight, NumbersWithinTheLimits) {
   EXPECT_EQ(why, "a height outside -1000 to 100000 metres");
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

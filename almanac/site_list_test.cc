@@ -7,7 +7,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 bool Read(const std::string& text, std::vector<ListedSite>& sites,
           std::vector<std::string>& warnings, std::string& error) {
@@ -63,6 +63,6 @@ TEST(SiteList, NamesThatAreNoNames) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

@@ -10,7 +10,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct SiteCase {
   const char* Date;
@@ -169,6 +169,6 @@ TEST(SitePlaceTest, EarthFixedPlaceOnTheEllipsoid) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

@@ -13,7 +13,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct SetupCase {
   const char* Date;
@@ -87,6 +87,6 @@ TEST(SunAndPlanet, TheBuiltInDefaultsAtTheGreatestTransitOf2016) {
   EXPECT_EQ(rounded(lines[5], 5), "0.45269");
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

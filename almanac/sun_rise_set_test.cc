@@ -9,7 +9,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct SunriseCase {
   const char* Name;
@@ -71,6 +71,6 @@ TEST(SunRiseSet, TheSiteDayStartsAtLocalMeanMidnight) {
   EXPECT_DOUBLE_EQ(SiteDayStart(60000.3, -90.0), 60000.25);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

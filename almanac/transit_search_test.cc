@@ -11,7 +11,7 @@
 
 namespace almanac {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 std::string GreatestDate(const TransitEvent& e) {
   CivilDate date;
@@ -217,6 +217,6 @@ TEST(TransitSearch, GeocentricContactsAgreeWithAstropyOnDe405) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace almanac

@@ -12,7 +12,7 @@
 
 namespace geometry {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 TEST(SineTest, AnglesBeyondTwoToThe63HaveNoSineOrCosine) {
   const long double huge = std::ldexp(1.0L, 63);
@@ -65,6 +65,6 @@ TEST(SineAndCosineTest, SameAsSineAndCosineApart) {
   EXPECT_EQ(count.Mismatches, 0) << "of " << count.Checked;
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace geometry

@@ -8,7 +8,7 @@
 
 namespace geometry {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 constexpr long double Ulp1 = 1.0842021724855044340e-19L;  // 2^-63, the spacing just above 1
 
@@ -63,6 +63,6 @@ TEST(ArcCosineTest, ReferenceValues) {
   EXPECT_TRUE(std::isnan(ArcCosine(-2.0L)));
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace geometry

@@ -21,7 +21,7 @@
 
 namespace reduction {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 std::string Text(const RoundedDecimal& d) {
   return std::string(d.Digits.data(), d.Count) + " point after " + std::to_string(d.IntegerDigits);
@@ -141,6 +141,6 @@ TEST(FirstRoundingTest, LargeOrNonFiniteValuesAreLeftToTheLibrary) {
   EXPECT_EQ(big.IntegerDigits, 37u);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace reduction

@@ -4,7 +4,7 @@
 
 namespace reduction {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct Case {
   long double Value;
@@ -49,6 +49,6 @@ TEST(FormatFixedTest, Table) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace reduction

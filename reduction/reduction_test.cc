@@ -13,7 +13,7 @@
 
 namespace reduction {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // Relative agreement asked of the reference values: well inside the extended
 // arithmetic's reach, and beyond what a computation in double could give.
@@ -320,6 +320,6 @@ TEST(ReduceObservationTest, KeptAnglesGiveTheResultsOfAFreshStart) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace reduction

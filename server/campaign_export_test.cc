@@ -10,7 +10,7 @@
 
 namespace server {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 TEST(CampaignExport, QuotesEveryNameSoThatTheCampaignsReaderReadsItBack) {
   const std::vector<std::string> names = {"# not a comment",
@@ -137,6 +137,6 @@ TEST(CampaignExport, TheTableInMemoryIsTheExportParsed) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace server

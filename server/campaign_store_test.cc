@@ -8,7 +8,7 @@
 
 namespace server {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct ScratchDatabase {
   std::string Folder =
@@ -148,6 +148,6 @@ TEST(CampaignStore, RefusesAnotherSchemaAndAFileWithoutACampaign) {
   EXPECT_TRUE(error.starts_with(scratch.Folder + "/none.db: open: ")) << error;
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace server

@@ -9,7 +9,7 @@
 
 namespace server {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 CampaignTransit Campaign(CampaignKind kind, const std::string& date) {
   CampaignTransit campaign;
@@ -134,6 +134,6 @@ TEST(EntryFields, ChecksASiteAlone) {
   EXPECT_EQ(site.Observer, "Cy");
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace server

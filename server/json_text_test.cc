@@ -14,7 +14,7 @@ bool operator==(const JsonMember& a, const JsonMember& b) {
   return a.Name == b.Name && a.Text == b.Text && a.Number == b.Number;
 }
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct GoodBody {
   std::string Text;
@@ -104,6 +104,6 @@ TEST(JsonText, WritesNumbersThatReadBackTheSame) {
   EXPECT_EQ(std::strtold(JsonNumber(value).c_str(), nullptr), value);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace server

@@ -4,7 +4,7 @@
 
 namespace server {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 using Clock = std::chrono::steady_clock;
 
@@ -30,6 +30,6 @@ TEST(RateLimit, NoLimitAtZero) {
   EXPECT_TRUE(limit.Buckets.empty());
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace server

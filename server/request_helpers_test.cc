@@ -8,7 +8,7 @@
 #include "server/secret_token.h"
 
 namespace server {
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 HttpRequest WithHeaders(std::vector<HttpField> headers, std::string remote = "10.0.0.9") {
   return {.Method = "POST",
@@ -134,5 +134,5 @@ TEST(RequestHelpers, EntryOfFormTakesOnlyTheFieldsOfItsKind) {
                                       "", "0.1", "-0.2"}));
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 }  // namespace server

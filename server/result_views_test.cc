@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace server {
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 const CampaignRecord Campaign{.Title = "Views",
                               .Date = "2004-06-08",
@@ -88,5 +88,5 @@ TEST(ResultViews, EntriesJsonIsTheEntriesWithTheirVerdicts) {
             "\"revision\": 7}");
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 }  // namespace server

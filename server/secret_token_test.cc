@@ -6,7 +6,7 @@
 
 namespace server {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 TEST(SecretToken, Is43CharactersOfBase64UrlAndOnlyItsOwnHashMatches) {
   ASSERT_TRUE(StartSecrets());
@@ -23,6 +23,6 @@ TEST(SecretToken, Is43CharactersOfBase64UrlAndOnlyItsOwnHashMatches) {
   EXPECT_FALSE(SecretMatches(a, hash.substr(1)));
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace server

@@ -16,7 +16,7 @@
 #include "almanac/site_contacts.h"
 #include "tests/process.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 RunResult Almanac(const std::vector<std::string>& arguments, bool toDevFull = false) {
   return RunProgram(
@@ -632,9 +632,9 @@ TEST(AlmanacProgram, TheAnswersWarnOfTheGeocentreRule) {
             "(altitude -36.1 deg): the site cannot observe\n");
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // A folder of the test's own, removed with its files at the end.
 struct TestFolder {
@@ -687,8 +687,6 @@ std::string WithoutEphemerisLine(const std::string& table) {
   if (at == std::string::npos) return table;
   return table.substr(0, at) + table.substr(table.find('\n', at) + 1);
 }
-
-}  // namespace
 
 // DE405 given as a file, in either byte order, or by TRANSIT_EPHEMERIS, gives
 // the built-in's numbers, and the table names the file.
@@ -894,3 +892,5 @@ TEST(AlmanacProgram, APictureOfTheDiscAsTheSiteSeesIt) {
                          ": needs one --site, on the Earth\n"
                          "Try 'transit-almanac --help'.\n");
 }
+
+}  // namespace TRANSIT_TEST_FILE

@@ -14,7 +14,7 @@
 
 #include "tests/process.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct Scratch {
   ScratchFolder Folder = MakeScratchFolder();
@@ -267,4 +267,4 @@ TEST(AccountingTest, AGrossErrorIsRejectedAndNamed) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

@@ -10,7 +10,7 @@
 
 #include "tests/process.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 const std::string SunAnswers = "74.95\n22.68\n15.77\n16:57:54\n1.01487\n0.7262\n";
 const std::string Header = "observer,latitude,longitude,time,x,y\n";
@@ -118,4 +118,4 @@ TEST(FieldTextTest, LongNameCutInTheReportOnly) {
   EXPECT_NE(csv.find("\n05:00:00," + name + ",a,"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

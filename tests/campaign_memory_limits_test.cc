@@ -10,7 +10,7 @@
 
 #include "tests/process.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 const std::string SunAnswers = "74.95\n22.68\n15.77\n16:57:54\n1.01487\n0.7262\n";
 
@@ -99,4 +99,4 @@ TEST(MemoryLimitsTest, TransitAnswerOfAHundredMegabytes) {
                             "after it answer one question later\n");
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

@@ -11,7 +11,7 @@
 
 #include "tests/process.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 namespace fs = std::filesystem;
 
@@ -341,9 +341,9 @@ TEST(OutputFilesTest, SignalsLeaveNoFileHalfMade) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // Names that are well-formed UTF-8 but hold characters XML does not allow
 // (U+FFFE, U+FFFF), beside ones it does (a C1 control, the last code
@@ -370,4 +370,4 @@ TEST(OutputFilesTest, PictureHoldsOnlyXmlCharacters) {
   EXPECT_EQ(checked.Err, "");
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

@@ -12,7 +12,7 @@
 
 #include "tests/process.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 const std::string Usage =
     "Usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
@@ -615,4 +615,4 @@ TEST(CommandLineOfTheThreePrograms, OneWayToAskAndToRefuse) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

@@ -39,7 +39,7 @@
 
 #include "tests/process.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // 149,597,870.7 km in Earth radii of 6378.137 km.
 constexpr double IauAuEarthRadii = 149597870.7 / 6378.137;
@@ -617,4 +617,4 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Campaigns, SimulatedCampaign, testing::ValuesIn(AllCases()), CaseName);
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

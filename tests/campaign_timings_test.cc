@@ -18,7 +18,7 @@
 
 #include "tests/process.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct Scratch {
   ScratchFolder Folder = MakeScratchFolder();
@@ -371,4 +371,4 @@ TEST(CampaignTimingsTest, HelpNamesTheColumnsOfTimings) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

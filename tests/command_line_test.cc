@@ -8,7 +8,7 @@
 
 #include "tests/process.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct Case {
   std::vector<std::string> Arguments;
@@ -85,4 +85,4 @@ TEST(CommandLineTest, UsageOnAFullDeviceFails) {
   EXPECT_EQ(result.Err, "transit: write error: No space left on device\n");
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

@@ -10,7 +10,7 @@
 
 #include "tests/process.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 class ConsoleFailureTest : public ::testing::Test {
  protected:
@@ -117,4 +117,4 @@ TEST_F(ConsoleFailureTest, IntroductionNameThatIsNoRegularFileIsPassedOver) {
   EXPECT_EQ(fifo.Out, absent.Out);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

@@ -11,7 +11,7 @@
 
 #include "tests/process.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 const std::string CrLf = "\r\n";
 
@@ -93,4 +93,4 @@ TEST(ExampleTest, TwoSitesOnTheEarth) {
                 {{" 25.8\"", " 1.20 RE", " 1.18 RE", " 8.8\"", "23382 RE"}});
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

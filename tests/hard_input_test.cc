@@ -12,7 +12,7 @@
 #include "tests/process.h"
 #include "toolkit/line_reader.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // Noise of the resident set between two runs of the same program.
 constexpr long RssSlackKiB = 512;
@@ -240,4 +240,4 @@ TEST_F(HardInputTest, MemoryDoesNotGrowWithTheNumberOfObservations) {
   EXPECT_LE(many.PeakRssKiB, ten.PeakRssKiB + RssSlackKiB);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

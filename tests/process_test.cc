@@ -7,7 +7,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 RunResult Shell(const std::string& script, const std::string& input = "") {
   return RunProgram("/bin/sh", {.Input = input, .Arguments = {"-c", script}});
@@ -54,4 +54,4 @@ TEST(RunProgramTest, FolderArgumentsAndName) {
   EXPECT_FALSE(FileExists(folder.Path));
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

@@ -25,7 +25,7 @@
 #include "tests/process.h"
 #include "tests/server_process.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 constexpr int Rounds = 5;
 constexpr int Clients = 6;
@@ -373,4 +373,4 @@ TEST(ServerDurability, NoAnsweredEntryIsLostToKillMinus9) {
   RemoveScratchFolder(folder);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

@@ -16,7 +16,7 @@
 #include "tests/process.h"
 #include "tests/server_process.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 constexpr std::size_t TokenLength = 43;
 const std::string Json = "application/json";
@@ -695,4 +695,4 @@ TEST(ServerProgram, EscapesEveryTextAUserGaveOnEveryPage) {
   EXPECT_NE(csv.find("\n\"'); DROP TABLE entries;--\",\"40\""), std::string::npos) << csv;
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

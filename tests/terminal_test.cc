@@ -21,7 +21,7 @@
 
 #include "tests/process.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 using namespace std::chrono_literals;
 
@@ -213,4 +213,4 @@ TEST_F(TerminalTest, AnswersAreEditedAndRecalled) {
   Stop(t);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

@@ -9,7 +9,7 @@
 
 #include "tests/process.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 const std::string CrLf = "\r\n";
 
@@ -340,4 +340,4 @@ TEST_F(TranscriptTest, EndOfInputMidObservationAnswersEnter) {
   EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

@@ -9,7 +9,7 @@
 
 #include "tests/process.h"
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // The answers from the first question on; Enter keeps a default.
 std::string Lines(std::size_t enters, std::string_view answers) {
@@ -58,4 +58,4 @@ TEST(WarningTest, ImplausibleAnswers) {
   RemoveScratchFolder(folder);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE

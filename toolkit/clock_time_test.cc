@@ -6,7 +6,7 @@
 
 namespace toolkit {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct Case {
   const char* Text;
@@ -80,6 +80,6 @@ TEST(TimeOfDayTest, StrictReadingAndText) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace toolkit

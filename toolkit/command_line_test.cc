@@ -8,7 +8,7 @@
 
 namespace toolkit {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 constexpr std::array<OptionRule, 3> Rules = {{
     {"--site", true, true},
@@ -91,6 +91,6 @@ TEST(CommandLineScanTest, TheFirstFaultIsReported) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace toolkit

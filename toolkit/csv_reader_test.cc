@@ -7,7 +7,7 @@
 
 namespace toolkit {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -122,6 +122,6 @@ TEST(CsvReaderTest, FieldsUpToTheLimit) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace toolkit

@@ -4,7 +4,7 @@
 
 namespace toolkit {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 TEST(FieldValuesTest, NumbersAsTransitReadsThem) {
   EXPECT_EQ(ReadFieldNumber("-0,41", true), -0.41L);
@@ -17,6 +17,6 @@ TEST(FieldValuesTest, NumbersAsTransitReadsThem) {
   EXPECT_FALSE(ReadFieldNumber("1 000", true));
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace toolkit

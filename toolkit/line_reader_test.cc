@@ -9,7 +9,7 @@
 
 namespace toolkit {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // A reader over a temporary file holding the bytes.
 struct FileInput {
@@ -127,6 +127,6 @@ TEST(LineReaderTest, LinesPastTheLimit) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace toolkit

@@ -4,7 +4,7 @@
 
 namespace toolkit {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 TEST(OemTextTest, GermanWordInTheConsoleCodePage) {
   EXPECT_EQ(ToOemText("Gr\366\337e"), std::string("\x47\x72\x94\xe1\x65"));  // Größe
@@ -22,6 +22,6 @@ TEST(OemTextTest, OnlyTheSevenGermanLettersChange) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace toolkit

@@ -14,7 +14,7 @@
 
 namespace toolkit {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct Accepted {
   const char* Text;
@@ -92,13 +92,13 @@ TEST(ParseRealTest, LongMantissaIsRoundedCorrectly) {
   EXPECT_EQ(ParseReal(text).Value, 0.1L);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 // The parser's own arithmetic (one exact multiplication or division, for up
 // to 19 significant digits and powers of ten up to 27) against the C
 // library's strtold, bit for bit, on about two million well-formed texts.
 // TRANSIT_LONG_CHECKS=N in the environment runs N times as many random ones.
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct LibraryComparison {
   MismatchCounter Count;
@@ -187,6 +187,6 @@ TEST(ParseRealTest, ProductsHalfwayBetweenNeighboursRoundToEvenAsTheLibraryDoes)
   EXPECT_EQ(c.Count.Mismatches, 0) << "of " << c.Count.Checked;
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace toolkit

@@ -6,7 +6,7 @@
 
 namespace toolkit {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 const std::string Sixty(60, 'a');
 
@@ -44,6 +44,6 @@ TEST(ShownTextTest, Utf8Text) {
   for (const auto& [text, shown] : cases) EXPECT_EQ(ShownUtf8Excerpt(text), shown);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace toolkit

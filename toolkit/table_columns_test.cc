@@ -8,7 +8,7 @@
 
 namespace toolkit {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 constexpr std::array<ColumnName, 3> Known = {{
     {"observer", true},
@@ -60,6 +60,6 @@ TEST(TableColumnsTest, MissingAndTwice) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace toolkit

@@ -13,7 +13,7 @@
 
 namespace transit {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // The results block for the row of language, as the console writes it: the
 // catalog seen through the code that shows it.
@@ -84,6 +84,6 @@ TEST(MessageCatalogTest, EverySlotUpToTwentyIsFilledAndTheRestEmpty) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace transit

@@ -4,7 +4,7 @@
 
 namespace transit {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 TEST(PadLeftTest, BlanksInFrontUpToTheWidth) {
   EXPECT_EQ(PadLeft("Results:", 10), "  Results:");
@@ -20,6 +20,6 @@ TEST(PromptTest, EveryPromptEndsAtColumn49) {
   EXPECT_EQ(PromptText(full), "Sideral time in Greenwich at 0.00 UT (hh:mm:ss): ");
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace transit

@@ -13,7 +13,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 namespace fs = std::filesystem;
 
@@ -118,6 +118,6 @@ TEST(AtomicFileTest, ReportsAFailedWrite) {
   EXPECT_EQ(Entries(folder.Path), 0u);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

@@ -7,7 +7,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 toolkit::CommandOutcome Parse(std::vector<const char*> arguments, CommandLine& options,
                               toolkit::CommandError& error) {
@@ -75,6 +75,6 @@ TEST(CommandLineTest, RejectsWrongLines) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

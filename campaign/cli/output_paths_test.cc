@@ -10,7 +10,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 namespace fs = std::filesystem;
 
@@ -76,6 +76,6 @@ TEST(OutputPathTest, SameTargetByIdentityOrByResolvedPath) {
   EXPECT_FALSE(SameTarget(target(f + "/a"), target(f + "/new")));
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

@@ -7,7 +7,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 TEST(CsvFieldsTest, QuotesWhereNeeded) {
   const std::pair<const char*, const char*> cases[] = {
@@ -32,6 +32,6 @@ TEST(CsvFieldsTest, TwentyOneSignificantDigits) {
   EXPECT_EQ(CsvNumber(HUGE_VALL), "");
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

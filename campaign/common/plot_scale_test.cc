@@ -7,7 +7,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 TEST(PlotScaleTest, RoundSteps) {
   struct Case {
@@ -53,6 +53,6 @@ TEST(PlotScaleTest, PositionsAndRanges) {
   EXPECT_EQ(FixedText(-0.25L, 1), "-0.2");  // printf's ties to even
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

@@ -11,7 +11,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 TEST(SignificantDigitsTest, WorkedValues) {
   // By hand: 0.1 is 0xCCCCCCCCCCCCCCCD / 2^67 = 0.1000000000000000000013553...
@@ -88,6 +88,6 @@ TEST(SignificantDigitsTest, AgreesWithPrintf) {
   EXPECT_EQ(counter.Mismatches, 0) << "of " << counter.Checked;
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

@@ -8,7 +8,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // A small deterministic scatter in -0.5 to 0.5 (splitmix64).
 double Scatter(std::uint64_t& state) {
@@ -198,6 +198,6 @@ TEST(SlopeFitTest, ARowAloneInItsGroupIsKept) {
   EXPECT_NEAR(fit.Residuals.back(), 0.0, 1e-6);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

@@ -4,7 +4,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // Every element on a line of its own, its coordinates with two decimals
 // (rounded as printf rounds the extended real), its text escaped.
@@ -24,6 +24,6 @@ TEST(SvgWriterTest, OneLinePerElement) {
             "stroke=\"black\"/>\n");
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

@@ -6,7 +6,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 const std::string Fffd = "\xEF\xBF\xBD";
 
@@ -56,6 +56,6 @@ TEST(XmlTextTest, EveryCodePointClass) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

@@ -8,7 +8,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 TEST(CsvReportTest, Row) {
   ObservationTable table;
@@ -44,6 +44,6 @@ TEST(CsvReportTest, Row) {
             "The distance ratio rVenus/rEarth is zero.\n");
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

@@ -7,7 +7,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // Two rows of two dates, with chosen numbers: the fit is not run.
 ObservationTable Table() {
@@ -122,6 +122,6 @@ TEST(FitReportTest, FromTheSetupAnswersAndUndefined) {
   EXPECT_EQ(FitAstronomicalUnitLine(fit), "Astronomical unit: undefined +/- undefined");
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

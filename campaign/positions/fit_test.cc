@@ -17,7 +17,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 constexpr almanac::CivilDate TransitDate = {2012, 6, 6};
 
@@ -280,9 +280,9 @@ TEST(PositionFitTest, TheSetupAnswersGiveTheAlmanacsSensitivities) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // A status names the coordinates rejected and by how many of the fit's
 // scatter; without a scatter (too few coordinates left) just which.
@@ -308,6 +308,6 @@ TEST(PositionFitTest, StatusOfARejection) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

@@ -17,7 +17,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // The Sun's six answers, near the transit of Venus of 6 June 2012.
 const SetupAnswers Sun = {"74.95", "22.68", "15,77", "16:57:54", "1.01487", "0.7262"};
@@ -160,6 +160,6 @@ TEST(PairReductionTest, AsTransitBitForBit) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

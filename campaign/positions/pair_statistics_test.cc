@@ -7,7 +7,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 struct Pair {
   std::size_t Observer1, Observer2;
@@ -109,6 +109,6 @@ TEST(CampaignStatisticsTest, NoPairLeavesEverythingUndefined) {
   EXPECT_TRUE(std::isnan(s.AstronomicalUnit));
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

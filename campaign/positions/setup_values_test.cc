@@ -6,7 +6,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 TEST(SetupValuesTest, ConvertsAsTransitDoes) {
   SetupAnswers answers;
@@ -48,6 +48,6 @@ TEST(SetupValuesTest, RejectsWhatIsWrong) {
   EXPECT_TRUE(SplitSetupAnswers("1\n2\n3\n4\n5\n6", answers, error));  // no last line end
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

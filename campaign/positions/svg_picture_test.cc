@@ -9,7 +9,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 TEST(SvgPictureTest, Magnification) {
   const std::pair<long double, long double> cases[] = {
@@ -43,9 +43,9 @@ TEST(SvgPictureTest, ReproducibleSubset) {
   EXPECT_EQ(samples.PairsDrawn, 2u);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // Labels of height 12 in a column with baselines from 100 to 160: room for
 // six.  Each case: where they want to be, where they go (worked by hand:
@@ -158,6 +158,6 @@ TEST(SvgPictureTest, CrowdedLabelsAndAPlaceOffTheCanvas) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

@@ -7,7 +7,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // Three observers at one time; the numbers are chosen, not reduced.
 ObservationTable Table() {
@@ -149,6 +149,6 @@ TEST(TextReportTest, DisplayWidthCountsCharacters) {
   EXPECT_EQ(DisplayWidth(""), 0u);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

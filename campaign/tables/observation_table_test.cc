@@ -7,7 +7,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 constexpr const char* Header = "observer,latitude,longitude,time,x,y\n";
 
@@ -190,7 +190,7 @@ TEST(ObservationTableTest, RejectsWhatIsWrong) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 TEST(ObservationTable, ASitesRangesHoldTheirEdges) {
   struct Case {

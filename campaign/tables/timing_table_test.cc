@@ -7,7 +7,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 bool Build(const std::string& text, TimingTable& table, std::string& error) {
   toolkit::CsvTable csv;
@@ -139,7 +139,7 @@ TEST(TimingTableTest, RejectsWhatIsWrong) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 TEST(TimingTable, ReadsOneFieldAloneAsTheTableReadsIt) {
   struct Case {

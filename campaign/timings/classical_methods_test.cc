@@ -8,7 +8,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 // A reduced campaign made by hand: each timing's contact, observer,
 // sensitivity S (s per unit of k), y (the timing less the geocentric
@@ -127,6 +127,6 @@ TEST(ClassicalTimingsTest, DelisleTakesTheSitesFarthestApartInSensitivity) {
   EXPECT_FALSE(d[IV].Result.Defined);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

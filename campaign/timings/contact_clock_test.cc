@@ -6,7 +6,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 TEST(ContactClockTest, ReadsWholeAndDecimalSeconds) {
   struct Case {
@@ -84,6 +84,6 @@ TEST(ContactClockTest, WhatIsReadIsWrittenBack) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

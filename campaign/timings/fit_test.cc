@@ -11,7 +11,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 constexpr almanac::CivilDate TransitDate = {2012, 6, 6};
 
@@ -218,6 +218,6 @@ TEST(TimingFitTest, WeightsFromTheUncertainties) {
   EXPECT_EQ(TimingWeights(table), (std::vector<double>{1.0, 1.0, 1.0, 1.0}));
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

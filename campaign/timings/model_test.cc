@@ -9,7 +9,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 almanac::TransitEvent Venus2012() {
   almanac::TransitEvent event{};
@@ -104,6 +104,6 @@ TEST(TimingModelTest, SensitivityIsTheSitesContactLessTheGeocentres) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

@@ -9,7 +9,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -172,6 +172,6 @@ TEST(TimingReportTest, TheAstronomicalUnitLine) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

@@ -10,7 +10,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -112,6 +112,6 @@ TEST(TimingCsvTest, OneRowPerTiming) {
             "Bob,II,2012-06-06,00:10:00.0,,,,,not seen: no such contact\n");
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

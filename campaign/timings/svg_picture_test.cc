@@ -6,7 +6,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 std::size_t Occurrences(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -69,6 +69,6 @@ TEST(TimingSvgTest, EveryTimingAndEverySiteIsDrawn) {
   EXPECT_NE(svg.find(">1 whose timings were not seen<"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

@@ -6,7 +6,7 @@
 
 namespace campaign {
 
-namespace {
+namespace TRANSIT_TEST_FILE {
 
 TEST(TimingWordsTest, EveryVerdictInAPhraseAndInAFewWords) {
   struct Case {
@@ -65,6 +65,6 @@ TEST(TimingWordsTest, EveryVerdictInAPhraseAndInAFewWords) {
   }
 }
 
-}  // namespace
+}  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign
