@@ -156,15 +156,9 @@ toolkit::CommandOutcome ParseCommandLine(int argc, const char* const* argv, Serv
                                          toolkit::CommandError& error) {
   command = {};
   const toolkit::ScannedCommand scan = toolkit::ScanCommandLine(argc, argv, OptionRules);
-  switch (scan.Request) {
-    case toolkit::CommandRequest::Help:
-      return toolkit::CommandOutcome::Help;
-    case toolkit::CommandRequest::Version:
-      return toolkit::CommandOutcome::Version;
-    case toolkit::CommandRequest::Wrong:
-      return Wrong(error, scan.What, scan.Why);
-    case toolkit::CommandRequest::Run:
-      break;
+  if (const toolkit::CommandOutcome scanned = toolkit::OutcomeOfScan(scan, error);
+      scanned != toolkit::CommandOutcome::Run) {
+    return scanned;
   }
   std::size_t operand = 0;
   if (!scan.Operands.empty() && scan.Operands.front() == InitCommand) {

@@ -95,6 +95,21 @@ const GivenOption* FindOption(const ScannedCommand& command, std::string_view na
   return nullptr;
 }
 
+CommandOutcome OutcomeOfScan(const ScannedCommand& scan, CommandError& error) {
+  switch (scan.Request) {
+    case CommandRequest::Help:
+      return CommandOutcome::Help;
+    case CommandRequest::Version:
+      return CommandOutcome::Version;
+    case CommandRequest::Wrong:
+      error = {.What = scan.What, .Why = scan.Why};
+      return CommandOutcome::Wrong;
+    case CommandRequest::Run:
+      break;
+  }
+  return CommandOutcome::Run;
+}
+
 std::string VersionText(std::string_view program) {
   return std::string(program).append(" ").append(ProjectVersion).append("\n");
 }

@@ -79,6 +79,11 @@ struct CommandError {
   std::string What, Why;
 };
 
+// OutcomeOfScan: what a scan asks of the program before its options are
+// read: Run to read them; Help, Version, or Wrong with error filled from
+// the scan's What and Why.
+CommandOutcome OutcomeOfScan(const ScannedCommand& scan, CommandError& error);
+
 // VersionText: "PROGRAM VERSION" and LF, the version the project's build
 // gives all of its programs.
 std::string VersionText(std::string_view program);

@@ -59,6 +59,17 @@ TEST(CommandLineScanTest, HelpAndVersionStandAlone) {
   EXPECT_EQ(Scan({}).Request, CommandRequest::Run);
 }
 
+TEST(CommandLineScanTest, TheOutcomeOfAScanBeforeTheOptionsAreRead) {
+  CommandError error;
+  EXPECT_EQ(OutcomeOfScan(Scan({"--help"}), error), CommandOutcome::Help);
+  EXPECT_EQ(OutcomeOfScan(Scan({"--version"}), error), CommandOutcome::Version);
+  EXPECT_EQ(OutcomeOfScan(Scan({"--site", "1,2"}), error), CommandOutcome::Run);
+  EXPECT_EQ(error.What, "");
+  EXPECT_EQ(OutcomeOfScan(Scan({"--bogus"}), error), CommandOutcome::Wrong);
+  EXPECT_EQ(error.What, "--bogus");
+  EXPECT_EQ(error.Why, "unknown option");
+}
+
 TEST(CommandLineScanTest, TheFirstFaultIsReported) {
   struct Case {
     std::vector<const char*> Arguments;

@@ -171,15 +171,9 @@ toolkit::CommandOutcome ParseCommandLine(int argc, const char* const* argv, Comm
                                          toolkit::CommandError& error) {
   options = {};
   const toolkit::ScannedCommand scan = toolkit::ScanCommandLine(argc, argv, OptionRules);
-  switch (scan.Request) {
-    case toolkit::CommandRequest::Help:
-      return toolkit::CommandOutcome::Help;
-    case toolkit::CommandRequest::Version:
-      return toolkit::CommandOutcome::Version;
-    case toolkit::CommandRequest::Wrong:
-      return Wrong(error, scan.What, scan.Why);
-    case toolkit::CommandRequest::Run:
-      break;
+  if (const toolkit::CommandOutcome scanned = toolkit::OutcomeOfScan(scan, error);
+      scanned != toolkit::CommandOutcome::Run) {
+    return scanned;
   }
   if (ReadOptions(scan, options, error) == toolkit::CommandOutcome::Wrong)
     return toolkit::CommandOutcome::Wrong;
