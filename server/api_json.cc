@@ -1,5 +1,6 @@
 #include "server/api_json.h"
 
+#include "server/entry_fields.h"
 #include "server/json_text.h"
 
 namespace server {
@@ -8,17 +9,11 @@ namespace {
 // The members of an entry in the JSON of GET /api/entries, its fields as
 // given ("" for one not given).
 std::string EntryMembers(CampaignKind kind, const EntryFields& f) {
-  const auto member = [](const char* name, const std::string& text) {
-    return ", " + JsonString(name) + ": " + JsonString(text);
-  };
-  std::string json = member("observer", f.Observer) + member("latitude", f.Latitude) +
-                     member("longitude", f.Longitude) + member("height", f.Height);
-  if (kind == CampaignKind::Timings) {
-    return json + member("contact", f.Contact) + member("time", f.Time) + member("date", f.Date) +
-           member("uncertainty", f.Uncertainty);
+  std::string json;
+  for (const FieldPlace& place : FieldsOf(kind)) {
+    json += ", " + JsonString(place.Name) + ": " + JsonString(f.*place.Text);
   }
-  return json + member("time", f.Time) + member("x", f.X) + member("y", f.Y) +
-         member("date", f.Date);
+  return json;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "server/entry_fields.h"
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "almanac/transit_search.h"
@@ -14,14 +15,6 @@
 namespace server {
 
 namespace {
-
-constexpr std::size_t SiteFieldCount = 4;  // observer, latitude, longitude, height: first
-
-struct FieldPlace {
-  std::string_view Name;
-  std::string EntryFields::*Text;
-  bool Required;
-};
 
 // A field of the kind's entries: its member in the store's columns, and
 // whether the campaign's reader of the kind requires its column.
@@ -57,10 +50,6 @@ constexpr bool EveryFieldStored(const std::array<FieldPlace, 8>& places) {
   return true;
 }
 static_assert(EveryFieldStored(TimingFields) && EveryFieldStored(PositionFields));
-
-const std::array<FieldPlace, 8>& FieldsOf(CampaignKind kind) {
-  return kind == CampaignKind::Timings ? TimingFields : PositionFields;
-}
 
 // A field's problem as the table's message says it after the column:
 // "TEXT" what, or "TEXT": why for a reason of the almanac.
@@ -110,6 +99,10 @@ void TrimFields(CampaignKind kind, EntryFields& fields) {
 }
 
 }  // namespace
+
+std::span<const FieldPlace> FieldsOf(CampaignKind kind) {
+  return kind == CampaignKind::Timings ? TimingFields : PositionFields;
+}
 
 bool FieldsFromMembers(CampaignKind kind, const std::vector<JsonMember>& members,
                        EntryFields& fields, FieldProblem& problem) {

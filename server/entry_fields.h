@@ -4,7 +4,9 @@
 #define SERVER_ENTRY_FIELDS_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "almanac/calendar.h"
@@ -20,6 +22,23 @@ struct FieldProblem {
   std::string What;
   std::string Field;
 };
+
+// A field of an entry: its name (the column's in the export, the member's
+// in JSON, the input's in a form), its member of EntryFields, and whether
+// the campaign's reader of the kind requires its column.
+struct FieldPlace {
+  std::string_view Name;
+  std::string EntryFields::*Text;
+  bool Required;
+};
+
+// The site's fields come first in every kind: observer, latitude,
+// longitude, height.
+constexpr std::size_t SiteFieldCount = 4;
+
+// FieldsOf: the fields of a kind's entries in the order they are checked,
+// shown in the API and listed in the forms: the site's first.
+std::span<const FieldPlace> FieldsOf(CampaignKind kind);
 
 // The campaign an entry is checked against.
 struct CampaignTransit {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "server/entry_fields.h"
 #include "server/secret_token.h"
 #include "toolkit/blank_text.h"
 
@@ -63,18 +64,15 @@ StoredSite SiteOfForm(const HttpRequest& request) {
 }
 
 EntryFields EntryOfForm(CampaignKind kind, const StoredSite& site, const HttpRequest& request) {
-  const bool timings = kind == CampaignKind::Timings;
-  const auto param = [&request](std::string_view name) { return ParamValue(request, name); };
-  return {.Observer = site.Observer,
-          .Latitude = site.Latitude,
-          .Longitude = site.Longitude,
-          .Height = site.Height,
-          .Contact = timings ? param("contact") : "",
-          .Time = param("time"),
-          .Date = param("date"),
-          .Uncertainty = timings ? param("uncertainty") : "",
-          .X = timings ? "" : param("x"),
-          .Y = timings ? "" : param("y")};
+  EntryFields fields;
+  fields.Observer = site.Observer;
+  fields.Latitude = site.Latitude;
+  fields.Longitude = site.Longitude;
+  fields.Height = site.Height;
+  for (const FieldPlace& place : FieldsOf(kind).subspan(SiteFieldCount)) {
+    fields.*place.Text = ParamValue(request, place.Name);
+  }
+  return fields;
 }
 
 }  // namespace server
