@@ -12,15 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/campaign_run.h"
 #include "tests/process.h"
 
 namespace TRANSIT_TEST_FILE {
-
-struct Scratch {
-  ScratchFolder Folder = MakeScratchFolder();
-  ~Scratch() { RemoveScratchFolder(Folder); }
-  std::string Path(const std::string& name) const { return Folder.Path + "/" + name; }
-};
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/campaign_run.h"
 #include "tests/process.h"
 
 namespace TRANSIT_TEST_FILE {
@@ -15,12 +16,6 @@ namespace TRANSIT_TEST_FILE {
 const std::string SunAnswers = "74.95\n22.68\n15.77\n16:57:54\n1.01487\n0.7262\n";
 const std::string Header = "observer,latitude,longitude,time,x,y\n";
 const std::string Pair = "a,10,20,05:00:00,0.1,0.2\nb,30,40,05:00:00,0.1,0.2\n";
-
-struct Scratch {
-  ScratchFolder Folder = MakeScratchFolder();
-  ~Scratch() { RemoveScratchFolder(Folder); }
-  std::string Path(const std::string& name) const { return Folder.Path + "/" + name; }
-};
 
 // Each message as its field's bytes are shown: control bytes as \xNN, a cut
 // after 60 bytes with "...".

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/campaign_run.h"
 #include "tests/process.h"
 
 namespace TRANSIT_TEST_FILE {
@@ -22,12 +23,6 @@ const std::string Observations =
     "b,30,40,05:00:00,0.1,0.2\n"
     "c,-30,140,05:00:00,0.11,0.21\n";
 
-struct Scratch {
-  ScratchFolder Folder = MakeScratchFolder();
-  ~Scratch() { RemoveScratchFolder(Folder); }
-  std::string Path(const std::string& name) const { return Folder.Path + "/" + name; }
-};
-
 // A scratch folder with obs.csv and setup.txt.
 struct Campaign : Scratch {
   Campaign() {
@@ -36,8 +31,8 @@ struct Campaign : Scratch {
   }
 };
 
-RunResult RunCampaign(const Scratch& scratch, std::vector<std::string> arguments,
-                      const std::string& input = "") {
+RunResult RunOnSetup(const Scratch& scratch, std::vector<std::string> arguments,
+                     const std::string& input = "") {
   arguments.insert(arguments.begin(), {"--setup", "setup.txt"});
   if (arguments.back() != "-") arguments.push_back("obs.csv");
   return RunProgram(
@@ -76,7 +71,7 @@ struct PlainRun {
 
 PlainRun RunPlain() {
   Campaign scratch;
-  const RunResult run = RunCampaign(scratch, {"--csv", "plain.csv", "--svg", "plain.svg"});
+  const RunResult run = RunOnSetup(scratch, {"--csv", "plain.csv", "--svg", "plain.svg"});
   EXPECT_EQ(run.ExitStatus, 0) << run.Err;
   return {run.Out, ReadFile(scratch.Path("plain.csv")), ReadFile(scratch.Path("plain.svg"))};
 }
@@ -198,7 +193,7 @@ TEST(OutputFilesTest, NeverWritesOverAnInputOrTheOtherOutput) {
     const RunResult result = c.Arguments.back() == "-"
                                  ? Shell(scratch, "exec \"$CAMPAIGN\" --setup setup.txt " +
                                                       Joined(c.Arguments) + " < obs.csv")
-                                 : RunCampaign(scratch, c.Arguments);
+                                 : RunOnSetup(scratch, c.Arguments);
     EXPECT_EQ(result.ExitStatus, 1);
     EXPECT_EQ(result.Err, "transit-campaign: " + c.Message + "\n");
     EXPECT_EQ(result.Out, "");
@@ -257,7 +252,7 @@ TEST(OutputFilesTest, AllOutputsOrNone) {
 TEST(OutputFilesTest, ResidualsBesideTheOtherOutputs) {
   Campaign scratch;
   const RunResult plain =
-      RunCampaign(scratch, {"--csv", "pairs.csv", "--svg", "p.svg", "--residuals", "r.csv"});
+      RunOnSetup(scratch, {"--csv", "pairs.csv", "--svg", "p.svg", "--residuals", "r.csv"});
   ASSERT_EQ(plain.ExitStatus, 0) << plain.Err;
   const std::string residuals = ReadFile(scratch.Path("r.csv"));
   // The header and one row for each of the three observations.
@@ -269,7 +264,7 @@ TEST(OutputFilesTest, ResidualsBesideTheOtherOutputs) {
       << residuals;
   EXPECT_EQ(std::count(residuals.begin(), residuals.end(), '\n'), 4);
   ASSERT_EQ(Shell(scratch, "ln -s /proc/self/fd/1 stdout").ExitStatus, 0);
-  const RunResult through = RunCampaign(scratch, {"--residuals", "stdout"});
+  const RunResult through = RunOnSetup(scratch, {"--residuals", "stdout"});
   ASSERT_EQ(through.ExitStatus, 0) << through.Err;
   EXPECT_EQ(through.Out, plain.Out + residuals);
 }
@@ -356,7 +351,7 @@ TEST(OutputFilesTest, PictureHoldsOnlyXmlCharacters) {
             "a\xEF\xBF\xBE,10,20,05:00:00,0.1,0.2\n"
             "b\xEF\xBF\xBF,30,40,05:00:00,0.1,0.2\n"
             "c\xC2\x85\xF4\x8F\xBF\xBF,-30,140,05:00:00,0.11,0.21\n");
-  const RunResult run = RunCampaign(scratch, {"--svg", "p.svg"});
+  const RunResult run = RunOnSetup(scratch, {"--svg", "p.svg"});
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   const std::string svg = ReadFile(scratch.Path("p.svg"));
   EXPECT_NE(svg.find("a\xEF\xBF\xBD"), std::string::npos);

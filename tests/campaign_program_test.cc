@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/campaign_run.h"
 #include "tests/process.h"
 
 namespace TRANSIT_TEST_FILE {
@@ -23,19 +24,6 @@ const std::string TryHelp = "Try 'transit-campaign --help'.\n";
 
 // The Sun's setup answers, near the transit of Venus of 6 June 2012.
 const std::string SunAnswers = "74.95\n22.68\n15.77\n16:57:54\n1.01487\n0.7262\n";
-
-struct Scratch {
-  ScratchFolder Folder = MakeScratchFolder();
-  ~Scratch() { RemoveScratchFolder(Folder); }
-  std::string Path(const std::string& name) const { return Folder.Path + "/" + name; }
-};
-
-RunResult RunCampaign(const Scratch& scratch, const std::vector<std::string>& arguments,
-                      const std::string& input = "") {
-  return RunProgram(
-      CAMPAIGN_BINARY,
-      {.Input = input, .Arguments = arguments, .WorkingDirectory = scratch.Folder.Path});
-}
 
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);

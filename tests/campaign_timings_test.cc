@@ -16,22 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/campaign_run.h"
 #include "tests/process.h"
 
 namespace TRANSIT_TEST_FILE {
-
-struct Scratch {
-  ScratchFolder Folder = MakeScratchFolder();
-  ~Scratch() { RemoveScratchFolder(Folder); }
-  std::string Path(const std::string& name) const { return Folder.Path + "/" + name; }
-};
-
-RunResult RunCampaign(const Scratch& scratch, const std::vector<std::string>& arguments,
-                      const std::string& input = "") {
-  return RunProgram(
-      CAMPAIGN_BINARY,
-      {.Input = input, .Arguments = arguments, .WorkingDirectory = scratch.Folder.Path});
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
