@@ -188,8 +188,8 @@ std::string DeltaTLine(const CivilDate& date, double secondsOfDay, double deltaT
 }
 
 // The line that names the ephemeris of the instant.
-std::string EphemerisLine(const CivilDate& date, double secondsOfDay) {
-  return "Ephemeris: " + EphemerisName(InstantOf(date, secondsOfDay).TtB) + "\n\n";
+std::string EphemerisParagraph(const CivilDate& date, double secondsOfDay) {
+  return EphemerisLine(InstantOf(date, secondsOfDay).TtB) + "\n\n";
 }
 
 std::string TableText(const Request& request, const ResolvedRequest& resolved, bool& finite) {
@@ -198,7 +198,7 @@ std::string TableText(const Request& request, const ResolvedRequest& resolved, b
                      toolkit::TimeOfDayText(resolved.Seconds) + " UT (" + ReasonText(resolved) +
                      ")\n";
   text += DeltaTLine(request.Date, resolved.Seconds, v.DeltaTSeconds, finite);
-  text += EphemerisLine(request.Date, resolved.Seconds);
+  text += EphemerisParagraph(request.Date, resolved.Seconds);
   text += "  #  answer of transit\n" + SetupRows(v, resolved.Seconds, finite) + "\n";
   text += ContactRows(resolved, request.Date, finite);
   const ContactGeometry geometry = resolved.InTransit && !request.Sites.empty()

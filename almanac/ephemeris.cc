@@ -206,6 +206,8 @@ bool EphemerisSpan(double& firstMjd, double& lastMjd) {
   return true;
 }
 
+std::string EphemerisLine(double ttMjd) { return "Ephemeris: " + EphemerisName(ttMjd); }
+
 bool EphemerisCovers(double ttMjd) {
   const EphemerisState& s = ChosenState();
   return s.Kind != EphemerisKind::File || JplCovers(s.Jpl, ERFA_DJM0, ttMjd);

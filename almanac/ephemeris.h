@@ -87,6 +87,10 @@ std::string EphemerisFileName();
 // (the figures above).
 std::string EphemerisName(double ttMjd);
 
+// EphemerisLine: "Ephemeris: " and EphemerisName, the line by which every
+// report names what gave its numbers (without a line end).
+std::string EphemerisLine(double ttMjd);
+
 // EphemerisCovers: whether the file in use holds the modified Julian date
 // of TT (always true with the built-in one or ERFA's).
 // Notes:    outside a file's span ERFA's models serve, as outside the

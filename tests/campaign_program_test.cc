@@ -353,10 +353,11 @@ TEST(CampaignProgramTest, DateGivesTheAlmanacsAnswers) {
   ASSERT_EQ(byDate.ExitStatus, 0) << byDate.Err;
   EXPECT_EQ(PairLines(byDate.Out), PairLines(bySetup.Out));
   EXPECT_EQ(ReadFile(scratch.Path("date.csv")), ReadFile(scratch.Path("setup.csv")));
-  // The fit's heading, its column heads, three rows, a blank line and eight
-  // lines of summary; a blank line and the pairs' heading; their column
-  // heads, three pairs and their summary of a blank line and nine more.
-  EXPECT_EQ(Lines(byDate.Out).size(), (1 + 1 + 3 + 1 + 8) + 2 + (1 + 3 + 10u));
+  // The fit's heading and its ephemeris, its column heads, three rows, a
+  // blank line and eight lines of summary; a blank line and the pairs'
+  // heading; their column heads, three pairs and their summary of a blank
+  // line and nine more.
+  EXPECT_EQ(Lines(byDate.Out).size(), (2 + 1 + 3 + 1 + 8) + 2 + (1 + 3 + 10u));
   EXPECT_EQ(PairLines(byDate.Out).size(), 1 + 3 + 10u);
 }
 
@@ -373,9 +374,10 @@ TEST(CampaignProgramTest, ExampleCampaignFindsTheIauValue) {
   ASSERT_EQ(run.ExitStatus, 0) << run.Err;
   EXPECT_EQ(run.Err, "");
   const std::vector<std::string> lines = Lines(run.Out);
-  // The fit: its heading, column heads, 59 rows, a blank line and eight of
-  // summary; a blank line and the pairs' heading; then the pairs' part.
-  EXPECT_EQ(lines.size(), (1 + 1 + 59 + 1 + 8) + 2 + (1 + 553 + 10u));
+  // The fit: its heading and its ephemeris, column heads, 59 rows, a blank
+  // line and eight of summary; a blank line and the pairs' heading; then the
+  // pairs' part.
+  EXPECT_EQ(lines.size(), (2 + 1 + 59 + 1 + 8) + 2 + (1 + 553 + 10u));
   const auto unit = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
     return line.starts_with("Astronomical unit");
   });

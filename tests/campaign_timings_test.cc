@@ -146,7 +146,8 @@ TEST(CampaignTimingsTest, PredictedTimingsGiveTheIauValueAndTheirFaultsAreNamed)
   const std::vector<std::string> lines = Lines(run.Out);
   ASSERT_GT(lines.size(), 20u) << run.Out;
   EXPECT_EQ(lines[0], "Contact timings of the transit of Venus of 2012-06-06");
-  EXPECT_EQ(lines[3], "contact      read      used  rejected  not seen");
+  EXPECT_EQ(lines[2], "Ephemeris: JPL DE405 (built in, 1959-12-10 to 2060-01-30)");
+  EXPECT_EQ(lines[4], "contact      read      used  rejected  not seen");
   auto tally = [](const std::string& label, const std::vector<int>& n) {
     std::string text = label + std::string(7 - label.size(), ' ');
     for (int v : n) {
@@ -157,27 +158,27 @@ TEST(CampaignTimingsTest, PredictedTimingsGiveTheIauValueAndTheirFaultsAreNamed)
   };
   std::vector<int> all = {0, 0, 0, 0};
   for (std::size_t c = 0; c < Contacts.size(); ++c) {
-    EXPECT_EQ(lines[4 + c], tally(Contacts[c], expectedCounts[Contacts[c]]));
+    EXPECT_EQ(lines[5 + c], tally(Contacts[c], expectedCounts[Contacts[c]]));
     for (int i = 0; i < 4; ++i) all[i] += expectedCounts[Contacts[c]][i];
   }
-  EXPECT_EQ(lines[8], tally("all", all));
-  EXPECT_EQ(lines[9], "");
-  EXPECT_EQ(lines[10], "Rejected as gross errors, beyond 4 times the robust scatter:");
-  EXPECT_EQ(lines[11], "  line " + std::to_string(tokyoLine) + ", Tokyo, contact III at " +
+  EXPECT_EQ(lines[9], tally("all", all));
+  EXPECT_EQ(lines[10], "");
+  EXPECT_EQ(lines[11], "Rejected as gross errors, beyond 4 times the robust scatter:");
+  EXPECT_EQ(lines[12], "  line " + std::to_string(tokyoLine) + ", Tokyo, contact III at " +
                            tokyoTime + " UT: residual 3600.0 s: an hour off?");
   const std::string sydney = "  line " + std::to_string(sydneyLine) + ", Sydney, contact IV at " +
                              sydneyTime + " UT: residual -";
-  EXPECT_EQ(lines[12].substr(0, sydney.size()), sydney);
-  EXPECT_TRUE(lines[12].ends_with(" s: near contact I's time: contact I typed as IV?"))
-      << lines[12];
-  EXPECT_EQ(lines[13], "");
-  EXPECT_EQ(lines[14], "Not seen from the site, not used:");
+  EXPECT_EQ(lines[13].substr(0, sydney.size()), sydney);
+  EXPECT_TRUE(lines[13].ends_with(" s: near contact I's time: contact I typed as IV?"))
+      << lines[13];
+  EXPECT_EQ(lines[14], "");
+  EXPECT_EQ(lines[15], "Not seen from the site, not used:");
   for (int c = 0; c < 2; ++c) {
     const std::string london = "  line " + std::to_string(londonLines[c]) + ", London, contact " +
                                Contacts[c] + " at " + londonTimes[c] +
                                " UT: the Sun is down there (altitude -";
-    EXPECT_EQ(lines[15 + c].substr(0, london.size()), london);
-    EXPECT_TRUE(lines[15 + c].ends_with(" degrees)")) << lines[15 + c];
+    EXPECT_EQ(lines[16 + c].substr(0, london.size()), london);
+    EXPECT_TRUE(lines[16 + c].ends_with(" degrees)")) << lines[16 + c];
   }
   const auto au = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
     return l.starts_with("Astronomical unit");

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "almanac/ephemeris.h"
 #include "campaign/positions/text_report.h"
 #include "reduction/fixed_format.h"
 #include "toolkit/clock_time.h"
@@ -45,6 +46,12 @@ void WriteHeading(toolkit::OutputStream& out, const PositionModel& model) {
                : "Least squares: piS, and the planet's place at each time, fitted to every "
                  "row's x and y");
   toolkit::Write(out, '\n');
+  if (model.FromEphemeris) {
+    // The ephemeris of the run's date at 0 h UT: a campaign's rows lie
+    // within hours of it.
+    toolkit::Write(out, almanac::EphemerisLine(almanac::InstantOf(model.RunDate, 0).TtB));
+    toolkit::Write(out, '\n');
+  }
 }
 
 void WriteColumnHeads(toolkit::OutputStream& out, const RowLayout& layout) {

@@ -24,6 +24,7 @@ ObservationTable Table() {
 PositionModel Model() {
   PositionModel model;
   model.FromEphemeris = true;
+  model.RunDate = {2012, 6, 6};
   model.Windows = {"2012-06-05 23:00 to 23:59 UT", "2012-06-06 01:00 to 01:59 UT"};
   model.Rows.resize(2);
   model.Rows[1].Window = 1;
@@ -66,6 +67,7 @@ TEST(FitReportTest, RowsAndSummary) {
   EXPECT_EQ(out.Buffer,
             "Least squares: piS, and an offset of the planet's place in each hour of UT, fitted "
             "to every row's x and y\n"
+            "Ephemeris: JPL DE405 (built in, 1959-12-10 to 2060-01-30)\n"
             "observer    date        time      residual x  residual y  status\n"
             "Zürich      2012-06-05  23:50:00     0.00013    -0.00040  used\n"
             "Cape Town   2012-06-06  01:00:05                 0.50000  y rejected (1140.9 sigma)\n"

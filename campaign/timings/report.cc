@@ -83,6 +83,7 @@ void WriteHeading(toolkit::OutputStream& out, const TimingFit& fit) {
                 (std::isfinite(mjd) ? InstantText(mjd, day) : "none");
   }
   Line(out, contacts);
+  Line(out, almanac::EphemerisLine(almanac::InstantOfUtMjd(event.Greatest).TtB));
 }
 
 struct Tally {

@@ -97,6 +97,7 @@ TEST(TimingReportTest, TheWholeReport) {
             "Contact timings of the transit of Venus of 2012-06-06\n"
             "Geocentric contacts, UT: I 2012-06-05 22:09:38, II 22:27:34, III 2012-06-06 "
             "04:31:58, IV 04:49:54\n"
+            "Ephemeris: JPL DE405 (built in, 1959-12-10 to 2060-01-30)\n"
             "\n"
             "contact      read      used  rejected  not seen\n"
             "I               2         1         0         1\n"
