@@ -29,14 +29,15 @@ constexpr std::chrono::seconds DrainWait{5};
 // Connections past the answered limit that the transport still accepts, to
 // answer them 503; beyond these it closes them unanswered.
 constexpr std::size_t RefusedConnections = 64;
-// The transport shares its own limit of connections among its threads,
-// each taking whichever it accepts, so one thread reaches its share long
-// before the whole: its limit is only a backstop, and the whole is counted
-// here.
+constexpr std::string_view FormType = "application/x-www-form-urlencoded";
+
+// The connections taken in all.  The transport divides its own limit among
+// its threads, each taking whichever connections it accepts, so one thread
+// may reach its share while the others have room: that limit is only a
+// backstop, and the whole is counted here.
 std::size_t AcceptedConnections(const HttpService& service) {
   return service.MaxConnections + RefusedConnections;
 }
-constexpr std::string_view FormType = "application/x-www-form-urlencoded";
 
 // A connection as the watch of its deadline sees it.
 struct Watched {
