@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -24,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include <httplib.h>
+#include "tests/http_client.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ constexpr int DefaultReaders = 10;
 constexpr auto MostRunTime = std::chrono::minutes(10);
 constexpr auto MostCatchUpTime = std::chrono::minutes(3);
 constexpr int MostReadsPerReader = 100000;
-constexpr time_t RequestTimeoutSeconds = 60;
 const char* const CampaignDate = "2004-06-08";
 
 using Clock = std::chrono::steady_clock;
@@ -124,19 +124,10 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-httplib::Client MakeClient(int port) {
-  httplib::Client client("127.0.0.1", port);
-  client.set_connection_timeout(RequestTimeoutSeconds);
-  client.set_read_timeout(RequestTimeoutSeconds);
-  client.set_write_timeout(RequestTimeoutSeconds);
-  return client;
-}
-
 // A poster: entries first, first + stride, ... of the campaign's entries;
 // entry n is row n modulo the rows, its observer renamed by n's pass.
 void Post(const Options& options, const std::vector<Timing>& timings, int first,
           Clock::time_point deadline, Measures& measures) {
-  httplib::Client client = MakeClient(options.Port);
   std::vector<double> latencies;
   std::vector<std::string> answered;
   int refused = 0;
@@ -144,17 +135,17 @@ void Post(const Options& options, const std::vector<Timing>& timings, int first,
     const Timing& t = timings[n % timings.size()];
     const std::string observer = "Load " + std::to_string(n / timings.size()) + " " + t.Observer;
     const Clock::time_point start = Clock::now();
-    const httplib::Result result =
-        client.Post("/api/entries", EntryJson(observer, t), "application/json");
+    const HttpAnswer result = PostJson(options.Port, "/api/entries", EntryJson(observer, t));
     latencies.push_back(MillisecondsSince(start));
-    if (result && result->status == 201) {
+    if (result.Status == 201) {
       answered.push_back(EntryKey(observer, t.Contact));
     } else {
       ++refused;
       if (refused == 1)
         std::fprintf(stderr, "server_load: %s: %s\n", observer.c_str(),
-                     result ? (std::to_string(result->status) + " " + result->body).c_str()
-                            : httplib::to_string(result.error()).c_str());
+                     result.Status != 0
+                         ? (std::to_string(result.Status) + " " + result.Body).c_str()
+                         : result.Error.c_str());
     }
   }
   std::lock_guard<std::mutex> hold(measures.Lock);
@@ -165,14 +156,13 @@ void Post(const Options& options, const std::vector<Timing>& timings, int first,
 
 // A reader: /result and /api/result in turn while the posters post.
 void Read(const Options& options, const std::atomic<bool>& posting, Measures& measures) {
-  httplib::Client client = MakeClient(options.Port);
   std::vector<double> page, api;
   for (int k = 0; k < MostReadsPerReader && posting.load(); ++k) {
     const bool isPage = k % 2 == 0;
     const Clock::time_point start = Clock::now();
-    const httplib::Result result = client.Get(isPage ? "/result" : "/api/result");
+    const HttpAnswer result = Get(options.Port, isPage ? "/result" : "/api/result");
     (isPage ? page : api).push_back(MillisecondsSince(start));
-    if (!result || result->status != 200) Fail(isPage ? "/result" : "/api/result", "no 200");
+    if (result.Status != 200) Fail(isPage ? "/result" : "/api/result", "no 200");
   }
   std::lock_guard<std::mutex> hold(measures.Lock);
   measures.ResultPage.insert(measures.ResultPage.end(), page.begin(), page.end());
@@ -198,21 +188,21 @@ std::string JsonString(const std::string& body, const std::string& name) {
   return body.substr(at + 1, body.find('"', at + 1) - at - 1);
 }
 
-std::string GetOrFail(httplib::Client& client, const std::string& path,
-                      const httplib::Headers& headers = {}) {
-  const httplib::Result result = client.Get(path, headers);
-  if (!result) Fail(path, httplib::to_string(result.error()));
-  if (result->status != 200) Fail(path, "answered " + std::to_string(result->status));
-  return result->body;
+std::string GetOrFail(int port, const std::string& path,
+                      const std::map<std::string, std::string>& headers = {}) {
+  const HttpAnswer result = Get(port, path, headers);
+  if (result.Status == 0) Fail(path, result.Error);
+  if (result.Status != 200) Fail(path, "answered " + std::to_string(result.Status));
+  return result.Body;
 }
 
 // Waits (bounded) until the live result reduces every entry answered (and
 // any the benchmark did not post: it starts with an empty campaign); returns
 // the result's body.
-std::string CaughtUpResult(httplib::Client& client, std::size_t answered, double& seconds) {
+std::string CaughtUpResult(int port, std::size_t answered, double& seconds) {
   const Clock::time_point start = Clock::now();
   for (;;) {
-    const std::string result = GetOrFail(client, "/api/result");
+    const std::string result = GetOrFail(port, "/api/result");
     if (JsonNumber(result, "entries") >= static_cast<double>(answered)) {
       seconds = MillisecondsSince(start) / 1000;
       return result;
@@ -236,9 +226,9 @@ std::vector<std::string> CsvFields(const std::string& line) {
 }
 
 // The entries of the export, as EntryKey gives them.
-std::set<std::string> ExportedEntries(httplib::Client& client, const std::string& token) {
+std::set<std::string> ExportedEntries(int port, const std::string& token) {
   const std::string csv =
-      GetOrFail(client, "/api/export.csv", {{"Authorization", "Bearer " + token}});
+      GetOrFail(port, "/api/export.csv", {{"Authorization", "Bearer " + token}});
   std::set<std::string> entries;
   std::istringstream lines(csv);
   std::size_t observer = 0, contact = 0;
@@ -292,10 +282,9 @@ int main(int argc, char** argv) {
   posting = false;
   for (std::thread& reader : readers) reader.join();
 
-  httplib::Client client = MakeClient(options.Port);
   double catchUp = 0;
-  const std::string result = CaughtUpResult(client, measures.Answered.size(), catchUp);
-  const std::set<std::string> exported = ExportedEntries(client, options.Token);
+  const std::string result = CaughtUpResult(options.Port, measures.Answered.size(), catchUp);
+  const std::set<std::string> exported = ExportedEntries(options.Port, options.Token);
   std::size_t found = 0;
   for (const std::string& entry : measures.Answered) found += exported.count(entry);
 
@@ -311,7 +300,7 @@ int main(int argc, char** argv) {
   PrintLatency("/result", measures.ResultPage);
   PrintLatency("/api/result", measures.ApiResult);
   std::printf("  the result caught up       %.2f s after the last submission\n", catchUp);
-  std::printf("  /result then              %zu bytes\n", GetOrFail(client, "/result").size());
+  std::printf("  /result then              %zu bytes\n", GetOrFail(options.Port, "/result").size());
   std::printf("  %s (%.0f entries reduced)\n", JsonString(result, "line").c_str(),
               JsonNumber(result, "entries"));
   return measures.Answered.size() == found ? 0 : 1;

@@ -1,8 +1,9 @@
 # The Debian package: `cpack -G DEB` in a build folder makes
 # transit_VERSION_ARCH.deb from every install() rule of the project, installed
 # under /usr.  The programs are linked statically, so the package depends on
-# no shared library, but for transit-server's cpp-httplib, which Debian ships
-# as a shared library only.
+# no shared library, but for transit-server's GnuTLS, which its static
+# libmicrohttpd names and whose own dependencies Debian ships as shared
+# libraries only.
 
 set(CPACK_PACKAGE_NAME transit)
 set(CPACK_PACKAGE_VENDOR "The transit developers")
@@ -34,6 +35,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcpp-httplib0.11")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgnutls30")
 
 include(CPack)

@@ -32,4 +32,5 @@ run line_reader 50000
 run dialogue 20000 -max_len=4096
 run observations 100000 -max_len=4096
 run setup_answers 50000 -max_len=1024
+run url_encoded 200000 -max_len=1024
 echo "fuzz: no failure"

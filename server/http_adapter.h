@@ -1,5 +1,5 @@
-// The transport: cpp-httplib, confined to this file pair.  The routes are
-// given as a table of their own records, and each request and answer
+// The transport: GNU libmicrohttpd, confined to this file pair.  The routes
+// are given as a table of their own records, and each request and answer
 // crosses here as the server's HttpRequest and HttpResponse.
 #ifndef SERVER_HTTP_ADAPTER_H_
 #define SERVER_HTTP_ADAPTER_H_
@@ -19,19 +19,25 @@ enum class HttpMethod { Get, Post, Put, Delete };
 using HttpHandler = std::function<void(const HttpRequest&, HttpResponse&)>;
 
 // A route: the method and the pattern (an ECMAScript regular expression
-// that the whole path must match; its groups are the request's Matches).
+// that the whole path, percent-decoded, must match; its groups are the
+// request's Matches).  A route of GET answers HEAD too, without the body.
 struct HttpRoute {
   HttpMethod Method = HttpMethod::Get;
   std::string Pattern;
   HttpHandler Handle;
 };
 
-// Everything the transport is to serve.
+// Everything the transport is to serve, and the bounds of each connection.
 struct HttpService {
-  std::size_t MaxBodyBytes = 0;    // a longer body is refused with 413
-  long KeepAliveSeconds = 0;       // a kept-alive connection idle longer is let go
-  std::size_t Workers = 0;         // the threads that answer
-  std::vector<HttpField> Headers;  // of every answer
+  std::size_t MaxBodyBytes = 0;           // a longer body is refused with 413
+  std::size_t ConnectionBytes = 0;        // a connection's memory for its request line and headers
+  std::size_t MaxHeaders = 0;             // more header fields are refused with 431
+  unsigned IdleSeconds = 0;               // a connection silent longer is let go
+  unsigned RequestSeconds = 0;            // a request not whole (headers and body) by then is cut
+  std::size_t MaxConnections = 0;         // beyond it a request is answered 503
+  std::size_t PerAddressConnections = 0;  // of one peer address at once (0: no limit)
+  std::size_t Workers = 0;                // the threads that answer, each on its own epoll
+  std::vector<HttpField> Headers;         // of every answer
   // Before routing: answers the request when it returns true (the request
   // then goes no further); its Matches are empty.
   std::function<bool(const HttpRequest&, HttpResponse&)> Check;
@@ -54,17 +60,17 @@ HttpServer* NewHttpServer(const HttpService& service);
 int BindHttpServer(HttpServer* server, const std::string& host, int port);
 
 // ListenWithLargestBacklog: listens on the socket bound with the system's
-// largest backlog (the transport's own, 5, drops connections under load).
+// largest backlog (a short one drops connections under load).
 // Returned: false when it cannot (errno says why).
 bool ListenWithLargestBacklog(HttpServer* server);
 
 // ServeHttp: accepts and answers connections until StopHttpServer.
-// Returned: false when accepting failed.
+// Returned: false when the transport cannot start (errno says why).
 bool ServeHttp(HttpServer* server);
 
 // StopHttpServer: ends ServeHttp after the requests under way; called from
-// another thread, at any moment after the bind (it waits for the loop of
-// accepting to run, which a stop before would not end).
+// another thread, at any moment after the bind (a stop before ServeHttp
+// makes it return at once).
 void StopHttpServer(HttpServer* server);
 
 // FreeHttpServer: frees a server made by NewHttpServer (nothing for null).

@@ -29,7 +29,7 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-  // Nothing: the transport's own (200, or 206 for the range of a body).
+  // Nothing: 200 (a Range is not served: the whole body comes).
   std::optional<HttpStatus> Status;
   std::vector<HttpField> Headers;
   std::string Body;

@@ -11,11 +11,21 @@
 namespace server {
 namespace {
 
-// A kept-alive connection holds a worker while it idles: a short wait and
-// enough workers keep browsers and scripts from starving the others.
-constexpr long KeepAliveSeconds = 1;
-constexpr std::size_t WorkerThreads = 32;
+// The bounds of a connection.  An idle connection holds no worker, only
+// its memory: the request line and headers of one request fit in
+// ConnectionBytes (more is answered 431), a body is held apart up to
+// MaxBodyBytes.  A request must be whole within RequestSeconds however
+// slowly it trickles in; a connection silent for IdleSeconds is let go.
 constexpr std::size_t KiB = 1024;
+constexpr std::size_t ConnectionBytes = 32 * KiB;
+constexpr std::size_t MaxHeaders = 100;
+constexpr unsigned IdleSeconds = 5;
+constexpr unsigned RequestSeconds = 10;
+constexpr std::size_t MaxConnections = 512;
+// Of one address at once; behind a trusted proxy every connection comes
+// from the proxy, which limits its clients itself.
+constexpr std::size_t PerAddressConnections = 128;
+constexpr std::size_t WorkerThreads = 32;
 
 // The headers of every answer: no script, no framing, no sniffing, and no
 // referrer to another site (a site's private link is in its URL).  With no
@@ -64,10 +74,13 @@ bool CheckSubmission(ServerContext& context, const HttpRequest& req, HttpRespons
 // An error without a body of its own gets a short one.
 void DescribeError(HttpResponse& res) {
   const HttpStatus status = *res.Status;
-  const std::string what = status == HttpStatus::NotFound ? "not found"
-                           : status == HttpStatus::PayloadTooLarge
-                               ? "the body is over " + std::to_string(MaxBodyBytes / KiB) + " KiB"
-                               : "the request is refused";
+  const std::string what =
+      status == HttpStatus::NotFound ? "not found"
+      : status == HttpStatus::PayloadTooLarge
+          ? "the body is over " + std::to_string(MaxBodyBytes / KiB) + " KiB"
+      : status == HttpStatus::HeadersTooLarge ? "the headers are over their limit"
+      : status == HttpStatus::Unavailable     ? "the server is busy: try again in a moment"
+                                              : "the request is refused";
   RefuseJson(res, status, what);
 }
 
@@ -76,7 +89,12 @@ void DescribeError(HttpResponse& res) {
 HttpService ServerService(ServerContext& context) {
   HttpService service{
       .MaxBodyBytes = MaxBodyBytes,
-      .KeepAliveSeconds = KeepAliveSeconds,
+      .ConnectionBytes = ConnectionBytes,
+      .MaxHeaders = MaxHeaders,
+      .IdleSeconds = IdleSeconds,
+      .RequestSeconds = RequestSeconds,
+      .MaxConnections = MaxConnections,
+      .PerAddressConnections = context.TrustedProxy.empty() ? PerAddressConnections : 0,
       .Workers = WorkerThreads,
       .Headers = SecurityHeaders(),
       .Check = [&context](const HttpRequest& req,

@@ -19,7 +19,9 @@ enum class HttpStatus : int {
   PayloadTooLarge = 413,
   UnsupportedMediaType = 415,
   TooManyRequests = 429,
+  HeadersTooLarge = 431,
   ServerError = 500,
+  Unavailable = 503,
 };
 
 }  // namespace server

@@ -1,7 +1,5 @@
 #include "tests/server_process.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -10,29 +8,17 @@
 #include <sstream>
 #include <thread>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 namespace {
 
 constexpr std::string_view ListeningPrefix = "transit-server: listening on http://127.0.0.1:";
 constexpr std::chrono::milliseconds PollStep{20};
-constexpr std::size_t ReadChunk = 4096;
-
-long long MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                               std::chrono::steady_clock::now())
-      .count();
-}
-
 [[noreturn]] void RunServerChild(const std::string& binary, const std::vector<std::string>& argv,
                                  int out[2], const std::string& errPath) {
   dup2(out[1], STDOUT_FILENO);
@@ -104,12 +90,6 @@ ServerEnd SignalAndWait(ServerProcess& server, int signal) {
   return end;
 }
 
-std::string Lowercase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 }  // namespace
 
 bool StartServer(const std::string& binary, const std::string& db,
@@ -161,97 +141,4 @@ std::string ServerErrors(const ServerProcess& server) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-std::string HeaderOf(const HttpAnswer& answer, const std::string& name) {
-  const auto found = answer.Headers.find(name);
-  return found == answer.Headers.end() ? "" : found->second;
-}
-
-HttpAnswer Ask(int port, const HttpRequest& request) {
-  httplib::Client client("127.0.0.1", port);
-  const auto wait = std::chrono::duration_cast<std::chrono::seconds>(ServerWait).count();
-  client.set_connection_timeout(wait);
-  client.set_read_timeout(wait);
-  client.set_write_timeout(wait);
-  client.set_follow_location(false);
-  client.set_keep_alive(false);
-  httplib::Request req;
-  req.method = request.Method;
-  req.path = request.Path;
-  req.body = request.Body;
-  for (const auto& [name, value] : request.Headers) req.headers.emplace(name, value);
-  if (!request.ContentType.empty()) req.headers.emplace("Content-Type", request.ContentType);
-  const httplib::Result result = client.send(req);
-  HttpAnswer answer;
-  if (!result) {
-    answer.Error = httplib::to_string(result.error());
-    return answer;
-  }
-  answer.Status = result->status;
-  answer.Body = result->body;
-  for (const auto& [name, value] : result->headers) answer.Headers.emplace(Lowercase(name), value);
-  return answer;
-}
-
-HttpAnswer Get(int port, const std::string& path,
-               const std::map<std::string, std::string>& headers) {
-  return Ask(port, {.Method = "GET", .Path = path, .Headers = headers});
-}
-
-HttpAnswer PostJson(int port, const std::string& path, const std::string& json,
-                    const std::map<std::string, std::string>& headers) {
-  return Ask(port, {.Method = "POST",
-                    .Path = path,
-                    .Body = json,
-                    .ContentType = "application/json",
-                    .Headers = headers});
-}
-
-HttpAnswer PostForm(int port, const std::string& path, const std::string& urlencoded,
-                    const std::map<std::string, std::string>& headers) {
-  return Ask(port, {.Method = "POST",
-                    .Path = path,
-                    .Body = urlencoded,
-                    .ContentType = "application/x-www-form-urlencoded",
-                    .Headers = headers});
-}
-
-std::string AskRaw(int port, const std::string& bytes) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return "";
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  std::string answer;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
-    const auto deadline = std::chrono::steady_clock::now() + ServerWait;
-    while (MillisecondsLeft(deadline) > 0) {
-      pollfd p{.fd = fd, .events = POLLIN, .revents = 0};
-      if (poll(&p, 1, static_cast<int>(MillisecondsLeft(deadline))) <= 0) break;
-      char buffer[ReadChunk];
-      const ssize_t got = read(fd, buffer, sizeof buffer);
-      if (got <= 0) break;
-      answer.append(buffer, static_cast<std::size_t>(got));
-    }
-  }
-  close(fd);
-  return answer;
-}
-
-std::string FormEncoded(const std::string& value) {
-  static constexpr char Hex[] = "0123456789ABCDEF";
-  std::string text;
-  for (const unsigned char c : value) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      text += static_cast<char>(c);
-    } else {
-      text += '%';
-      text += Hex[c >> 4];
-      text += Hex[c & 0xF];
-    }
-  }
-  return text;
 }

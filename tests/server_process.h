@@ -1,6 +1,6 @@
 // transit-server run in the background for the tests: started on a port the
 // kernel picks, asked over HTTP on the loopback, and stopped by a signal,
-// every wait bounded.
+// every wait bounded; asked with the client of tests/http_client.
 #ifndef TESTS_SERVER_PROCESS_H_
 #define TESTS_SERVER_PROCESS_H_
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <sys/types.h>
+
+#include "tests/http_client.h"
 
 // The longest wait for the server to listen, or to end after a signal.
 constexpr std::chrono::seconds ServerWait{20};
@@ -49,46 +51,5 @@ ServerEnd KillServer(ServerProcess& server);
 
 // ServerErrors: what the server has written on standard error so far.
 std::string ServerErrors(const ServerProcess& server);
-
-// One answer over HTTP; Status 0 when no answer came (Error says why).
-struct HttpAnswer {
-  int Status = 0;
-  std::string Body;
-  std::multimap<std::string, std::string> Headers;  // names in lower case
-  std::string Error;
-};
-
-// The header of an answer, or "" when it has none; name in lower case.
-std::string HeaderOf(const HttpAnswer& answer, const std::string& name);
-
-// One request.
-struct HttpRequest {
-  std::string Method = "GET";
-  std::string Path = "/";  // as sent, with its query
-  std::string Body = {};
-  std::string ContentType = {};  // none when empty
-  std::map<std::string, std::string> Headers = {};
-};
-
-// Ask: sends request to 127.0.0.1:port (one connection, timeouts of
-// ServerWait) and returns the answer.  Redirections are not followed.
-HttpAnswer Ask(int port, const HttpRequest& request);
-
-// Shorthands.
-HttpAnswer Get(int port, const std::string& path,
-               const std::map<std::string, std::string>& headers = {});
-HttpAnswer PostJson(int port, const std::string& path, const std::string& json,
-                    const std::map<std::string, std::string>& headers = {});
-HttpAnswer PostForm(int port, const std::string& path, const std::string& urlencoded,
-                    const std::map<std::string, std::string>& headers = {});
-
-// AskRaw: writes bytes to a fresh connection as they are and returns all
-// that comes back until the server closes it (bounded by ServerWait), for
-// requests a client library would tidy up (a path with ".."); the request
-// asks for "Connection: close", or the wait runs to its bound.
-std::string AskRaw(int port, const std::string& bytes);
-
-// FormEncoded: a value urlencoded, every byte but A-Z a-z 0-9 -._~ as %XX.
-std::string FormEncoded(const std::string& value);
 
 #endif  // TESTS_SERVER_PROCESS_H_
