@@ -48,11 +48,11 @@ TOP = os.path.dirname(os.path.dirname(HERE))
 TABLE = "/usr/share/casacore/data/ephemerides/DE405"
 MJD_TO_JD = 2400000.5
 
-spec = importlib.util.spec_from_file_location(
+source = importlib.util.spec_from_file_location(
     "astropy_reference", os.path.join(TOP, "examples", "astropy-reference.py"))
-ref = importlib.util.module_from_spec(spec)
+ref = importlib.util.module_from_spec(source)
 try:
-    spec.loader.exec_module(ref)
+    source.loader.exec_module(ref)
     from astropy.coordinates import solar_system_ephemeris  # noqa: E402
     from astropy.time import Time  # noqa: E402
 except ImportError:
