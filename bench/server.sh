@@ -18,31 +18,15 @@ build=$(realpath "${1:-build-bench}")
 server=$build/server/transit-server
 load=$build/bench/server_load
 timings=$here/../tests/data/campaign-2004-venus-timings.csv
-# Bounds on the waits for the server, in seconds.
-listen_wait=20
-stop_wait=30
-
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+stop_wait=30  # seconds for the server to end after SIGTERM
+. "$here/serve.sh"
 
 "$server" init --db "$work/campaign.db" --date 2004-06-08 --planet venus --kind timings \
   --title "Load benchmark" > "$work/init.txt"
 token=$(sed -n 's/^token: //p' "$work/init.txt")
 
-mkfifo "$work/out"
-/usr/bin/time -f %M -o "$work/memory.txt" \
-  "$server" --db "$work/campaign.db" --listen 127.0.0.1:0 --rate-limit 0 \
-  > "$work/out" 2> "$work/err.txt" &
-pid=$!
-exec 3< "$work/out"
-read -r -t "$listen_wait" line <&3 || { echo "server.sh: the server did not listen" >&2; exit 1; }
-port=$(printf '%s\n' "$line" | sed -n 's|^transit-server: listening on http://127.0.0.1:\([0-9]*\)/$|\1|p')
-[ -n "$port" ] || { echo "server.sh: not the server's line: $line" >&2; exit 1; }
+serve server.sh /usr/bin/time -f %M -o "$work/memory.txt" \
+  "$server" --db "$work/campaign.db" --listen 127.0.0.1:0 --rate-limit 0
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //')"
 status=0

@@ -16,25 +16,11 @@ set -euo pipefail
 build=$(realpath "${1:-build-bench}")
 server=$build/server/transit-server
 flood=$build/bench/server_flood
-listen_wait=20
-
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/serve.sh"
 
 "$server" init --db "$work/campaign.db" --date 2004-06-08 --planet venus --kind timings \
   --title "Flood benchmark" > /dev/null
-mkfifo "$work/out"
-"$server" --db "$work/campaign.db" --listen 127.0.0.1:0 > "$work/out" 2> "$work/err.txt" &
-pid=$!
-exec 3< "$work/out"
-read -r -t "$listen_wait" line <&3 || { echo "server_flood.sh: the server did not listen" >&2; exit 1; }
-port=$(printf '%s\n' "$line" | sed -n 's|^transit-server: listening on http://127.0.0.1:\([0-9]*\)/$|\1|p')
-[ -n "$port" ] || { echo "server_flood.sh: not the server's line: $line" >&2; exit 1; }
+serve server_flood.sh "$server" --db "$work/campaign.db" --listen 127.0.0.1:0
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //')"
 "$flood" "$port" "$pid" "${SECONDS_RUN:-15}" "${FLOODS:-8}" "${SLOW:-200}"
