@@ -16,6 +16,20 @@ std::string EntryMembers(CampaignKind kind, const EntryFields& f) {
   return json;
 }
 
+// {"entries": [...] of the entries first to end, without its closing brace.
+std::string EntriesArray(CampaignKind kind, const LiveResult& result, std::size_t first,
+                         std::size_t end) {
+  std::string json = "{\"entries\": [";
+  for (std::size_t i = first; i < end; ++i) {
+    const StoredEntry& entry = result.All[i];
+    if (i > first) json += ", ";
+    json += "{\"id\": " + std::to_string(entry.Id) + EntryMembers(kind, entry.Fields) +
+            ", \"status\": " + JsonString(result.Verdicts[i].Status) +
+            ", \"residual\": " + JsonNumber(result.Verdicts[i].Residual) + "}";
+  }
+  return json + "]";
+}
+
 }  // namespace
 
 std::string ProblemJson(const FieldProblem& problem) {
@@ -26,15 +40,16 @@ std::string ProblemJson(const FieldProblem& problem) {
 std::string IdJson(std::int64_t id) { return "{\"id\": " + std::to_string(id) + "}"; }
 
 std::string EntriesJson(CampaignKind kind, const LiveResult& result) {
-  std::string json = "{\"entries\": [";
-  for (std::size_t i = 0; i < result.All.size(); ++i) {
-    const StoredEntry& entry = result.All[i];
-    if (i > 0) json += ", ";
-    json += "{\"id\": " + std::to_string(entry.Id) + EntryMembers(kind, entry.Fields) +
-            ", \"status\": " + JsonString(result.Verdicts[i].Status) +
-            ", \"residual\": " + JsonNumber(result.Verdicts[i].Residual) + "}";
-  }
-  return json + "], \"revision\": " + std::to_string(result.Revision) + "}";
+  return EntriesArray(kind, result, 0, result.All.size()) +
+         ", \"revision\": " + std::to_string(result.Revision) + "}";
+}
+
+std::string EntriesPageJson(CampaignKind kind, const LiveResult& result, const EntryPage& page) {
+  return EntriesArray(kind, result, page.First, page.End) +
+         ", \"revision\": " + std::to_string(result.Revision) +
+         ", \"page\": " + std::to_string(page.Number) +
+         ", \"pages\": " + std::to_string(page.Count) +
+         ", \"per_page\": " + std::to_string(EntriesPerPage) + "}";
 }
 
 std::string ResultJson(const LiveResult& r, std::int64_t databaseRevision) {

@@ -9,6 +9,7 @@
 
 #include "server/campaign_store.h"
 #include "server/entry_fields.h"
+#include "server/entry_paging.h"
 #include "server/live_result.h"
 
 namespace server {
@@ -22,6 +23,11 @@ std::string IdJson(std::int64_t id);
 // EntriesJson: {"entries": [...], "revision": N} of a result: each entry's
 // id, its fields as given ("" for one not given), its status and residual.
 std::string EntriesJson(CampaignKind kind, const LiveResult& result);
+
+// EntriesPageJson: {"entries": [...], "revision": N, "page": P, "pages": C,
+// "per_page": EntriesPerPage}: the entries of one page, as EntriesJson
+// gives each.
+std::string EntriesPageJson(CampaignKind kind, const LiveResult& result, const EntryPage& page);
 
 // ResultJson: the numbers of a result, as GET /api/result answers them, and
 // the database's revision, which the result's reaches shortly after a change.

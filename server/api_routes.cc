@@ -1,9 +1,14 @@
 #include "server/api_routes.h"
 
+#include <optional>
+
 #include "server/api_json.h"
 #include "server/campaign_export.h"
+#include "server/content_coding.h"
+#include "server/entry_paging.h"
 #include "server/json_text.h"
 #include "server/request_helpers.h"
+#include "server/result_views.h"
 
 namespace server {
 namespace {
@@ -144,6 +149,25 @@ void AnswerExport(ServerContext& context, HttpResponse& res) {
   SetBody(res, LatestResult(context)->Export, CsvType);
 }
 
+// GET /api/entries: every entry, or with ?page=N one page of them.
+void GetEntries(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
+  const std::shared_ptr<const ResultViews> views = LatestViews(context.Views);
+  const CodedBody* body = &views->EntriesJson;
+  if (HasParam(req, "page")) {
+    const std::optional<std::size_t> number = PageNumber(ParamValue(req, "page"));
+    if (!number) {
+      RefuseJson(res, HttpStatus::BadRequest, "the page is not a number from 1");
+      return;
+    }
+    body = EntriesJsonView(*views, *number);
+    if (body == nullptr) {
+      RefuseJson(res, HttpStatus::NotFound, "there is no such page of entries");
+      return;
+    }
+  }
+  SetCodedBody(req, res, *body, std::string(JsonType) + "; charset=utf-8");
+}
+
 void AddApiRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
   using Request = const HttpRequest&;
   using Response = HttpResponse&;
@@ -157,9 +181,8 @@ void AddApiRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
       {HttpMethod::Delete, entry, [c](Request req, Response res) { DeleteEntry(*c, req, res); }});
   routes.push_back({HttpMethod::Post, entry + "/(reject|restore)",
                     [c](Request req, Response res) { JudgeByApi(*c, req, res); }});
-  routes.push_back({HttpMethod::Get, "/api/entries", [c](Request, Response res) {
-                      AnswerJson(res, HttpStatus::Ok, LatestViews(c->Views)->EntriesJson);
-                    }});
+  routes.push_back({HttpMethod::Get, "/api/entries",
+                    [c](Request req, Response res) { GetEntries(*c, req, res); }});
   routes.push_back({HttpMethod::Get, "/api/result", [c](Request, Response res) {
                       AnswerJson(res, HttpStatus::Ok,
                                  ResultJson(*LatestResult(*c), c->Desk.Revision));

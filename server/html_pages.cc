@@ -90,13 +90,14 @@ std::string Counts(const LiveResult& result) {
 template <typename Actions>
 std::string EntriesTable(CampaignKind kind, const std::vector<StoredEntry>& entries,
                          const std::vector<EntryVerdict>& verdicts, bool withActions,
-                         Actions actions) {
+                         Actions actions, std::size_t first = 0,
+                         std::size_t end = static_cast<std::size_t>(-1)) {
   std::string html =
       "<table id=\"entries\">\n<tr><th>entry</th><th>observer</th><th>what</th>"
       "<th>residual</th><th>status</th>";
   if (withActions) html += "<th></th>";
   html += "</tr>\n";
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  for (std::size_t i = first; i < std::min(end, entries.size()); ++i) {
     const StoredEntry& entry = entries[i];
     const EntryVerdict verdict = i < verdicts.size() ? verdicts[i] : EntryVerdict{};
     html += "<tr id=\"entry-" + std::to_string(entry.Id) + "\">" + Cell(std::to_string(entry.Id)) +
@@ -106,6 +107,20 @@ std::string EntriesTable(CampaignKind kind, const std::vector<StoredEntry>& entr
     html += "</tr>\n";
   }
   return html + "</table>\n";
+}
+
+// The links between the pages of entries: to the first, the one before,
+// the one after and the last.
+std::string PageLinks(const EntryPage& page) {
+  const auto link = [](std::size_t number, std::string_view label) {
+    return " <a href=\"/result?page=" + std::to_string(number) + "\">" + std::string(label) +
+           "</a>";
+  };
+  std::string html = "<p id=\"pages\">Page " + std::to_string(page.Number) + " of " +
+                     std::to_string(page.Count) + ":";
+  if (page.Number > 1) html += link(1, "first") + link(page.Number - 1, "previous");
+  if (page.Number < page.Count) html += link(page.Number + 1, "next") + link(page.Count, "last");
+  return html + "</p>\n";
 }
 
 std::string Pictures(const CampaignRecord& campaign, const LiveResult& result) {
@@ -183,15 +198,22 @@ std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
   return page + PageEnd();
 }
 
-std::string ResultPage(const CampaignRecord& campaign, const LiveResult& result) {
-  std::string page = PageStart(campaign, "The result so far", true);
-  page += "<p id=\"au\">" +
+std::string ResultPage(const CampaignRecord& campaign, const LiveResult& result,
+                       const EntryPage& page) {
+  std::string html = PageStart(campaign, "The result so far", true);
+  html += "<p id=\"au\">" +
           E(result.AuRe ? result.Line : "No result is defined yet: too few entries are used.") +
-          "</p>\n<p id=\"counts\">" + E(Counts(result)) + "</p>\n" + Pictures(campaign, result);
-  page += "<h2>Entries</h2>\n" + EntriesTable(campaign.Kind, result.All, result.Verdicts, false,
-                                              [](const StoredEntry&) { return std::string(); });
-  page += "<h2>Report</h2>\n<pre id=\"report\">" + E(result.Report) + "</pre>\n";
-  return page + PageEnd();
+          "</p>\n<p id=\"counts\">" + E(Counts(result)) + "</p>\n";
+  if (page.Number == 1) html += Pictures(campaign, result);
+  html += "<h2>Entries</h2>\n";
+  if (page.Count > 1) html += PageLinks(page);
+  html += EntriesTable(
+      campaign.Kind, result.All, result.Verdicts, false,
+      [](const StoredEntry&) { return std::string(); }, page.First, page.End);
+  if (page.Count > 1) html += PageLinks(page);
+  if (page.Number == 1)
+    html += "<h2>Report</h2>\n<pre id=\"report\">" + E(result.Report) + "</pre>\n";
+  return html + PageEnd();
 }
 
 std::string OrganiserPage(const CampaignRecord& campaign, const LiveResult& result,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "server/campaign_store.h"
+#include "server/entry_paging.h"
 #include "server/form_inputs.h"
 #include "server/live_result.h"
 #include "server/site_forecast.h"
@@ -41,11 +42,14 @@ struct SitePageView {
 };
 std::string SitePage(const CampaignRecord& campaign, const SitePageView& view);
 
-// ResultPage: the live result: "au" the astronomical unit's line, "counts",
-// the pictures, the table of entries and the report; refreshed every
+// ResultPage: one page of the live result: "au" the astronomical unit's
+// line, "counts", the table of the page's entries ("entries") between the
+// links to the other pages ("pages", when there are more than one), and on
+// the first page the pictures and the report; refreshed every
 // ResultRefreshSeconds.
 constexpr int ResultRefreshSeconds = 10;
-std::string ResultPage(const CampaignRecord& campaign, const LiveResult& result);
+std::string ResultPage(const CampaignRecord& campaign, const LiveResult& result,
+                       const EntryPage& page);
 
 // OrganiserPage: every entry with its status, residual and Reject or
 // Restore buttons that carry csrf, and the link to the export.

@@ -1,10 +1,14 @@
 #include "server/page_routes.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "server/api_routes.h"
+#include "server/content_coding.h"
+#include "server/entry_paging.h"
 #include "server/html_pages.h"
 #include "server/request_helpers.h"
+#include "server/result_views.h"
 #include "server/secret_token.h"
 #include "server/site_forecast.h"
 
@@ -200,13 +204,35 @@ void Withdraw(ServerContext& context, Request req, Response res) {
   }
 }
 
-void Picture(ServerContext& context, Response res, const std::string LiveResult::*svg) {
-  const std::shared_ptr<const LiveResult> result = LatestResult(context);
-  if ((*result).*svg == "") {
+void Picture(ServerContext& context, Request req, Response res, const CodedBody ResultViews::*svg) {
+  const std::shared_ptr<const ResultViews> views = LatestViews(context.Views);
+  if (((*views).*svg).Plain.empty()) {
     AnswerMessage(context, res, HttpStatus::NotFound, "No picture", "There is no picture yet.");
     return;
   }
-  SetBody(res, (*result).*svg, SvgType);
+  SetCodedBody(req, res, (*views).*svg, SvgType);
+}
+
+// GET /result, its first page, or with ?page=N another.
+void Result(ServerContext& context, Request req, Response res) {
+  const std::shared_ptr<const ResultViews> views = LatestViews(context.Views);
+  const CodedBody* body = &views->Page;
+  if (HasParam(req, "page")) {
+    const std::optional<std::size_t> number = PageNumber(ParamValue(req, "page"));
+    if (!number) {
+      AnswerMessage(context, res, HttpStatus::BadRequest, "No such page",
+                    "The page is not a number from 1.");
+      return;
+    }
+    body = ResultPageView(*views, *number);
+    if (body == nullptr) {
+      AnswerMessage(context, res, HttpStatus::NotFound, "No such page",
+                    "The entries have no page of that number.");
+      return;
+    }
+  }
+  res.Status = HttpStatus::Ok;
+  SetCodedBody(req, res, *body, HtmlType);
 }
 
 // The organiser's session of the request's cookie, and its forms' token.
@@ -298,13 +324,13 @@ void AddPageRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
        [c](Request req, Response res) { SaveEntry(*c, req, res, ParseId(req.Matches[2])); });
   post(key + R"(/entries/(\d{1,18})/withdraw)",
        [c](Request req, Response res) { Withdraw(*c, req, res); });
-  get("/result",
-      [c](Request, Response res) { AnswerPage(res, HttpStatus::Ok, LatestViews(c->Views)->Page); });
+  get("/result", [c](Request req, Response res) { Result(*c, req, res); });
   get("/result/residuals.svg",
-      [c](Request, Response res) { Picture(*c, res, &LiveResult::ResidualsSvg); });
-  get("/result/map.svg", [c](Request, Response res) { Picture(*c, res, &LiveResult::MapSvg); });
+      [c](Request req, Response res) { Picture(*c, req, res, &ResultViews::ResidualsSvg); });
+  get("/result/map.svg",
+      [c](Request req, Response res) { Picture(*c, req, res, &ResultViews::MapSvg); });
   get("/result/places.svg",
-      [c](Request, Response res) { Picture(*c, res, &LiveResult::PlacesSvg); });
+      [c](Request req, Response res) { Picture(*c, req, res, &ResultViews::PlacesSvg); });
   get("/organiser", [c](Request req, Response res) { Organiser(*c, req, res); });
   post(R"(/organiser/entries/(\d{1,18})/(reject|restore))",
        [c](Request req, Response res) { Judge(*c, req, res); });

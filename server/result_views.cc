@@ -1,5 +1,6 @@
 #include "server/result_views.h"
 
+#include <optional>
 #include <utility>
 
 #include "server/api_json.h"
@@ -23,13 +24,46 @@ void RunViewer(ResultViewer* viewer, LiveReducer* reducer, std::uint64_t seen) {
   }
 }
 
+// A later page from its map, made by make under the lock when it is not
+// there yet: two readers of one new page wait for one making.
+template <typename Make>
+const CodedBody* LaterPage(std::map<std::size_t, std::shared_ptr<const CodedBody>>& made,
+                           LaterPages& later, std::size_t number, Make make) {
+  std::lock_guard<std::mutex> lock(later.Lock);
+  std::shared_ptr<const CodedBody>& page = made[number];
+  if (!page) page = std::make_shared<const CodedBody>(CodeBody(make()));
+  return page.get();
+}
+
 }  // namespace
 
 ResultViews MakeViews(const CampaignRecord& campaign, std::shared_ptr<const LiveResult> result) {
-  ResultViews views{.Result = std::move(result), .Page = {}, .EntriesJson = {}};
-  views.Page = ResultPage(campaign, *views.Result);
-  views.EntriesJson = EntriesJson(campaign.Kind, *views.Result);
+  const LiveResult& r = *result;
+  ResultViews views{.Campaign = campaign,
+                    .Result = result,
+                    .Page = CodeBody(ResultPage(campaign, r, *PageOfEntries(r.All.size(), 1))),
+                    .EntriesJson = CodeBody(EntriesJson(campaign.Kind, r) + "\n"),
+                    .ResidualsSvg = CodeBody(r.ResidualsSvg),
+                    .MapSvg = CodeBody(r.MapSvg),
+                    .PlacesSvg = CodeBody(r.PlacesSvg),
+                    .Later = std::make_shared<LaterPages>()};
   return views;
+}
+
+const CodedBody* ResultPageView(const ResultViews& views, std::size_t number) {
+  const std::optional<EntryPage> page = PageOfEntries(views.Result->All.size(), number);
+  if (!page) return nullptr;
+  if (number == 1) return &views.Page;
+  return LaterPage(views.Later->Html, *views.Later, number,
+                   [&] { return ResultPage(views.Campaign, *views.Result, *page); });
+}
+
+const CodedBody* EntriesJsonView(const ResultViews& views, std::size_t number) {
+  const std::optional<EntryPage> page = PageOfEntries(views.Result->All.size(), number);
+  if (!page) return nullptr;
+  return LaterPage(views.Later->Json, *views.Later, number, [&] {
+    return EntriesPageJson(views.Campaign.Kind, *views.Result, *page) + "\n";
+  });
 }
 
 void StartViews(ResultViewer& viewer, const CampaignRecord& campaign, LiveReducer& reducer) {

@@ -1,30 +1,51 @@
 // The views of the live result that the readers are answered with, the
-// result page and the JSON of its entries: made once per result, in a
-// thread of their own as each result is published, and swapped whole with
+// result page and the JSON of its entries, plain and compressed: made once
+// per result, in a thread of their own as each result is published (the
+// later pages of entries on their first request), and swapped whole with
 // the result they show, so that their cost does not grow with the readers
 // and every answer of one reader's request is of one result.
 #ifndef SERVER_RESULT_VIEWS_H_
 #define SERVER_RESULT_VIEWS_H_
 
+#include <cstddef>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "server/campaign_store.h"
+#include "server/content_coding.h"
 #include "server/live_result.h"
 
 namespace server {
 
-// The views of one result, and the result itself.
+// The pages after the first of one result, made as readers first ask for
+// each, and kept with the result.
+struct LaterPages {
+  std::mutex Lock;  // guards both maps, so that a page is made once
+  std::map<std::size_t, std::shared_ptr<const CodedBody>> Html, Json;
+};
+
+// The views of one result, and the result itself, each with its gzip form.
 struct ResultViews {
+  CampaignRecord Campaign;
   std::shared_ptr<const LiveResult> Result;
-  std::string Page;         // GET /result
-  std::string EntriesJson;  // GET /api/entries
+  CodedBody Page;         // GET /result: its first page
+  CodedBody EntriesJson;  // GET /api/entries: every entry (JSON and a line end, as each page)
+  CodedBody ResidualsSvg, MapSvg, PlacesSvg;  // the result's pictures, "" when it has none
+  std::shared_ptr<LaterPages> Later;          // GET /result?page=N, /api/entries?page=N
 };
 
 // MakeViews: the views of a result of the campaign.
 ResultViews MakeViews(const CampaignRecord& campaign, std::shared_ptr<const LiveResult> result);
+
+// ResultPageView, EntriesJsonView: page number of the result page or of
+// the API's entries, made on the first request for it.
+// Returned: the page, which lives as long as views; nullptr when there is
+//           no such page (PageOfEntries).
+const CodedBody* ResultPageView(const ResultViews& views, std::size_t number);
+const CodedBody* EntriesJsonView(const ResultViews& views, std::size_t number);
 
 // The maker of the views: one thread, woken by each result published.
 struct ResultViewer {

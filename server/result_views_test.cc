@@ -55,7 +55,7 @@ TEST(ResultViews, AreMadeForEachResultPublished) {
   StartViews(viewer, Campaign, reducer);
   const std::shared_ptr<const ResultViews> first = LatestViews(viewer);
   EXPECT_EQ(first->Result, reducer.Current);
-  EXPECT_NE(first->Page.find("Leiden 1"), std::string::npos);
+  EXPECT_NE(first->Page.Plain.find("Leiden 1"), std::string::npos);
 
   const std::shared_ptr<const LiveResult> second = OneEntry(7, "Leiden 2");
   Publish(reducer, second);
@@ -72,20 +72,73 @@ TEST(ResultViews, AreMadeForEachResultPublished) {
   StopViews(viewer);
   EXPECT_FALSE(viewer.Thread.joinable());
   ASSERT_EQ(made->Result, second);
-  EXPECT_NE(made->Page.find("Leiden 2"), std::string::npos);
-  EXPECT_EQ(made->Page.find("Leiden 1"), std::string::npos);
+  EXPECT_NE(made->Page.Plain.find("Leiden 2"), std::string::npos);
+  EXPECT_EQ(made->Page.Plain.find("Leiden 1"), std::string::npos);
   // The earlier views stay whole for a reader that holds them.
-  EXPECT_NE(first->Page.find("Leiden 1"), std::string::npos);
+  EXPECT_NE(first->Page.Plain.find("Leiden 1"), std::string::npos);
 }
 
 // The JSON of the entries, written out by hand from the API's description.
 TEST(ResultViews, EntriesJsonIsTheEntriesWithTheirVerdicts) {
-  EXPECT_EQ(MakeViews(Campaign, OneEntry(7, "Leiden <1>")).EntriesJson,
+  EXPECT_EQ(MakeViews(Campaign, OneEntry(7, "Leiden <1>")).EntriesJson.Plain,
             "{\"entries\": [{\"id\": 3, \"observer\": \"Leiden \\u003c1\\u003e\", "
             "\"latitude\": \"52.16\", \"longitude\": \"4.49\", \"height\": \"\", "
             "\"contact\": \"II\", \"time\": \"05:40:01.5\", \"date\": \"\", "
             "\"uncertainty\": \"\", \"status\": \"used\", \"residual\": 1.5}], "
-            "\"revision\": 7}");
+            "\"revision\": 7}\n");
+}
+
+// A result of 450 entries, ids 1 to 450, each used with residual 0.5 s.
+std::shared_ptr<const LiveResult> ManyEntries() {
+  LiveResult result;
+  result.Revision = 9;
+  for (std::int64_t id = 1; id <= 450; ++id) {
+    StoredEntry entry;
+    entry.Id = id;
+    entry.Fields.Observer = "School " + std::to_string(id);
+    entry.Fields.Contact = "II";
+    entry.Fields.Time = "05:40:01.5";
+    result.All.push_back(entry);
+    result.Verdicts.push_back(EntryVerdict{.EntryId = id, .Status = "used", .Residual = 0.5L});
+  }
+  return std::make_shared<const LiveResult>(std::move(result));
+}
+
+// 450 entries are three pages of 200, 200 and 50: the first made with the
+// result, each later one on its first request and then kept; no page 4.
+TEST(ResultViews, EntriesComeInPages) {
+  const ResultViews views = MakeViews(Campaign, ManyEntries());
+  const std::string& first = views.Page.Plain;
+  EXPECT_NE(first.find("<tr id=\"entry-200\">"), std::string::npos);
+  EXPECT_EQ(first.find("<tr id=\"entry-201\">"), std::string::npos);
+  EXPECT_NE(first.find("Page 1 of 3: <a href=\"/result?page=2\">next</a> "
+                       "<a href=\"/result?page=3\">last</a>"),
+            std::string::npos);
+  EXPECT_NE(first.find("id=\"report\""), std::string::npos);
+
+  const CodedBody* third = ResultPageView(views, 3);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(ResultPageView(views, 3), third);
+  EXPECT_EQ(ResultPageView(views, 1), &views.Page);
+  EXPECT_NE(third->Plain.find("<tr id=\"entry-401\">"), std::string::npos);
+  EXPECT_NE(third->Plain.find("<tr id=\"entry-450\">"), std::string::npos);
+  EXPECT_EQ(third->Plain.find("<tr id=\"entry-400\">"), std::string::npos);
+  EXPECT_NE(third->Plain.find("Page 3 of 3: <a href=\"/result?page=1\">first</a> "
+                              "<a href=\"/result?page=2\">previous</a></p>"),
+            std::string::npos);
+  EXPECT_EQ(third->Plain.find("id=\"report\""), std::string::npos);
+  EXPECT_FALSE(third->Gzip.empty());
+  EXPECT_EQ(ResultPageView(views, 4), nullptr);
+  EXPECT_EQ(ResultPageView(views, 0), nullptr);
+
+  const CodedBody* json = EntriesJsonView(views, 3);
+  ASSERT_NE(json, nullptr);
+  EXPECT_TRUE(json->Plain.starts_with("{\"entries\": [{\"id\": 401, "));
+  EXPECT_TRUE(
+      json->Plain.ends_with("\"revision\": 9, \"page\": 3, \"pages\": 3, \"per_page\": 200}\n"));
+  EXPECT_EQ(EntriesJsonView(views, 4), nullptr);
+  // Without a page, every entry, as before paging.
+  EXPECT_NE(views.EntriesJson.Plain.find("\"id\": 450, "), std::string::npos);
 }
 
 }  // namespace TRANSIT_TEST_FILE

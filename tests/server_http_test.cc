@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "tests/process.h"
 #include "tests/server_process.h"
@@ -369,6 +370,54 @@ TEST(ServerHttp, RangesAreIgnoredAndHeadHasNoBody) {
   EXPECT_TRUE(head.ends_with("\r\n\r\n")) << head;
   EXPECT_NE(head.find("Content-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos)
       << head;
+}
+
+// The text of a gzip member, by zlib with its wrapper checked; "" when it
+// is none.
+std::string Gunzip(const std::string& member) {
+  z_stream stream{};
+  if (inflateInit2(&stream, 15 + 16) != Z_OK) return "";
+  std::string out(1 << 22, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(member.data()));
+  stream.avail_in = static_cast<uInt>(member.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int status = inflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  inflateEnd(&stream);
+  return status == Z_STREAM_END ? out : "";
+}
+
+// The result page and the entries come gzipped to a reader that takes
+// gzip, plain to one that does not, the two the same text; the pages of
+// entries are asked for by number.
+TEST(ServerHttp, ResultIsGzippedForThoseWhoTakeItAndPaged) {
+  Served served;
+  ASSERT_GT(served.Port, 0);
+  for (const std::string path : {"/result", "/api/entries", "/result?page=1"}) {
+    const HttpAnswer plain = Get(served.Port, path);
+    const HttpAnswer zipped = Get(served.Port, path, {{"Accept-Encoding", "br, gzip;q=0.8"}});
+    ASSERT_EQ(plain.Status, 200) << path;
+    ASSERT_EQ(zipped.Status, 200) << path;
+    EXPECT_EQ(HeaderOf(plain, "content-encoding"), "") << path;
+    EXPECT_EQ(HeaderOf(plain, "vary"), "Accept-Encoding") << path;
+    EXPECT_EQ(HeaderOf(zipped, "vary"), "Accept-Encoding") << path;
+    if (path == "/api/entries") {
+      // Too short to gain from compressing: plain to both.
+      EXPECT_EQ(zipped.Body, "{\"entries\": [], \"revision\": 0}\n");
+      continue;
+    }
+    EXPECT_EQ(HeaderOf(zipped, "content-encoding"), "gzip") << path;
+    EXPECT_EQ(Gunzip(zipped.Body), plain.Body) << path;
+    EXPECT_NE(plain.Body.find("<h1>The result so far</h1>"), std::string::npos) << path;
+  }
+  EXPECT_EQ(Get(served.Port, "/api/entries?page=1").Body,
+            "{\"entries\": [], \"revision\": 0, \"page\": 1, \"pages\": 1, \"per_page\": "
+            "200}\n");
+  EXPECT_EQ(Get(served.Port, "/api/entries?page=2").Status, 404);
+  EXPECT_EQ(Get(served.Port, "/api/entries?page=one").Status, 400);
+  EXPECT_EQ(Get(served.Port, "/result?page=2").Status, 404);
+  EXPECT_EQ(Get(served.Port, "/result?page=-1").Status, 400);
 }
 
 }  // namespace TRANSIT_TEST_FILE
