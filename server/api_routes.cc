@@ -152,7 +152,7 @@ void AnswerExport(ServerContext& context, HttpResponse& res) {
 // GET /api/entries: every entry, or with ?page=N one page of them.
 void GetEntries(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
   const std::shared_ptr<const ResultViews> views = LatestViews(context.Views);
-  const CodedBody* body = &views->EntriesJson;
+  const CodedBody* body = EntriesJsonView(*views, 0);
   if (HasParam(req, "page")) {
     const std::optional<std::size_t> number = PageNumber(ParamValue(req, "page"));
     if (!number) {

@@ -42,7 +42,6 @@ ResultViews MakeViews(const CampaignRecord& campaign, std::shared_ptr<const Live
   ResultViews views{.Campaign = campaign,
                     .Result = result,
                     .Page = CodeBody(ResultPage(campaign, r, *PageOfEntries(r.All.size(), 1))),
-                    .EntriesJson = CodeBody(EntriesJson(campaign.Kind, r) + "\n"),
                     .ResidualsSvg = CodeBody(r.ResidualsSvg),
                     .MapSvg = CodeBody(r.MapSvg),
                     .PlacesSvg = CodeBody(r.PlacesSvg),
@@ -59,6 +58,15 @@ const CodedBody* ResultPageView(const ResultViews& views, std::size_t number) {
 }
 
 const CodedBody* EntriesJsonView(const ResultViews& views, std::size_t number) {
+  if (number == 0) {
+    std::lock_guard<std::mutex> lock(views.Later->Lock);
+    std::shared_ptr<const CodedBody>& all = views.Later->All;
+    if (!all) {
+      all = std::make_shared<const CodedBody>(
+          CodeBody(EntriesJson(views.Campaign.Kind, *views.Result) + "\n"));
+    }
+    return all.get();
+  }
   const std::optional<EntryPage> page = PageOfEntries(views.Result->All.size(), number);
   if (!page) return nullptr;
   return LaterPage(views.Later->Json, *views.Later, number, [&] {

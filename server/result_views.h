@@ -1,7 +1,8 @@
 // The views of the live result that the readers are answered with, the
 // result page and the JSON of its entries, plain and compressed: made once
 // per result, in a thread of their own as each result is published (the
-// later pages of entries on their first request), and swapped whole with
+// later pages of entries, and the JSON of them all, on their first
+// request), and swapped whole with
 // the result they show, so that their cost does not grow with the readers
 // and every answer of one reader's request is of one result.
 #ifndef SERVER_RESULT_VIEWS_H_
@@ -23,16 +24,16 @@ namespace server {
 // The pages after the first of one result, made as readers first ask for
 // each, and kept with the result.
 struct LaterPages {
-  std::mutex Lock;  // guards both maps, so that a page is made once
+  std::mutex Lock;  // guards both maps and All, so that each is made once
   std::map<std::size_t, std::shared_ptr<const CodedBody>> Html, Json;
+  std::shared_ptr<const CodedBody> All;  // GET /api/entries: every entry
 };
 
 // The views of one result, and the result itself, each with its gzip form.
 struct ResultViews {
   CampaignRecord Campaign;
   std::shared_ptr<const LiveResult> Result;
-  CodedBody Page;         // GET /result: its first page
-  CodedBody EntriesJson;  // GET /api/entries: every entry (JSON and a line end, as each page)
+  CodedBody Page;                             // GET /result: its first page
   CodedBody ResidualsSvg, MapSvg, PlacesSvg;  // the result's pictures, "" when it has none
   std::shared_ptr<LaterPages> Later;          // GET /result?page=N, /api/entries?page=N
 };
@@ -44,6 +45,8 @@ ResultViews MakeViews(const CampaignRecord& campaign, std::shared_ptr<const Live
 // the API's entries, made on the first request for it.
 // Returned: the page, which lives as long as views; nullptr when there is
 //           no such page (PageOfEntries).
+// Notes:    EntriesJsonView's page 0 is every entry: the JSON of 50,000
+//           entries is 11 MB, made only when someone asks for it.
 const CodedBody* ResultPageView(const ResultViews& views, std::size_t number);
 const CodedBody* EntriesJsonView(const ResultViews& views, std::size_t number);
 

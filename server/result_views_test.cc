@@ -80,7 +80,7 @@ TEST(ResultViews, AreMadeForEachResultPublished) {
 
 // The JSON of the entries, written out by hand from the API's description.
 TEST(ResultViews, EntriesJsonIsTheEntriesWithTheirVerdicts) {
-  EXPECT_EQ(MakeViews(Campaign, OneEntry(7, "Leiden <1>")).EntriesJson.Plain,
+  EXPECT_EQ(EntriesJsonView(MakeViews(Campaign, OneEntry(7, "Leiden <1>")), 0)->Plain,
             "{\"entries\": [{\"id\": 3, \"observer\": \"Leiden \\u003c1\\u003e\", "
             "\"latitude\": \"52.16\", \"longitude\": \"4.49\", \"height\": \"\", "
             "\"contact\": \"II\", \"time\": \"05:40:01.5\", \"date\": \"\", "
@@ -138,7 +138,8 @@ TEST(ResultViews, EntriesComeInPages) {
       json->Plain.ends_with("\"revision\": 9, \"page\": 3, \"pages\": 3, \"per_page\": 200}\n"));
   EXPECT_EQ(EntriesJsonView(views, 4), nullptr);
   // Without a page, every entry, as before paging.
-  EXPECT_NE(views.EntriesJson.Plain.find("\"id\": 450, "), std::string::npos);
+  EXPECT_NE(EntriesJsonView(views, 0)->Plain.find("\"id\": 450, "), std::string::npos);
+  EXPECT_EQ(EntriesJsonView(views, 0), EntriesJsonView(views, 0));
 }
 
 }  // namespace TRANSIT_TEST_FILE

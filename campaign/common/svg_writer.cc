@@ -4,10 +4,21 @@
 
 namespace campaign {
 
+// The elements are appended piece by piece, with no text made between: a
+// campaign's picture holds 100,000 of them.
 void SvgLine(std::string& svg, long double x1, long double y1, long double x2, long double y2,
              const std::string& style) {
-  svg += "<line x1=\"" + SvgNumber(x1) + "\" y1=\"" + SvgNumber(y1) + "\" x2=\"" + SvgNumber(x2) +
-         "\" y2=\"" + SvgNumber(y2) + "\" " + style + "/>\n";
+  svg += "<line x1=\"";
+  svg += SvgNumber(x1);
+  svg += "\" y1=\"";
+  svg += SvgNumber(y1);
+  svg += "\" x2=\"";
+  svg += SvgNumber(x2);
+  svg += "\" y2=\"";
+  svg += SvgNumber(y2);
+  svg += "\" ";
+  svg += style;
+  svg += "/>\n";
 }
 
 void SvgText(std::string& svg, long double x, long double y, const std::string& text,
@@ -18,8 +29,15 @@ void SvgText(std::string& svg, long double x, long double y, const std::string& 
 
 void SvgCircle(std::string& svg, long double x, long double y, long double r,
                const std::string& style) {
-  svg += "<circle cx=\"" + SvgNumber(x) + "\" cy=\"" + SvgNumber(y) + "\" r=\"" + SvgNumber(r) +
-         "\" " + style + "/>\n";
+  svg += "<circle cx=\"";
+  svg += SvgNumber(x);
+  svg += "\" cy=\"";
+  svg += SvgNumber(y);
+  svg += "\" r=\"";
+  svg += SvgNumber(r);
+  svg += "\" ";
+  svg += style;
+  svg += "/>\n";
 }
 
 void SvgFrame(std::string& svg, const SvgBox& box, const char* fill) {

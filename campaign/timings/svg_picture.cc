@@ -242,6 +242,12 @@ void MapPanel(std::string& svg, const TimingTable& table, const TimingFit& fit,
   }
 }
 
+// Whether two areas share more than an edge.
+bool Overlaps(const SvgArea& a, const SvgArea& b) {
+  return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+         b.Top < a.Top + a.Height;
+}
+
 }  // namespace
 
 void WriteTimingSvg(toolkit::OutputStream& out, const TimingTable& table, const TimingFit& fit,
@@ -259,10 +265,15 @@ void WriteTimingSvg(toolkit::OutputStream& out, const TimingTable& table, const 
               std::to_string(table.Rows.size()) + ", from " +
               std::to_string(table.Observers.size()) + " observers",
           "font-size=\"16\"");
-  ResidualPanel(svg, fit);
+  // Only the panels the area shows are drawn: a campaign of 50,000 timings
+  // draws 100,000 points in the timings' panel, which the map alone would
+  // carry unseen.
+  if (Overlaps(area, TimingResidualsArea)) ResidualPanel(svg, fit);
   // Alone, the map has its title as near its frame as the timings' panel.
   const bool mapAlone = area.Left == TimingMapArea.Left && area.Top == TimingMapArea.Top;
-  MapPanel(svg, table, fit, mapAlone ? MapBox.Top - (PlotBox.Top - PanelTitleY) : PanelTitleY);
+  if (Overlaps(area, TimingMapArea)) {
+    MapPanel(svg, table, fit, mapAlone ? MapBox.Top - (PlotBox.Top - PanelTitleY) : PanelTitleY);
+  }
   svg += "</svg>\n";
   toolkit::Write(out, svg);
 }

@@ -24,8 +24,9 @@ constexpr SvgArea TimingMapArea = {615.0L, 70.0L, 585.0L, 436.0L};
 
 // WriteTimingSvg: the whole picture, or the part of it that area frames
 // (the map alone with its title just above its frame).
-// Notes:    Every timing used and rejected is drawn; a rejected one beyond
-//           the range of the used ones stands open on the axis's edge.
+// Notes:    Only the panels that overlap area are drawn.  Every timing used
+//           and rejected is drawn; a rejected one beyond the range of the
+//           used ones stands open on the axis's edge.
 //           A site is drawn once, marked rejected when one of its timings
 //           was, else used when one was, else not seen.
 void WriteTimingSvg(toolkit::OutputStream& out, const TimingTable& table, const TimingFit& fit,

@@ -69,6 +69,34 @@ TEST(TimingSvgTest, EveryTimingAndEverySiteIsDrawn) {
   EXPECT_NE(svg.find(">1 whose timings were not seen<"), std::string::npos);
 }
 
+// Each area draws only its panels: one timing used is a point in each of
+// the timings' two plots, and one site on the map with the map legend's
+// three marks.
+TEST(TimingSvgTest, AnAreaDrawsOnlyItsPanels) {
+  TimingTable table;
+  table.Observers = {"a"};
+  table.Rows.resize(1);
+  TimingFit fit;
+  fit.Fit.Defined = true;
+  fit.Fit.Slope = 1.0;
+  fit.Fit.SlopeError = fit.Fit.JackknifeError = 0.001;
+  fit.Fit.Offsets = {0.0, 0.0, 0.0, 0.0};
+  fit.Fit.Used = 1;
+  fit.Model.Rows.resize(1);
+  fit.Model.Rows[0].Sensitivity = 100.0;
+  fit.Model.Rows[0].Observed = 100.0;
+  fit.Rows.resize(1);
+  const struct {
+    SvgArea Area;
+    std::size_t Circles;
+  } cases[] = {{WholeTimingPicture, 2 + 1 + 3}, {TimingResidualsArea, 2}, {TimingMapArea, 1 + 3}};
+  for (const auto& c : cases) {
+    toolkit::OutputStream out;
+    WriteTimingSvg(out, table, fit, c.Area);
+    EXPECT_EQ(Occurrences(out.Buffer, "<circle "), c.Circles) << c.Area.Left;
+  }
+}
+
 }  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign
