@@ -4,7 +4,8 @@
 # port of the loopback with the rate limit off, 50 clients posting 10,000
 # entries in all (the rows of tests/data's simulated campaign, renamed per
 # pass) while 10 more read /result and /api/result; then the export, which
-# must hold every entry answered.  Prints what build/bench/server_load
+# must hold every entry answered.  Prints SQLite's own committed inserts in
+# the same folder (build/bench/sqlite_floor), what build/bench/server_load
 # measured, and the server's peak memory.
 # Run by hand, not as a test; it judges nothing but the entries lost (exit
 # status 1 then).  It needs a build with -DTRANSIT_BENCHMARKS=ON:
@@ -29,6 +30,9 @@ serve server.sh /usr/bin/time -f %M -o "$work/memory.txt" \
   "$server" --db "$work/campaign.db" --listen 127.0.0.1:0 --rate-limit 0
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //')"
+# SQLite's own committed inserts in the same folder, first: the floor the
+# server's throughput stands on.
+"$build/bench/sqlite_floor" "$work" "${FLOOR_INSERTS:-2000}"
 status=0
 "$load" "$port" "$token" "$timings" "${ENTRIES:-10000}" "${POSTERS:-50}" "${READERS:-10}" ||
   status=$?
