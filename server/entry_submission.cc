@@ -254,6 +254,10 @@ ChangeResult JudgeEntry(CampaignDesk& desk, std::int64_t id, bool reject) {
       return Failure(error);
     }
     if (active) return SlotTaken(desk, *active);
+    if (const ChangeResult full = MinuteFull(desk, site, entry->Slot, id);
+        full.Outcome != ChangeOutcome::Same) {
+      return full;
+    }
   }
   if (!ChangeEntry(desk.Store, id, entry->Fields, entry->Slot, result.State, error)) {
     return Failure(error);

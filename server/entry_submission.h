@@ -62,7 +62,8 @@ ChangeResult WithdrawEntry(CampaignDesk& desk, std::int64_t id, const std::strin
 // JudgeEntry: the organiser rejects (reject true) or restores an entry.
 // Notes:    Only an active entry is rejected, only a rejected one restored
 //           (each again is Same); a restored entry must not clash with an
-//           active one of its observer and contact (instant).
+//           active one of its observer and contact (instant), nor fill its
+//           site's minute past the positions it may give (Conflict).
 ChangeResult JudgeEntry(CampaignDesk& desk, std::int64_t id, bool reject);
 
 // RegisterSite: a new site under a name not yet taken.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <random>
 #include <sstream>
 #include <string>
@@ -309,7 +310,15 @@ TEST(ServerTrust, ASiteGivesAtMostSoManyPositionsAMinuteOfUt) {
                        .Headers = Bearer(Member(first.Body, "key"))})
                 .Status,
             200);
-  EXPECT_EQ(PostJson(port, "/api/entries", SuvaAt("01:30:30"), Bearer(suva)).Status, 201);
+  const HttpAnswer again = PostJson(port, "/api/entries", SuvaAt("01:30:30"), Bearer(suva));
+  EXPECT_EQ(again.Status, 201);
+  // The organiser's restoration of a rejected one into a full minute alike.
+  const std::string judge = "/api/entries/" + Member(again.Body, "id");
+  EXPECT_EQ(PostJson(port, judge + "/reject", "", campaign.Organiser()).Status, 200);
+  EXPECT_EQ(PostJson(port, "/api/entries", SuvaAt("01:30:45"), Bearer(suva)).Status, 201);
+  const HttpAnswer restored = PostJson(port, judge + "/restore", "", campaign.Organiser());
+  EXPECT_EQ(restored.Status, 409);
+  EXPECT_EQ(restored.Body, full);
 }
 
 TEST(ServerTrust, TheOrganiserSetsThePositionsOfAMinute) {
@@ -379,7 +388,7 @@ std::vector<PositionRow> NoisyRows() {
   const auto uniform = [&random] { return (random() + 0.5) / 4294967296.0; };
   constexpr double Sigma = 0.0005;
   for (PositionRow& row : rows) {
-    const double r = std::sqrt(-2 * std::log(uniform())), a = 2 * M_PI * uniform();
+    const double r = std::sqrt(-2 * std::log(uniform())), a = 2 * std::numbers::pi * uniform();
     row.X += Sigma * r * std::cos(a);
     row.Y += Sigma * r * std::sin(a);
   }
