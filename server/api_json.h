@@ -23,8 +23,9 @@ std::string IdJson(std::int64_t id);
 // id, its fields as given ("" for one not given), its status and residual.
 std::string EntriesJson(CampaignKind kind, const LiveResult& result);
 
-// ResultJson: the numbers of a result, as GET /api/result answers them, and
-// the database's revision, which the result's reaches shortly after a change.
+// ResultJson: the numbers of a result, as GET /api/result answers them, the
+// database's revision, which the result's reaches shortly after a change,
+// and the sites that await approval ("pending_sites").
 std::string ResultJson(const LiveResult& result, std::int64_t databaseRevision);
 
 }  // namespace server
