@@ -95,9 +95,11 @@ ChangeResult FindSiteOf(CampaignDesk& desk, const EntryFields& fields, std::int6
   return Result(ChangeOutcome::Same, site->Id);
 }
 
-// The minute of UT that holds a position's instant (its slot): from first up
-// to, not including, last.
+// A position's instant (its slot) counts in its minute of UT, which starts
+// at the slot less its seconds past the minute.
 constexpr std::int64_t SecondsPerMinute = 60;
+constexpr std::int64_t MinutesPerHour = 60;
+constexpr std::int64_t MinutesPerDay = 24 * MinutesPerHour;
 
 // Refuses a position in a minute of UT in which its site has the most
 // positions in force already (except, the entry corrected, aside).
@@ -113,10 +115,10 @@ ChangeResult MinuteFull(CampaignDesk& desk, std::int64_t siteId, std::int64_t sl
   }
   if (count < desk.Rules.PositionsPerMinute) return Result(ChangeOutcome::Same);
   const long most = desk.Rules.PositionsPerMinute;
-  const std::int64_t minute = first % (24 * 60 * SecondsPerMinute) / SecondsPerMinute;
+  const std::int64_t minute = first / SecondsPerMinute % MinutesPerDay;
   char hhmm[8];
-  std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", static_cast<int>(minute / 60),
-                static_cast<int>(minute % 60));
+  std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", static_cast<int>(minute / MinutesPerHour),
+                static_cast<int>(minute % MinutesPerHour));
   return Problem(ChangeOutcome::Conflict,
                  "this site has " + std::to_string(count) +
                      (count == 1 ? " position" : " positions") + " in force in the minute " + hhmm +

@@ -176,7 +176,9 @@ ChangeResult ApproveSite(CampaignDesk& desk, std::int64_t siteId) {
     result.Problem = {error.empty() ? Failure(desk.Store, "read the site") : error, ""};
     return result;
   }
-  if (sqlite3_column_int64(find.Handle, 0) == 0) {
+  const bool found = sqlite3_column_int64(find.Handle, 0) != 0;
+  sqlite3_reset(find.Handle);  // its read ends before the approval's transaction
+  if (!found) {
     result.Outcome = ChangeOutcome::Missing;
     return result;
   }
