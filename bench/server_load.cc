@@ -114,6 +114,17 @@ std::string EntryKey(const std::string& observer, const std::string& contact) {
   return observer + '\n' + contact;
 }
 
+// The site of an entry's observer, as the API registers it.
+std::string SiteJson(const std::string& observer, const Timing& t) {
+  return "{\"observer\": \"" + observer + "\", \"latitude\": " + t.Latitude +
+         ", \"longitude\": " + t.Longitude + ", \"height\": " + t.Height + "}";
+}
+
+// The observer of entry n: its row's, renamed by n's pass.
+std::string ObserverOf(const std::vector<Timing>& timings, int n) {
+  return "Load " + std::to_string(n / timings.size()) + " " + timings[n % timings.size()].Observer;
+}
+
 std::string EntryJson(const std::string& observer, const Timing& t) {
   return "{\"observer\": \"" + observer + "\", \"latitude\": " + t.Latitude +
          ", \"longitude\": " + t.Longitude + ", \"height\": " + t.Height + ", \"contact\": \"" +
@@ -126,16 +137,20 @@ double MillisecondsSince(Clock::time_point start) {
 
 // A poster: entries first, first + stride, ... of the campaign's entries;
 // entry n is row n modulo the rows, its observer renamed by n's pass.
-void Post(const Options& options, const std::vector<Timing>& timings, int first,
-          Clock::time_point deadline, Measures& measures) {
+void Post(const Options& options, const std::vector<Timing>& timings,
+          const std::map<std::string, std::string>& keys, int first, Clock::time_point deadline,
+          Measures& measures) {
   std::vector<double> latencies;
   std::vector<std::string> answered;
   int refused = 0;
   for (int n = first; n < options.Entries && Clock::now() < deadline; n += options.Posters) {
     const Timing& t = timings[n % timings.size()];
-    const std::string observer = "Load " + std::to_string(n / timings.size()) + " " + t.Observer;
+    const std::string observer = ObserverOf(timings, n);
+    const auto key = keys.find(observer);
     const Clock::time_point start = Clock::now();
-    const HttpAnswer result = PostJson(options.Port, "/api/entries", EntryJson(observer, t));
+    const HttpAnswer result =
+        PostJson(options.Port, "/api/entries", EntryJson(observer, t),
+                 {{"Authorization", "Bearer " + (key != keys.end() ? key->second : "")}});
     latencies.push_back(MillisecondsSince(start));
     if (result.Status == 201) {
       answered.push_back(EntryKey(observer, t.Contact));
@@ -261,11 +276,42 @@ void PrintLatency(const char* what, const std::vector<double>& values) {
               Percentile(values, 50), Percentile(values, 99));
 }
 
+// Registers the site of every observer of the entries before the timed
+// posting (an entry needs its site's key), the observers shared out among
+// the posters' threads; the keys by observer.
+std::map<std::string, std::string> RegisterSites(const Options& options,
+                                                 const std::vector<Timing>& timings) {
+  std::map<std::string, const Timing*> sites;
+  for (int n = 0; n < options.Entries; ++n) {
+    sites.emplace(ObserverOf(timings, n), &timings[n % timings.size()]);
+  }
+  const std::vector<std::pair<std::string, const Timing*>> all(sites.begin(), sites.end());
+  std::map<std::string, std::string> keys;
+  std::mutex lock;
+  std::vector<std::thread> threads;
+  for (int p = 0; p < options.Posters; ++p) {
+    threads.emplace_back([&, p] {
+      for (std::size_t i = p; i < all.size(); i += options.Posters) {
+        const HttpAnswer answer =
+            PostJson(options.Port, "/api/sites", SiteJson(all[i].first, *all[i].second));
+        const std::string mark = "\"key\": \"";
+        const std::size_t at = answer.Body.find(mark);
+        if (answer.Status != 201 || at == std::string::npos) continue;
+        std::lock_guard<std::mutex> hold(lock);
+        keys[all[i].first] = answer.Body.substr(at + mark.size(), 43);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  return keys;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
   const std::vector<Timing> timings = ReadTimings(options.TimingsFile);
+  const std::map<std::string, std::string> keys = RegisterSites(options, timings);
   Measures measures;
   std::atomic<bool> posting{true};
   const Clock::time_point start = Clock::now();
@@ -275,7 +321,7 @@ int main(int argc, char** argv) {
   for (int r = 0; r < options.Readers; ++r)
     readers.emplace_back(Read, std::cref(options), std::cref(posting), std::ref(measures));
   for (int p = 0; p < options.Posters; ++p)
-    posters.emplace_back(Post, std::cref(options), std::cref(timings), p, deadline,
+    posters.emplace_back(Post, std::cref(options), std::cref(timings), std::cref(keys), p, deadline,
                          std::ref(measures));
   for (std::thread& poster : posters) poster.join();
   const double postSeconds = MillisecondsSince(start) / 1000;

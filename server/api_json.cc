@@ -61,7 +61,8 @@ std::string ResultJson(const LiveResult& r, std::int64_t databaseRevision) {
          ", \"pi_arcsec\": " + JsonNumber(r.PiArcsec) +
          ", \"pi_arcsec_error\": " + JsonNumber(r.PiArcsecError) +
          ", \"revision\": " + std::to_string(r.Revision) + ", \"line\": " + JsonString(r.Line) +
-         ", \"database_revision\": " + std::to_string(databaseRevision) + "}";
+         ", \"database_revision\": " + std::to_string(databaseRevision) +
+         ", \"pending_sites\": " + std::to_string(r.PendingSites) + "}";
 }
 
 }  // namespace server

@@ -29,8 +29,9 @@ std::string EntriesJson(CampaignKind kind, const LiveResult& result);
 // gives each.
 std::string EntriesPageJson(CampaignKind kind, const LiveResult& result, const EntryPage& page);
 
-// ResultJson: the numbers of a result, as GET /api/result answers them, and
-// the database's revision, which the result's reaches shortly after a change.
+// ResultJson: the numbers of a result, as GET /api/result answers them, the
+// database's revision, which the result's reaches shortly after a change,
+// and the sites that await approval ("pending_sites").
 std::string ResultJson(const LiveResult& result, std::int64_t databaseRevision);
 
 }  // namespace server

@@ -9,6 +9,7 @@
 #include "server/json_text.h"
 #include "server/request_helpers.h"
 #include "server/result_views.h"
+#include "server/site_approval.h"
 
 namespace server {
 namespace {
@@ -67,7 +68,11 @@ void AnswerChange(HttpResponse& res, const ChangeResult& result, bool withState 
       AnswerJson(res, HttpStatus::BadRequest, ProblemJson(result.Problem));
       return;
     case ChangeOutcome::Forbidden:
-      RefuseJson(res, HttpStatus::Forbidden, "the key is not this entry's");
+      if (result.Problem.What.empty()) {
+        RefuseJson(res, HttpStatus::Forbidden, "the key is not this entry's");
+      } else {
+        AnswerJson(res, HttpStatus::Forbidden, ProblemJson(result.Problem));
+      }
       return;
     case ChangeOutcome::Missing:
       RefuseJson(res, HttpStatus::NotFound, "no such entry");
@@ -81,10 +86,29 @@ void AnswerChange(HttpResponse& res, const ChangeResult& result, bool withState 
   }
 }
 
+// A new entry, from the site whose key the request carries as Bearer: a
+// site registered with POST /api/sites or the form.
 void PostEntry(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
   EntryFields fields;
   if (!ReadEntryBody(context, req, res, fields)) return;
-  const ChangeResult result = SubmitEntry(context.Desk, fields, 0);
+  const std::string key = BearerSecret(req);
+  if (key.empty()) {
+    Unauthorised(res,
+                 "give your site's key: Authorization: Bearer SITE_KEY (POST /api/sites or the "
+                 "form at /register gives one)");
+    return;
+  }
+  std::optional<StoredSite> site;
+  std::string error;
+  if (!FindSiteOfKey(context.Desk, key, site, error)) {
+    RefuseJson(res, HttpStatus::ServerError, "the database failed");
+    return;
+  }
+  if (!site) {
+    AnswerJson(res, HttpStatus::Forbidden, ProblemJson({"the key is no site's", ""}));
+    return;
+  }
+  const ChangeResult result = SubmitEntry(context.Desk, fields, site->Id);
   AfterChange(context, result);
   AnswerChange(res, result);
 }
@@ -127,6 +151,54 @@ void JudgeByApi(ServerContext& context, const HttpRequest& req, HttpResponse& re
       JudgeEntry(context.Desk, ParseId(req.Matches[1]), req.Matches[2] == "reject");
   AfterChange(context, result);
   AnswerChange(res, result, true);
+}
+
+// A new site from a JSON body of its fields (observer, latitude, longitude,
+// optional height), registered as the form registers one.
+void PostSite(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
+  if (!IsJson(req)) {
+    RefuseJson(res, HttpStatus::UnsupportedMediaType,
+               "the body is not JSON (Content-Type: application/json)");
+    return;
+  }
+  std::vector<JsonMember> members;
+  JsonError error;
+  if (!ReadFlatObject(req.Body, members, error)) {
+    AnswerJson(res, HttpStatus::BadRequest, ProblemJson({error.What, error.Member}));
+    return;
+  }
+  StoredSite site;
+  FieldProblem problem;
+  if (!SiteFromMembers(context.Desk.Campaign.Kind, members, site, problem)) {
+    AnswerJson(res, HttpStatus::BadRequest, ProblemJson(problem));
+    return;
+  }
+  const ChangeResult result = RegisterSite(context.Desk, site);
+  if (result.Outcome != ChangeOutcome::Created) {
+    AnswerChange(res, result);
+    return;
+  }
+  AnswerJson(
+      res, HttpStatus::Created,
+      "{\"id\": " + std::to_string(result.Id) + ", \"key\": " + JsonString(result.Key) +
+          ", \"status\": " +
+          JsonString(context.Desk.Rules.Sites == SiteAdmission::Approved ? "awaiting approval"
+                                                                         : "active") +
+          "}");
+}
+
+void ApproveByApi(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
+  if (!OrganiserOnly(context, req, res)) return;
+  const ChangeResult result = ApproveSite(context.Desk, ParseId(req.Matches[1]));
+  AfterChange(context, result);
+  if (result.Outcome == ChangeOutcome::Missing) {
+    RefuseJson(res, HttpStatus::NotFound, "no such site");
+  } else if (result.Outcome != ChangeOutcome::Same) {
+    RefuseJson(res, HttpStatus::ServerError, "the database failed");
+  } else {
+    AnswerJson(res, HttpStatus::Ok,
+               "{\"id\": " + std::to_string(result.Id) + ", \"status\": \"approved\"}");
+  }
 }
 
 void GetExport(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
@@ -181,6 +253,10 @@ void AddApiRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
       {HttpMethod::Delete, entry, [c](Request req, Response res) { DeleteEntry(*c, req, res); }});
   routes.push_back({HttpMethod::Post, entry + "/(reject|restore)",
                     [c](Request req, Response res) { JudgeByApi(*c, req, res); }});
+  routes.push_back(
+      {HttpMethod::Post, "/api/sites", [c](Request req, Response res) { PostSite(*c, req, res); }});
+  routes.push_back({HttpMethod::Post, R"(/api/sites/(\d{1,18})/approve)",
+                    [c](Request req, Response res) { ApproveByApi(*c, req, res); }});
   routes.push_back({HttpMethod::Get, "/api/entries",
                     [c](Request req, Response res) { GetEntries(*c, req, res); }});
   routes.push_back({HttpMethod::Get, "/api/result", [c](Request, Response res) {

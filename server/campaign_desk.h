@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "server/campaign_rules.h"
 #include "server/campaign_store.h"
 #include "server/entry_fields.h"
 
@@ -19,7 +20,8 @@ namespace server {
 struct CampaignDesk {
   CampaignRecord Campaign;
   CampaignTransit Transit;
-  std::mutex Lock;  // guards Store
+  CampaignRules Rules;  // as init set them
+  std::mutex Lock;      // guards Store
   CampaignStore Store;
   // The changes committed, the database's revision, read without the lock.
   std::atomic<std::int64_t> Revision{0};

@@ -12,6 +12,7 @@ namespace server {
 const std::string_view Usage =
     "Usage: transit-server init --db FILE --date YYYY-MM-DD [--planet mercury|venus]\n"
     "                           --kind timings|positions --title TEXT\n"
+    "                           [--sites open|approved] [--positions-per-minute N]\n"
     "       transit-server --db FILE [--listen ADDRESS:PORT] [--rate-limit N]\n"
     "                      [--trusted-proxy ADDRESS]\n"
     "       transit-server -h | --help | --version\n"
@@ -28,6 +29,10 @@ const std::string_view Usage =
     "  --planet mercury|venus  the planet (default: the one in transit that day)\n"
     "  --kind timings|positions  contact timings, or positions on the disc\n"
     "  --title TEXT            the campaign's title, shown on every page\n"
+    "  --sites open|approved   whether a new site counts at once (default) or once\n"
+    "                          the organiser approves it\n"
+    "  --positions-per-minute N  the positions one site may give in a minute of UT\n"
+    "                          (1 to 60, default 1; positions only)\n"
     "\n"
     "Serving:\n"
     "  --db FILE               the database made by init\n"
@@ -53,7 +58,7 @@ namespace {
 constexpr std::string_view InitCommand = "init";
 constexpr int MaxPort = 65535;
 
-constexpr std::array<toolkit::OptionRule, 8> OptionRules = {{
+constexpr std::array<toolkit::OptionRule, 10> OptionRules = {{
     {"--db", true, false},
     {"--date", true, false},
     {"--planet", true, false},
@@ -62,9 +67,12 @@ constexpr std::array<toolkit::OptionRule, 8> OptionRules = {{
     {"--listen", true, false},
     {"--rate-limit", true, false},
     {"--trusted-proxy", true, false},
+    {"--sites", true, false},
+    {"--positions-per-minute", true, false},
 }};
 // The options of each form, besides --db.
-constexpr std::array<std::string_view, 4> InitOptions = {"--date", "--planet", "--kind", "--title"};
+constexpr std::array<std::string_view, 6> InitOptions = {
+    "--date", "--planet", "--kind", "--title", "--sites", "--positions-per-minute"};
 constexpr std::array<std::string_view, 3> ServeOptions = {"--listen", "--rate-limit",
                                                           "--trusted-proxy"};
 
@@ -97,6 +105,27 @@ toolkit::CommandOutcome ReadListen(const std::string& text, ServerCommand& comma
   return toolkit::CommandOutcome::Run;
 }
 
+// The campaign's rules of init: --sites and --positions-per-minute.
+toolkit::CommandOutcome ReadInitRules(const toolkit::ScannedCommand& scan, ServerCommand& command,
+                                      toolkit::CommandError& error) {
+  if (const toolkit::GivenOption* sites = toolkit::FindOption(scan, "--sites")) {
+    if (sites->Value != "open" && sites->Value != "approved") {
+      return Wrong(error, "--sites " + sites->Value, "not open or approved");
+    }
+    command.Rules.Sites = sites->Value == "open" ? SiteAdmission::Open : SiteAdmission::Approved;
+  }
+  if (const toolkit::GivenOption* most = toolkit::FindOption(scan, "--positions-per-minute")) {
+    if (command.Kind != CampaignKind::Positions) {
+      return Wrong(error, "--positions-per-minute", "goes with --kind positions");
+    }
+    if (!ReadWhole(most->Value, 1, MaxPositionsPerMinute, command.Rules.PositionsPerMinute)) {
+      return Wrong(error, "--positions-per-minute " + most->Value,
+                   "not a whole number from 1 to " + std::to_string(MaxPositionsPerMinute));
+    }
+  }
+  return toolkit::CommandOutcome::Run;
+}
+
 toolkit::CommandOutcome ReadInit(const toolkit::ScannedCommand& scan, ServerCommand& command,
                                  toolkit::CommandError& error) {
   for (std::string_view name : ServeOptions) {
@@ -121,7 +150,7 @@ toolkit::CommandOutcome ReadInit(const toolkit::ScannedCommand& scan, ServerComm
     }
     command.Body = body;
   }
-  return toolkit::CommandOutcome::Run;
+  return ReadInitRules(scan, command, error);
 }
 
 toolkit::CommandOutcome ReadServe(const toolkit::ScannedCommand& scan, ServerCommand& command,

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "almanac/planet.h"
+#include "server/campaign_rules.h"
 #include "server/campaign_store.h"
 #include "toolkit/command_line.h"
 
@@ -31,6 +32,7 @@ struct ServerCommand {
   std::optional<almanac::Planet> Body;
   CampaignKind Kind = CampaignKind::Timings;
   std::string Title;
+  CampaignRules Rules;  // --sites, --positions-per-minute
   // serving
   std::string Host;  // of --listen
   int Port = 0;
@@ -41,7 +43,9 @@ struct ServerCommand {
 // ParseCommandLine: the options, read by the toolkit's scanner.
 // Given:    argc, argv as main receives them.
 // Returned: command; the outcome; error, why the line is wrong.
-// Notes:    init needs --db, --date, --kind and --title and takes --planet;
+// Notes:    init needs --db, --date, --kind and --title and takes --planet,
+//           --sites open|approved and --positions-per-minute N (1 to
+//           MaxPositionsPerMinute, positions only);
 //           serving needs --db and takes --listen ADDRESS:PORT (an IPv4
 //           address, a port from 0 to 65535), --rate-limit N (0 to
 //           MaxRateLimit) and --trusted-proxy ADDRESS.

@@ -1,5 +1,6 @@
 #include "server/entry_fields.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -21,7 +22,11 @@ namespace {
 template <typename Row, std::size_t N>
 constexpr FieldPlace Place(std::string_view name,
                            const std::array<campaign::TableColumn<Row>, N>& columns) {
-  FieldPlace place{.Name = name, .Text = nullptr, .Required = false};
+  FieldPlace place{
+      .Name = name,
+      .Text = nullptr,
+      .Required = false,
+      .MaxCharacters = name == "observer" ? campaign::MaxNameCharacters : MaxFieldCharacters};
   for (const EntryColumn& column : EntryColumns) {
     if (column.Name == name) place.Text = column.Member;
   }
@@ -59,6 +64,13 @@ FieldProblem Problem(std::string_view field, std::string_view text, std::string_
           std::string(field)};
 }
 
+// The characters of UTF-8 text: its bytes that begin one.
+std::size_t CharacterCount(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 // The fields from first to last of the kind, read by the kind's reader, after
 // the name's check; the rows take the values.
 bool ReadFields(const CampaignTransit& campaign, const EntryFields& fields, std::size_t last,
@@ -68,6 +80,12 @@ bool ReadFields(const CampaignTransit& campaign, const EntryFields& fields, std:
     const std::string& text = fields.*places[f].Text;
     if (!toolkit::ValidUtf8(text)) {
       problem = {"is not UTF-8 text", std::string(places[f].Name)};
+      return false;
+    }
+    if (CharacterCount(text) > places[f].MaxCharacters) {
+      problem =
+          Problem(places[f].Name, text,
+                  "is longer than " + std::to_string(places[f].MaxCharacters) + " characters");
       return false;
     }
     if (f == 0) {
@@ -129,6 +147,34 @@ bool FieldsFromMembers(CampaignKind kind, const std::vector<JsonMember>& members
       return false;
     }
   }
+  return true;
+}
+
+bool SiteFromMembers(CampaignKind kind, const std::vector<JsonMember>& members, StoredSite& site,
+                     FieldProblem& problem) {
+  const auto sitePlaces = FieldsOf(kind).first(SiteFieldCount);
+  EntryFields fields;
+  for (const JsonMember& member : members) {
+    const auto place =
+        std::find_if(sitePlaces.begin(), sitePlaces.end(),
+                     [&member](const FieldPlace& p) { return p.Name == member.Name; });
+    if (place == sitePlaces.end()) {
+      problem = {"is not a field of a site", member.Name};
+      return false;
+    }
+    fields.*place->Text = member.Text;
+  }
+  for (const FieldPlace& place : sitePlaces) {
+    if (place.Required && FindMember(members, place.Name) == nullptr) {
+      problem = {"is missing", std::string(place.Name)};
+      return false;
+    }
+  }
+  site = {.Id = 0,
+          .Observer = fields.Observer,
+          .Latitude = fields.Latitude,
+          .Longitude = fields.Longitude,
+          .Height = fields.Height};
   return true;
 }
 

@@ -24,13 +24,19 @@ struct FieldProblem {
 };
 
 // A field of an entry: its name (the column's in the export, the member's
-// in JSON, the input's in a form), its member of EntryFields, and whether
-// the campaign's reader of the kind requires its column.
+// in JSON, the input's in a form), its member of EntryFields, whether the
+// campaign's reader of the kind requires its column, and the most
+// characters (UTF-8 code points) it may hold.
 struct FieldPlace {
   std::string_view Name;
   std::string EntryFields::*Text;
   bool Required;
+  std::size_t MaxCharacters;
 };
+
+// The longest field but the name: a number, a time, a date or a contact,
+// written with room to spare.
+constexpr std::size_t MaxFieldCharacters = 40;
 
 // The site's fields come first in every kind: observer, latitude,
 // longitude, height.
@@ -54,6 +60,14 @@ struct CampaignTransit {
 //           field of the kind's CSV, or a field missing.
 bool FieldsFromMembers(CampaignKind kind, const std::vector<JsonMember>& members,
                        EntryFields& fields, FieldProblem& problem);
+
+// SiteFromMembers: a site's fields from the members of a body.
+// Given:    kind; members, name and text.
+// Returned: true and site (id 0); else false and problem: a member that is
+//           none of the site's fields (observer, latitude, longitude,
+//           height), or a required one missing.
+bool SiteFromMembers(CampaignKind kind, const std::vector<JsonMember>& members, StoredSite& site,
+                     FieldProblem& problem);
 
 // CheckEntry: every field of an entry, as transit-campaign reads its row.
 // Given:    campaign; fields.

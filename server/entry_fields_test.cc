@@ -82,9 +82,35 @@ TEST(EntryFields, NamesTheTimingsFieldToBlame) {
           {&EntryFields::Time, "25:61:00",
            "\"25:61:00\" is not a time of day hh:mm:ss, with up to 6 decimals of a second", "time"},
           {&EntryFields::Date, "2004-13-01", "\"2004-13-01\" is not a date YYYY-MM-DD", "date"},
-          {&EntryFields::Uncertainty, "0", "\"0\" is not a number of seconds above 0",
+          {&EntryFields::Uncertainty, "0", "\"0\" is not an uncertainty from 0.01 to 3600 seconds",
            "uncertainty"},
+          // The weight 1 / sigma^2 of this one would be the whole fit's.
+          {&EntryFields::Uncertainty, "1e-300",
+           "\"1e-300\" is not an uncertainty from 0.01 to 3600 seconds", "uncertainty"},
+          {&EntryFields::Uncertainty, "3601",
+           "\"3601\" is not an uncertainty from 0.01 to 3600 seconds", "uncertainty"},
+          // 101 characters: shown cut after 60 bytes.
+          {&EntryFields::Observer, std::string(101, 'a'),
+           "\"" + std::string(60, 'a') + "...\" is longer than 100 characters", "observer"},
+          // 41 characters of a number that would read.
+          {&EntryFields::Latitude, "52." + std::string(38, '0'),
+           "\"52." + std::string(38, '0') + "\" is longer than 40 characters", "latitude"},
       });
+}
+
+TEST(EntryFields, CountsANamesCharactersNotItsBytes) {
+  const CampaignTransit campaign = Campaign(CampaignKind::Timings, "2004-06-08");
+  std::string name;
+  for (int i = 0; i < 100; ++i) name += "\xC3\xA9";  // e acute, 2 bytes
+  EntryFields fields = GoodTiming;
+  fields.Observer = name;
+  fields.Uncertainty = "0.01";  // the least a timing may claim
+  std::int64_t slot = 0;
+  FieldProblem problem;
+  EXPECT_TRUE(CheckEntry(campaign, fields, slot, problem)) << problem.What;
+  fields.Observer = name + "a";
+  EXPECT_FALSE(CheckEntry(campaign, fields, slot, problem));
+  EXPECT_EQ(problem.Field, "observer");
 }
 
 TEST(EntryFields, NamesThePositionsFieldToBlame) {

@@ -1,5 +1,6 @@
 #include "server/entry_submission.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "server/secret_token.h"
@@ -71,15 +72,18 @@ ChangeResult SlotTaken(const CampaignDesk& desk, const StoredEntry& other) {
   return result;
 }
 
-// The site of the entry's observer: the one given, or found by the name;
-// Created with id 0 when the name is new (the site is added with the entry).
+// The site of the entry's observer, which must be the site it is
+// submitted from (siteId, whose key was given): Same with its id.
 ChangeResult FindSiteOf(CampaignDesk& desk, const EntryFields& fields, std::int64_t siteId) {
   std::optional<StoredSite> site;
   std::string error;
   if (!FindSiteByName(desk.Store, fields.Observer, site, error)) return Failure(error);
-  if (!site) return Result(ChangeOutcome::Created, 0);
-  if (siteId != 0 && site->Id != siteId) {
-    return Problem(ChangeOutcome::Conflict, TakenNameProblem(fields.Observer).What, "observer");
+  if (siteId == 0 || !site || site->Id != siteId) {
+    return Problem(ChangeOutcome::Forbidden,
+                   "the key is not the site of observer '" +
+                       toolkit::ShownUtf8Excerpt(fields.Observer) +
+                       "': give that site's key, or register a site of your own",
+                   "observer");
   }
   if (!SameSite(*site, fields)) {
     return Problem(ChangeOutcome::Conflict,
@@ -89,6 +93,38 @@ ChangeResult FindSiteOf(CampaignDesk& desk, const EntryFields& fields, std::int6
                    "observer");
   }
   return Result(ChangeOutcome::Same, site->Id);
+}
+
+// A position's instant (its slot) counts in its minute of UT, which starts
+// at the slot less its seconds past the minute.
+constexpr std::int64_t SecondsPerMinute = 60;
+constexpr std::int64_t MinutesPerHour = 60;
+constexpr std::int64_t MinutesPerDay = 24 * MinutesPerHour;
+
+// Refuses a position in a minute of UT in which its site has the most
+// positions in force already (except, the entry corrected, aside).
+ChangeResult MinuteFull(CampaignDesk& desk, std::int64_t siteId, std::int64_t slot,
+                        std::int64_t except) {
+  if (desk.Campaign.Kind != CampaignKind::Positions) return Result(ChangeOutcome::Same);
+  const std::int64_t first = slot - slot % SecondsPerMinute;
+  std::int64_t count = 0;
+  std::string error;
+  if (!CountSitePositions(desk.Store, siteId, first, first + SecondsPerMinute, except, count,
+                          error)) {
+    return Failure(error);
+  }
+  if (count < desk.Rules.PositionsPerMinute) return Result(ChangeOutcome::Same);
+  const long most = desk.Rules.PositionsPerMinute;
+  const std::int64_t minute = first / SecondsPerMinute % MinutesPerDay;
+  char hhmm[8];
+  std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", static_cast<int>(minute / MinutesPerHour),
+                static_cast<int>(minute % MinutesPerHour));
+  return Problem(ChangeOutcome::Conflict,
+                 "this site has " + std::to_string(count) +
+                     (count == 1 ? " position" : " positions") + " in force in the minute " + hhmm +
+                     " UT already, the most one site may give (" + std::to_string(most) +
+                     " a minute): correct or withdraw one, or give another minute",
+                 "time");
 }
 
 // The entry of an id and whether key (or the site) may change it.
@@ -126,7 +162,7 @@ ChangeResult SubmitEntry(CampaignDesk& desk, EntryFields fields, std::int64_t si
   }
   std::lock_guard<std::mutex> lock(desk.Lock);
   const ChangeResult site = FindSiteOf(desk, fields, siteId);
-  if (site.Outcome != ChangeOutcome::Same && site.Outcome != ChangeOutcome::Created) return site;
+  if (site.Outcome != ChangeOutcome::Same) return site;
   std::optional<StoredEntry> active;
   std::string error;
   if (!FindActiveEntry(desk.Store, fields.Observer, slot, active, error)) return Failure(error);
@@ -134,21 +170,15 @@ ChangeResult SubmitEntry(CampaignDesk& desk, EntryFields fields, std::int64_t si
     return SameFields(active->Fields, fields) ? Result(ChangeOutcome::Same, active->Id)
                                               : SlotTaken(desk, *active);
   }
+  if (const ChangeResult full = MinuteFull(desk, site.Id, slot, 0);
+      full.Outcome != ChangeOutcome::Same) {
+    return full;
+  }
   ChangeResult result = Result(ChangeOutcome::Created);
   result.Key = NewSecret();
-  std::int64_t newSite = 0;
-  const bool added =
-      site.Id != 0
-          ? AddEntry(desk.Store, fields, slot, SecretHash(result.Key), site.Id, result.Id, error)
-          : AddEntryOfNewSite(desk.Store,
-                              {.Id = 0,
-                               .Observer = fields.Observer,
-                               .Latitude = fields.Latitude,
-                               .Longitude = fields.Longitude,
-                               .Height = fields.Height},
-                              SecretHash(NewSecret()), fields, slot, SecretHash(result.Key),
-                              newSite, result.Id, error);
-  if (!added) return Failure(error);
+  if (!AddEntry(desk.Store, fields, slot, SecretHash(result.Key), site.Id, result.Id, error)) {
+    return Failure(error);
+  }
   result.Committed = true;
   ++desk.Revision;
   return result;
@@ -177,6 +207,14 @@ ChangeResult CorrectEntry(CampaignDesk& desk, std::int64_t id, const std::string
   std::string error;
   if (!FindActiveEntry(desk.Store, fields.Observer, slot, active, error)) return Failure(error);
   if (active && active->Id != id) return SlotTaken(desk, *active);
+  std::optional<StoredSite> site;
+  if (!FindSiteByName(desk.Store, fields.Observer, site, error)) return Failure(error);
+  if (site) {
+    if (const ChangeResult full = MinuteFull(desk, site->Id, slot, id);
+        full.Outcome != ChangeOutcome::Same) {
+      return full;
+    }
+  }
   if (!ChangeEntry(desk.Store, id, fields, slot, EntryState::Active, error)) return Failure(error);
   ChangeResult result = Result(ChangeOutcome::Same, id);
   result.Committed = true;
@@ -218,6 +256,10 @@ ChangeResult JudgeEntry(CampaignDesk& desk, std::int64_t id, bool reject) {
       return Failure(error);
     }
     if (active) return SlotTaken(desk, *active);
+    if (const ChangeResult full = MinuteFull(desk, site, entry->Slot, id);
+        full.Outcome != ChangeOutcome::Same) {
+      return full;
+    }
   }
   if (!ChangeEntry(desk.Store, id, entry->Fields, entry->Slot, result.State, error)) {
     return Failure(error);

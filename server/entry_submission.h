@@ -34,20 +34,23 @@ struct ChangeResult {
 };
 
 // SubmitEntry: a new entry, or the one in force when it is the same.
-// Given:    desk; fields, as given; siteId, the site it is submitted from
-//           (0: the site of its observer's name, registered now if new).
+// Given:    desk; fields, as given; siteId, the site it is submitted from,
+//           whose key was given.
 // Returned: Created with the new id and its key; Same with the id of the
 //           active entry of that observer and contact (or instant) with the
 //           very same fields; Invalid for a field that does not read;
-//           Conflict for a name registered at other coordinates, or an
+//           Forbidden when the observer is not the name of site siteId (0:
+//           none); Conflict for a name registered at other coordinates, an
 //           active entry of that observer and contact (instant) with other
-//           fields.
+//           fields, or a position in a minute of UT in which the site has
+//           desk.Rules.PositionsPerMinute in force already.
 ChangeResult SubmitEntry(CampaignDesk& desk, EntryFields fields, std::int64_t siteId);
 
 // CorrectEntry: new fields for an entry, given its key or, with siteId,
 // from the page of its site (key then unused).
-// Notes:    The observer and the site stay; the entry must be active and its
-//           new contact (instant) free of the observer's other entries.
+// Notes:    The observer and the site stay; the entry must be active, its
+//           new contact (instant) free of the observer's other entries, and
+//           a position's new minute not full (SubmitEntry).
 ChangeResult CorrectEntry(CampaignDesk& desk, std::int64_t id, const std::string& key,
                           std::int64_t siteId, EntryFields fields);
 
@@ -59,7 +62,8 @@ ChangeResult WithdrawEntry(CampaignDesk& desk, std::int64_t id, const std::strin
 // JudgeEntry: the organiser rejects (reject true) or restores an entry.
 // Notes:    Only an active entry is rejected, only a rejected one restored
 //           (each again is Same); a restored entry must not clash with an
-//           active one of its observer and contact (instant).
+//           active one of its observer and contact (instant), nor fill its
+//           site's minute past the positions it may give (Conflict).
 ChangeResult JudgeEntry(CampaignDesk& desk, std::int64_t id, bool reject);
 
 // RegisterSite: a new site under a name not yet taken.

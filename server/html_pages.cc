@@ -5,6 +5,7 @@
 
 #include "campaign/common/xml_text.h"
 #include "server/campaign_export.h"
+#include "server/site_approval.h"
 
 namespace server {
 
@@ -83,7 +84,8 @@ std::string Cell(std::string_view text) { return "<td>" + E(text) + "</td>"; }
 std::string Counts(const LiveResult& result) {
   return std::to_string(result.Entries) + " entries reduced: " + std::to_string(result.Used) +
          " used, " + std::to_string(result.Rejected) + " rejected, " +
-         std::to_string(result.NotSeen) + " not seen.";
+         std::to_string(result.NotSeen) + " not seen." +
+         (result.PendingSites > 0 ? " " + AwaitingText(result.PendingSites) : "");
 }
 
 // The table of entries, with actions when make gives them.
@@ -167,6 +169,11 @@ std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
   page += "<p>Latitude " + E(view.Site.Latitude) + ", longitude " + E(view.Site.Longitude) +
           (view.Site.Height.empty() ? "" : ", height " + E(view.Site.Height) + " m") +
           ". This page's link is private: it is your key to your entries.</p>\n";
+  if (view.Pending) {
+    page +=
+        "<p id=\"pending\">This site awaits the organiser's approval: its entries are kept, and "
+        "count in the result once it is approved.</p>\n";
+  }
   page +=
       "<h2>Predicted contacts</h2>\n<table id=\"contacts\">\n<tr><th>event</th><th>UT</th>"
       "<th>Sun altitude</th><th>visible</th></tr>\n";
@@ -217,11 +224,12 @@ std::string ResultPage(const CampaignRecord& campaign, const LiveResult& result,
 }
 
 std::string OrganiserPage(const CampaignRecord& campaign, const LiveResult& result,
-                          const std::string& csrf) {
+                          const std::string& csrf, const std::vector<PendingSite>& pending) {
   std::string page = PageStart(campaign, "Organiser");
   page += "<p id=\"au\">" + E(result.Line) + "</p>\n<p id=\"counts\">" + E(Counts(result)) +
           "</p>\n<p><a href=\"/organiser/export.csv\">Export the campaign as CSV</a> for <code>" +
           E(ReduceCommand(campaign)) + "</code></p>\n";
+  if (!pending.empty()) page += PendingTable(campaign.Kind, pending, csrf);
   page += EntriesTable(campaign.Kind, result.All, result.Verdicts, true,
                        [&csrf](const StoredEntry& entry) {
                          const std::string base = "/organiser/entries/" + std::to_string(entry.Id);
@@ -234,6 +242,27 @@ std::string OrganiserPage(const CampaignRecord& campaign, const LiveResult& resu
                          return std::string();
                        });
   return page + PageEnd();
+}
+
+std::string PendingTable(CampaignKind kind, const std::vector<PendingSite>& pending,
+                         const std::string& csrf) {
+  std::string html =
+      "<h2>Sites awaiting approval</h2>\n<table id=\"pending\">\n<tr><th>site</th>"
+      "<th>observer</th><th>latitude</th><th>longitude</th><th>height</th><th>entries</th>"
+      "<th></th></tr>\n";
+  for (const PendingSite& p : pending) {
+    std::string entries;
+    for (const StoredEntry& entry : p.Entries) {
+      if (entry.State != EntryState::Active) continue;
+      entries += (entries.empty() ? "" : "; ") + EntrySummary(kind, entry.Fields);
+    }
+    const std::string id = std::to_string(p.Site.Id);
+    html += "<tr id=\"site-" + id + "\">" + Cell(id) + Cell(p.Site.Observer) +
+            Cell(p.Site.Latitude) + Cell(p.Site.Longitude) + Cell(p.Site.Height) + Cell(entries) +
+            "<td>" + ButtonForm("/organiser/sites/" + id + "/approve", "Approve", csrf) +
+            "</td></tr>\n";
+  }
+  return html + "</table>\n";
 }
 
 std::string MessagePage(const CampaignRecord& campaign, const std::string& heading,

@@ -12,6 +12,7 @@
 #include "server/entry_paging.h"
 #include "server/form_inputs.h"
 #include "server/live_result.h"
+#include "server/site_approval.h"
 #include "server/site_forecast.h"
 
 namespace server {
@@ -28,7 +29,7 @@ std::string RegisterPage(const CampaignRecord& campaign, const std::vector<FormI
 // form of a new entry or of the correction of one (inputs; correctId), the
 // receipt of a saved entry (savedId, 0 for none), and the site's own entries
 // (table "entries"), each in force with a link that corrects it and a
-// withdraw button.
+// withdraw button; a site that awaits approval says so.
 struct SitePageView {
   StoredSite Site;
   std::string Key;
@@ -39,6 +40,7 @@ struct SitePageView {
   std::string Error;  // of the whole entry, "" for none
   std::int64_t SavedId = 0;
   std::int64_t CorrectId = 0;  // the entry the form corrects, 0: the form makes a new one
+  bool Pending = false;        // the site awaits the organiser's approval ("pending")
 };
 std::string SitePage(const CampaignRecord& campaign, const SitePageView& view);
 
@@ -52,9 +54,15 @@ std::string ResultPage(const CampaignRecord& campaign, const LiveResult& result,
                        const EntryPage& page);
 
 // OrganiserPage: every entry with its status, residual and Reject or
-// Restore buttons that carry csrf, and the link to the export.
+// Restore buttons that carry csrf, the link to the export, and the sites
+// that await approval (table "pending", when there are any).
 std::string OrganiserPage(const CampaignRecord& campaign, const LiveResult& result,
-                          const std::string& csrf);
+                          const std::string& csrf, const std::vector<PendingSite>& pending = {});
+
+// PendingTable: the sites that await approval, each with its entries in
+// force and an Approve button that carries csrf.
+std::string PendingTable(CampaignKind kind, const std::vector<PendingSite>& pending,
+                         const std::string& csrf);
 
 // MessagePage: a page of one sentence, for an error (the status is the
 // caller's).

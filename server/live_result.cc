@@ -23,6 +23,7 @@
 #include "campaign/timings/words.h"
 #include "geometry/astronomical_constants.h"
 #include "server/campaign_export.h"
+#include "server/site_approval.h"
 #include "toolkit/output_stream.h"
 
 namespace server {
@@ -137,9 +138,20 @@ void ReducePositions(const CampaignRecord& campaign, const ExportTable& rows, Li
   result.AuKmError = Finite(fit.AstronomicalUnitKmError);
 }
 
+// The snapshot the result is of: every entry but those of the sites that
+// await approval, which are counted.
+bool ReadCountedSnapshot(LiveReducer& reducer, CampaignSnapshot& snapshot,
+                         std::size_t& pendingSites, std::string& error) {
+  return ReadSnapshot(reducer.Reader, snapshot, error) &&
+         LeaveOutPendingSites(reducer.Reader, snapshot, pendingSites, error);
+}
+
 std::shared_ptr<const LiveResult> Reduced(const LiveReducer& reducer,
-                                          const CampaignSnapshot& snapshot) {
-  return std::make_shared<const LiveResult>(ReduceSnapshot(reducer.Campaign, snapshot));
+                                          const CampaignSnapshot& snapshot,
+                                          std::size_t pendingSites) {
+  LiveResult result = ReduceSnapshot(reducer.Campaign, snapshot);
+  result.PendingSites = pendingSites;
+  return std::make_shared<const LiveResult>(std::move(result));
 }
 
 // Writes "transit-server: the live result: ERROR" on standard error.
@@ -159,8 +171,10 @@ void RunReducer(LiveReducer* reducer) {
     }
     CampaignSnapshot snapshot;
     std::string error;
-    const bool read = ReadSnapshot(reducer->Reader, snapshot, error);
-    std::shared_ptr<const LiveResult> result = read ? Reduced(*reducer, snapshot) : nullptr;
+    std::size_t pendingSites = 0;
+    const bool read = ReadCountedSnapshot(*reducer, snapshot, pendingSites, error);
+    std::shared_ptr<const LiveResult> result =
+        read ? Reduced(*reducer, snapshot, pendingSites) : nullptr;
     if (!result) {
       // The result stays as it was; the read is tried again after a pause.
       ComplainOfRead(error);
@@ -217,11 +231,12 @@ bool StartReducer(LiveReducer& reducer, const CampaignRecord& campaign, const st
                   std::string& error) {
   reducer.Campaign = campaign;
   CampaignSnapshot snapshot;
+  std::size_t pendingSites = 0;
   if (!OpenStore(path, false, reducer.Reader, error) ||
-      !ReadSnapshot(reducer.Reader, snapshot, error)) {
+      !ReadCountedSnapshot(reducer, snapshot, pendingSites, error)) {
     return false;
   }
-  reducer.Current = Reduced(reducer, snapshot);
+  reducer.Current = Reduced(reducer, snapshot, pendingSites);
   reducer.Publications = 1;
   reducer.Thread = std::thread(RunReducer, &reducer);
   return true;

@@ -37,6 +37,7 @@ struct LiveResult {
   std::int64_t Revision = 0;  // of the snapshot reduced
   std::size_t Entries = 0;    // active ones, reduced
   std::size_t Used = 0, Rejected = 0, NotSeen = 0;
+  std::size_t PendingSites = 0;  // sites awaiting approval, their entries left out
   // Nothing while the fit is undefined.
   std::optional<long double> AuRe, AuReError, AuKm, AuKmError, PiArcsec, PiArcsecError;
   std::string Line;    // "Astronomical unit: N RE +/- M RE", or "... undefined"

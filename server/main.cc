@@ -73,7 +73,8 @@ int RunInit(const ServerCommand& command) {
                                 .Planet = PlanetWord(resolved.Body),
                                 .Kind = command.Kind,
                                 .TokenHash = SecretHash(token)};
-  const bool created = CreateCampaign(store, campaign, error);
+  const bool created =
+      CreateCampaign(store, campaign, error) && WriteRules(store, command.Rules, error);
   CloseStore(store);
   if (!created) Fail(error);
   WriteOut("campaign: " + command.Title + "\ntoken: " + token + "\n");
@@ -101,7 +102,7 @@ void OpenCampaign(const ServerCommand& command, ServerContext& context) {
   std::int64_t revision = 0;
   if (!OpenStore(command.Database, false, desk.Store, error) ||
       !ReadCampaign(desk.Store, desk.Campaign, error) ||
-      !StoreRevision(desk.Store, revision, error)) {
+      !ReadRules(desk.Store, desk.Rules, error) || !StoreRevision(desk.Store, revision, error)) {
     Fail(error);
   }
   desk.Revision = revision;

@@ -10,6 +10,7 @@
 #include "server/request_helpers.h"
 #include "server/result_views.h"
 #include "server/secret_token.h"
+#include "server/site_approval.h"
 #include "server/site_forecast.h"
 
 namespace server {
@@ -121,9 +122,15 @@ void ShowSite(ServerContext& context, Request req, Response res, const std::stri
                     .Inputs = std::move(form.Inputs),
                     .Error = form.Error,
                     .SavedId = ParseId(ParamValue(req, "saved")),
-                    .CorrectId = form.CorrectId};
+                    .CorrectId = form.CorrectId,
+                    .Pending = false};
   std::string failure;
-  if (!ReadSiteEntries(context.Desk, site->Id, view.Entries, failure)) {
+  bool read = false;
+  {
+    std::lock_guard<std::mutex> lock(context.Desk.Lock);
+    read = SiteIsPending(context.Desk.Store, context.Desk.Rules, site->Id, view.Pending, failure);
+  }
+  if (!read || !ReadSiteEntries(context.Desk, site->Id, view.Entries, failure)) {
     AnswerMessage(context, res, HttpStatus::ServerError, "Not found",
                   "The database failed: try again.");
     return;
@@ -269,8 +276,47 @@ void Organiser(ServerContext& context, Request req, Response res) {
   }
   std::string csrf;
   if (!InSession(context, req, res, csrf)) return;
+  std::vector<PendingSite> pending;
+  std::string error;
+  bool read = false;
+  {
+    std::lock_guard<std::mutex> lock(context.Desk.Lock);
+    read = ReadPendingSites(context.Desk.Store, pending, error);
+  }
+  if (!read) {
+    AnswerMessage(context, res, HttpStatus::ServerError, "Organiser",
+                  "The database failed: try again.");
+    return;
+  }
   AnswerPage(res, HttpStatus::Ok,
-             OrganiserPage(context.Desk.Campaign, *LatestResult(context), csrf));
+             OrganiserPage(context.Desk.Campaign, *LatestResult(context), csrf, pending));
+}
+
+// Whether a form is the organiser's own (its session and its token), or
+// the answer that refuses it.
+bool OrganiserForm(ServerContext& context, Request req, Response res) {
+  std::string csrf;
+  if (OrganiserSession(context, req, csrf) &&
+      SecretMatches(ParamValue(req, "csrf"), SecretHash(csrf))) {
+    return true;
+  }
+  AnswerMessage(context, res, HttpStatus::Forbidden, "Refused",
+                "This form is not from the organiser's page: open it again and retry.");
+  return false;
+}
+
+void Approve(ServerContext& context, Request req, Response res) {
+  if (!OrganiserForm(context, req, res)) return;
+  const ChangeResult result = ApproveSite(context.Desk, ParseId(req.Matches[1]));
+  AfterChange(context, result);
+  if (result.Outcome == ChangeOutcome::Same) {
+    Redirect(res, "/organiser");
+  } else if (result.Outcome == ChangeOutcome::Missing) {
+    AnswerMessage(context, res, HttpStatus::NotFound, "Not approved", "There is no such site.");
+  } else {
+    AnswerMessage(context, res, HttpStatus::ServerError, "Not approved",
+                  "The database failed: try again.");
+  }
 }
 
 void Judge(ServerContext& context, Request req, Response res) {
@@ -334,6 +380,8 @@ void AddPageRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
   get("/organiser", [c](Request req, Response res) { Organiser(*c, req, res); });
   post(R"(/organiser/entries/(\d{1,18})/(reject|restore))",
        [c](Request req, Response res) { Judge(*c, req, res); });
+  post(R"(/organiser/sites/(\d{1,18})/approve)",
+       [c](Request req, Response res) { Approve(*c, req, res); });
   get("/organiser/export.csv", [c](Request req, Response res) { OrganiserExport(*c, req, res); });
 }
 

@@ -42,16 +42,18 @@ memcheck "transit-server, --help" /dev/null "$server" --help
 memcheck "transit-server, init" /dev/null "$server" init --db campaign.db --date 2004-06-08 \
   --planet venus --kind timings --title "Memcheck"
 
-# ask PORT METHOD PATH [JSON]: one request over bash's own TCP, answered
-# with 2xx (the whole answer on standard output).
+# ask PORT METHOD PATH [JSON]: one request over bash's own TCP, with the
+# site's key of $key when it is set, answered with 2xx (the whole answer in
+# $answer).
+key=
 ask() {
   local port=$1 method=$2 path=$3 body=${4:-}
   exec 4<>"/dev/tcp/127.0.0.1/$port"
   printf '%s %s HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n' "$method" "$path" >&4
+  [ -z "$key" ] || printf 'Authorization: Bearer %s\r\n' "$key" >&4
   [ -z "$body" ] || printf 'Content-Type: application/json\r\nContent-Length: %d\r\n' \
     "${#body}" >&4
   printf '\r\n%s' "$body" >&4
-  local answer
   answer=$(timeout 120 cat <&4)
   exec 4<&-
   case $answer in
@@ -72,8 +74,11 @@ exec 3< "$folder/listening"
 read -r -t 60 line <&3 || { echo "memcheck: transit-server did not listen" >&2; kill -KILL $pid; exit 1; }
 port=${line##*:}
 port=${port%/}
+site='{"observer": "Memcheck 1", "latitude": 51.858, "longitude": -0.696, "height": 67}'
 entry='{"observer": "Memcheck 1", "latitude": 51.858, "longitude": -0.696, "height": 67,
   "contact": "II", "date": "2004-06-08", "time": "05:40:28.39"}'
+ask "$port" POST /api/sites "$site" || { kill -KILL $pid; exit 1; }
+key=$(printf '%s' "$answer" | sed -n 's/.*"key": "\([A-Za-z0-9_-]*\)".*/\1/p')
 for request in "POST /api/entries" "GET /api/entries" "GET /api/result" "GET /" "GET /result"; do
   ask "$port" $request "$([ "$request" = "POST /api/entries" ] && echo "$entry")" ||
     { kill -KILL $pid; exit 1; }

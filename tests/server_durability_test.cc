@@ -24,6 +24,7 @@
 
 #include "tests/process.h"
 #include "tests/server_process.h"
+#include "tests/site_keys.h"
 
 namespace TRANSIT_TEST_FILE {
 
@@ -99,6 +100,7 @@ struct Ledger {
 void RunClient(int port, int round, int client, const std::vector<Timing>& timings,
                std::atomic<int>& answered, Ledger& ledger) {
   std::vector<Posted> mine;
+  SiteKeys keys;  // each entry's observer is a site of its own, registered first
   for (int k = 0; k < MostPostsPerClient; ++k) {
     Posted post;
     const bool repeat = k % RepeatEvery == RepeatEvery - 1 && !mine.empty();
@@ -109,7 +111,7 @@ void RunClient(int port, int round, int client, const std::vector<Timing>& timin
                       " entry " + std::to_string(k);
       post.Fields = timings[(round * 7919 + client * 631 + k) % timings.size()];
     }
-    const HttpAnswer answer = PostJson(port, "/api/entries", EntryJson(post.Observer, post.Fields));
+    const HttpAnswer answer = PostWithSite(port, keys, EntryJson(post.Observer, post.Fields));
     if (answer.Status == 0) {
       // Killed meanwhile: this one may or may not be in the database.
       if (!repeat) mine.push_back(post);

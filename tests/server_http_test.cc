@@ -23,6 +23,7 @@
 
 #include "tests/process.h"
 #include "tests/server_process.h"
+#include "tests/site_keys.h"
 
 namespace TRANSIT_TEST_FILE {
 
@@ -320,9 +321,12 @@ TEST(ServerHttp, PipelinedRequestsAreEachAnsweredInOrder) {
   const std::string entry =
       R"({"observer": "Anna", "latitude": 52.16, "longitude": 4.49, "contact": "I",)"
       R"( "time": "05:20:41.5"})";
+  std::string key;
+  RegisterSite(served.Port, R"({"observer": "Anna", "latitude": 52.16, "longitude": 4.49})", key);
+  ASSERT_FALSE(key.empty());
   const std::string bytes =
-      "POST /api/entries HTTP/1.1\r\n" + Host +
-      "Content-Type: application/json\r\nContent-Length: " + std::to_string(entry.size()) +
+      "POST /api/entries HTTP/1.1\r\n" + Host + "Authorization: Bearer " + key +
+      "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(entry.size()) +
       "\r\n\r\n" + entry + "GET /api/entries HTTP/1.1\r\n" + Host +
       "\r\nGET /nowhere HTTP/1.1\r\n" + Host + "Connection: close\r\n\r\n";
   const Received answer = AskOnce(served.Port, 1, bytes);

@@ -15,6 +15,7 @@
 
 #include "tests/process.h"
 #include "tests/server_process.h"
+#include "tests/site_keys.h"
 
 namespace TRANSIT_TEST_FILE {
 
@@ -38,6 +39,7 @@ struct Campaign {
   std::string Token;
   ServerProcess Server;
   int Port = 0;
+  SiteKeys Keys;  // of the sites registered through the API
 
   Campaign(const std::string& kind, const std::string& date,
            const std::vector<std::string>& options = {}) {
@@ -63,7 +65,10 @@ struct Campaign {
   }
 };
 
-HttpAnswer Post(int port, const std::string& json) { return PostJson(port, "/api/entries", json); }
+// An entry posted with its site's key, the site registered first when new.
+HttpAnswer Post(Campaign& campaign, const std::string& json) {
+  return PostWithSite(campaign.Port, campaign.Keys, json);
+}
 
 // The value of a member of a flat JSON answer, as written.
 std::string Member(const std::string& json, const std::string& name) {
@@ -164,6 +169,19 @@ TEST(ServerProgram, RefusesWrongCommandLinesWithStatus2) {
        "--title: holds a line break or a control character"},
       {{"init", "--db", "c.db", "--date", "2004-06-08", "--kind", "timings", "--title", "\xFF"},
        "--title: is not UTF-8 text"},
+      {{"init", "--db", "c.db", "--date", "2004-06-08", "--kind", "timings", "--title", "T",
+        "--sites", "maybe"},
+       "--sites maybe: not open or approved"},
+      {{"init", "--db", "c.db", "--date", "2012-06-06", "--kind", "positions", "--title", "T",
+        "--positions-per-minute", "0"},
+       "--positions-per-minute 0: not a whole number from 1 to 60"},
+      {{"init", "--db", "c.db", "--date", "2012-06-06", "--kind", "positions", "--title", "T",
+        "--positions-per-minute", "61"},
+       "--positions-per-minute 61: not a whole number from 1 to 60"},
+      {{"init", "--db", "c.db", "--date", "2004-06-08", "--kind", "timings", "--title", "T",
+        "--positions-per-minute", "2"},
+       "--positions-per-minute: goes with --kind positions"},
+      {{"--db", "c.db", "--sites", "approved"}, "--sites: goes with init"},
   };
   for (const Case& c : cases) {
     Scratch scratch;
@@ -185,7 +203,7 @@ TEST(ServerProgram, TakesAnEntryOnceAndAnswersEachFaultExactly) {
   Campaign campaign("timings", "2004-06-08");
   ASSERT_GT(campaign.Port, 0);
   const int port = campaign.Port;
-  const HttpAnswer created = Post(port, AnnaI);
+  const HttpAnswer created = Post(campaign, AnnaI);
   EXPECT_EQ(created.Status, 201) << created.Body;
   EXPECT_TRUE(created.Body.starts_with("{\"id\": 1, \"key\": \"")) << created.Body;
   EXPECT_EQ(created.Body.size(), std::string("{\"id\": 1, \"key\": \"\"}\n").size() + TokenLength);
@@ -229,7 +247,7 @@ TEST(ServerProgram, TakesAnEntryOnceAndAnswersEachFaultExactly) {
       {"[1]", 400, R"({"error": "the body is not a JSON object", "field": ""})"},
   };
   for (const Case& c : cases) {
-    const HttpAnswer answer = Post(port, c.Body);
+    const HttpAnswer answer = Post(campaign, c.Body);
     EXPECT_EQ(answer.Status, c.Status) << c.Body;
     EXPECT_EQ(answer.Body, c.Answer + "\n") << c.Body;
   }
@@ -239,7 +257,7 @@ TEST(ServerProgram, TakesAnEntryOnceAndAnswersEachFaultExactly) {
   EXPECT_EQ(text.Body,
             R"j({"error": "the body is not JSON (Content-Type: application/json)", "field": ""})j"
             "\n");
-  const HttpAnswer large = Post(port, std::string(70 * 1024, ' ') + AnnaI);
+  const HttpAnswer large = Post(campaign, std::string(70 * 1024, ' ') + AnnaI);
   EXPECT_EQ(large.Status, 413);
   // Nothing of these changed the campaign: one entry, one revision.
   const std::string result = ResultAt(port, 1);
@@ -252,7 +270,7 @@ TEST(ServerProgram, CorrectsAndWithdrawsAnEntryWithItsKeyOnly) {
   Campaign campaign("timings", "2004-06-08");
   ASSERT_GT(campaign.Port, 0);
   const int port = campaign.Port;
-  const HttpAnswer created = Post(port, AnnaI);
+  const HttpAnswer created = Post(campaign, AnnaI);
   ASSERT_EQ(created.Status, 201);
   const std::string key = Member(created.Body, "key");
   const std::string corrected =
@@ -290,13 +308,14 @@ TEST(ServerProgram, CorrectsAndWithdrawsAnEntryWithItsKeyOnly) {
 }
 
 TEST(ServerProgram, TheRateLimitAnswers429WithRetryAfter) {
-  Campaign campaign("timings", "2004-06-08", {"--rate-limit", "2"});
+  // The site's registration is a submission too: three in all.
+  Campaign campaign("timings", "2004-06-08", {"--rate-limit", "3"});
   ASSERT_GT(campaign.Port, 0);
-  EXPECT_EQ(Post(campaign.Port, AnnaI).Status, 201);
-  EXPECT_EQ(Post(campaign.Port, AnnaI).Status, 200);
-  const HttpAnswer refused = Post(campaign.Port, AnnaI);
+  EXPECT_EQ(Post(campaign, AnnaI).Status, 201);
+  EXPECT_EQ(Post(campaign, AnnaI).Status, 200);
+  const HttpAnswer refused = Post(campaign, AnnaI);
   EXPECT_EQ(refused.Status, 429);
-  EXPECT_EQ(HeaderOf(refused, "retry-after"), "30");         // a token each 30 s at 2 a minute
+  EXPECT_EQ(HeaderOf(refused, "retry-after"), "20");         // a token each 20 s at 3 a minute
   EXPECT_EQ(Get(campaign.Port, "/api/result").Status, 200);  // reading is not limited
 }
 
@@ -304,7 +323,7 @@ TEST(ServerProgram, TheOrganiserRejectsAndRestoresAndOnlyTheOrganiser) {
   Campaign campaign("timings", "2004-06-08");
   ASSERT_GT(campaign.Port, 0);
   const int port = campaign.Port;
-  ASSERT_EQ(Post(port, AnnaI).Status, 201);
+  ASSERT_EQ(Post(campaign, AnnaI).Status, 201);
   EXPECT_EQ(Get(port, "/api/export.csv").Status, 401);
   EXPECT_EQ(
       Get(port, "/api/export.csv", {{"Authorization", "Bearer " + std::string(43, 'A')}}).Status,
@@ -407,7 +426,7 @@ void PostAndReduce(Campaign& campaign, const std::string& file, const std::strin
                    std::string& report, std::string& result) {
   long committed = 0;
   for (const std::string& body : ExampleEntries(file)) {
-    const HttpAnswer answer = Post(campaign.Port, body);
+    const HttpAnswer answer = Post(campaign, body);
     // A row whose observer has another site (a gross error of its longitude's
     // sign) is refused: one name, one site.
     EXPECT_TRUE(answer.Status == 201 || answer.Status == 409) << body << " " << answer.Body;
@@ -502,7 +521,7 @@ TEST(ServerProgram, APositionsSiteOutOfRangeIsRefused) {
   for (const Case& c : cases) {
     const std::string body =
         R"({"observer": "Far", )" + c.Site + R"(, "time": "01:30:00", "x": 0.1, "y": 0.5})";
-    const HttpAnswer answer = Post(campaign.Port, body);
+    const HttpAnswer answer = Post(campaign, body);
     EXPECT_EQ(answer.Status, 400) << body;
     EXPECT_EQ(answer.Body, c.Answer + "\n") << body;
   }
@@ -649,9 +668,9 @@ TEST(ServerProgram, EscapesEveryTextAUserGaveOnEveryPage) {
   ASSERT_EQ(PostForm(port, site + "/entries", "contact=II&time=05%3A40%3A20.5").Status, 303);
   // SQL is text like any other.
   const std::string sql = "'); DROP TABLE entries;--";
-  ASSERT_EQ(Post(port, "{\"observer\": \"" + sql +
-                           "\", \"latitude\": 40, \"longitude\": -3.7, \"contact\": \"II\","
-                           " \"time\": \"05:39:00\"}")
+  ASSERT_EQ(Post(campaign, "{\"observer\": \"" + sql +
+                               "\", \"latitude\": 40, \"longitude\": -3.7, \"contact\": \"II\","
+                               " \"time\": \"05:39:00\"}")
                 .Status,
             201);
   // Bytes that are no UTF-8 are refused, and shown as U+FFFD in the form kept.

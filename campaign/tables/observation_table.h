@@ -35,10 +35,11 @@ struct Observation {
 };
 
 // An observation's uncertainty, solar radii.
-constexpr NumberRange PositionUncertaintyRange = {.Low = 0.0L,
-                                                  .LowExcluded = true,
-                                                  .High = HUGE_VALL,
-                                                  .Refusal = "is not an uncertainty above 0"};
+constexpr NumberRange PositionUncertaintyRange = {
+    .Low = MinPlaceUncertaintySolarRadii,
+    .LowExcluded = false,
+    .High = MaxPlaceUncertaintySolarRadii,
+    .Refusal = "is not an uncertainty from 1e-06 to 0.1 solar radii"};
 
 // The columns of a table of positions: the six required, then the four
 // that may be left out; the numbers are checked in this order.
@@ -101,7 +102,7 @@ struct ObservationTable {
 //           An empty distance or height is the default.  A
 //           time is hh:mm:ss with two digits each, at most 23:59:59; a date
 //           YYYY-MM-DD of the years 1000 to 3000, in every row; an
-//           uncertainty a number above 0, in every row.  One observer may
+//           uncertainty within PositionUncertaintyRange, in every row.  One observer may
 //           appear once at each instant.  The rows of an instant, one date
 //           and time, are a group; the groups are in time order.
 bool BuildObservationTable(const toolkit::CsvTable& csv, ObservationTable& table,

@@ -62,7 +62,7 @@ TEST(ObservationTableTest, DatesOrderTheInstants) {
       "a,0,0,01:00:00,0.1,0.2,2012-06-06,0.001,clouds,a@example.org\n"
       "b,0,0,23:00:00,0.1,0.2,2012-06-05,0.002,,\n"
       "c,0,0,01:00:00,0.1,0.2,2012-06-05,0.5e-3,,\n"
-      "d,0,0,01:00:00,0.1,0.2,2012-06-06,1,,\n";
+      "d,0,0,01:00:00,0.1,0.2,2012-06-06,0.1,,\n";  // the most a place may claim
   ObservationTable table;
   std::string error;
   ASSERT_TRUE(Build(text, table, error)) << error;
@@ -138,11 +138,14 @@ TEST(ObservationTableTest, RejectsWhatIsWrong) {
       {"observer,latitude,longitude,time,x,y,height\na,0,0,05:00:00,0,0,1 km\n",
        "2: column 'height': \"1 km\" is not a number"},
       {"observer,latitude,longitude,time,x,y,uncertainty\na,0,0,05:00:00,0,0,0\n",
-       "2: column 'uncertainty': \"0\" is not an uncertainty above 0"},
+       "2: column 'uncertainty': \"0\" is not an uncertainty from 1e-06 to 0.1 solar radii"},
+      // A sigma so small that its weight would be the whole fit's.
+      {"observer,latitude,longitude,time,x,y,uncertainty\na,0,0,05:00:00,0,0,1e-300\n",
+       "2: column 'uncertainty': \"1e-300\" is not an uncertainty from 1e-06 to 0.1 solar radii"},
       {"observer,latitude,longitude,time,x,y,uncertainty\na,0,0,05:00:00,0,0,\n",
        "2: column 'uncertainty': \"\" is not a number"},
       {"observer,latitude,longitude,time,x,y,uncertainty\na,0,0,05:00:00,0,0,-0.001\n",
-       "2: column 'uncertainty': \"-0.001\" is not an uncertainty above 0"},
+       "2: column 'uncertainty': \"-0.001\" is not an uncertainty from 1e-06 to 0.1 solar radii"},
       {"observer,latitude,longitude,time,x,y,date\na,0,0,05:00:00,0,0,\n",
        "2: column 'date': \"\": not a date of the form YYYY-MM-DD"},
       {"observer,latitude,longitude,time,x,y,date\na,0,0,05:00:00,0,0,2012-02-30\n",
@@ -224,7 +227,12 @@ TEST(ObservationTable, ReadsOneFieldAloneAsTheTableReadsIt) {
       {"time", "1:30:00", "is not a time of day hh:mm:ss"},
       {"x", "a", "is not a number"},
       {"distance", "", ""},  // the default
-      {"uncertainty", "0", "is not an uncertainty above 0"},
+      {"uncertainty", "0", "is not an uncertainty from 1e-06 to 0.1 solar radii"},
+      // The limits belong to the range; just past them does not.
+      {"uncertainty", "1e-6", ""},
+      {"uncertainty", "0.1", ""},
+      {"uncertainty", "9.9e-7", "is not an uncertainty from 1e-06 to 0.1 solar radii"},
+      {"uncertainty", "0.1001", "is not an uncertainty from 1e-06 to 0.1 solar radii"},
       {"observer", "A", "is not a column of a table of observations"},  // NameProblem's
   };
   for (const Case& c : cases) {

@@ -38,6 +38,20 @@ constexpr long double MaxLongitudeDeg = 360.0L;  // east or west, either convent
 constexpr long double LowestHeightMetres = -500.0L;
 constexpr long double HighestHeightMetres = 20000.0L;  // a balloon's or an aircraft's
 
+// The uncertainty a row may claim.  A timing's runs from a hundredth of a
+// second (finer than any stopwatch is read) to an hour; a place's from a
+// millionth of the Sun's radius (a thousandth of an arcsecond) to a tenth
+// of it.  Below them one row would outweigh the whole campaign, and a
+// weight 1 / sigma^2 of an absurdly small sigma overflows the fit's sums.
+constexpr long double MinTimingUncertaintySeconds = 0.01L;
+constexpr long double MaxTimingUncertaintySeconds = 3600.0L;
+constexpr long double MinPlaceUncertaintySolarRadii = 1e-6L;
+constexpr long double MaxPlaceUncertaintySolarRadii = 0.1L;
+
+// The longest name of an observer, in characters (UTF-8 code points): a
+// person's or a school's name and its town, with room to spare.
+constexpr std::size_t MaxNameCharacters = 100;
+
 // The values a column of numbers holds, and what its reader says of a
 // number outside them.
 struct NumberRange {

@@ -42,10 +42,11 @@ struct Timing {
 };
 
 // A timing's uncertainty, seconds.
-constexpr NumberRange TimingUncertaintyRange = {.Low = 0.0L,
-                                                .LowExcluded = true,
-                                                .High = HUGE_VALL,
-                                                .Refusal = "is not a number of seconds above 0"};
+constexpr NumberRange TimingUncertaintyRange = {
+    .Low = MinTimingUncertaintySeconds,
+    .LowExcluded = false,
+    .High = MaxTimingUncertaintySeconds,
+    .Refusal = "is not an uncertainty from 0.01 to 3600 seconds"};
 
 // The columns of a table of timings: the five required, then the three
 // that may be left out or left empty.
@@ -91,8 +92,8 @@ bool IsTimingTable(const toolkit::CsvTable& csv);
 //           MaxClockDecimals decimals of a second (after a decimal comma
 //           too when the separator is ';').  An empty height, date or
 //           uncertainty is one not given.  A latitude, longitude and height
-//           lie within their ranges (table_fields.h), an uncertainty above 0.  One observer may
-//           time each contact once.
+//           lie within their ranges (table_fields.h), an uncertainty within TimingUncertaintyRange.
+//           One observer may time each contact once.
 bool BuildTimingTable(const toolkit::CsvTable& csv, TimingTable& table, std::string& error);
 
 // ReadTimingField: one field of a timing but its observer's name (whose

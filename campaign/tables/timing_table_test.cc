@@ -123,9 +123,11 @@ TEST(TimingTableTest, RejectsWhatIsWrong) {
       {"observer,latitude,longitude,contact,time,date\na,0,0,I,05:00:00,2012-06-31\n",
        "2: column 'date': \"2012-06-31\" is not a date YYYY-MM-DD"},
       {"observer,latitude,longitude,contact,time,uncertainty\na,0,0,I,05:00:00,0\n",
-       "2: column 'uncertainty': \"0\" is not a number of seconds above 0"},
+       "2: column 'uncertainty': \"0\" is not an uncertainty from 0.01 to 3600 seconds"},
+      {"observer,latitude,longitude,contact,time,uncertainty\na,0,0,I,05:00:00,1e-300\n",
+       "2: column 'uncertainty': \"1e-300\" is not an uncertainty from 0.01 to 3600 seconds"},
       {"observer,latitude,longitude,contact,time,uncertainty\na,0,0,I,05:00:00,-2\n",
-       "2: column 'uncertainty': \"-2\" is not a number of seconds above 0"},
+       "2: column 'uncertainty': \"-2\" is not an uncertainty from 0.01 to 3600 seconds"},
       {"observer,latitude,longitude,contact,time,uncertainty\na,0,0,I,05:00:00,2s\n",
        "2: column 'uncertainty': \"2s\" is not a number"},
       {h + "a,0,0,II,05:00:00\nb,0,0,II,05:00:00\n# again\na,1,1,2,05:10:00\n",
@@ -152,7 +154,12 @@ TEST(TimingTable, ReadsOneFieldAloneAsTheTableReadsIt) {
       {"contact", "v", "is not a contact I, II, III, IV or 1 to 4"},
       {"time", "05:40:01.25", ""},
       {"date", "2004-02-30", "is not a date YYYY-MM-DD"},
-      {"uncertainty", "0", "is not a number of seconds above 0"},
+      {"uncertainty", "0", "is not an uncertainty from 0.01 to 3600 seconds"},
+      // The limits belong to the range; just past them does not.
+      {"uncertainty", "0.01", ""},
+      {"uncertainty", "3600", ""},
+      {"uncertainty", "0.0099", "is not an uncertainty from 0.01 to 3600 seconds"},
+      {"uncertainty", "3600.5", "is not an uncertainty from 0.01 to 3600 seconds"},
       {"notes", "x", "is not a column of a table of timings"},
   };
   for (const Case& c : cases) {

@@ -111,13 +111,15 @@ function stopServer() {
 
 // One request on a connection of its own (the server keeps a worker per
 // kept-alive connection), bounded; resolves to { status, body }.
-function ask(method, path, body) {
+function ask(method, path, body, key) {
+  const headers = body === undefined ? {} : { 'Content-Type': 'application/json' };
+  if (key) headers.Authorization = `Bearer ${key}`;
   return new Promise((resolve, reject) => {
     const request = http.request(`${base}${path}`, {
       method,
       agent: false,
       timeout: waitMs,
-      headers: body === undefined ? {} : { 'Content-Type': 'application/json' },
+      headers,
     }, (response) => {
       let text = '';
       response.setEncoding('utf8');
@@ -130,8 +132,24 @@ function ask(method, path, body) {
   });
 }
 
+// The key of each observer's site, registered through the API with the
+// observer's first row: a promise per observer, so that rows posted at once
+// share one registration.
+const siteKeys = new Map();
+
+function siteKey(row) {
+  if (!siteKeys.has(row.observer)) {
+    const site = { observer: row.observer, latitude: row.latitude, longitude: row.longitude };
+    if (row.height !== undefined) site.height = row.height;
+    siteKeys.set(row.observer, ask('POST', '/api/sites', JSON.stringify(site))
+      .then((answer) => (answer.status === 201 ? JSON.parse(answer.body).key : '')));
+  }
+  return siteKeys.get(row.observer);
+}
+
 async function postEntry(row) {
-  return (await ask('POST', '/api/entries', JSON.stringify(row))).status;
+  const key = await siteKey(row);
+  return (await ask('POST', '/api/entries', JSON.stringify(row), key)).status;
 }
 
 // Posts rows a few at a time, as a handful of observers would; resolves to
