@@ -291,6 +291,7 @@ MHD_Result AnswerWhole(HttpServer& server, MHD_Connection* connection, Exchange&
     for (const auto& match : found) request.Matches.push_back(match.str());
     response.Status.reset();
     route.Route->Handle(request, response);
+    if (server.Service->Finish) server.Service->Finish(request, response);
     break;
   }
   return Queue(*server.Service, connection, std::move(response), false);

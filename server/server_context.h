@@ -4,6 +4,7 @@
 #ifndef SERVER_SERVER_CONTEXT_H_
 #define SERVER_SERVER_CONTEXT_H_
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -20,12 +21,14 @@ namespace server {
 struct ServerContext {
   CampaignDesk Desk;
   LiveReducer Reducer;
-  ResultViewer Views;  // of the reducer's results: what the readers are answered from
+  ResultViewer Views;         // of the reducer's results: what the readers are answered from
   RateLimit Limit;
   OrganiserSessions Sessions;
   std::string TrustedProxy;           // "" for none
   almanac::ContactGeometry Geometry;  // of the campaign's transit, for each site's contacts
   std::string TransitText;            // the transit in a sentence, for the home page
+  // Whether standard error has been told that the database file went.
+  std::atomic<bool> DatabaseMovedTold{false};
 };
 
 // AfterChange: wakes the reducer when result says a change was committed.

@@ -1,0 +1,226 @@
+// transit-server and its database file, run as a process on the loopback:
+// one server per database, a database that cannot be written refused at the
+// start, one removed or replaced under the server noticed at the next write.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/process.h"
+#include "tests/server_process.h"
+
+namespace TRANSIT_TEST_FILE {
+
+constexpr std::size_t TokenLength = 43;
+const char* const CampaignDate = "2004-06-08";
+
+struct Scratch {
+  ScratchFolder Folder = MakeScratchFolder();
+  ~Scratch() { RemoveScratchFolder(Folder); }
+  std::string Path(const std::string& name) const { return Folder.Path + "/" + name; }
+};
+
+// init of a campaign of timings in db; its organiser's token.
+std::string InitCampaign(const std::string& db) {
+  const RunResult init =
+      RunProgram(SERVER_BINARY, {.Arguments = {"init", "--db", db, "--date", CampaignDate, "--kind",
+                                               "timings", "--title", "Schools"}});
+  EXPECT_EQ(init.ExitStatus, 0) << init.Err;
+  const std::string prefix = "campaign: Schools\ntoken: ";
+  EXPECT_TRUE(init.Out.starts_with(prefix)) << init.Out;
+  return init.Out.size() >= prefix.size() + TokenLength
+             ? init.Out.substr(prefix.size(), TokenLength)
+             : "";
+}
+
+// The server run at once on db, expected to end by itself.
+RunResult RunServing(const std::string& db) {
+  return RunProgram(SERVER_BINARY, {.Arguments = {"--db", db, "--listen", "127.0.0.1:0"}});
+}
+
+// A timing of contact I from Leiden under a name of its own: a site of its
+// own, and an entry of its own.
+std::string TimingJson(const std::string& observer) {
+  return "{\"observer\": \"" + observer +
+         "\", \"latitude\": 52.16, \"longitude\": \"4.49\", \"contact\": \"I\","
+         " \"time\": \"05:20:41.5\"}";
+}
+
+// The observers in the entries table of a database file, read by SQLite
+// itself with the server stopped.
+std::vector<std::string> ObserversInFile(const std::string& db) {
+  std::vector<std::string> names;
+  sqlite3* handle = nullptr;
+  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT observer FROM versions ORDER BY entry", -1, &statement,
+                           nullptr) == SQLITE_OK) {
+      while (sqlite3_step(statement) == SQLITE_ROW) {
+        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+      }
+    }
+    sqlite3_finalize(statement);
+  } else {
+    ADD_FAILURE() << db << ": " << sqlite3_errmsg(handle);
+  }
+  sqlite3_close(handle);
+  return names;
+}
+
+TEST(ServerDatabase, OneServerPerDatabaseTheSecondNamingTheFirst) {
+  const Scratch scratch;
+  const std::string db = scratch.Path("campaign.db");
+  InitCampaign(db);
+  ServerProcess first;
+  ASSERT_TRUE(StartServer(SERVER_BINARY, db, {}, scratch.Folder.Path, first));
+  // The first's pid and the address of its "listening on" line.
+  const std::string named = db + ": in use by another transit-server (pid " +
+                            std::to_string(first.Pid) +
+                            ", http://127.0.0.1:" + std::to_string(first.Port) + "/)\n";
+  const RunResult second = RunServing(db);
+  EXPECT_EQ(second.ExitStatus, 1);
+  EXPECT_EQ(second.Out, "");
+  EXPECT_EQ(second.Err, "transit-server: " + named);
+  // init on it is refused the same way, and leaves the campaign as it was.
+  const RunResult init =
+      RunProgram(SERVER_BINARY, {.Arguments = {"init", "--db", db, "--date", CampaignDate, "--kind",
+                                               "timings", "--title", "Another"}});
+  EXPECT_EQ(init.ExitStatus, 1);
+  EXPECT_EQ(init.Err, "transit-server: " + named);
+  EXPECT_EQ(PostJson(first.Port, "/api/entries", TimingJson("Anna")).Status, 201);
+
+  // Killed, the first leaves no lock behind: the next one serves the file.
+  EXPECT_EQ(KillServer(first).Signal, SIGKILL);
+  ServerProcess next;
+  ASSERT_TRUE(StartServer(SERVER_BINARY, db, {}, scratch.Folder.Path, next));
+  EXPECT_NE(Get(next.Port, "/api/entries").Body.find("\"observer\": \"Anna\""), std::string::npos);
+  const ServerEnd end = StopServer(next);
+  EXPECT_EQ(end.ExitStatus, 0) << ServerErrors(next);
+}
+
+// A file or a folder made unwritable for the test, and writable again
+// after it: as root, whom permissions do not stop, by the file system's
+// immutable flag; else by its mode.
+struct Unwritable {
+  std::string Path;
+  bool Immutable = false;
+  mode_t Mode = 0;
+  bool Done = false;
+
+  explicit Unwritable(const std::string& path) : Path(path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return;
+    Mode = status.st_mode & 07777;
+    if (geteuid() == 0) {
+      Immutable = true;
+      Done = SetImmutable(true);
+    } else {
+      Done = chmod(path.c_str(), S_ISDIR(status.st_mode) ? 0555 : 0444) == 0;
+    }
+  }
+  ~Unwritable() {
+    if (!Done) return;
+    if (Immutable) {
+      SetImmutable(false);
+    } else {
+      chmod(Path.c_str(), Mode);
+    }
+  }
+  bool SetImmutable(bool on) const {
+    const int fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool set = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (set) {
+      flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+      set = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return set;
+  }
+};
+
+TEST(ServerDatabase, ADatabaseThatCannotBeWrittenIsRefusedAtTheStart) {
+  struct Case {
+    const char* What;
+    bool Folder;  // the folder made unwritable, else the file
+    const char* Why;
+  };
+  // A folder that cannot be written: SQLite cannot make the write-ahead
+  // log beside the file (the lock file is there from init).
+  const Case cases[] = {{"a read-only file", false, "cannot be written: the file is read-only"},
+                        {"a read-only folder", true, "unable to open database file"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const Scratch scratch;
+    const std::string folder = scratch.Path("campaign");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string db = folder + "/campaign.db";
+    InitCampaign(db);
+    const Unwritable locked(c.Folder ? folder : db);
+    if (!locked.Done) GTEST_SKIP() << "cannot make " << locked.Path << " unwritable here";
+    const RunResult run = RunServing(db);
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(run.Out, "");  // never "listening"
+    const std::string start = "transit-server: " + db + ": " + c.Why;
+    EXPECT_TRUE(run.Err.starts_with(start)) << run.Err;
+    EXPECT_TRUE(run.Err.ends_with("\n") && run.Err.find('\n') == run.Err.size() - 1) << run.Err;
+  }
+}
+
+TEST(ServerDatabase, ADatabaseRemovedOrReplacedIsAnswered503AndTakesNothing) {
+  const std::string moved =
+      ": was removed or replaced while the server ran: no change is taken until the server is "
+      "started again on the database\n";
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced" : "removed");
+    const Scratch scratch;
+    const std::string db = scratch.Path("campaign.db");
+    InitCampaign(db);
+    const std::string other = scratch.Path("other.db");
+    InitCampaign(other);
+    ServerProcess server;
+    ASSERT_TRUE(StartServer(SERVER_BINARY, db, {}, scratch.Folder.Path, server));
+    EXPECT_EQ(PostJson(server.Port, "/api/entries", TimingJson("Before")).Status, 201);
+    if (replaced) {
+      ASSERT_EQ(std::rename(other.c_str(), db.c_str()), 0) << std::strerror(errno);
+    } else {
+      ASSERT_EQ(std::remove(db.c_str()), 0) << std::strerror(errno);
+    }
+    // An entry, a site by the form, and a second entry: none is taken.
+    const HttpAnswer entry = PostJson(server.Port, "/api/entries", TimingJson("After"));
+    EXPECT_EQ(entry.Status, 503) << entry.Body;
+    EXPECT_EQ(entry.Body,
+              "{\"error\": \"the database was removed or replaced under the server: nothing is "
+              "taken\", \"field\": \"\"}\n");
+    const HttpAnswer site =
+        PostForm(server.Port, "/register", "observer=Site&latitude=52.16&longitude=4.49");
+    EXPECT_EQ(site.Status, 503) << site.Body;
+    EXPECT_EQ(PostJson(server.Port, "/api/entries", TimingJson("Later")).Status, 503);
+    // Reads go on.
+    EXPECT_EQ(Get(server.Port, "/api/result").Status, 200);
+    const ServerEnd end = StopServer(server);
+    EXPECT_EQ(end.ExitStatus, 0);
+    // Said once on standard error.
+    EXPECT_EQ(ServerErrors(server), "transit-server: " + db + moved);
+    // The file at the path holds none of what was refused.
+    if (replaced) {
+      EXPECT_EQ(ObserversInFile(db), std::vector<std::string>{});
+    } else {
+      EXPECT_FALSE(FileExists(db));
+    }
+  }
+}
+
+}  // namespace TRANSIT_TEST_FILE
