@@ -121,6 +121,7 @@ void OpenCampaign(const ServerCommand& command, ServerContext& context) {
   context.TransitText = TransitText(desk.Transit.Transit, desk.Transit.Day);
   context.Limit.PerMinute = command.RateLimit;
   context.TrustedProxy = command.TrustedProxy;
+  if (!OpenCommittedReader(context.Committed, command.Database, error)) Fail(error);
   if (!StartReducer(context.Reducer, desk.Campaign, command.Database, error)) Fail(error);
   StartViews(context.Views, desk.Campaign, context.Reducer);
 }
@@ -173,6 +174,7 @@ int Run(int argc, char** argv) {
   FreeHttpServer(http);
   StopReducer(context.Reducer);
   StopViews(context.Views);
+  CloseCommittedReader(context.Committed);
   CloseStore(context.Desk.Store);
   ReleaseDatabaseLock(lock);
   return EXIT_SUCCESS;

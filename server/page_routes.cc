@@ -243,8 +243,18 @@ void Organiser(ServerContext& context, Request req, Response res) {
   }
   std::string csrf;
   if (!InSession(context, req, res, csrf)) return;
+  // The result first, the entries after it: every version the result
+  // reduced is then one the entries hold or an older one.
+  const std::shared_ptr<const LiveResult> result = LatestResult(context);
+  CampaignSnapshot snapshot;
+  std::string error;
+  if (!ReadCommitted(context.Committed, snapshot, error)) {
+    AnswerMessage(context, res, HttpStatus::ServerError, "Organiser",
+                  "The database failed: try again.");
+    return;
+  }
   AnswerPage(res, HttpStatus::Ok,
-             OrganiserPage(context.Desk.Campaign, *LatestResult(context), csrf));
+             OrganiserPage(context.Desk.Campaign, CommittedEntries(*result, snapshot), csrf));
 }
 
 void Judge(ServerContext& context, Request req, Response res) {

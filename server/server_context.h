@@ -10,6 +10,7 @@
 
 #include "almanac/site_contacts.h"
 #include "server/campaign_desk.h"
+#include "server/committed_reads.h"
 #include "server/entry_submission.h"
 #include "server/live_result.h"
 #include "server/organiser_session.h"
@@ -22,6 +23,7 @@ struct ServerContext {
   CampaignDesk Desk;
   LiveReducer Reducer;
   ResultViewer Views;         // of the reducer's results: what the readers are answered from
+  CommittedReader Committed;  // the export and the organiser's page, as committed
   RateLimit Limit;
   OrganiserSessions Sessions;
   std::string TrustedProxy;           // "" for none

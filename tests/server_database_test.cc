@@ -1,6 +1,7 @@
 // transit-server and its database file, run as a process on the loopback:
 // one server per database, a database that cannot be written refused at the
-// start, one removed or replaced under the server noticed at the next write.
+// start, one removed or replaced under the server noticed at the next write,
+// and the organiser's export and page read as committed.
 
 #include <cerrno>
 #include <cstdio>
@@ -221,6 +222,72 @@ TEST(ServerDatabase, ADatabaseRemovedOrReplacedIsAnswered503AndTakesNothing) {
       EXPECT_FALSE(FileExists(db));
     }
   }
+}
+
+// The value after field (as name="csrf" value=") in a page, length bytes.
+std::string ValueAfter(const std::string& page, const std::string& field, std::size_t length) {
+  const std::size_t at = page.find(field);
+  return at == std::string::npos ? "" : page.substr(at + field.size(), length);
+}
+
+TEST(ServerDatabase, TheExportAndTheOrganiserPageAreAsCommitted) {
+  const Scratch scratch;
+  const std::string db = scratch.Path("campaign.db");
+  const std::string token = InitCampaign(db);
+  ServerProcess server;
+  ASSERT_TRUE(StartServer(SERVER_BINARY, db, {"--rate-limit", "0"}, scratch.Folder.Path, server));
+  const int port = server.Port;
+  const std::map<std::string, std::string> organiser = {{"Authorization", "Bearer " + token}};
+  // Right after two entries answered, the export holds them, at the
+  // revision of the second; many rounds, as the live result lags by chance.
+  constexpr int Rounds = 12;
+  for (int round = 1; round <= Rounds; ++round) {
+    const std::string a = "Round " + std::to_string(round) + " A";
+    const std::string b = "Round " + std::to_string(round) + " B";
+    ASSERT_EQ(PostJson(port, "/api/entries", TimingJson(a)).Status, 201);
+    ASSERT_EQ(PostJson(port, "/api/entries", TimingJson(b)).Status, 201);
+    const HttpAnswer csv = Get(port, "/api/export.csv", organiser);
+    ASSERT_EQ(csv.Status, 200);
+    EXPECT_NE(csv.Body.find("# revision " + std::to_string(2 * round) + "\n"), std::string::npos)
+        << csv.Body;
+    for (const std::string& name : {a, b}) {
+      EXPECT_NE(csv.Body.find("\n\"" + name +
+                              "\",\"52.16\",\"4.49\",\"\",\"I\",\"05:20:41.5\","
+                              "\"\",\"\"\n"),
+                std::string::npos)
+          << name << " missing from\n"
+          << csv.Body;
+    }
+  }
+
+  // The organiser's page after a Reject shows the entry rejected, with its
+  // Restore button; after the Restore, its Reject button again.
+  const HttpAnswer link = Get(port, "/organiser?token=" + token);
+  ASSERT_EQ(link.Status, 303);
+  const std::string cookie = HeaderOf(link, "set-cookie");
+  const std::map<std::string, std::string> session = {
+      {"Cookie", cookie.substr(0, cookie.find(';'))}};
+  const std::string csrf =
+      ValueAfter(Get(port, "/organiser", session).Body, "name=\"csrf\" value=\"", TokenLength);
+  ASSERT_EQ(csrf.size(), TokenLength);
+  const std::string button = "<form method=\"post\" action=\"/organiser/entries/1/";
+  for (int pass = 0; pass < 3; ++pass) {
+    ASSERT_EQ(PostForm(port, "/organiser/entries/1/reject", "csrf=" + csrf, session).Status, 303);
+    const std::string rejected = Get(port, "/organiser", session).Body;
+    EXPECT_NE(rejected.find("<tr id=\"entry-1\"><td>1</td><td>Round 1 A</td><td>contact I at "
+                            "05:20:41.5 UT</td><td></td><td>rejected by the organiser</td><td>" +
+                            button + "restore\"><input type=\"hidden\" name=\"csrf\" value=\"" +
+                            csrf + "\"><button type=\"submit\">Restore</button></form></td></tr>"),
+              std::string::npos)
+        << rejected;
+    ASSERT_EQ(PostForm(port, "/organiser/entries/1/restore", "csrf=" + csrf, session).Status, 303);
+    const std::string restored = Get(port, "/organiser", session).Body;
+    const std::string row = restored.substr(restored.find("<tr id=\"entry-1\">"));
+    const std::string first = row.substr(0, row.find("</tr>"));
+    EXPECT_NE(first.find(button + "reject\""), std::string::npos) << first;
+    EXPECT_EQ(first.find("rejected by the organiser"), std::string::npos) << first;
+  }
+  EXPECT_EQ(StopServer(server).ExitStatus, 0) << ServerErrors(server);
 }
 
 }  // namespace TRANSIT_TEST_FILE
