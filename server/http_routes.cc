@@ -82,8 +82,10 @@ void DescribeError(HttpResponse& res) {
       : status == HttpStatus::PayloadTooLarge
           ? "the body is over " + std::to_string(MaxBodyBytes / KiB) + " KiB"
       : status == HttpStatus::HeadersTooLarge ? "the headers are over their limit"
-      : status == HttpStatus::Unavailable     ? "the server is busy: try again in a moment"
-                                              : "the request is refused";
+      : status == HttpStatus::RequestTimeout
+          ? "the request did not come whole within " + std::to_string(RequestSeconds) + " s"
+      : status == HttpStatus::Unavailable ? "the server is busy: try again in a moment"
+                                          : "the request is refused";
   RefuseJson(res, status, what);
 }
 
