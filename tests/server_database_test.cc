@@ -158,13 +158,15 @@ struct Unwritable {
 TEST(ServerDatabase, ADatabaseThatCannotBeWrittenIsRefusedAtTheStart) {
   struct Case {
     const char* What;
-    bool Folder;  // the folder made unwritable, else the file
-    const char* Why;
+    bool Folder;      // the folder made unwritable, else the file
+    const char* Why;  // "": any reason, on one line
   };
   // A folder that cannot be written: SQLite cannot make the write-ahead
-  // log beside the file (the lock file is there from init).
+  // log beside the file (the lock file is there from init), and says so in
+  // words of its own that differ with who may not write ("unable to open
+  // database file" as root, "attempt to write a readonly database" else).
   const Case cases[] = {{"a read-only file", false, "cannot be written: the file is read-only"},
-                        {"a read-only folder", true, "unable to open database file"}};
+                        {"a read-only folder", true, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     const Scratch scratch;
