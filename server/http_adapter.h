@@ -44,6 +44,9 @@ struct HttpService {
   // An answer of an error status (400 or more) without a body, from a route
   // or the transport itself: gives it one.
   std::function<void(HttpResponse&)> Describe;
+  // After a route's handler, before the answer is queued: may change it
+  // (none: the answer stands).
+  std::function<void(const HttpRequest&, HttpResponse&)> Finish;
   std::vector<HttpRoute> Routes;  // tried in order
 };
 

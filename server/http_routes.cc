@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "server/api_routes.h"
 #include "server/page_routes.h"
 #include "server/request_helpers.h"
+#include "toolkit/output_stream.h"
 
 namespace server {
 namespace {
@@ -79,9 +82,33 @@ void DescribeError(HttpResponse& res) {
       : status == HttpStatus::PayloadTooLarge
           ? "the body is over " + std::to_string(MaxBodyBytes / KiB) + " KiB"
       : status == HttpStatus::HeadersTooLarge ? "the headers are over their limit"
-      : status == HttpStatus::Unavailable     ? "the server is busy: try again in a moment"
-                                              : "the request is refused";
+      : status == HttpStatus::RequestTimeout
+          ? "the request did not come whole within " + std::to_string(RequestSeconds) + " s"
+      : status == HttpStatus::Unavailable ? "the server is busy: try again in a moment"
+                                          : "the request is refused";
   RefuseJson(res, status, what);
+}
+
+// A change that failed because the database file went from under the
+// server is 503: the service is unavailable until it is started again on
+// the database.  Standard error is told once.
+void FinishAnswer(ServerContext& context, HttpResponse& res) {
+  if (res.Status != HttpStatus::ServerError) return;
+  CampaignDesk& desk = context.Desk;
+  {
+    std::lock_guard<std::mutex> lock(desk.Lock);
+    if (!desk.Store.Moved) return;
+  }
+  if (res.ContentType.starts_with("application/json")) {
+    RefuseJson(res, HttpStatus::Unavailable,
+               "the database was removed or replaced under the server: nothing is taken");
+  }
+  res.Status = HttpStatus::Unavailable;
+  if (context.DatabaseMovedTold.exchange(true)) return;
+  toolkit::OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
+  toolkit::Write(err,
+                 "transit-server: " + desk.Store.Path + ": " + std::string(MovedProblem) + "\n");
+  toolkit::FlushOutput(err);
 }
 
 }  // namespace
@@ -100,6 +127,7 @@ HttpService ServerService(ServerContext& context) {
       .Check = [&context](const HttpRequest& req,
                           HttpResponse& res) { return CheckSubmission(context, req, res); },
       .Describe = DescribeError,
+      .Finish = [&context](const HttpRequest&, HttpResponse& res) { FinishAnswer(context, res); },
       .Routes = {}};
   AddApiRoutes(service.Routes, context);
   AddPageRoutes(service.Routes, context);

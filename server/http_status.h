@@ -15,6 +15,7 @@ enum class HttpStatus : int {
   Unauthorized = 401,
   Forbidden = 403,
   NotFound = 404,
+  RequestTimeout = 408,
   Conflict = 409,
   PayloadTooLarge = 413,
   UnsupportedMediaType = 415,

@@ -20,6 +20,7 @@
 #include "campaign/tables/table_fields.h"
 #include "server/campaign_store.h"
 #include "server/command_line.h"
+#include "server/database_lock.h"
 #include "server/http_adapter.h"
 #include "server/http_routes.h"
 #include "server/secret_token.h"
@@ -65,6 +66,8 @@ int RunInit(const ServerCommand& command) {
   almanac::ResolvedRequest resolved{};
   std::string error;
   if (!campaign::ReadTransitOfDate(command.Date, command.Body, date, resolved, error)) Fail(error);
+  DatabaseLock lock;
+  if (!TakeDatabaseLock(command.Database, lock, error)) Fail(error);
   CampaignStore store;
   if (!OpenStore(command.Database, true, store, error)) Fail(error);
   const std::string token = NewSecret();
@@ -76,6 +79,7 @@ int RunInit(const ServerCommand& command) {
   const bool created =
       CreateCampaign(store, campaign, error) && WriteRules(store, command.Rules, error);
   CloseStore(store);
+  ReleaseDatabaseLock(lock);
   if (!created) Fail(error);
   WriteOut("campaign: " + command.Title + "\ntoken: " + token + "\n");
   if (close(STDOUT_FILENO) != 0) Fail(std::string("standard output: ") + std::strerror(errno));
@@ -101,7 +105,7 @@ void OpenCampaign(const ServerCommand& command, ServerContext& context) {
   std::string error;
   std::int64_t revision = 0;
   if (!OpenStore(command.Database, false, desk.Store, error) ||
-      !ReadCampaign(desk.Store, desk.Campaign, error) ||
+      !ReadCampaign(desk.Store, desk.Campaign, error) || !CheckWritable(desk.Store, error) ||
       !ReadRules(desk.Store, desk.Rules, error) || !StoreRevision(desk.Store, revision, error)) {
     Fail(error);
   }
@@ -118,6 +122,7 @@ void OpenCampaign(const ServerCommand& command, ServerContext& context) {
   context.TransitText = TransitText(desk.Transit.Transit, desk.Transit.Day);
   context.Limit.PerMinute = command.RateLimit;
   context.TrustedProxy = command.TrustedProxy;
+  if (!OpenCommittedReader(context.Committed, command.Database, error)) Fail(error);
   if (!StartReducer(context.Reducer, desk.Campaign, command.Database, error)) Fail(error);
   StartViews(context.Views, desk.Campaign, context.Reducer);
 }
@@ -144,6 +149,11 @@ int Run(int argc, char** argv) {
   sigaddset(&signals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+  // Held until the process ends: the next server on this database is
+  // refused from the start.
+  DatabaseLock lock;
+  std::string error;
+  if (!TakeDatabaseLock(command.Database, lock, error)) Fail(error);
   ServerContext context;
   OpenCampaign(command, context);
   const HttpService service = ServerService(context);
@@ -156,15 +166,18 @@ int Run(int argc, char** argv) {
   if (!ListenWithLargestBacklog(http)) {
     Fail("--listen " + command.Host + ":" + std::to_string(port) + ": " + std::strerror(errno));
   }
+  const std::string address = "http://" + command.Host + ":" + std::to_string(port) + "/";
+  if (!SayHolder(lock, HolderText(static_cast<long>(getpid()), address), error)) Fail(error);
   std::thread stopper(StopOnSignal, http, signals);
-  WriteOut("transit-server: listening on http://" + command.Host + ":" + std::to_string(port) +
-           "/\n");
+  WriteOut("transit-server: listening on " + address + "\n");
   if (!ServeHttp(http)) Fail("the server stopped: " + std::string(std::strerror(errno)));
   stopper.join();  // listening ends only by the signal it waits for
   FreeHttpServer(http);
   StopReducer(context.Reducer);
   StopViews(context.Views);
+  CloseCommittedReader(context.Committed);
   CloseStore(context.Desk.Store);
+  ReleaseDatabaseLock(lock);
   return EXIT_SUCCESS;
 }
 

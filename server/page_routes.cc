@@ -12,6 +12,7 @@
 #include "server/secret_token.h"
 #include "server/site_approval.h"
 #include "server/site_forecast.h"
+#include "server/site_session.h"
 
 namespace server {
 namespace {
@@ -150,15 +151,39 @@ void ShowSite(ServerContext& context, Request req, Response res, const std::stri
 
 // The site's page, with the form of a new entry or, for ?correct=ID, the
 // form that corrects that entry, its fields filled in.
-void SitePageOfKey(ServerContext& context, Request req, Response res) {
+void SitePageOfKey(ServerContext& context, Request req, Response res, const std::string& key) {
   const CampaignKind kind = context.Desk.Campaign.Kind;
   const std::int64_t correct = ParseId(ParamValue(req, "correct"));
-  ShowSite(context, req, res, req.Matches[1],
+  ShowSite(context, req, res, key,
            {.Status = HttpStatus::Ok,
             .Inputs = EntryInputs(kind, EntryOfForm(kind, StoredSite{}, req)),
             .Error = "",
             .CorrectId = correct,
             .FromEntry = correct != 0});
+}
+
+// The site's private link: its key goes into the cookie, and the page is
+// /site, the key out of the address bar.
+void EnterSite(ServerContext& context, Request req, Response res) {
+  std::optional<StoredSite> site;
+  if (!FindKeySite(context, req.Matches[1], res, site)) return;
+  AddHeader(res, "Set-Cookie", SiteCookieHeader(req.Matches[1]));
+  Redirect(res, SiteAddress(req));
+}
+
+// /site: the page of the site whose key the cookie keeps.
+void SiteOfCookie(ServerContext& context, Request req, Response res) {
+  for (const std::string& key : SiteCookieKeys(req)) {
+    std::optional<StoredSite> site;
+    std::string error;
+    if (FindSiteOfKey(context.Desk, key, site, error) && site) {
+      SitePageOfKey(context, req, res, key);
+      return;
+    }
+  }
+  AnswerMessage(context, res, HttpStatus::Unauthorized, "Your site",
+                "Open your site's private link, /site/KEY, first (this browser must keep its "
+                "cookie).");
 }
 
 // Saves the site page's form: a new entry, or with correctId the new
@@ -174,7 +199,7 @@ void SaveEntry(ServerContext& context, Request req, Response res, std::int64_t c
                                   : SubmitEntry(context.Desk, fields, site->Id);
   AfterChange(context, result);
   if (result.Outcome == ChangeOutcome::Created || result.Outcome == ChangeOutcome::Same) {
-    Redirect(res, "/site/" + key + "?saved=" + std::to_string(result.Id));
+    Redirect(res, std::string(SitePagePath) + "?saved=" + std::to_string(result.Id));
     return;
   }
   if (result.Outcome == ChangeOutcome::Missing || result.Outcome == ChangeOutcome::Forbidden) {
@@ -201,7 +226,7 @@ void Withdraw(ServerContext& context, Request req, Response res) {
   const ChangeResult result = WithdrawEntry(context.Desk, ParseId(req.Matches[2]), "", site->Id);
   AfterChange(context, result);
   if (result.Outcome == ChangeOutcome::Same) {
-    Redirect(res, "/site/" + key);
+    Redirect(res, std::string(SitePagePath));
   } else if (result.Outcome == ChangeOutcome::Failed) {
     AnswerMessage(context, res, HttpStatus::ServerError, "Not withdrawn",
                   "The database failed: try again.");
@@ -276,10 +301,14 @@ void Organiser(ServerContext& context, Request req, Response res) {
   }
   std::string csrf;
   if (!InSession(context, req, res, csrf)) return;
+  // The result first, the entries after it: every version the result
+  // reduced is then one the entries hold or an older one.
+  const std::shared_ptr<const LiveResult> result = LatestResult(context);
+  CampaignSnapshot snapshot;
   std::vector<PendingSite> pending;
   std::string error;
-  bool read = false;
-  {
+  bool read = ReadCommitted(context.Committed, snapshot, error);
+  if (read) {
     std::lock_guard<std::mutex> lock(context.Desk.Lock);
     read = ReadPendingSites(context.Desk.Store, pending, error);
   }
@@ -289,7 +318,8 @@ void Organiser(ServerContext& context, Request req, Response res) {
     return;
   }
   AnswerPage(res, HttpStatus::Ok,
-             OrganiserPage(context.Desk.Campaign, *LatestResult(context), csrf, pending));
+             OrganiserPage(context.Desk.Campaign, CommittedEntries(*result, snapshot), csrf,
+                           pending));
 }
 
 // Whether a form is the organiser's own (its session and its token), or
@@ -364,7 +394,8 @@ void AddPageRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
                RegisterPage(c->Desk.Campaign, SiteInputs(SiteOfForm(req)), ""));
   });
   post("/register", [c](Request req, Response res) { Register(*c, req, res); });
-  get(key, [c](Request req, Response res) { SitePageOfKey(*c, req, res); });
+  get(key, [c](Request req, Response res) { EnterSite(*c, req, res); });
+  get(std::string(SitePagePath), [c](Request req, Response res) { SiteOfCookie(*c, req, res); });
   post(key + "/entries", [c](Request req, Response res) { SaveEntry(*c, req, res, 0); });
   post(key + R"(/entries/(\d{1,18})/correct)",
        [c](Request req, Response res) { SaveEntry(*c, req, res, ParseId(req.Matches[2])); });

@@ -4,11 +4,13 @@
 #ifndef SERVER_SERVER_CONTEXT_H_
 #define SERVER_SERVER_CONTEXT_H_
 
+#include <atomic>
 #include <memory>
 #include <string>
 
 #include "almanac/site_contacts.h"
 #include "server/campaign_desk.h"
+#include "server/committed_reads.h"
 #include "server/entry_submission.h"
 #include "server/live_result.h"
 #include "server/organiser_session.h"
@@ -20,12 +22,15 @@ namespace server {
 struct ServerContext {
   CampaignDesk Desk;
   LiveReducer Reducer;
-  ResultViewer Views;  // of the reducer's results: what the readers are answered from
+  ResultViewer Views;         // of the reducer's results: what the readers are answered from
+  CommittedReader Committed;  // the export and the organiser's page, as committed
   RateLimit Limit;
   OrganiserSessions Sessions;
   std::string TrustedProxy;           // "" for none
   almanac::ContactGeometry Geometry;  // of the campaign's transit, for each site's contacts
   std::string TransitText;            // the transit in a sentence, for the home page
+  // Whether standard error has been told that the database file went.
+  std::atomic<bool> DatabaseMovedTold{false};
 };
 
 // AfterChange: wakes the reducer when result says a change was committed.

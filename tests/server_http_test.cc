@@ -260,7 +260,22 @@ TEST(ServerHttp, HeadersTrickledInAreCutOffWhileOthersAreAnswered) {
     cut = ReadUntilClosed(slow, std::chrono::seconds(2));
   }
   EXPECT_TRUE(cut.Closed);
-  EXPECT_EQ(cut.Bytes, "");
+  // Answered 408 with the headers of every answer, written by hand from
+  // the router's list; the Date is the moment's.
+  const std::string status = "HTTP/1.1 408 Request Timeout\r\nDate: ";
+  EXPECT_TRUE(cut.Bytes.starts_with(status)) << cut.Bytes;
+  const std::size_t dateEnd = cut.Bytes.find("\r\n", status.size());
+  ASSERT_NE(dateEnd, std::string::npos) << cut.Bytes;
+  const std::string late =
+      "{\"error\": \"the request did not come whole within 10 s\", \"field\": \"\"}\n";
+  EXPECT_EQ(cut.Bytes.substr(dateEnd),
+            "\r\nConnection: close\r\n"
+            "Content-Security-Policy: default-src 'self'; style-src 'self' 'unsafe-inline'; "
+            "frame-ancestors 'none'\r\n"
+            "X-Content-Type-Options: nosniff\r\nReferrer-Policy: same-origin\r\n"
+            "X-Frame-Options: DENY\r\nCache-Control: no-store\r\n"
+            "Content-Type: application/json; charset=utf-8\r\nContent-Length: " +
+                std::to_string(late.size()) + "\r\n\r\n" + late);
   EXPECT_GE(lines, 4);  // not cut before it had been slow for 8 s
   EXPECT_LE(lines, 7);  // and cut by 14 s
 }

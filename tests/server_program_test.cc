@@ -548,6 +548,16 @@ std::string SiteKey(const HttpAnswer& registered) {
   return location.starts_with("/site/") ? location.substr(6) : "";
 }
 
+// A site's page through its private link: the link answers 303 to /site,
+// with the link's query, and a cookie of the key; /site with that cookie
+// is the page.
+HttpAnswer SitePage(int port, const std::string& link) {
+  const HttpAnswer entered = Get(port, link);
+  EXPECT_EQ(entered.Status, 303) << link << ": " << entered.Body;
+  const std::string cookie = HeaderOf(entered, "set-cookie");
+  return Get(port, HeaderOf(entered, "location"), {{"Cookie", cookie.substr(0, cookie.find(';'))}});
+}
+
 TEST(ServerProgram, RegistersASiteAndTakesItsEntriesThroughForms) {
   Campaign campaign("timings", "2004-06-08");
   ASSERT_GT(campaign.Port, 0);
@@ -598,8 +608,22 @@ TEST(ServerProgram, RegistersASiteAndTakesItsEntriesThroughForms) {
       << taken.Body;
 
   const std::string site = "/site/" + key;
-  const HttpAnswer page = Get(port, site);
+  // The private link keeps its key in an HttpOnly cookie and leaves the
+  // address bar for /site, which without the cookie is no one's page.
+  const HttpAnswer entered = Get(port, site + "?saved=7&correct=x&other=1");
+  EXPECT_EQ(entered.Status, 303);
+  EXPECT_EQ(HeaderOf(entered, "location"), "/site?saved=7");
+  EXPECT_EQ(HeaderOf(entered, "set-cookie"),
+            "site=" + key + "; Path=/site; Max-Age=7776000; HttpOnly; SameSite=Lax");
+  EXPECT_EQ(Get(port, "/site").Status, 401);
+  EXPECT_EQ(Get(port, "/site", {{"Cookie", "site=" + std::string(43, 'A')}}).Status, 401);
+  const HttpAnswer page = SitePage(port, site);
   EXPECT_EQ(page.Status, 200);
+  EXPECT_NE(page.Body.find("<p id=\"private-link\">This site's private link is your key to your "
+                           "entries: keep it. <a href=\"" +
+                           site + "\">" + site + "</a></p>"),
+            std::string::npos)
+      << page.Body;
   EXPECT_NE(page.Body.find("<table id=\"contacts\">"), std::string::npos);
   EXPECT_NE(page.Body.find("<tr><td>II</td><td>"), std::string::npos);
   EXPECT_NE(page.Body.find("<select id=\"input-contact\" name=\"contact\">"), std::string::npos);
@@ -614,17 +638,17 @@ TEST(ServerProgram, RegistersASiteAndTakesItsEntriesThroughForms) {
   EXPECT_NE(wrong.Body.find("<option selected>II</option>"), std::string::npos);
   const HttpAnswer saved = PostForm(port, site + "/entries", "contact=II&time=05%3A40%3A20.5");
   EXPECT_EQ(saved.Status, 303);
-  EXPECT_EQ(HeaderOf(saved, "location"), site + "?saved=1");
-  const HttpAnswer receipt = Get(port, site + "?saved=1");
+  EXPECT_EQ(HeaderOf(saved, "location"), "/site?saved=1");
+  const HttpAnswer receipt = SitePage(port, site + "?saved=1");
   EXPECT_NE(receipt.Body.find("<p id=\"receipt\">Entry 1 is saved."), std::string::npos);
   EXPECT_NE(receipt.Body.find("<tr id=\"entry-1\">"), std::string::npos);
-  EXPECT_NE(receipt.Body.find("<a href=\"" + site + "?correct=1\">Correct</a>"), std::string::npos);
+  EXPECT_NE(receipt.Body.find("<a href=\"/site?correct=1\">Correct</a>"), std::string::npos);
   EXPECT_EQ(Get(port, "/site/" + std::string(43, 'A')).Status, 404);
 
   // A correction: the form filled in with the entry's fields, errors beside
   // their fields, and the same entry with its new time once saved.
   const std::string correction = site + "/entries/1/correct";
-  const HttpAnswer correcting = Get(port, site + "?correct=1");
+  const HttpAnswer correcting = SitePage(port, site + "?correct=1");
   EXPECT_NE(correcting.Body.find("<h2>Correct entry 1</h2>"), std::string::npos);
   EXPECT_NE(correcting.Body.find("<form method=\"post\" action=\"" + correction + "\">"),
             std::string::npos)
@@ -640,19 +664,19 @@ TEST(ServerProgram, RegistersASiteAndTakesItsEntriesThroughForms) {
       << badCorrection.Body;
   const HttpAnswer corrected = PostForm(port, correction, "contact=II&time=05%3A40%3A22");
   EXPECT_EQ(corrected.Status, 303) << corrected.Body;
-  EXPECT_EQ(HeaderOf(corrected, "location"), site + "?saved=1");
+  EXPECT_EQ(HeaderOf(corrected, "location"), "/site?saved=1");
   ResultAt(port, 2);
   EXPECT_EQ(Member(Get(port, "/api/entries").Body, "time"), "05:40:22");
   // No entry of another site, none that is not there, is corrected from here.
   const std::string other = "/site/" + SiteKey(fromPage);
   EXPECT_EQ(PostForm(port, other + "/entries/1/correct", "contact=II&time=05%3A40%3A30").Status,
             404);
-  EXPECT_EQ(Get(port, site + "?correct=9").Status, 404);
+  EXPECT_EQ(SitePage(port, site + "?correct=9").Status, 404);
 
   const HttpAnswer withdrawn = PostForm(port, site + "/entries/1/withdraw", "");
   EXPECT_EQ(withdrawn.Status, 303);
   EXPECT_EQ(Member(ResultAt(port, 3), "entries"), "0");
-  EXPECT_EQ(Get(port, site + "?correct=1").Status, 404);  // withdrawn: nothing to correct
+  EXPECT_EQ(SitePage(port, site + "?correct=1").Status, 404);  // withdrawn: nothing to correct
 }
 
 TEST(ServerProgram, EscapesEveryTextAUserGaveOnEveryPage) {
@@ -687,7 +711,7 @@ TEST(ServerProgram, EscapesEveryTextAUserGaveOnEveryPage) {
   const std::map<std::string, std::string> session = {
       {"Cookie", cookie.substr(0, cookie.find(';'))}};
   for (const std::string& path : std::vector<std::string>{site, "/result", "/organiser"}) {
-    const HttpAnswer page = Get(port, path, session);
+    const HttpAnswer page = path == site ? SitePage(port, site) : Get(port, path, session);
     EXPECT_EQ(page.Status, 200) << path;
     EXPECT_EQ(page.Body.find("<script"), std::string::npos) << path;
     EXPECT_NE(page.Body.find(shown), std::string::npos) << path;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "campaign/common/significant_digits.h"
+#include "toolkit/field_values.h"
 
 namespace campaign {
 
@@ -23,6 +24,34 @@ std::string CsvField(std::string_view text) {
   }
   field += '"';
   return field;
+}
+
+namespace {
+
+// The quote a spreadsheet takes as "this cell is text", and the first
+// characters that make a cell a formula.
+constexpr char TextMark = '\'';
+constexpr std::string_view FormulaStarts = "=+-@\t\r";
+
+// Whether text, after its leading marks, starts as a formula does.
+bool StartsAsFormula(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(TextMark);
+  return first != std::string_view::npos &&
+         FormulaStarts.find(text[first]) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string SpreadsheetText(std::string_view text) {
+  if (!StartsAsFormula(text) || toolkit::ReadFieldNumber(text, false)) return std::string(text);
+  return TextMark + std::string(text);
+}
+
+std::string_view SpreadsheetCellText(std::string_view cell) {
+  if (!cell.empty() && cell.front() == TextMark && StartsAsFormula(cell.substr(1))) {
+    return cell.substr(1);
+  }
+  return cell;
 }
 
 std::string CsvNumber(long double value) {

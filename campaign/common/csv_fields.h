@@ -17,6 +17,17 @@ bool CsvNeedsQuotes(std::string_view text);
 // break or blanks at either end, its quotes doubled.
 std::string CsvField(std::string_view text);
 
+// SpreadsheetText: a text cell as a spreadsheet shows it as text, not as
+// a formula: a cell that is not a number (toolkit ReadFieldNumber) and
+// starts with '=', '+', '-', '@', a tab or a carriage return, after any
+// number of "'", gets one "'" before it.  A number (-3.7) is as it was.
+std::string SpreadsheetText(std::string_view text);
+
+// SpreadsheetCellText: the text of a cell that SpreadsheetText wrote: one
+// leading "'" taken off where SpreadsheetText put it, else the cell as it
+// is; SpreadsheetCellText(SpreadsheetText(t)) is t for every text.
+std::string_view SpreadsheetCellText(std::string_view cell);
+
 // CsvNumber: value with 21 significant digits (shortest form: no trailing
 // zeros, an exponent only where needed); empty when not finite.
 std::string CsvNumber(long double value);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "almanac/request_resolution.h"
+#include "campaign/common/csv_fields.h"
 #include "campaign/tables/table_fields.h"
 #include "toolkit/clock_time.h"
 #include "toolkit/field_values.h"
@@ -238,7 +239,8 @@ bool ReadRow(const toolkit::CsvRecord& record, const ColumnPlaces& places, std::
              char separator, ObservationTable& table, Gathering& gathering, std::string& error) {
   if (!CheckFieldCount(record, places, fields, separator, error)) return false;
   Observation row{.Line = record.Line};
-  if (!ReadName(record, record.Fields[places[ObserverColumn]], table, gathering, row, error) ||
+  const std::string name(SpreadsheetCellText(record.Fields[places[ObserverColumn]]));
+  if (!ReadName(record, name, table, gathering, row, error) ||
       !ReadInstant(record, places, row, error) ||
       !ReadNumbers(record, places, separator, row, error)) {
     return false;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "campaign/common/csv_fields.h"
 #include "campaign/tables/table_fields.h"
 #include "campaign/timings/contact_clock.h"
 #include "toolkit/field_values.h"
@@ -109,7 +110,7 @@ bool ReadFields(const toolkit::CsvRecord& record, const ColumnPlaces& places, ch
 
 bool ReadName(const toolkit::CsvRecord& record, const ColumnPlaces& places, TimingTable& table,
               Gathering& gathering, Timing& row, std::string& error) {
-  const std::string& name = record.Fields[places[ObserverColumn]];
+  const std::string name(SpreadsheetCellText(record.Fields[places[ObserverColumn]]));
   const std::string_view problem = NameProblem(name);
   if (!problem.empty()) {
     error = FieldError(record, ColumnText(ObserverColumn), name, problem);

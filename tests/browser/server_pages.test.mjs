@@ -254,12 +254,15 @@ async function tableRows(page, id) {
     [...row.querySelectorAll('td, th')].map((cell) => cell.textContent.trim())));
 }
 
-// Registers a site through the form and returns the site page's path.
+// Registers a site through the form and returns the path of its private
+// link, which the page shows: the address bar shows /site, the key kept in
+// a cookie.
 async function registerSite(page, observer, site) {
   await open(page, '/register');
   const response = await submitForm(page, '/register', { observer, ...site });
   assert.equal(response.status(), 200, 'registering');
-  const path = new URL(page.url()).pathname;
+  assert.equal(new URL(page.url()).pathname, '/site', 'the key is still in the address');
+  const path = await page.$eval('#private-link a', (a) => new URL(a.href).pathname);
   assert.match(path, /^\/site\/[^/]+$/);
   return path;
 }
@@ -314,7 +317,7 @@ test('a registered site shows its predicted contacts, and a timing gets a receip
     assert.equal(response.status(), 200);
     activeEntries += 1;
     const url = new URL(page.url());
-    assert.equal(url.pathname, site);
+    assert.equal(url.pathname, '/site');
     const id = url.searchParams.get('saved');
     assert.match(id, /^\d+$/);
     const receipt = await page.$eval('#receipt', (p) => p.textContent);
