@@ -171,15 +171,14 @@ std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
   }
   page += "<p>Latitude " + E(view.Site.Latitude) + ", longitude " + E(view.Site.Longitude) +
           (view.Site.Height.empty() ? "" : ", height " + E(view.Site.Height) + " m") +
-          ". This page's link is private: it is your key to your entries.</p>\n";
+          ".</p>\n<p id=\"private-link\">This site's private link is your key to your entries: "
+          "keep it. <a href=\"" +
+          E(link) + "\">" + E(link) + "</a></p>\n";
   if (view.Pending) {
     page +=
         "<p id=\"pending\">This site awaits the organiser's approval: its entries are kept, and "
         "count in the result once it is approved.</p>\n";
   }
-          ".</p>\n<p id=\"private-link\">This site's private link is your key to your entries: "
-          "keep it. <a href=\"" +
-          E(link) + "\">" + E(link) + "</a></p>\n";
   page +=
       "<h2>Predicted contacts</h2>\n<table id=\"contacts\">\n<tr><th>event</th><th>UT</th>"
       "<th>Sun altitude</th><th>visible</th></tr>\n";

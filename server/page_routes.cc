@@ -317,9 +317,9 @@ void Organiser(ServerContext& context, Request req, Response res) {
                   "The database failed: try again.");
     return;
   }
-  AnswerPage(res, HttpStatus::Ok,
-             OrganiserPage(context.Desk.Campaign, CommittedEntries(*result, snapshot), csrf,
-                           pending));
+  AnswerPage(
+      res, HttpStatus::Ok,
+      OrganiserPage(context.Desk.Campaign, CommittedEntries(*result, snapshot), csrf, pending));
 }
 
 // Whether a form is the organiser's own (its session and its token), or

@@ -207,7 +207,13 @@ TEST(ServerTrust, ApprovedSitesCountOnlyOnceTheOrganiserApprovesThem) {
   const std::string awaiting =
       "<p id=\"pending\">This site awaits the organiser's approval: its entries are kept, and "
       "count in the result once it is approved.</p>";
-  EXPECT_NE(Get(port, HeaderOf(cy, "location")).Body.find(awaiting), std::string::npos);
+  // The private link keeps the key in a cookie and leads to /site.
+  const HttpAnswer link = Get(port, HeaderOf(cy, "location"));
+  ASSERT_EQ(link.Status, 303) << link.Body;
+  const std::string cookie = HeaderOf(link, "set-cookie");
+  EXPECT_NE(Get(port, HeaderOf(link, "location"), {{"Cookie", cookie.substr(0, cookie.find(';'))}})
+                .Body.find(awaiting),
+            std::string::npos);
   ASSERT_EQ(PostJson(port, "/api/entries", AnnaI, Bearer(anna)).Status, 201);
   ASSERT_EQ(PostJson(port, "/api/entries",
                      R"({"observer": "Bea", "latitude": 48.85, "longitude": 2.35,)"
