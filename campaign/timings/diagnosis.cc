@@ -1,0 +1,321 @@
+#include "campaign/timings/diagnosis.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "almanac/ephemeris.h"
+#include "almanac/site_contacts.h"
+
+namespace campaign {
+
+namespace {
+
+constexpr double Infinite = std::numeric_limits<double>::infinity();
+constexpr double SecondsPerMinute = 60.0;
+constexpr double MinutesPerHour = 60.0;
+constexpr double SecondsPerHour = 3600.0;
+constexpr long LongestMinuteSlip = 59;
+// Time zones of half hours (Newfoundland -3.5 and -2.5, Iran 3.5, India 5.5,
+// Myanmar 6.5, central Australia 9.5, Marquesas -9.5, ...) and of three
+// quarters (Nepal 5.75, Eucla 8.75, Chatham 12.75), hours, of either sign.
+constexpr double FirstHalfHourZone = 2.5;
+constexpr double LastHalfHourZone = 13.5;
+constexpr std::array<double, 3> QuarterHourZones = {5.75, 8.75, 12.75};
+// A coordinate's first two decimals are minutes of arc when below 60.
+constexpr long double DecimalsAsMinutes = 100.0L;
+constexpr long double MinutesPerDegree = 60.0L;
+constexpr long double MinutesEpsilon = 1e-9L;
+constexpr double HalfTurn = 180.0;
+constexpr double RightAngle = 90.0;
+
+double Offset(const SlopeFit& fit, std::size_t contact) {
+  const double offset = fit.Offsets[contact];
+  return std::isfinite(offset) ? offset : 0.0;
+}
+
+// The row's standard deviation, seconds.
+double RowSigma(const TimingFit& fit, std::size_t row) {
+  return fit.Fit.UnitSigma / std::sqrt(fit.Weights[row]);
+}
+
+// The k the sites are moved to for a prediction: the fitted one where the
+// sites may be moved there, else the scale the sensitivities stand at.
+double PredictionScale(const TimingFit& fit) {
+  const double k = fit.Fit.Slope;
+  return fit.Fit.Defined && k >= LowestMovedK && k <= HighestMovedK ? k : fit.Model.Scale;
+}
+
+bool Explains(double residual, double misfit, double tolerance) {
+  return std::fabs(misfit) <= tolerance &&
+         std::fabs(misfit) <= DiagnosisShare * std::fabs(residual);
+}
+
+const almanac::SiteEvent& EventOf(const almanac::SiteContacts& contacts, std::size_t contact) {
+  return contacts.Events[static_cast<std::size_t>(ContactEvents[contact])];
+}
+
+// The timing less a contact of the site's contacts with that contact's
+// offset, seconds; infinite when the site has no such contact with the Sun
+// up.
+double MisfitAt(const TimingFit& fit, const almanac::SiteContacts& contacts, std::size_t contact,
+                double observedMjd) {
+  const almanac::SiteEvent& event = EventOf(contacts, contact);
+  if (!contacts.Crosses || !event.Exists || !event.Visible) return Infinite;
+  return (observedMjd - event.UtMjd) * almanac::SecondsPerDay - Offset(fit.Fit, contact);
+}
+
+// A shift of the clock and the verdict it stands for.
+struct Shift {
+  TimingVerdict Verdict = TimingVerdict::BeyondSigmas;
+  double Seconds = 0.0;
+  long Count = 0;  // hours for HoursOff, minutes for the others
+};
+
+// The shifts of the clock nearest a residual: two whole hours, two whole
+// minutes, every zone of half and three quarter hours.
+std::vector<Shift> ShiftsNear(double residual) {
+  std::vector<Shift> shifts;
+  const double hour = std::floor(residual / SecondsPerHour);
+  for (double h : {hour, hour + 1.0}) {
+    if (h != 0.0) shifts.push_back({TimingVerdict::HoursOff, h * SecondsPerHour, std::lround(h)});
+  }
+  const double minute = std::floor(residual / SecondsPerMinute);
+  for (double m : {minute, minute + 1.0}) {
+    const long whole = std::lround(m);
+    if (whole != 0 && std::labs(whole) <= LongestMinuteSlip) {
+      shifts.push_back({TimingVerdict::MinutesOff, m * SecondsPerMinute, whole});
+    }
+  }
+  std::vector<double> zones(QuarterHourZones.begin(), QuarterHourZones.end());
+  for (double z = FirstHalfHourZone; z <= LastHalfHourZone; z += 1.0) zones.push_back(z);
+  for (double zone : zones) {
+    for (double sign : {1.0, -1.0}) {
+      const long minutes = std::lround(sign * zone * MinutesPerHour);
+      shifts.push_back(
+          {TimingVerdict::ZoneOff, static_cast<double>(minutes) * SecondsPerMinute, minutes});
+    }
+  }
+  return shifts;
+}
+
+// The clock's shift that explains the residual, alone of every shift
+// within tolerance; false when none does.
+bool ClockShift(double residual, double tolerance, Shift& found) {
+  const Shift* best = nullptr;
+  int within = 0;
+  const std::vector<Shift> shifts = ShiftsNear(residual);
+  for (const Shift& s : shifts) {
+    const double misfit = std::fabs(residual - s.Seconds);
+    if (misfit <= tolerance) ++within;
+    if (best == nullptr || misfit < std::fabs(residual - best->Seconds)) best = &s;
+  }
+  if (best == nullptr || within != 1 || !Explains(residual, residual - best->Seconds, tolerance)) {
+    return false;
+  }
+  found = *best;
+  return true;
+}
+
+// The contact whose prediction at the site explains the timing; false
+// when none does.
+bool SwappedContact(const TimingFit& fit, const almanac::SiteContacts& contacts,
+                    const TimingPrediction& p, double residual, double tolerance,
+                    std::size_t& found) {
+  double best = Infinite;
+  for (std::size_t other = 0; other < ContactCount; ++other) {
+    if (other == p.Contact) continue;
+    const double misfit = MisfitAt(fit, contacts, other, p.ObservedMjd);
+    if (std::fabs(misfit) < std::fabs(best)) {
+      best = misfit;
+      found = other;
+    }
+  }
+  return Explains(residual, best, tolerance);
+}
+
+TimingVerdict RowVerdictOf(SiteReading reading) {
+  switch (reading) {
+    case SiteReading::LongitudeSign:
+      return TimingVerdict::LongitudeSign;
+    case SiteReading::LatitudeSign:
+      return TimingVerdict::LatitudeSign;
+    case SiteReading::Swapped:
+      return TimingVerdict::SiteSwapped;
+    case SiteReading::DegreesMinutes:
+      return TimingVerdict::DegreesMinutes;
+    case SiteReading::AsGiven:
+      break;
+  }
+  return TimingVerdict::BeyondSigmas;
+}
+
+// A coordinate whose decimals are minutes, read as degrees and minutes;
+// false when its decimals cannot be minutes or are none.
+bool DegreesAndMinutes(long double typed, double& degrees) {
+  const long double whole = std::floor(std::fabs(typed));
+  const long double minutes = (std::fabs(typed) - whole) * DecimalsAsMinutes;
+  if (minutes <= 0.0L || minutes >= MinutesPerDegree - MinutesEpsilon) return false;
+  const long double value = whole + minutes / MinutesPerDegree;
+  degrees = static_cast<double>(typed < 0.0L ? -value : value);
+  return true;
+}
+
+bool Differs(const almanac::Site& a, const almanac::Site& b) {
+  return a.LatitudeDeg != b.LatitudeDeg || a.LongitudeDeg != b.LongitudeDeg;
+}
+
+}  // namespace
+
+std::vector<SiteReadingTrial> SiteReadings(const Timing& timing) {
+  const almanac::Site given = TimingSite(timing);
+  std::vector<SiteReadingTrial> trials;
+  const auto add = [&](SiteReading reading, const almanac::Site& site) {
+    if (Differs(site, given)) trials.push_back({reading, site});
+  };
+  almanac::Site site = given;
+  if (std::fabs(given.LongitudeDeg) != HalfTurn) {
+    site.LongitudeDeg = -given.LongitudeDeg;
+    add(SiteReading::LongitudeSign, site);
+  }
+  site = given;
+  site.LatitudeDeg = -given.LatitudeDeg;
+  add(SiteReading::LatitudeSign, site);
+  if (std::fabs(given.LongitudeDeg) <= RightAngle) {
+    site = given;
+    site.LatitudeDeg = given.LongitudeDeg;
+    site.LongitudeDeg = given.LatitudeDeg;
+    add(SiteReading::Swapped, site);
+  }
+  double latitude = 0.0, longitude = 0.0;
+  const bool latitudeDm = DegreesAndMinutes(timing.LatitudeDeg, latitude);
+  const bool longitudeDm = DegreesAndMinutes(timing.LongitudeDeg, longitude);
+  if (latitudeDm && longitudeDm) {
+    add(SiteReading::DegreesMinutes, {latitude, longitude, given.DistanceRe, given.HeightMetres});
+  }
+  if (latitudeDm) {
+    add(SiteReading::DegreesMinutes,
+        {latitude, given.LongitudeDeg, given.DistanceRe, given.HeightMetres});
+  }
+  if (longitudeDm) {
+    add(SiteReading::DegreesMinutes,
+        {given.LatitudeDeg, longitude, given.DistanceRe, given.HeightMetres});
+  }
+  return trials;
+}
+
+void DiagnoseTiming(const TimingFit& fit, const Timing& timing, std::size_t row,
+                    TimingOutcome& outcome) {
+  const TimingPrediction& p = fit.Model.Rows[row];
+  const double residual = outcome.Residual;
+  const double tolerance = DiagnosisSigmas * RowSigma(fit, row);
+  const double scale = PredictionScale(fit);
+  outcome.Verdict = TimingVerdict::BeyondSigmas;
+  const almanac::SiteContacts here =
+      almanac::FastSiteContacts(fit.Model.Geometry, TimingSite(timing), scale);
+  std::size_t other = 0;
+  if (SwappedContact(fit, here, p, residual, tolerance, other)) {
+    outcome.Verdict = TimingVerdict::ContactSwapped;
+    outcome.TimeOf = other;
+    return;
+  }
+  Shift shift;
+  if (std::isfinite(residual) && ClockShift(residual, tolerance, shift)) {
+    outcome.Verdict = shift.Verdict;
+    if (shift.Verdict == TimingVerdict::HoursOff) {
+      outcome.HoursOff = shift.Count;
+    } else {
+      outcome.MinutesOff = shift.Count;
+    }
+    return;
+  }
+  double best = Infinite;
+  SiteReading reading = SiteReading::AsGiven;
+  for (const SiteReadingTrial& trial : SiteReadings(timing)) {
+    const almanac::SiteContacts there =
+        almanac::FastSiteContacts(fit.Model.Geometry, trial.Site, scale);
+    const double misfit = MisfitAt(fit, there, p.Contact, p.ObservedMjd);
+    if (std::fabs(misfit) < std::fabs(best)) {
+      best = misfit;
+      reading = trial.Reading;
+    }
+  }
+  if (reading != SiteReading::AsGiven && Explains(residual, best, tolerance)) {
+    outcome.Verdict = RowVerdictOf(reading);
+  }
+}
+
+namespace {
+
+// Whether a row counts against its site as given.
+bool Fails(const TimingOutcome& outcome, const TimingPrediction& p) {
+  if (outcome.Verdict == TimingVerdict::Used) return false;
+  return outcome.Verdict != TimingVerdict::NotSeen || p.Sight != TimingSight::NoGeocentric;
+}
+
+bool Rejected(TimingVerdict verdict) {
+  return verdict != TimingVerdict::Used && verdict != TimingVerdict::NotSeen;
+}
+
+// The sum of squared standardized residuals of the site's rows read so;
+// infinite when a row does not fit.
+double SiteMisfit(const TimingFit& fit, const almanac::Site& site,
+                  const std::vector<std::size_t>& rows) {
+  const almanac::SiteContacts contacts =
+      almanac::FastSiteContacts(fit.Model.Geometry, site, PredictionScale(fit));
+  double sum = 0.0;
+  for (std::size_t row : rows) {
+    const TimingPrediction& p = fit.Model.Rows[row];
+    const double sigma = RowSigma(fit, row);
+    const double misfit = MisfitAt(fit, contacts, p.Contact, p.ObservedMjd);
+    if (std::fabs(misfit) > DiagnosisSigmas * sigma) return Infinite;
+    const TimingOutcome& outcome = fit.Rows[row];
+    if (Rejected(outcome.Verdict) && std::isfinite(outcome.Residual) &&
+        std::fabs(misfit) > DiagnosisShare * std::fabs(outcome.Residual)) {
+      return Infinite;
+    }
+    sum += (misfit / sigma) * (misfit / sigma);
+  }
+  return sum;
+}
+
+}  // namespace
+
+std::vector<SiteDiagnosis> DiagnoseSites(const TimingFit& fit, const TimingTable& table) {
+  constexpr std::size_t LeastFailing = 2;
+  const TimingModel& model = fit.Model;
+  std::vector<std::size_t> failing(model.Sites.size(), 0);
+  for (std::size_t i = 0; i < fit.Rows.size(); ++i) {
+    if (Fails(fit.Rows[i], model.Rows[i])) ++failing[model.SiteOfRow[i]];
+  }
+  std::vector<std::vector<std::size_t>> rowsOf(model.Sites.size());
+  for (std::size_t i = 0; i < fit.Rows.size(); ++i) {
+    if (failing[model.SiteOfRow[i]] >= LeastFailing) rowsOf[model.SiteOfRow[i]].push_back(i);
+  }
+  std::vector<SiteDiagnosis> found;
+  for (std::size_t s = 0; s < model.Sites.size(); ++s) {
+    if (rowsOf[s].empty()) continue;
+    double best = Infinite;
+    SiteReading reading = SiteReading::AsGiven;
+    for (const SiteReadingTrial& trial : SiteReadings(table.Rows[rowsOf[s].front()])) {
+      const double misfit = SiteMisfit(fit, trial.Site, rowsOf[s]);
+      if (misfit < best) {
+        best = misfit;
+        reading = trial.Reading;
+      }
+    }
+    if (reading != SiteReading::AsGiven) found.push_back({s, reading, rowsOf[s]});
+  }
+  return found;
+}
+
+void ApplySiteDiagnoses(const std::vector<SiteDiagnosis>& sites, TimingFit& fit) {
+  for (const SiteDiagnosis& site : sites) {
+    for (std::size_t row : site.Rows) {
+      fit.Rows[row].Verdict = TimingVerdict::SiteMisread;
+      fit.Rows[row].Reading = site.Reading;
+    }
+  }
+}
+
+}  // namespace campaign

@@ -1,0 +1,101 @@
+// What a timing the fit rejects most likely is: a second hypothesis tested
+// against the first (that its residual is noise), row by row and site by
+// site.
+//
+// A timing typed with a time zone, a wrong minute or a wrong date is off by
+// that much whatever the parallax; one of another contact lies at that
+// contact's prediction; one from a site typed wrong (a sign, latitude and
+// longitude swapped, degrees and minutes as decimals) lies at the
+// prediction of the site read the right way, and so do all the other
+// timings of that site.
+#ifndef CAMPAIGN_TIMINGS_DIAGNOSIS_H_
+#define CAMPAIGN_TIMINGS_DIAGNOSIS_H_
+
+#include <cstddef>
+#include <vector>
+
+#include "almanac/site_place.h"
+#include "campaign/tables/timing_table.h"
+#include "campaign/timings/fit.h"
+
+namespace campaign {
+
+// A hypothesis explains a residual when the residual under it lies within
+// this many of the row's standard deviations...
+constexpr double DiagnosisSigmas = 3.0;
+// ...and is at most this part of the residual as given: a named mistake
+// must do far better than noise, not merely a little better.
+constexpr double DiagnosisShare = 0.25;
+
+// One reading of a site's coordinates as typed.
+struct SiteReadingTrial {
+  SiteReading Reading = SiteReading::AsGiven;
+  almanac::Site Site;
+};
+
+// SiteReadings: the other readings of a timing's site that its typed
+// coordinates allow.
+// Given:    timing, as typed.
+// Returned: each reading with its site: the longitude's sign (a longitude
+//           not 0 nor 180), the latitude's sign (not 0), latitude and
+//           longitude swapped (a longitude within +-90, not equal to the
+//           latitude), and degrees and minutes typed as decimals three ways
+//           (both coordinates, the latitude alone, the longitude alone).
+// Notes:    A coordinate can hold degrees and minutes when its first two
+//           decimals are below 60: 52.30 is 52 deg 30' = 52.5, 52.374 is
+//           52 deg 37.4'; 52.75 cannot be.  A reading that moves no
+//           coordinate is left out.
+std::vector<SiteReadingTrial> SiteReadings(const Timing& timing);
+
+// DiagnoseTiming: what a rejected timing most likely is.
+// Given:    fit, judged (Fit, Model, Weights); timing and its row; outcome,
+//           its Residual as given.
+// Returned: outcome's Verdict (BeyondSigmas when nothing explains it),
+//           with HoursOff, MinutesOff or TimeOf.
+// Notes:    Every hypothesis is a residual under it, against the row's
+//           standard deviation sigma = UnitSigma / sqrt(weight).  It
+//           explains the timing when that residual is within
+//           DiagnosisSigmas sigma AND at most DiagnosisShare of the residual
+//           as given.  Tried in this order, the first that explains wins:
+//           another contact's prediction at the site, the site seeing it
+//           (ContactSwapped; preferred to an hour count, which I and III
+//           swapped may also match); a shift of the clock (a whole number
+//           of hours, HoursOff, a day being 24 of them; a zone of half or
+//           three quarter hours, 2.5 to 13.5 and 5.75, 8.75, 12.75, ZoneOff;
+//           1 to 59 whole minutes, MinutesOff), the nearest, and only when
+//           no second shift also lies within DiagnosisSigmas sigma (a
+//           scatter too wide to tell one minute from the next names none);
+//           the site read another way (SiteReadings), the contact seen
+//           there, the nearest (LongitudeSign, LatitudeSign, SiteSwapped,
+//           DegreesMinutes).  The predictions are at the fitted k with the
+//           contact's offset.
+void DiagnoseTiming(const TimingFit& fit, const Timing& timing, std::size_t row,
+                    TimingOutcome& outcome);
+
+struct SiteDiagnosis {
+  std::size_t Site = 0;  // into the model's Sites
+  SiteReading Reading = SiteReading::AsGiven;
+  std::vector<std::size_t> Rows;  // every timing of the site
+};
+
+// DiagnoseSites: the sites whose timings fit together when read another
+// way.
+// Given:    fit, every row judged; table.
+// Returned: each site so diagnosed, with its reading and its rows.
+// Notes:    Tried at a site of two or more timings rejected or not seen
+//           (the Sun down, no contact or no transit there).  A reading is
+//           accepted when every timing of the site then has its contact
+//           with the Sun up and a residual within DiagnosisSigmas sigma,
+//           each rejected one at most DiagnosisShare of its residual as
+//           given; of several, the one of least sum of squared
+//           standardized residuals.  One evaluation of the site's contacts
+//           per reading.
+std::vector<SiteDiagnosis> DiagnoseSites(const TimingFit& fit, const TimingTable& table);
+
+// ApplySiteDiagnoses: every timing of a diagnosed site SiteMisread, with
+// the reading.
+void ApplySiteDiagnoses(const std::vector<SiteDiagnosis>& sites, TimingFit& fit);
+
+}  // namespace campaign
+
+#endif  // CAMPAIGN_TIMINGS_DIAGNOSIS_H_
