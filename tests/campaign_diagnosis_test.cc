@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <numbers>
 #include <set>
 #include <string>
@@ -35,6 +36,13 @@ using campaign::TimingVerdict;
 constexpr double SecondsPerDay = 86400.0;
 constexpr double GrossShare = 0.05;
 constexpr double NoiseLimit = 3.5;  // sigma: a clean row stays within the rejection limit
+// What each kind must reach.  Degrees and minutes typed as decimals move a
+// site by 0.4 degrees at most and its contacts by 4 s at most (2012, where
+// most): within the noise here, so they are used, and harmless.
+constexpr double ToldRightShare = 0.95;  // of the mistakes not used and not only not seen
+constexpr double WrongShare = 0.02;      // of the mistakes made
+constexpr double WithSiteShare = 0.7;    // of a site's mistakes named right
+constexpr double FalseNameShare = 1e-3;  // of the clean timings
 
 struct Campaign {
   const char* Name;
@@ -143,7 +151,9 @@ const char* const KindNames[] = {
 
 bool PerSite(Kind k) { return k >= Kind::SiteLongitudeSign; }
 
-// What the fit must call a row so made.
+// What the fit must call a row so made: a site's fault named on the row
+// alone (its verdict), or with every timing of the site (SiteMisread and
+// the reading).
 struct Expected {
   TimingVerdict Verdict;
   SiteReading Reading = SiteReading::AsGiven;
@@ -193,34 +203,35 @@ bool Make(Kind kind, Timing& t, const almanac::CivilDate& date, SplitMix64& rand
       if (t.LongitudeDeg == 0.0L) return false;
       t.LongitudeDeg = -t.LongitudeDeg;
       expected = kind == Kind::RowLongitudeSign
-                     ? Expected{TimingVerdict::LongitudeSign}
-                     : Expected{TimingVerdict::SiteMisread, SiteReading::LongitudeSign};
+                     ? Expected{TimingVerdict::LongitudeSign, SiteReading::LongitudeSign}
+                     : Expected{TimingVerdict::LongitudeSign, SiteReading::LongitudeSign};
       return true;
     case Kind::RowLatitudeSign:
     case Kind::SiteLatitudeSign:
       if (t.LatitudeDeg == 0.0L) return false;
       t.LatitudeDeg = -t.LatitudeDeg;
       expected = kind == Kind::RowLatitudeSign
-                     ? Expected{TimingVerdict::LatitudeSign}
-                     : Expected{TimingVerdict::SiteMisread, SiteReading::LatitudeSign};
+                     ? Expected{TimingVerdict::LatitudeSign, SiteReading::LatitudeSign}
+                     : Expected{TimingVerdict::LatitudeSign, SiteReading::LatitudeSign};
       return true;
     case Kind::SiteSwapped:
       if (std::fabs(t.LongitudeDeg) > 90.0L) return false;
       std::swap(t.LatitudeDeg, t.LongitudeDeg);
-      expected = {TimingVerdict::SiteMisread, SiteReading::Swapped};
+      expected = {TimingVerdict::SiteSwapped, SiteReading::Swapped};
       return true;
     case Kind::SiteDegreesMinutes:
       t.LatitudeDeg = AsDegreesMinutes(t.LatitudeDeg);
       t.LongitudeDeg = AsDegreesMinutes(t.LongitudeDeg);
-      expected = {TimingVerdict::SiteMisread, SiteReading::DegreesMinutes};
+      expected = {TimingVerdict::DegreesMinutes, SiteReading::DegreesMinutes};
       return true;
   }
   return false;
 }
 
 struct Counts {
-  std::size_t Made = 0, Right = 0, Wrong = 0, Beyond = 0, Used = 0, Unseen = 0;
+  std::size_t Made = 0, Right = 0, WithSite = 0, Wrong = 0, Beyond = 0, Used = 0, Unseen = 0;
   std::size_t Clean = 0, FalseNames = 0, CleanBeyond = 0;
+  std::map<std::size_t, std::size_t> WrongAs;  // verdict * 8 + reading: how many
 };
 
 bool Specific(TimingVerdict v) {
@@ -267,11 +278,17 @@ void Draw(const Campaign& c, const almanac::TransitEvent& event, const campaign:
       continue;
     }
     ++counts.Made;
-    if (v == expected[i].Verdict &&
-        (v != TimingVerdict::SiteMisread || fit.Rows[i].Reading == expected[i].Reading)) {
+    const bool right = v == TimingVerdict::SiteMisread
+                           ? expected[i].Reading != SiteReading::AsGiven &&
+                                 fit.Rows[i].Reading == expected[i].Reading
+                           : v == expected[i].Verdict;
+    if (right) {
       ++counts.Right;
+      counts.WithSite += v == TimingVerdict::SiteMisread;
     } else if (Specific(v)) {
       ++counts.Wrong;
+      ++counts.WrongAs[static_cast<std::size_t>(v) * 8 +
+                       static_cast<std::size_t>(fit.Rows[i].Reading)];
     } else if (v == TimingVerdict::BeyondSigmas) {
       ++counts.Beyond;
     } else if (v == TimingVerdict::Used) {
@@ -293,12 +310,35 @@ TEST(CampaignDiagnosisTest, EachKindOfMistakeIsNamedAndCleanTimingsDrawNoName) {
       Draw(c, event, clean, Kinds[k], 0x6469'6167'0000ULL + 1009ULL * ci + 17ULL * k, all[k]);
     }
   }
-  std::printf("%-20s %6s %6s %6s %6s %6s %6s | %6s %6s %6s\n", "mistake", "made", "right", "wrong",
-              "beyond", "used", "unseen", "clean", "false", "beyond");
+  std::printf("%-20s %6s %6s %6s %6s %6s %6s %6s | %6s %6s %6s\n", "mistake", "made", "right",
+              "site", "wrong", "beyond", "used", "unseen", "clean", "false", "beyond");
   for (std::size_t k = 0; k < std::size(Kinds); ++k) {
     const Counts& n = all[k];
-    std::printf("%-20s %6zu %6zu %6zu %6zu %6zu %6zu | %6zu %6zu %6zu\n", KindNames[k], n.Made,
-                n.Right, n.Wrong, n.Beyond, n.Used, n.Unseen, n.Clean, n.FalseNames, n.CleanBeyond);
+    std::printf("%-20s %6zu %6zu %6zu %6zu %6zu %6zu %6zu | %6zu %6zu %6zu\n", KindNames[k], n.Made,
+                n.Right, n.WithSite, n.Wrong, n.Beyond, n.Used, n.Unseen, n.Clean, n.FalseNames,
+                n.CleanBeyond);
+  }
+  for (std::size_t k = 0; k < std::size(Kinds); ++k) {
+    SCOPED_TRACE(KindNames[k]);
+    const Counts& n = all[k];
+    ASSERT_GT(n.Made, 150u);
+    // Of the mistakes the fit tells from the timings (not used, and not
+    // merely not seen), nearly all named right; hardly any named wrong.
+    const std::size_t told = n.Made - n.Used - n.Unseen;
+    EXPECT_GE(static_cast<double>(n.Right), ToldRightShare * static_cast<double>(told));
+    EXPECT_LE(static_cast<double>(n.Wrong), WrongShare * static_cast<double>(n.Made));
+    // A site's timings together name the site, most of them.
+    if (PerSite(Kinds[k]) && told > 0) {
+      EXPECT_GE(static_cast<double>(n.WithSite), WithSiteShare * static_cast<double>(n.Right));
+    }
+    // No clean timing draws a name.
+    EXPECT_LE(static_cast<double>(n.FalseNames), FalseNameShare * static_cast<double>(n.Clean));
+  }
+  for (std::size_t k = 0; k < std::size(Kinds); ++k) {
+    for (const auto& [as, count] : all[k].WrongAs) {
+      std::printf("%-20s named wrong: verdict %zu reading %zu: %zu\n", KindNames[k], as / 8, as % 8,
+                  count);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "campaign/timings/diagnosis.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -46,9 +47,11 @@ double PredictionScale(const TimingFit& fit) {
   return fit.Fit.Defined && k >= LowestMovedK && k <= HighestMovedK ? k : fit.Model.Scale;
 }
 
+// Whether a misfit under a hypothesis explains a residual; a timing with
+// no residual as given (no such contact there) needs only the first test.
 bool Explains(double residual, double misfit, double tolerance) {
   return std::fabs(misfit) <= tolerance &&
-         std::fabs(misfit) <= DiagnosisShare * std::fabs(residual);
+         (std::isnan(residual) || std::fabs(misfit) <= DiagnosisShare * std::fabs(residual));
 }
 
 const almanac::SiteEvent& EventOf(const almanac::SiteContacts& contacts, std::size_t contact) {
@@ -63,6 +66,12 @@ double MisfitAt(const TimingFit& fit, const almanac::SiteContacts& contacts, std
   const almanac::SiteEvent& event = EventOf(contacts, contact);
   if (!contacts.Crosses || !event.Exists || !event.Visible) return Infinite;
   return (observedMjd - event.UtMjd) * almanac::SecondsPerDay - Offset(fit.Fit, contact);
+}
+
+// Whether a residual as given is a gross error: beyond RejectionSigmas of
+// the row's sigma, or none (the site as given has no such contact).
+bool Gross(const TimingFit& fit, std::size_t row, double residual) {
+  return std::isnan(residual) || std::fabs(residual) > RejectionSigmas * RowSigma(fit, row);
 }
 
 // A shift of the clock and the verdict it stands for.
@@ -204,44 +213,121 @@ std::vector<SiteReadingTrial> SiteReadings(const Timing& timing) {
   return trials;
 }
 
+namespace {
+
+// The reading of the site whose contact lies nearest the timing, with the
+// Sun up: AsGiven when none has the contact seen.
+SiteReading NearestReading(const TimingFit& fit, const Timing& timing, const TimingPrediction& p,
+                           double& misfit) {
+  misfit = Infinite;
+  SiteReading reading = SiteReading::AsGiven;
+  for (const SiteReadingTrial& trial : SiteReadings(timing)) {
+    const almanac::SiteContacts there =
+        almanac::FastSiteContacts(fit.Model.Geometry, trial.Site, PredictionScale(fit));
+    const double m = MisfitAt(fit, there, p.Contact, p.ObservedMjd);
+    if (std::fabs(m) < std::fabs(misfit)) {
+      misfit = m;
+      reading = trial.Reading;
+    }
+  }
+  return reading;
+}
+
+}  // namespace
+
+ContactReach ReachOf(const TimingModel& model) {
+  constexpr double Margin = 2.0;
+  ContactReach reach{};
+  for (const TimingPrediction& p : model.Rows) {
+    if (std::isfinite(p.Sensitivity)) {
+      reach[p.Contact] =
+          std::max(reach[p.Contact], Margin * std::fabs(p.Sensitivity) * model.Scale);
+    }
+  }
+  for (std::size_t c = 0; c < ContactCount; ++c) {
+    if (reach[c] == 0.0) reach[c] = Infinite;
+  }
+  return reach;
+}
+
+namespace {
+
+// Whether another contact's prediction at some site may lie within
+// tolerance of the timing.
+bool NearAnotherContact(const TimingFit& fit, const TimingPrediction& p, const ContactReach& reach,
+                        double tolerance) {
+  for (std::size_t other = 0; other < ContactCount; ++other) {
+    if (other == p.Contact) continue;
+    const double fromGeocentre =
+        (p.ObservedMjd - fit.Model.GeocentricMjd[other]) * almanac::SecondsPerDay -
+        Offset(fit.Fit, other);
+    if (!(std::fabs(fromGeocentre) > reach[other] + tolerance)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void DiagnoseTiming(const TimingFit& fit, const Timing& timing, std::size_t row,
-                    TimingOutcome& outcome) {
+                    const ContactReach& reach, TimingOutcome& outcome) {
   const TimingPrediction& p = fit.Model.Rows[row];
   const double residual = outcome.Residual;
   const double tolerance = DiagnosisSigmas * RowSigma(fit, row);
-  const double scale = PredictionScale(fit);
   outcome.Verdict = TimingVerdict::BeyondSigmas;
+  Shift shift;
+  const bool shifted = std::isfinite(residual) && ClockShift(residual, tolerance, shift);
+  const bool zone = shifted && shift.Verdict != TimingVerdict::MinutesOff;
+  if (!zone || NearAnotherContact(fit, p, reach, tolerance)) {
+    const almanac::SiteContacts here =
+        almanac::FastSiteContacts(fit.Model.Geometry, TimingSite(timing), PredictionScale(fit));
+    std::size_t other = 0;
+    if (SwappedContact(fit, here, p, residual, tolerance, other)) {
+      outcome.Verdict = TimingVerdict::ContactSwapped;
+      outcome.TimeOf = other;
+      return;
+    }
+  }
+  // A residual falls within noise of some whole minute by chance far more
+  // often than of one reading of its site: a minute is named last.
+  if (!shifted || shift.Verdict == TimingVerdict::MinutesOff) {
+    double misfit = Infinite;
+    const SiteReading reading = NearestReading(fit, timing, p, misfit);
+    if (reading != SiteReading::AsGiven && Explains(residual, misfit, tolerance)) {
+      outcome.Verdict = RowVerdictOf(reading);
+      return;
+    }
+  }
+  if (!shifted) return;
+  outcome.Verdict = shift.Verdict;
+  if (shift.Verdict == TimingVerdict::HoursOff) {
+    outcome.HoursOff = shift.Count;
+  } else {
+    outcome.MinutesOff = shift.Count;
+  }
+}
+
+void DiagnoseUnseen(const TimingFit& fit, const Timing& timing, std::size_t row,
+                    TimingOutcome& outcome) {
+  const TimingPrediction& p = fit.Model.Rows[row];
+  if (p.Sight == TimingSight::Seen || p.Sight == TimingSight::NoGeocentric) return;
+  // A timing that fits its site as given but for the Sun's altitude (a
+  // contact at sunrise, seen through refraction) names no mistake.
+  const double residual = outcome.Residual;
+  if (!Gross(fit, row, residual)) return;
+  const double tolerance = DiagnosisSigmas * RowSigma(fit, row);
   const almanac::SiteContacts here =
-      almanac::FastSiteContacts(fit.Model.Geometry, TimingSite(timing), scale);
+      almanac::FastSiteContacts(fit.Model.Geometry, TimingSite(timing), PredictionScale(fit));
   std::size_t other = 0;
   if (SwappedContact(fit, here, p, residual, tolerance, other)) {
     outcome.Verdict = TimingVerdict::ContactSwapped;
     outcome.TimeOf = other;
     return;
   }
-  Shift shift;
-  if (std::isfinite(residual) && ClockShift(residual, tolerance, shift)) {
-    outcome.Verdict = shift.Verdict;
-    if (shift.Verdict == TimingVerdict::HoursOff) {
-      outcome.HoursOff = shift.Count;
-    } else {
-      outcome.MinutesOff = shift.Count;
-    }
-    return;
-  }
-  double best = Infinite;
-  SiteReading reading = SiteReading::AsGiven;
-  for (const SiteReadingTrial& trial : SiteReadings(timing)) {
-    const almanac::SiteContacts there =
-        almanac::FastSiteContacts(fit.Model.Geometry, trial.Site, scale);
-    const double misfit = MisfitAt(fit, there, p.Contact, p.ObservedMjd);
-    if (std::fabs(misfit) < std::fabs(best)) {
-      best = misfit;
-      reading = trial.Reading;
-    }
-  }
-  if (reading != SiteReading::AsGiven && Explains(residual, best, tolerance)) {
-    outcome.Verdict = RowVerdictOf(reading);
+  double misfit = Infinite;
+  const SiteReading reading = NearestReading(fit, timing, p, misfit);
+  if (reading != SiteReading::AsGiven && Explains(residual, misfit, tolerance)) {
+    outcome.Verdict = TimingVerdict::SiteMisread;
+    outcome.Reading = reading;
   }
 }
 
@@ -251,6 +337,13 @@ namespace {
 bool Fails(const TimingOutcome& outcome, const TimingPrediction& p) {
   if (outcome.Verdict == TimingVerdict::Used) return false;
   return outcome.Verdict != TimingVerdict::NotSeen || p.Sight != TimingSight::NoGeocentric;
+}
+
+// Whether a verdict puts the timing's fault in its clock or its contact,
+// not its site: such a timing is no evidence against the site.
+bool OnTheClock(TimingVerdict verdict) {
+  return verdict == TimingVerdict::HoursOff || verdict == TimingVerdict::ZoneOff ||
+         verdict == TimingVerdict::MinutesOff || verdict == TimingVerdict::ContactSwapped;
 }
 
 bool Rejected(TimingVerdict verdict) {
@@ -264,19 +357,19 @@ double SiteMisfit(const TimingFit& fit, const almanac::Site& site,
   const almanac::SiteContacts contacts =
       almanac::FastSiteContacts(fit.Model.Geometry, site, PredictionScale(fit));
   double sum = 0.0;
+  bool gross = false;
   for (std::size_t row : rows) {
     const TimingPrediction& p = fit.Model.Rows[row];
     const double sigma = RowSigma(fit, row);
     const double misfit = MisfitAt(fit, contacts, p.Contact, p.ObservedMjd);
     if (std::fabs(misfit) > DiagnosisSigmas * sigma) return Infinite;
     const TimingOutcome& outcome = fit.Rows[row];
-    if (Rejected(outcome.Verdict) && std::isfinite(outcome.Residual) &&
-        std::fabs(misfit) > DiagnosisShare * std::fabs(outcome.Residual)) {
-      return Infinite;
-    }
+    const bool explains = Explains(outcome.Residual, misfit, DiagnosisSigmas * sigma);
+    if (Rejected(outcome.Verdict) && p.Sight == TimingSight::Seen && !explains) return Infinite;
+    gross = gross || (Gross(fit, row, outcome.Residual) && explains);
     sum += (misfit / sigma) * (misfit / sigma);
   }
-  return sum;
+  return gross ? sum : Infinite;
 }
 
 }  // namespace
@@ -285,12 +378,20 @@ std::vector<SiteDiagnosis> DiagnoseSites(const TimingFit& fit, const TimingTable
   constexpr std::size_t LeastFailing = 2;
   const TimingModel& model = fit.Model;
   std::vector<std::size_t> failing(model.Sites.size(), 0);
+  // A reading must explain a gross error that nothing on the clock
+  // explains: a site without one costs nothing.
+  std::vector<bool> gross(model.Sites.size(), false);
   for (std::size_t i = 0; i < fit.Rows.size(); ++i) {
-    if (Fails(fit.Rows[i], model.Rows[i])) ++failing[model.SiteOfRow[i]];
+    if (!Fails(fit.Rows[i], model.Rows[i])) continue;
+    ++failing[model.SiteOfRow[i]];
+    if (Gross(fit, i, fit.Rows[i].Residual) && !OnTheClock(fit.Rows[i].Verdict)) {
+      gross[model.SiteOfRow[i]] = true;
+    }
   }
   std::vector<std::vector<std::size_t>> rowsOf(model.Sites.size());
   for (std::size_t i = 0; i < fit.Rows.size(); ++i) {
-    if (failing[model.SiteOfRow[i]] >= LeastFailing) rowsOf[model.SiteOfRow[i]].push_back(i);
+    const std::size_t site = model.SiteOfRow[i];
+    if (failing[site] >= LeastFailing && gross[site]) rowsOf[site].push_back(i);
   }
   std::vector<SiteDiagnosis> found;
   for (std::size_t s = 0; s < model.Sites.size(); ++s) {

@@ -339,7 +339,36 @@ TEST(TimingDiagnosisTest, EachMistakeOfACleanTimingIsNamed) {
        I,
        AsGiven,
        "rejected: contact I typed as IV?"},
-      // One timing of a site: the site's fault named on that row.
+      // Contact I has the Sun down at Helsinki: IV's time typed as I.
+      {"IV as I, unseen",
+       60.17,
+       24.94,
+       60.17,
+       24.94,
+       {IV},
+       I,
+       0.0,
+       false,
+       TimingVerdict::ContactSwapped,
+       IV,
+       AsGiven,
+       "rejected: contact IV typed as I?"},
+      // One timing of a site: the site's fault named on that row; where the
+      // Sun is down as typed (Sydney typed at 151.21 west, contact IV in
+      // the evening of the South Pacific's winter), with the site.
+      {"a longitude's sign, unseen",
+       -33.87,
+       151.21,
+       -33.87,
+       -151.21,
+       {IV},
+       IV,
+       0.0,
+       false,
+       TimingVerdict::SiteMisread,
+       0,
+       SiteReading::LongitudeSign,
+       "rejected: the site's coordinates wrong? the longitude's sign changed fits"},
       {"a longitude's sign",
        64.84,
        -147.72,
@@ -457,6 +486,9 @@ TEST(TimingDiagnosisTest, EachMistakeOfACleanTimingIsNamed) {
     EXPECT_NEAR(fit.Fit.Slope, TrueK, 0.01);
     const std::size_t first = made.Rows.front();
     const TimingOutcome& o = fit.Rows[first];
+    if (std::string(m.What).ends_with(", unseen")) {
+      EXPECT_EQ(fit.Model.Rows[first].Sight, TimingSight::SunDown);  // as typed
+    }
     EXPECT_EQ(o.Verdict, m.Verdict) << "residual " << o.Residual;
     EXPECT_EQ(VerdictStatus(o, fit.Model.Rows[first]), m.Status);
     if (m.Verdict == TimingVerdict::HoursOff) {
@@ -472,13 +504,10 @@ TEST(TimingDiagnosisTest, EachMistakeOfACleanTimingIsNamed) {
       if (m.Verdict == TimingVerdict::SiteMisread) {
         EXPECT_EQ(fit.Rows[row].Verdict, TimingVerdict::SiteMisread);
         EXPECT_EQ(fit.Rows[row].Reading, m.Reading);
-        EXPECT_TRUE(fit.LeftOut[row]);
+        EXPECT_EQ(fit.LeftOut[row], made.Rows.size() >= 2);  // a site's, kept out of the fit
       } else if (row != first) {
         EXPECT_EQ(fit.Rows[row].Verdict, TimingVerdict::Used);
       }
-    }
-    if (m.Verdict == TimingVerdict::SiteMisread) {
-      EXPECT_GE(made.Rows.size(), 2u);
     }
     // The crowd is used whole: no clean timing draws a name.
     for (std::size_t row = 0; row < made.Rows.front(); ++row) {

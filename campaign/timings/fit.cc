@@ -59,6 +59,7 @@ void Iterate(TimingFit& result, const TimingTable& table) {
 
 void JudgeRows(TimingFit& result, const TimingTable& table) {
   const SlopeFit& fit = result.Fit;
+  const ContactReach reach = ReachOf(result.Model);
   result.Rows.assign(table.Rows.size(), {});
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     const TimingPrediction& p = result.Model.Rows[i];
@@ -74,9 +75,10 @@ void JudgeRows(TimingFit& result, const TimingTable& table) {
         break;
       case FitVerdict::Excluded:
         outcome.Verdict = TimingVerdict::NotSeen;
+        if (!result.LeftOut[i]) DiagnoseUnseen(result, table.Rows[i], i, outcome);
         break;
       case FitVerdict::Rejected:
-        DiagnoseTiming(result, table.Rows[i], i, outcome);
+        DiagnoseTiming(result, table.Rows[i], i, reach, outcome);
         break;
     }
   }
