@@ -128,11 +128,12 @@ std::string TimingName(const TimingTable& table, std::size_t row) {
          std::string(ContactNames[t.Contact]) + " at " + t.Time + " UT";
 }
 
-// The timings of the sites that fit only read another way: each with its
-// residual at the site as given, where it has one.
+// The timings whose site fits them only read another way (each alone, or
+// all of a site's together): each with its residual at the site as given,
+// where it has one.
 void WriteMisreadSites(toolkit::OutputStream& out, const TimingTable& table, const TimingFit& fit) {
   toolkit::Write(out, '\n');
-  Line(out, "Left out with their site, whose timings all fit only with the site read another way:");
+  Line(out, "Rejected as timings of a site typed wrong: read another way, it sees them and fits:");
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     const TimingOutcome& o = fit.Rows[i];
     if (o.Verdict != TimingVerdict::SiteMisread) continue;
