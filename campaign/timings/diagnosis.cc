@@ -23,12 +23,6 @@ constexpr long LongestMinuteSlip = 59;
 constexpr double FirstHalfHourZone = 2.5;
 constexpr double LastHalfHourZone = 13.5;
 constexpr std::array<double, 3> QuarterHourZones = {5.75, 8.75, 12.75};
-// A coordinate's first two decimals are minutes of arc when below 60.
-constexpr long double DecimalsAsMinutes = 100.0L;
-constexpr long double MinutesPerDegree = 60.0L;
-constexpr long double MinutesEpsilon = 1e-9L;
-constexpr double HalfTurn = 180.0;
-constexpr double RightAngle = 90.0;
 
 double Offset(const SlopeFit& fit, std::size_t contact) {
   const double offset = fit.Offsets[contact];
@@ -72,6 +66,11 @@ double MisfitAt(const TimingFit& fit, const almanac::SiteContacts& contacts, std
 // the row's sigma, or none (the site as given has no such contact).
 bool Gross(const TimingFit& fit, std::size_t row, double residual) {
   return std::isnan(residual) || std::fabs(residual) > RejectionSigmas * RowSigma(fit, row);
+}
+
+std::vector<SiteReadingTrial> ReadingsOf(const Timing& timing) {
+  return SiteReadings(timing.LatitudeDeg, timing.LongitudeDeg,
+                      static_cast<double>(timing.HeightMetres));
 }
 
 // A shift of the clock and the verdict it stands for.
@@ -159,59 +158,7 @@ TimingVerdict RowVerdictOf(SiteReading reading) {
   return TimingVerdict::BeyondSigmas;
 }
 
-// A coordinate whose decimals are minutes, read as degrees and minutes;
-// false when its decimals cannot be minutes or are none.
-bool DegreesAndMinutes(long double typed, double& degrees) {
-  const long double whole = std::floor(std::fabs(typed));
-  const long double minutes = (std::fabs(typed) - whole) * DecimalsAsMinutes;
-  if (minutes <= 0.0L || minutes >= MinutesPerDegree - MinutesEpsilon) return false;
-  const long double value = whole + minutes / MinutesPerDegree;
-  degrees = static_cast<double>(typed < 0.0L ? -value : value);
-  return true;
-}
-
-bool Differs(const almanac::Site& a, const almanac::Site& b) {
-  return a.LatitudeDeg != b.LatitudeDeg || a.LongitudeDeg != b.LongitudeDeg;
-}
-
 }  // namespace
-
-std::vector<SiteReadingTrial> SiteReadings(const Timing& timing) {
-  const almanac::Site given = TimingSite(timing);
-  std::vector<SiteReadingTrial> trials;
-  const auto add = [&](SiteReading reading, const almanac::Site& site) {
-    if (Differs(site, given)) trials.push_back({reading, site});
-  };
-  almanac::Site site = given;
-  if (std::fabs(given.LongitudeDeg) != HalfTurn) {
-    site.LongitudeDeg = -given.LongitudeDeg;
-    add(SiteReading::LongitudeSign, site);
-  }
-  site = given;
-  site.LatitudeDeg = -given.LatitudeDeg;
-  add(SiteReading::LatitudeSign, site);
-  if (std::fabs(given.LongitudeDeg) <= RightAngle) {
-    site = given;
-    site.LatitudeDeg = given.LongitudeDeg;
-    site.LongitudeDeg = given.LatitudeDeg;
-    add(SiteReading::Swapped, site);
-  }
-  double latitude = 0.0, longitude = 0.0;
-  const bool latitudeDm = DegreesAndMinutes(timing.LatitudeDeg, latitude);
-  const bool longitudeDm = DegreesAndMinutes(timing.LongitudeDeg, longitude);
-  if (latitudeDm && longitudeDm) {
-    add(SiteReading::DegreesMinutes, {latitude, longitude, given.DistanceRe, given.HeightMetres});
-  }
-  if (latitudeDm) {
-    add(SiteReading::DegreesMinutes,
-        {latitude, given.LongitudeDeg, given.DistanceRe, given.HeightMetres});
-  }
-  if (longitudeDm) {
-    add(SiteReading::DegreesMinutes,
-        {given.LatitudeDeg, longitude, given.DistanceRe, given.HeightMetres});
-  }
-  return trials;
-}
 
 namespace {
 
@@ -221,7 +168,7 @@ SiteReading NearestReading(const TimingFit& fit, const Timing& timing, const Tim
                            double& misfit) {
   misfit = Infinite;
   SiteReading reading = SiteReading::AsGiven;
-  for (const SiteReadingTrial& trial : SiteReadings(timing)) {
+  for (const SiteReadingTrial& trial : ReadingsOf(timing)) {
     const almanac::SiteContacts there =
         almanac::FastSiteContacts(fit.Model.Geometry, trial.Site, PredictionScale(fit));
     const double m = MisfitAt(fit, there, p.Contact, p.ObservedMjd);
@@ -398,7 +345,7 @@ std::vector<SiteDiagnosis> DiagnoseSites(const TimingFit& fit, const TimingTable
     if (rowsOf[s].empty()) continue;
     double best = Infinite;
     SiteReading reading = SiteReading::AsGiven;
-    for (const SiteReadingTrial& trial : SiteReadings(table.Rows[rowsOf[s].front()])) {
+    for (const SiteReadingTrial& trial : ReadingsOf(table.Rows[rowsOf[s].front()])) {
       const double misfit = SiteMisfit(fit, trial.Site, rowsOf[s]);
       if (misfit < best) {
         best = misfit;

@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "almanac/site_place.h"
 #include "campaign/tables/timing_table.h"
 #include "campaign/timings/fit.h"
 
@@ -27,26 +26,6 @@ constexpr double DiagnosisSigmas = 3.0;
 // ...and is at most this part of the residual as given: a named mistake
 // must do far better than noise, not merely a little better.
 constexpr double DiagnosisShare = 0.25;
-
-// One reading of a site's coordinates as typed.
-struct SiteReadingTrial {
-  SiteReading Reading = SiteReading::AsGiven;
-  almanac::Site Site;
-};
-
-// SiteReadings: the other readings of a timing's site that its typed
-// coordinates allow.
-// Given:    timing, as typed.
-// Returned: each reading with its site: the longitude's sign (a longitude
-//           not 0 nor 180), the latitude's sign (not 0), latitude and
-//           longitude swapped (a longitude within +-90, not equal to the
-//           latitude), and degrees and minutes typed as decimals three ways
-//           (both coordinates, the latitude alone, the longitude alone).
-// Notes:    A coordinate can hold degrees and minutes when its first two
-//           decimals are below 60: 52.30 is 52 deg 30' = 52.5, 52.374 is
-//           52 deg 37.4'; 52.75 cannot be.  A reading that moves no
-//           coordinate is left out.
-std::vector<SiteReadingTrial> SiteReadings(const Timing& timing);
 
 // s, per contact: how far a site's contact may lie from the geocentric
 // one, at the scale the sensitivities stand.

@@ -583,36 +583,6 @@ TEST(TimingDiagnosisTest, NoiseAndUnexplainedErrorsGetNoName) {
   }
 }
 
-TEST(TimingDiagnosisTest, TheSitesReadingsAllowedByTheCoordinatesTyped) {
-  Timing t;
-  t.LatitudeDeg = 52.30L;
-  t.LongitudeDeg = -13.75L;  // .75 cannot be minutes
-  const std::vector<SiteReadingTrial> readings = SiteReadings(t);
-  ASSERT_EQ(readings.size(), 4u);
-  EXPECT_EQ(readings[0].Reading, SiteReading::LongitudeSign);
-  EXPECT_EQ(readings[0].Site.LongitudeDeg, 13.75);
-  EXPECT_EQ(readings[1].Reading, SiteReading::LatitudeSign);
-  EXPECT_EQ(readings[1].Site.LatitudeDeg, -52.30);
-  EXPECT_EQ(readings[2].Reading, SiteReading::Swapped);
-  EXPECT_EQ(readings[2].Site.LatitudeDeg, -13.75);
-  EXPECT_EQ(readings[2].Site.LongitudeDeg, 52.30);
-  EXPECT_EQ(readings[3].Reading, SiteReading::DegreesMinutes);
-  EXPECT_NEAR(readings[3].Site.LatitudeDeg, 52.5, 1e-12);  // 52 deg 30'
-  EXPECT_EQ(readings[3].Site.LongitudeDeg, -13.75);
-  // A southern site in degrees and minutes both; a longitude beyond 90
-  // cannot be a latitude, and whole degrees hold no minutes.
-  t.LatitudeDeg = -33.51L;   // 33 deg 51'
-  t.LongitudeDeg = 151.12L;  // 151 deg 12'
-  std::vector<SiteReadingTrial> south = SiteReadings(t);
-  ASSERT_EQ(south.size(), 5u);
-  EXPECT_EQ(south[2].Reading, SiteReading::DegreesMinutes);
-  EXPECT_NEAR(south[2].Site.LatitudeDeg, -33.85, 1e-12);
-  EXPECT_NEAR(south[2].Site.LongitudeDeg, 151.2, 1e-12);
-  t.LatitudeDeg = 0.0L;
-  t.LongitudeDeg = 180.0L;
-  EXPECT_TRUE(SiteReadings(t).empty());
-}
-
 }  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

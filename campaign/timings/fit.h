@@ -10,6 +10,7 @@
 
 #include "almanac/calendar.h"
 #include "almanac/transit_search.h"
+#include "campaign/common/site_readings.h"
 #include "campaign/common/slope_fit.h"
 #include "campaign/tables/timing_table.h"
 #include "campaign/timings/model.h"
@@ -30,15 +31,6 @@ enum class TimingVerdict {
   SiteSwapped,     // rejected: it fits with the site's latitude and longitude swapped
   DegreesMinutes,  // rejected: it fits with the site's degrees and minutes read as such
   SiteMisread,     // left out with every timing of its site: the site read another way fits all
-};
-
-// How a site's coordinates may have been typed wrong.
-enum class SiteReading {
-  AsGiven,
-  LongitudeSign,   // the longitude of the other sign
-  LatitudeSign,    // the latitude of the other sign
-  Swapped,         // latitude and longitude swapped
-  DegreesMinutes,  // degrees and minutes typed as decimal degrees: 52.30 for 52 deg 30'
 };
 
 struct TimingOutcome {
