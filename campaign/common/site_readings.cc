@@ -72,4 +72,19 @@ std::vector<SiteReadingTrial> SiteReadings(long double latitudeDeg, long double 
   return trials;
 }
 
+std::string SiteReadingFix(SiteReading reading) {
+  switch (reading) {
+    case SiteReading::LongitudeSign:
+      return "the longitude's sign changed fits";
+    case SiteReading::LatitudeSign:
+      return "the latitude's sign changed fits";
+    case SiteReading::Swapped:
+      return "latitude and longitude swapped fit";
+    case SiteReading::DegreesMinutes:
+    case SiteReading::AsGiven:
+      break;
+  }
+  return "degrees and minutes read as such fit";
+}
+
 }  // namespace campaign

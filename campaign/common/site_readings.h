@@ -4,11 +4,20 @@
 #ifndef CAMPAIGN_COMMON_SITE_READINGS_H_
 #define CAMPAIGN_COMMON_SITE_READINGS_H_
 
+#include <string>
 #include <vector>
 
 #include "almanac/site_place.h"
 
 namespace campaign {
+
+// A mistake (a second hypothesis beside noise) explains a residual when the
+// residual under it lies within this many of the row's standard
+// deviations...
+constexpr double DiagnosisSigmas = 3.0;
+// ...and is at most this part of the residual as given: a named mistake
+// must do far better than noise, not merely a little better.
+constexpr double DiagnosisShare = 0.25;
 
 // How a site's coordinates may have been typed wrong.
 enum class SiteReading {
@@ -40,6 +49,12 @@ struct SiteReadingTrial {
 //           coordinate is left out.
 std::vector<SiteReadingTrial> SiteReadings(long double latitudeDeg, long double longitudeDeg,
                                            double heightMetres);
+
+// SiteReadingFix: the reading that fits, after "the site's coordinates
+// wrong? ": "the longitude's sign changed fits", "the latitude's sign
+// changed fits", "latitude and longitude swapped fit", "degrees and
+// minutes read as such fit".
+std::string SiteReadingFix(SiteReading reading);
 
 }  // namespace campaign
 

@@ -20,12 +20,8 @@
 
 namespace campaign {
 
-// A hypothesis explains a residual when the residual under it lies within
-// this many of the row's standard deviations...
-constexpr double DiagnosisSigmas = 3.0;
-// ...and is at most this part of the residual as given: a named mistake
-// must do far better than noise, not merely a little better.
-constexpr double DiagnosisShare = 0.25;
+// DiagnosisSigmas and DiagnosisShare (site_readings.h) say when a mistake
+// explains a residual.
 
 // s, per contact: how far a site's contact may lie from the geocentric
 // one, at the scale the sensitivities stand.

@@ -54,22 +54,6 @@ std::string SiteFault(SiteReading reading) {
   return "degrees and minutes typed as decimals?";
 }
 
-// The reading that puts the Sun up: "the site's coordinates wrong? " and this.
-std::string SiteFix(SiteReading reading) {
-  switch (reading) {
-    case SiteReading::LongitudeSign:
-      return "the longitude's sign changed fits";
-    case SiteReading::LatitudeSign:
-      return "the latitude's sign changed fits";
-    case SiteReading::Swapped:
-      return "latitude and longitude swapped fit";
-    case SiteReading::DegreesMinutes:
-    case SiteReading::AsGiven:
-      break;
-  }
-  return "degrees and minutes read as such fit";
-}
-
 std::string NotSeenReason(const TimingPrediction& prediction);
 
 // A timing of a site misread: what the site's fault is, and for one the
@@ -77,7 +61,7 @@ std::string NotSeenReason(const TimingPrediction& prediction);
 std::string SiteMisreadReason(const TimingOutcome& outcome, const TimingPrediction& prediction,
                               bool brief) {
   if (prediction.Sight == TimingSight::Seen) return "the site's " + SiteFault(outcome.Reading);
-  const std::string fault = "the site's coordinates wrong? " + SiteFix(outcome.Reading);
+  const std::string fault = "the site's coordinates wrong? " + SiteReadingFix(outcome.Reading);
   return brief ? fault : NotSeenReason(prediction) + ": " + fault;
 }
 
