@@ -7,8 +7,10 @@
 //
 // What is expected of each mistake is what it is: the test makes it, from
 // the clean timing, by hand-worked shifts and retyped coordinates.  The
-// table of counts is printed for the record.
+// table of counts is printed for the record.  Last, the program itself on
+// the example campaign of 2004, whose comment lists its mistakes.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -339,6 +341,91 @@ TEST(CampaignDiagnosisTest, EachKindOfMistakeIsNamedAndCleanTimingsDrawNoName) {
       std::printf("%-20s named wrong: verdict %zu reading %zu: %zu\n", KindNames[k], as / 8, as % 8,
                   count);
     }
+  }
+}
+
+// The example campaign of 2004, reduced by the program: every gross error
+// its comment lists (by line: "40: contact I reported as III; 43: the
+// longitude's sign; 46: an hour off; ...", made by the astropy script) has
+// the status of its kind in --csv, and every other timing is used.
+TEST(CampaignDiagnosisTest, TheExampleCampaignsMistakesAreNamedByTheProgram) {
+  const std::string path = std::string(CAMPAIGN_EXAMPLES) + "/campaign-2004-venus-timings.csv";
+  const std::string text = ReadFile(path);
+  // The comment's list, one text: "40: contact I reported as III; 43: ...".
+  std::string comment;
+  std::vector<std::size_t> dataLines;  // the file's line of each record, in order
+  {
+    std::size_t line = 0;
+    bool header = true;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = std::min(text.find('\n', at), text.size());
+      const std::string l = text.substr(at, end - at);
+      ++line;
+      if (!l.empty() && l[0] == '#') {
+        comment += " " + l.substr(1);
+      } else if (!l.empty()) {
+        if (!header) dataLines.push_back(line);
+        header = false;
+      }
+      at = end + 1;
+    }
+  }
+  std::map<std::size_t, std::vector<std::string>> expected;  // by line: the statuses allowed
+  const std::size_t list = comment.find("by line:");
+  ASSERT_NE(list, std::string::npos);
+  for (std::size_t at = list + 8; at < comment.size();) {
+    const std::size_t colon = comment.find(':', at);
+    if (colon == std::string::npos) break;
+    const std::size_t line = std::stoul(comment.substr(at, colon - at));
+    std::size_t end = comment.find_first_of(";.", colon);
+    if (end == std::string::npos) end = comment.size();
+    std::string kind = comment.substr(colon + 1, end - colon - 1);
+    std::string collapsed;
+    for (char c : kind) {
+      if (c != ' ' || (!collapsed.empty() && collapsed.back() != ' ')) collapsed += c;
+    }
+    while (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
+    if (collapsed == "an hour off") {
+      expected[line] = {"rejected: an hour off?"};
+    } else if (collapsed == "the longitude's sign") {
+      expected[line] = {
+          "rejected: a longitude's sign?",
+          "rejected: the site's coordinates wrong? the longitude's sign changed fits"};
+    } else if (collapsed.rfind("contact ", 0) == 0 &&
+               collapsed.find(" reported as ") != std::string::npos) {
+      const std::size_t as = collapsed.find(" reported as ");
+      expected[line] = {"rejected: " + collapsed.substr(0, as) + " typed as " +
+                        collapsed.substr(as + 13) + "?"};
+    } else {
+      ADD_FAILURE() << "line " << line << ": a kind the test does not know: " << collapsed;
+    }
+    at = end + 1;
+  }
+  ASSERT_EQ(expected.size(), 27u);  // as the comment says: 27 gross errors
+  struct Scratch {
+    ScratchFolder Folder = MakeScratchFolder();
+    ~Scratch() { RemoveScratchFolder(Folder); }
+  } scratch;
+  const std::string csv = scratch.Folder.Path + "/rows.csv";
+  const RunResult run =
+      RunProgram(CAMPAIGN_BINARY, {.Arguments = {"--date", "2004-06-08", path, "--csv", csv}});
+  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_EQ(run.Err, "");
+  const std::string rows = ReadFile(csv);
+  std::vector<std::string> statuses;
+  for (std::size_t at = rows.find('\n') + 1; at < rows.size();) {
+    const std::size_t end = std::min(rows.find('\n', at), rows.size());
+    const std::string l = rows.substr(at, end - at);
+    statuses.push_back(l.substr(l.rfind(',') + 1));
+    at = end + 1;
+  }
+  ASSERT_EQ(statuses.size(), dataLines.size());
+  for (std::size_t i = 0; i < statuses.size(); ++i) {
+    const auto found = expected.find(dataLines[i]);
+    const std::vector<std::string> allowed =
+        found == expected.end() ? std::vector<std::string>{"used"} : found->second;
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), statuses[i]), allowed.end())
+        << "line " << dataLines[i] << ": " << statuses[i];
   }
 }
 
