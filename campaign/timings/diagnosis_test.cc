@@ -505,6 +505,9 @@ TEST(TimingDiagnosisTest, EachMistakeOfACleanTimingIsNamed) {
         EXPECT_EQ(fit.Rows[row].Verdict, TimingVerdict::SiteMisread);
         EXPECT_EQ(fit.Rows[row].Reading, m.Reading);
         EXPECT_EQ(fit.LeftOut[row], made.Rows.size() >= 2);  // a site's, kept out of the fit
+        if (fit.LeftOut[row]) {
+          EXPECT_NE(fit.Fit.Verdicts[row], FitVerdict::Used);  // the fit is without it
+        }
       } else if (row != first) {
         EXPECT_EQ(fit.Rows[row].Verdict, TimingVerdict::Used);
       }

@@ -132,9 +132,10 @@ TimingFit FitTimings(const TimingTable& table, const almanac::TransitEvent& even
   JudgeRows(result, table);
   const std::vector<SiteDiagnosis> sites = DiagnoseSites(result, table);
   if (KeepOut(sites, result)) {
-    const int evaluations = result.Evaluations;
-    Iterate(result, table);
-    result.Evaluations += evaluations - 1;  // the fit again starts where the sites stand
+    // A few timings fewer move k by a part of its error: the sensitivities
+    // at the k before serve, and no site is evaluated again.
+    result.Fit =
+        FitSlope(FitRows(table, result.Model, result.Weights, result.LeftOut), ContactCount);
     JudgeRows(result, table);
   }
   ApplySiteDiagnoses(sites, result);

@@ -73,7 +73,8 @@ constexpr double HighestMovedK = almanac::LargestFastScale;
 //           told by DiagnoseTiming (diagnosis.h); a site whose timings fit
 //           together read another way (DiagnoseSites) has every timing
 //           SiteMisread and kept out of the fit (LeftOut), the fit done
-//           again without those it had used.
+//           again without those it had used, at the sensitivities it
+//           stands at.
 TimingFit FitTimings(const TimingTable& table, const almanac::TransitEvent& event,
                      const almanac::CivilDate& date);
 
