@@ -5,6 +5,7 @@
 
 #include "almanac/site_place.h"
 #include "campaign/positions/pair_statistics.h"
+#include "campaign/positions/site_misread.h"
 #include "geometry/angle_units.h"
 #include "geometry/astronomical_constants.h"
 #include "reduction/fixed_format.h"
@@ -130,6 +131,13 @@ std::string Rejection(const RowOutcome& r) {
   return std::string(x ? "x" : "y") + " rejected" + Sigmas(x ? r.SigmasX : r.SigmasY, 0.0, false);
 }
 
+// ": the site's coordinates wrong? the longitude's sign changed fits" for
+// a sun-down row whose site, read so, sees it; else nothing.
+std::string SiteMisreadText(const PositionFit& fit, std::size_t row) {
+  if (row >= fit.Readings.size() || fit.Readings[row] == SiteReading::AsGiven) return {};
+  return ": the site's coordinates wrong? " + SiteReadingFix(fit.Readings[row]);
+}
+
 }  // namespace
 
 PositionFit FitPositions(const ObservationTable& table, const PositionModel& model) {
@@ -141,6 +149,7 @@ PositionFit FitPositions(const ObservationTable& table, const PositionModel& mod
   result.Observers = table.Observers.size();
   Outcomes(table, model, leftOut, rows, result);
   Summarize(result);
+  result.Readings = SunDownReadings(table, model, result);
   return result;
 }
 
@@ -160,7 +169,7 @@ std::string RowStatus(const PositionModel& model, const PositionFit& fit, std::s
       return "Sun " +
              reduction::FormatFixed(std::fabs(model.Rows[row].SunAltitudeDeg), 0,
                                     AltitudeDecimals) +
-             " deg below the horizon";
+             " deg below the horizon" + SiteMisreadText(fit, row);
     case RowLeftOut::Alone:
       return model.FromEphemeris ? "alone in its hour of UT" : "alone at its time";
   }

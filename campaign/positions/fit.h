@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/common/site_readings.h"
 #include "campaign/common/slope_fit.h"
 #include "campaign/positions/model.h"
 #include "campaign/tables/observation_table.h"
@@ -53,6 +54,9 @@ struct PositionFit {
   long double AstronomicalUnitKm = 0.0L;
   long double AstronomicalUnitKmError = 0.0L;
   long double IauDeviation = 0.0L;  // (parallax - IAU value) / its error
+  // Per row: for one left out with the Sun down, the reading of its site
+  // that sees it (SunDownReadings), else AsGiven.
+  std::vector<SiteReading> Readings;
 };
 
 // FitPositions: the least-squares parallax of the table's rows.

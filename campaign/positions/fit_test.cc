@@ -280,6 +280,44 @@ TEST(PositionFitTest, TheSetupAnswersGiveTheAlmanacsSensitivities) {
   }
 }
 
+// Fairbanks's place at 01:40 typed with the latitude of the other sign:
+// in the Antarctic winter the Sun is down there, but the site read with its
+// latitude's sign changed sees the planet where the place says.  Every
+// other row is used, and a place that fits its site nowhere names nothing.
+TEST(PositionFitTest, APlaceWhereTheSunIsDownNamesTheSitesCoordinates) {
+  ObservationTable table = SimulatedCampaign();
+  const std::size_t fairbanks = 1 * Places.size() + 4;  // the second time, the fifth site
+  ASSERT_EQ(table.Observers[table.Rows[fairbanks].Observer], "Fairbanks");
+  table.Rows[fairbanks].Latitude = -table.Rows[fairbanks].Latitude;
+  const std::size_t tokyo = 2 * Places.size() + 1;
+  table.Rows[tokyo].Latitude = -80.0L;  // the Sun down, and no reading near the place
+  const PositionModel model =
+      ModelFromEphemeris(table, {.Body = almanac::Planet::Venus, .Date = TransitDate});
+  const PositionFit fit = FitPositions(table, model);
+  ASSERT_TRUE(fit.Fit.Defined);
+  ASSERT_EQ(fit.Readings.size(), table.Rows.size());
+  for (std::size_t i = 0; i < table.Rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string status = RowStatus(model, fit, i);
+    if (i == fairbanks) {
+      EXPECT_EQ(fit.Rows[i].LeftOut, RowLeftOut::SunDown);
+      EXPECT_EQ(fit.Readings[i], SiteReading::LatitudeSign);
+      EXPECT_EQ(status.substr(0, 4), "Sun ");
+      const std::string named =
+          " deg below the horizon: the site's coordinates wrong? the latitude's sign changed "
+          "fits";
+      ASSERT_GE(status.size(), named.size());
+      EXPECT_EQ(status.substr(status.size() - named.size()), named);
+    } else if (i == tokyo) {
+      EXPECT_EQ(fit.Rows[i].LeftOut, RowLeftOut::SunDown);
+      EXPECT_EQ(fit.Readings[i], SiteReading::AsGiven);
+      EXPECT_EQ(status.substr(status.size() - 22), " deg below the horizon");
+    } else {
+      EXPECT_EQ(status, "used");
+    }
+  }
+}
+
 }  // namespace TRANSIT_TEST_FILE
 
 namespace TRANSIT_TEST_FILE {

@@ -197,7 +197,11 @@ long double AlmanacSunParallax() {
 
 PositionModel ModelFromEphemeris(const ObservationTable& table,
                                  const CampaignEphemeris& ephemeris) {
-  PositionModel model{.FromEphemeris = true, .RunDate = ephemeris.Date, .Rows = {}, .Windows = {}};
+  PositionModel model{.FromEphemeris = true,
+                      .Body = ephemeris.Body,
+                      .RunDate = ephemeris.Date,
+                      .Rows = {},
+                      .Windows = {}};
   model.Rows.resize(table.Rows.size());
   const std::vector<std::size_t> windows = HourWindows(table, ephemeris.Date, model.Windows);
   for (std::size_t g = 0; g < table.Groups.size(); ++g) {
@@ -228,7 +232,11 @@ PositionModel ModelFromEphemeris(const ObservationTable& table,
 
 PositionModel ModelFromSetups(const ObservationTable& table,
                               const std::vector<InstantSetup>& setups) {
-  PositionModel model{.FromEphemeris = false, .RunDate = {0, 0, 0}, .Rows = {}, .Windows = {}};
+  PositionModel model{.FromEphemeris = false,
+                      .Body = almanac::Planet::Venus,
+                      .RunDate = {0, 0, 0},
+                      .Rows = {},
+                      .Windows = {}};
   model.Rows.resize(table.Rows.size());
   for (std::size_t g = 0; g < table.Groups.size(); ++g) {
     const TimeGroup& group = table.Groups[g];

@@ -40,9 +40,10 @@ struct RowModel {
 };
 
 struct PositionModel {
-  bool FromEphemeris = false;              // --date; else the setup answers
-  almanac::CivilDate RunDate = {0, 0, 0};  // --date's, from the ephemeris
-  std::vector<RowModel> Rows;              // one per row of the table
+  bool FromEphemeris = false;                     // --date; else the setup answers
+  almanac::Planet Body = almanac::Planet::Venus;  // with FromEphemeris, the planet
+  almanac::CivilDate RunDate = {0, 0, 0};         // --date's, from the ephemeris
+  std::vector<RowModel> Rows;                     // one per row of the table
   // Per window: "01:30:00" (a time, from the setup answers) or "01:00 to
   // 01:59 UT" (an hour of UT, from the ephemeris), with the date before it
   // when the table has dates.

@@ -5,18 +5,18 @@
 #include <limits>
 
 #include "almanac/ephemeris.h"
+#include "campaign/timings/diagnosis.h"
 
 namespace campaign {
 
 namespace {
 
 constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
-constexpr double SecondsPerHour = 3600.0;
 // k has settled when it moves by less than this part of its formal error.
 constexpr double SettledFraction = 1e-2;
 
 std::vector<FitRow> FitRows(const TimingTable& table, const TimingModel& model,
-                            const std::vector<double>& weights) {
+                            const std::vector<double>& weights, const std::vector<bool>& leftOut) {
   std::vector<FitRow> rows(table.Rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const TimingPrediction& p = model.Rows[i];
@@ -25,7 +25,7 @@ std::vector<FitRow> FitRows(const TimingTable& table, const TimingModel& model,
                .Sensitivity = p.Sensitivity,
                .Value = p.Observed,
                .Weight = weights[i],
-               .Candidate = p.Sight == TimingSight::Seen};
+               .Candidate = p.Sight == TimingSight::Seen && !leftOut[i]};
   }
   return rows;
 }
@@ -39,7 +39,7 @@ bool Movable(const SlopeFit& fit) {
 
 // Fits, moves the sites to the k found and fits again, until k stays.
 void Iterate(TimingFit& result, const TimingTable& table) {
-  std::vector<FitRow> rows = FitRows(table, result.Model, result.Weights);
+  std::vector<FitRow> rows = FitRows(table, result.Model, result.Weights, result.LeftOut);
   result.Fit = FitSlope(rows, ContactCount);
   result.Evaluations = 1;
   while (Movable(result.Fit) && result.Evaluations < MaxTimingEvaluations) {
@@ -57,60 +57,9 @@ void Iterate(TimingFit& result, const TimingTable& table) {
   }
 }
 
-double Offset(const SlopeFit& fit, std::size_t contact) {
-  const double offset = fit.Offsets[contact];
-  return std::isfinite(offset) ? offset : 0.0;
-}
-
-// Whether the timing lies within tolerance of the contact of a site at the
-// fitted k (with its contact's offset), the site seeing it.
-bool FitsAt(const TimingFit& result, const almanac::Site& site, std::size_t contact,
-            double observedMjd, double tolerance) {
-  double mjd = 0.0;
-  bool visible = false;
-  if (!SiteContactMjd(result.Model, site, contact, result.Fit.Slope, mjd, visible) || !visible) {
-    return false;
-  }
-  const double predicted = mjd + Offset(result.Fit, contact) / almanac::SecondsPerDay;
-  return std::fabs(observedMjd - predicted) * almanac::SecondsPerDay <= tolerance;
-}
-
-// What a rejected timing most likely is.
-void Diagnose(const TimingFit& result, const Timing& timing, std::size_t row,
-              TimingOutcome& outcome) {
-  const TimingPrediction& p = result.Model.Rows[row];
-  const double tolerance = RejectionSigmas * result.Fit.UnitSigma / std::sqrt(result.Weights[row]);
-  const double hours = std::round(outcome.Residual / SecondsPerHour);
-  if (hours != 0.0 && std::fabs(outcome.Residual - hours * SecondsPerHour) <= tolerance) {
-    outcome.Verdict = TimingVerdict::HoursOff;
-    outcome.HoursOff = static_cast<long>(hours);
-    return;
-  }
-  const almanac::Site site = TimingSite(timing);
-  for (std::size_t other = 0; other < ContactCount; ++other) {
-    if (other != p.Contact && FitsAt(result, site, other, p.ObservedMjd, tolerance)) {
-      outcome.Verdict = TimingVerdict::ContactSwapped;
-      outcome.TimeOf = other;
-      return;
-    }
-  }
-  almanac::Site flipped = site;
-  flipped.LongitudeDeg = -site.LongitudeDeg;
-  if (site.LongitudeDeg != 0.0 && FitsAt(result, flipped, p.Contact, p.ObservedMjd, tolerance)) {
-    outcome.Verdict = TimingVerdict::LongitudeSign;
-    return;
-  }
-  flipped = site;
-  flipped.LatitudeDeg = -site.LatitudeDeg;
-  if (site.LatitudeDeg != 0.0 && FitsAt(result, flipped, p.Contact, p.ObservedMjd, tolerance)) {
-    outcome.Verdict = TimingVerdict::LatitudeSign;
-    return;
-  }
-  outcome.Verdict = TimingVerdict::BeyondSigmas;
-}
-
 void JudgeRows(TimingFit& result, const TimingTable& table) {
   const SlopeFit& fit = result.Fit;
+  const ContactReach reach = ReachOf(result.Model);
   result.Rows.assign(table.Rows.size(), {});
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     const TimingPrediction& p = result.Model.Rows[i];
@@ -126,12 +75,26 @@ void JudgeRows(TimingFit& result, const TimingTable& table) {
         break;
       case FitVerdict::Excluded:
         outcome.Verdict = TimingVerdict::NotSeen;
+        if (!result.LeftOut[i]) DiagnoseUnseen(result, table.Rows[i], i, outcome);
         break;
       case FitVerdict::Rejected:
-        Diagnose(result, table.Rows[i], i, outcome);
+        DiagnoseTiming(result, table.Rows[i], i, reach, outcome);
         break;
     }
   }
+}
+
+// Keeps the timings of each misread site out of the fit: whether one of
+// them was in it.
+bool KeepOut(const std::vector<SiteDiagnosis>& sites, TimingFit& result) {
+  bool used = false;
+  for (const SiteDiagnosis& site : sites) {
+    for (std::size_t row : site.Rows) {
+      used = used || result.Rows[row].Verdict == TimingVerdict::Used;
+      result.LeftOut[row] = true;
+    }
+  }
+  return used;
 }
 
 }  // namespace
@@ -162,9 +125,20 @@ TimingFit FitTimings(const TimingTable& table, const almanac::TransitEvent& even
                    .Fit = {},
                    .Weights = TimingWeights(table),
                    .Rows = {},
+                   .LeftOut = {},
                    .Evaluations = 0};
+  result.LeftOut.assign(table.Rows.size(), false);
   Iterate(result, table);
   JudgeRows(result, table);
+  const std::vector<SiteDiagnosis> sites = DiagnoseSites(result, table);
+  if (KeepOut(sites, result)) {
+    // A few timings fewer move k by a part of its error: the sensitivities
+    // at the k before serve, and no site is evaluated again.
+    result.Fit =
+        FitSlope(FitRows(table, result.Model, result.Weights, result.LeftOut), ContactCount);
+    JudgeRows(result, table);
+  }
+  ApplySiteDiagnoses(sites, result);
   return result;
 }
 

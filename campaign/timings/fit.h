@@ -10,6 +10,7 @@
 
 #include "almanac/calendar.h"
 #include "almanac/transit_search.h"
+#include "campaign/common/site_readings.h"
 #include "campaign/common/slope_fit.h"
 #include "campaign/tables/timing_table.h"
 #include "campaign/timings/model.h"
@@ -25,6 +26,11 @@ enum class TimingVerdict {
   LatitudeSign,    // rejected: it fits with the site's latitude of the other sign
   BeyondSigmas,    // rejected: a gross error of none of those kinds
   NotSeen,         // not fitted: the model's sight says why
+  ZoneOff,         // rejected: a time zone of half or three quarter hours off (5.5 hours)
+  MinutesOff,      // rejected: a whole number of minutes off, 1 to 59 (a digit typed wrong)
+  SiteSwapped,     // rejected: it fits with the site's latitude and longitude swapped
+  DegreesMinutes,  // rejected: it fits with the site's degrees and minutes read as such
+  SiteMisread,     // left out with every timing of its site: the site read another way fits all
 };
 
 struct TimingOutcome {
@@ -32,6 +38,8 @@ struct TimingOutcome {
   TimingVerdict Verdict = TimingVerdict::Used;
   long HoursOff = 0;       // for HoursOff: whole hours, of the residual's sign
   std::size_t TimeOf = 0;  // for ContactSwapped: the contact whose time it is, 0 to 3
+  long MinutesOff = 0;     // for ZoneOff and MinutesOff: whole minutes, of the residual's sign
+  SiteReading Reading = SiteReading::AsGiven;  // for SiteMisread: the reading that fits
   double Residual = 0.0;   // s: the timing less its fitted prediction; NaN when there is none
   double FittedMjd = 0.0;  // the fitted prediction, UT; NaN when there is none
 };
@@ -41,6 +49,7 @@ struct TimingFit {
   SlopeFit Fit;                     // groups: the contacts I to IV
   std::vector<double> Weights;      // per timing, 1 / s^2
   std::vector<TimingOutcome> Rows;  // per timing
+  std::vector<bool> LeftOut;        // per timing: kept out of the fit by its site's diagnosis
   int Evaluations = 0;              // of every site's contacts, the first at k = 1
 };
 
@@ -60,13 +69,12 @@ constexpr double HighestMovedK = almanac::LargestFastScale;
 //           each next one those at the k before, until k moves by less than
 //           a hundredth of its formal error (the line of the model is
 //           then exact at the fitted k); a k outside LowestMovedK to
-//           HighestMovedK is left as the first fit gives it.  A rejected timing is HoursOff
-//           when it lies within RejectionSigmas of its scatter
-//           (UnitSigma / sqrt(weight)) of a whole number of hours from its
-//           prediction, ContactSwapped when of another contact's
-//           prediction at its site, LongitudeSign or LatitudeSign when of
-//           the prediction at its site with that sign changed (a contact
-//           the site so moved sees), tried in that order.
+//           HighestMovedK is left as the first fit gives it.  A rejected timing is
+//           told by DiagnoseTiming (diagnosis.h); a site whose timings fit
+//           together read another way (DiagnoseSites) has every timing
+//           SiteMisread and kept out of the fit (LeftOut), the fit done
+//           again without those it had used, at the sensitivities it
+//           stands at.
 TimingFit FitTimings(const TimingTable& table, const almanac::TransitEvent& event,
                      const almanac::CivilDate& date);
 

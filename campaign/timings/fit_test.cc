@@ -104,7 +104,9 @@ Campaign MakeCampaign(const almanac::TransitEvent& event) {
         campaign.Faults[row] = TimingVerdict::ContactSwapped;
         campaign.SydneysFirst = row;
       }
-      if (name == "Fairbanks") campaign.Faults[row] = TimingVerdict::LongitudeSign;
+      // Every timing of the site fits with the longitude's other sign: the
+      // site, not each timing, is named, and all of them are left out.
+      if (name == "Fairbanks") campaign.Faults[row] = TimingVerdict::SiteMisread;
     }
   }
   campaign.Table = b.Table;
@@ -140,6 +142,10 @@ TEST(TimingFitTest, FindsTheParallaxAndTheGrossErrorsOfAMadeCampaign) {
     if (verdict == TimingVerdict::HoursOff) {
       EXPECT_EQ(fit.Rows[row].HoursOff, 1);
       EXPECT_NEAR(fit.Rows[row].Residual, 3600.0, 2.0);
+    }
+    if (verdict == TimingVerdict::SiteMisread) {
+      EXPECT_EQ(fit.Rows[row].Reading, SiteReading::LongitudeSign);
+      EXPECT_TRUE(fit.LeftOut[row]);
     }
     if (verdict == TimingVerdict::NotSeen) {
       EXPECT_EQ(fit.Model.Rows[row].Sight, TimingSight::SunDown);

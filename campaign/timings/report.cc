@@ -128,12 +128,31 @@ std::string TimingName(const TimingTable& table, std::size_t row) {
          std::string(ContactNames[t.Contact]) + " at " + t.Time + " UT";
 }
 
+// The timings whose site fits them only read another way (each alone, or
+// all of a site's together): each with its residual at the site as given,
+// where it has one.
+void WriteMisreadSites(toolkit::OutputStream& out, const TimingTable& table, const TimingFit& fit) {
+  toolkit::Write(out, '\n');
+  Line(out, "Rejected as timings of a site typed wrong: read another way, it sees them and fits:");
+  for (std::size_t i = 0; i < table.Rows.size(); ++i) {
+    const TimingOutcome& o = fit.Rows[i];
+    if (o.Verdict != TimingVerdict::SiteMisread) continue;
+    const std::string residual =
+        std::isfinite(o.Residual)
+            ? ": residual " + reduction::FormatFixed(o.Residual, 0, SecondsDecimals) + " s"
+            : "";
+    Line(out, "  " + TimingName(table, i) + residual + ": " + VerdictReason(o, fit.Model.Rows[i]));
+  }
+}
+
 void WriteLeftOut(toolkit::OutputStream& out, const TimingTable& table, const TimingFit& fit) {
-  bool rejected = false, unseen = false;
+  bool rejected = false, unseen = false, misread = false;
   for (const TimingOutcome& o : fit.Rows) {
     rejected =
-        rejected || (o.Verdict != TimingVerdict::Used && o.Verdict != TimingVerdict::NotSeen);
+        rejected || (o.Verdict != TimingVerdict::Used && o.Verdict != TimingVerdict::NotSeen &&
+                     o.Verdict != TimingVerdict::SiteMisread);
     unseen = unseen || o.Verdict == TimingVerdict::NotSeen;
+    misread = misread || o.Verdict == TimingVerdict::SiteMisread;
   }
   if (rejected) {
     toolkit::Write(out, '\n');
@@ -141,7 +160,10 @@ void WriteLeftOut(toolkit::OutputStream& out, const TimingTable& table, const Ti
                   " times the robust scatter:");
     for (std::size_t i = 0; i < table.Rows.size(); ++i) {
       const TimingOutcome& o = fit.Rows[i];
-      if (o.Verdict == TimingVerdict::Used || o.Verdict == TimingVerdict::NotSeen) continue;
+      if (o.Verdict == TimingVerdict::Used || o.Verdict == TimingVerdict::NotSeen ||
+          o.Verdict == TimingVerdict::SiteMisread) {
+        continue;
+      }
       Line(out, "  " + TimingName(table, i) + ": residual " +
                     reduction::FormatFixed(o.Residual, 0, SecondsDecimals) +
                     " s: " + VerdictReason(o, fit.Model.Rows[i]));
@@ -155,6 +177,7 @@ void WriteLeftOut(toolkit::OutputStream& out, const TimingTable& table, const Ti
       Line(out, "  " + TimingName(table, i) + ": " + VerdictReason(fit.Rows[i], fit.Model.Rows[i]));
     }
   }
+  if (misread) WriteMisreadSites(out, table, fit);
 }
 
 std::string Offsets(const SlopeFit& fit) {

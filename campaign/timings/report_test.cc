@@ -173,6 +173,55 @@ TEST(TimingReportTest, TheAstronomicalUnitLine) {
   }
 }
 
+// The timings of a site typed wrong have their own list, after the unseen
+// ones, counted rejected: one the site as given sees, with its residual,
+// and one it does not, which has none to show.
+TEST(TimingReportTest, TheTimingsOfASiteTypedWrong) {
+  Reduced r = Make();
+  const struct {
+    std::size_t Contact;
+    const char* Time;
+    TimingSight Sight;
+    double Residual;
+  } misread[] = {{1, "22:30:10", TimingSight::Seen, 95.25},
+                 {3, "04:52:00", TimingSight::NoTransit, NaN}};
+  for (const auto& m : misread) {
+    Timing t;
+    t.Line = r.Table.Rows.size() + 2;
+    t.Observer = 2;
+    t.Contact = m.Contact;
+    t.Time = m.Time;
+    r.Table.Rows.push_back(t);
+    TimingPrediction p;
+    p.Contact = m.Contact;
+    p.Sight = m.Sight;
+    r.Fit.Model.Rows.push_back(p);
+    TimingOutcome o;
+    o.Verdict = TimingVerdict::SiteMisread;
+    o.Reading = SiteReading::LongitudeSign;
+    o.Residual = m.Residual;
+    r.Fit.Rows.push_back(o);
+  }
+  toolkit::OutputStream out;
+  WriteTimingReport(out, r.Table, r.Fit, r.Halley, r.Delisle);
+  EXPECT_NE(out.Buffer.find("all             8         3         4         1\n"),
+            std::string::npos);
+  EXPECT_NE(out.Buffer.find(
+                "  line 5, Cy, contact I at 22:15:00 UT: the Sun is down there (altitude -3.3 "
+                "degrees)\n"
+                "\n"
+                "Rejected as timings of a site typed wrong: read another way, it sees them and "
+                "fits:\n"
+                "  line 8, Cy, contact II at 22:30:10 UT: residual 95.3 s: the site's longitude "
+                "has the wrong sign?\n"
+                "  line 9, Cy, contact IV at 04:52:00 UT: the planet misses the Sun seen from "
+                "there: the site's coordinates wrong? the longitude's sign changed fits\n"
+                "\n"
+                "Least squares"),
+            std::string::npos)
+      << out.Buffer;
+}
+
 }  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign

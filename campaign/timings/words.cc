@@ -10,6 +10,8 @@ namespace {
 
 constexpr long HoursPerDay = 24;
 constexpr std::size_t AltitudeDecimals = 1;
+constexpr long MinutesPerHour = 60;
+constexpr std::size_t ZoneDecimals = 2;  // 5.75 hours
 
 std::string Contact(std::size_t contact) { return std::string(ContactNames[contact]); }
 
@@ -20,6 +22,47 @@ std::string HoursOffText(long hours) {
     return days == 1 ? "a day off?" : std::to_string(days) + " days off?";
   }
   return whole == 1 ? "an hour off?" : std::to_string(whole) + " hours off?";
+}
+
+// "5.5 hours off?", "5.75 hours off?": a zone's hours, its zeros cut.
+std::string ZoneOffText(long minutes) {
+  std::string hours = reduction::FormatFixed(
+      static_cast<double>(std::labs(minutes)) / MinutesPerHour, 0, ZoneDecimals);
+  while (hours.back() == '0') hours.pop_back();
+  if (hours.back() == '.') hours.pop_back();
+  return hours + " hours off?";
+}
+
+std::string MinutesOffText(long minutes) {
+  const long whole = std::labs(minutes);
+  return whole == 1 ? "a minute off?" : std::to_string(whole) + " minutes off?";
+}
+
+// What is wrong with a site read so: "the site's " and this.
+std::string SiteFault(SiteReading reading) {
+  switch (reading) {
+    case SiteReading::LongitudeSign:
+      return "longitude has the wrong sign?";
+    case SiteReading::LatitudeSign:
+      return "latitude has the wrong sign?";
+    case SiteReading::Swapped:
+      return "latitude and longitude swapped?";
+    case SiteReading::DegreesMinutes:
+    case SiteReading::AsGiven:
+      break;
+  }
+  return "degrees and minutes typed as decimals?";
+}
+
+std::string NotSeenReason(const TimingPrediction& prediction);
+
+// A timing of a site misread: what the site's fault is, and for one the
+// site as given does not see, why not.
+std::string SiteMisreadReason(const TimingOutcome& outcome, const TimingPrediction& prediction,
+                              bool brief) {
+  if (prediction.Sight == TimingSight::Seen) return "the site's " + SiteFault(outcome.Reading);
+  const std::string fault = "the site's coordinates wrong? " + SiteReadingFix(outcome.Reading);
+  return brief ? fault : NotSeenReason(prediction) + ": " + fault;
 }
 
 // Why a timing was rejected; brief leaves out where its time lies.
@@ -37,6 +80,16 @@ std::string RejectionReason(const TimingOutcome& outcome, const TimingPrediction
       return "a longitude's sign?";
     case TimingVerdict::LatitudeSign:
       return "a latitude's sign?";
+    case TimingVerdict::ZoneOff:
+      return ZoneOffText(outcome.MinutesOff);
+    case TimingVerdict::MinutesOff:
+      return MinutesOffText(outcome.MinutesOff);
+    case TimingVerdict::SiteSwapped:
+      return "latitude and longitude swapped?";
+    case TimingVerdict::DegreesMinutes:
+      return "degrees and minutes typed as decimals?";
+    case TimingVerdict::SiteMisread:
+      return SiteMisreadReason(outcome, prediction, brief);
     case TimingVerdict::BeyondSigmas:
     case TimingVerdict::Used:
     case TimingVerdict::NotSeen:
@@ -45,11 +98,7 @@ std::string RejectionReason(const TimingOutcome& outcome, const TimingPrediction
   return "beyond " + reduction::FormatFixed(RejectionSigmas, 0, 0) + " sigma";
 }
 
-}  // namespace
-
-std::string VerdictReason(const TimingOutcome& outcome, const TimingPrediction& prediction) {
-  if (outcome.Verdict == TimingVerdict::Used) return "";
-  if (outcome.Verdict != TimingVerdict::NotSeen) return RejectionReason(outcome, prediction, false);
+std::string NotSeenReason(const TimingPrediction& prediction) {
   const std::string contact = Contact(prediction.Contact);
   switch (prediction.Sight) {
     case TimingSight::SunDown:
@@ -64,6 +113,14 @@ std::string VerdictReason(const TimingOutcome& outcome, const TimingPrediction& 
       break;
   }
   return "no geocentric contact " + contact + " to measure it from";
+}
+
+}  // namespace
+
+std::string VerdictReason(const TimingOutcome& outcome, const TimingPrediction& prediction) {
+  if (outcome.Verdict == TimingVerdict::Used) return "";
+  if (outcome.Verdict != TimingVerdict::NotSeen) return RejectionReason(outcome, prediction, false);
+  return NotSeenReason(prediction);
 }
 
 std::string VerdictStatus(const TimingOutcome& outcome, const TimingPrediction& prediction) {

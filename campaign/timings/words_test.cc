@@ -65,6 +65,67 @@ TEST(TimingWordsTest, EveryVerdictInAPhraseAndInAFewWords) {
   }
 }
 
+// The mistakes told apart by their hypotheses, and a misread site's
+// timings: seen as given, or where the site as given has the Sun down.
+TEST(TimingWordsTest, TheMistakesOfClockAndSiteInAPhraseAndInAFewWords) {
+  struct Case {
+    TimingVerdict Verdict;
+    long Minutes;
+    SiteReading Reading;
+    TimingSight Sight;
+    const char* Reason;
+    const char* Status;
+  };
+  constexpr SiteReading AsGiven = SiteReading::AsGiven;
+  constexpr TimingSight Seen = TimingSight::Seen;
+  const Case cases[] = {
+      {TimingVerdict::ZoneOff, 330, AsGiven, Seen, "5.5 hours off?", "rejected: 5.5 hours off?"},
+      {TimingVerdict::ZoneOff, -345, AsGiven, Seen, "5.75 hours off?", "rejected: 5.75 hours off?"},
+      {TimingVerdict::ZoneOff, -150, AsGiven, Seen, "2.5 hours off?", "rejected: 2.5 hours off?"},
+      {TimingVerdict::MinutesOff, 10, AsGiven, Seen, "10 minutes off?",
+       "rejected: 10 minutes off?"},
+      {TimingVerdict::MinutesOff, -1, AsGiven, Seen, "a minute off?", "rejected: a minute off?"},
+      {TimingVerdict::SiteSwapped, 0, AsGiven, Seen, "latitude and longitude swapped?",
+       "rejected: latitude and longitude swapped?"},
+      {TimingVerdict::DegreesMinutes, 0, AsGiven, Seen, "degrees and minutes typed as decimals?",
+       "rejected: degrees and minutes typed as decimals?"},
+      {TimingVerdict::SiteMisread, 0, SiteReading::LongitudeSign, Seen,
+       "the site's longitude has the wrong sign?",
+       "rejected: the site's longitude has the wrong sign?"},
+      {TimingVerdict::SiteMisread, 0, SiteReading::LatitudeSign, Seen,
+       "the site's latitude has the wrong sign?",
+       "rejected: the site's latitude has the wrong sign?"},
+      {TimingVerdict::SiteMisread, 0, SiteReading::Swapped, Seen,
+       "the site's latitude and longitude swapped?",
+       "rejected: the site's latitude and longitude swapped?"},
+      {TimingVerdict::SiteMisread, 0, SiteReading::DegreesMinutes, Seen,
+       "the site's degrees and minutes typed as decimals?",
+       "rejected: the site's degrees and minutes typed as decimals?"},
+      {TimingVerdict::SiteMisread, 0, SiteReading::LongitudeSign, TimingSight::SunDown,
+       "the Sun is down there (altitude -11.2 degrees): the site's coordinates wrong? the "
+       "longitude's sign changed fits",
+       "rejected: the site's coordinates wrong? the longitude's sign changed fits"},
+      {TimingVerdict::SiteMisread, 0, SiteReading::Swapped, TimingSight::NoTransit,
+       "the planet misses the Sun seen from there: the site's coordinates wrong? latitude and "
+       "longitude swapped fit",
+       "rejected: the site's coordinates wrong? latitude and longitude swapped fit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Reason);
+    TimingOutcome outcome;
+    outcome.Verdict = c.Verdict;
+    outcome.MinutesOff = c.Minutes;
+    outcome.Reading = c.Reading;
+    TimingPrediction prediction;
+    prediction.Sight = c.Sight;
+    prediction.SunAltitudeDeg = -11.24;
+    EXPECT_EQ(VerdictReason(outcome, prediction), c.Reason);
+    const std::string status = VerdictStatus(outcome, prediction);
+    EXPECT_EQ(status, c.Status);
+    EXPECT_EQ(status.find(','), std::string::npos);
+  }
+}
+
 }  // namespace TRANSIT_TEST_FILE
 
 }  // namespace campaign
