@@ -131,11 +131,12 @@ int Main(int argc, char** argv) {
   WriteFitReport(text, table, model, fit);
   toolkit::Write(text, '\n');
   if (files.HasResiduals) WriteResidualCsv(files.Residuals.Stream, table, model, fit);
-  PictureSamples picture = StartPictureSamples(PairCount(table));
+  const std::vector<bool> fitted = RowsFitted(fit);
+  PictureSamples picture = StartPictureSamples(PairCountOf(table, fitted));
   CampaignOutputs outputs{.Text = &text,
                           .Csv = files.HasCsv ? &files.Csv.Stream : nullptr,
                           .Picture = files.HasSvg ? &picture : nullptr};
-  const bool written = RunCampaign(table, setups, outputs, sums);
+  const bool written = RunCampaign(table, setups, outputs, sums, fitted);
   if (files.HasCsv && files.Csv.Stream.Error != 0) {
     FailWriting(files, options.CsvFile + ": " + std::strerror(files.Csv.Stream.Error));
   }
@@ -143,13 +144,13 @@ int Main(int argc, char** argv) {
     FailWriting(files, options.ResidualsFile + ": " + std::strerror(files.Residuals.Stream.Error));
   }
   if (written) {
-    const CampaignCounts counts{.Pairs = PairCount(table),
+    const CampaignCounts counts{.Pairs = sums.PairsFormed,
                                 .Times = table.Groups.size(),
                                 .Observers = table.Observers.size()};
     const CampaignSummary summary = Summarize(sums);
     WriteSummary(text, counts, summary);
     if (files.HasSvg) {
-      WriteSvgPicture(files.Svg.Stream, picture, summary, table, RowsFitted(fit));
+      WriteSvgPicture(files.Svg.Stream, picture, summary, table, fitted);
     }
   }
   // Standard output is complete before an output file written through to it.
