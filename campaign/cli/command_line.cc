@@ -9,7 +9,7 @@ namespace campaign {
 const std::string_view Usage =
     "Usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
     "                        [--csv FILE] [--svg FILE] [--residuals FILE]\n"
-    "                        [--pairs all|summary|none]\n"
+    "                        [--pairs all|summary|none] [--json FILE]\n"
     "                        OBSERVATIONS\n"
     "       transit-campaign -h | --help | --version\n"
     "\n"
@@ -35,6 +35,8 @@ const std::string_view Usage =
     "                          (of the timings and of the sites on a map)\n"
     "  --residuals FILE        one row per observation, the fit's, with the columns\n"
     "                          below\n"
+    "  --json FILE             the whole result as JSON, for a script (see man\n"
+    "                          transit-campaign)\n"
     "  --pairs all|summary|none\n"
     "                          the pairs of positions in the report: each one\n"
     "                          and their statistics, the statistics alone, or\n"
@@ -122,7 +124,7 @@ constexpr std::array<PairsValue, 3> PairsValues = {{
 }};
 
 // The options besides -h, --help and --version; each takes a value.
-constexpr std::array<toolkit::OptionRule, 7> OptionRules = {{
+constexpr std::array<toolkit::OptionRule, 8> OptionRules = {{
     {"--setup", true, false},
     {"--date", true, false},
     {PlanetOption, true, false},
@@ -130,6 +132,7 @@ constexpr std::array<toolkit::OptionRule, 7> OptionRules = {{
     {"--svg", true, false},
     {"--residuals", true, false},
     {PairsOption, true, false},
+    {"--json", true, false},
 }};
 
 // Where the value of each option but --planet and --pairs is kept, by name.
@@ -137,12 +140,13 @@ struct TextOption {
   std::string_view Name;
   std::string CommandLine::*Value;
 };
-constexpr std::array<TextOption, 5> TextOptions = {{
+constexpr std::array<TextOption, 6> TextOptions = {{
     {"--setup", &CommandLine::SetupFile},
     {"--date", &CommandLine::Date},
     {"--csv", &CommandLine::CsvFile},
     {"--svg", &CommandLine::SvgFile},
     {"--residuals", &CommandLine::ResidualsFile},
+    {"--json", &CommandLine::JsonFile},
 }};
 
 toolkit::CommandOutcome Wrong(toolkit::CommandError& error, std::string what, std::string why) {

@@ -25,11 +25,13 @@
 #include "campaign/cli/command_line.h"
 #include "campaign/cli/output_files.h"
 #include "campaign/cli/timing_program.h"
+#include "campaign/common/result_json.h"
 #include "campaign/positions/fit.h"
 #include "campaign/positions/fit_report.h"
 #include "campaign/positions/instant_setups.h"
 #include "campaign/positions/model.h"
 #include "campaign/positions/pair_run.h"
+#include "campaign/positions/position_result.h"
 #include "campaign/positions/residual_csv.h"
 #include "campaign/positions/row_warnings.h"
 #include "campaign/positions/svg_picture.h"
@@ -192,6 +194,11 @@ int Main(int argc, char** argv) {
   const bool written = shown == PairsShown::None || pairs;
   if (written && files.HasSvg) {
     WriteSvgPicture(files.Svg.Stream, picture, pairs ? *pairs : Summarize(sums), table, fitted);
+  }
+  if (written && files.HasJson) {
+    WriteResultJson(files.Json.Stream,
+                    PositionResult(name, table, model, fit, ephemeris, pairs,
+                                   shown == PairsShown::All ? "all" : "summary"));
   }
   // Standard output is complete before an output file written through to it.
   if (!toolkit::FlushOutput(text)) {

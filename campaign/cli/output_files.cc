@@ -33,10 +33,11 @@ struct Output {
   bool* Has;
 };
 
-std::array<Output, 3> Outputs(const CommandLine& options, OutputFiles& files) {
+std::array<Output, 4> Outputs(const CommandLine& options, OutputFiles& files) {
   return {{{"--csv", &options.CsvFile, &files.Csv, &files.HasCsv},
            {"--svg", &options.SvgFile, &files.Svg, &files.HasSvg},
-           {"--residuals", &options.ResidualsFile, &files.Residuals, &files.HasResiduals}}};
+           {"--residuals", &options.ResidualsFile, &files.Residuals, &files.HasResiduals},
+           {"--json", &options.JsonFile, &files.Json, &files.HasJson}}};
 }
 
 bool CheckOutput(const std::string& name, std::string_view option,
@@ -52,9 +53,9 @@ bool CheckOutput(const std::string& name, std::string_view option,
 }
 
 // The files asked for, in the order of Outputs.
-std::array<AtomicFile*, 3> Asked(OutputFiles& files) {
+std::array<AtomicFile*, 4> Asked(OutputFiles& files) {
   return {files.HasCsv ? &files.Csv : nullptr, files.HasSvg ? &files.Svg : nullptr,
-          files.HasResiduals ? &files.Residuals : nullptr};
+          files.HasResiduals ? &files.Residuals : nullptr, files.HasJson ? &files.Json : nullptr};
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ std::array<AtomicFile*, 3> Asked(OutputFiles& files) {
 bool CheckOutputFiles(const CommandLine& options, OutputFiles& files, std::string& error) {
   files = {};
   const std::array<InputFile, 2> inputs = InputFiles(options);
-  const std::array<Output, 3> outputs = Outputs(options, files);
+  const std::array<Output, 4> outputs = Outputs(options, files);
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     const Output& output = outputs[i];
     *output.Has = !output.Name->empty();
@@ -80,7 +81,7 @@ bool CheckOutputFiles(const CommandLine& options, OutputFiles& files, std::strin
 }
 
 bool OpenOutputFiles(OutputFiles& files, std::string& error) {
-  const std::array<AtomicFile*, 3> asked = Asked(files);
+  const std::array<AtomicFile*, 4> asked = Asked(files);
   for (std::size_t i = 0; i < asked.size(); ++i) {
     if (asked[i] == nullptr || OpenAtomicFile(asked[i]->Target, *asked[i], error)) continue;
     for (std::size_t j = 0; j < i; ++j) {
@@ -92,7 +93,7 @@ bool OpenOutputFiles(OutputFiles& files, std::string& error) {
 }
 
 bool CommitOutputFiles(OutputFiles& files, std::string& error) {
-  const std::array<AtomicFile*, 3> all = Asked(files);
+  const std::array<AtomicFile*, 4> all = Asked(files);
   for (AtomicFile* file : all) {
     if (file != nullptr && !FinishAtomicFile(*file, error)) {
       DiscardOutputFiles(files);
