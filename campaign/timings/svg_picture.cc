@@ -10,6 +10,7 @@
 
 #include "campaign/common/plot_scale.h"
 #include "campaign/common/svg_writer.h"
+#include "campaign/timings/coastline.h"
 #include "campaign/timings/contact_marks.h"
 #include "campaign/timings/report.h"
 #include "geometry/astronomical_constants.h"
@@ -210,6 +211,7 @@ long double MapY(long double latitude) {
 
 void Graticule(std::string& svg) {
   SvgFrame(svg, MapBox, LandColour);
+  DrawCoastlines(svg, MapBox);
   for (long double lon = -180.0L + GraticuleDeg; lon < 180.0L; lon += GraticuleDeg) {
     const long double x = MapX(lon);
     SvgLine(svg, x, MapBox.Top, x, MapBox.Bottom, "stroke=\"#c8d3df\"");

@@ -55,7 +55,7 @@ TEST(TimingSvgTest, EveryTimingAndEverySiteIsDrawn) {
     o.Residual = row.Residual;
     fit.Rows.push_back(o);
   }
-  toolkit::OutputStream out;
+  toolkit::OutputStream out{.Fd = toolkit::MemoryOutput, .Buffer = {}, .Error = 0};
   WriteTimingSvg(out, table, fit);
   const std::string& svg = out.Buffer;
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
