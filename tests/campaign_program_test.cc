@@ -18,7 +18,8 @@ namespace TRANSIT_TEST_FILE {
 const std::string Usage =
     "Usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
     "                        [--csv FILE] [--svg FILE] [--residuals FILE]\n"
-    "                        [--pairs all|summary|none] [--json FILE]\n"
+    "                        [--residual-svg FILE] [--pairs all|summary|none]\n"
+    "                        [--json FILE]\n"
     "                        OBSERVATIONS\n"
     "       transit-campaign -h | --help | --version\n";
 const std::string TryHelp = "Try 'transit-campaign --help'.\n";

@@ -9,7 +9,8 @@ namespace campaign {
 const std::string_view Usage =
     "Usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
     "                        [--csv FILE] [--svg FILE] [--residuals FILE]\n"
-    "                        [--pairs all|summary|none] [--json FILE]\n"
+    "                        [--residual-svg FILE] [--pairs all|summary|none]\n"
+    "                        [--json FILE]\n"
     "                        OBSERVATIONS\n"
     "       transit-campaign -h | --help | --version\n"
     "\n"
@@ -35,6 +36,8 @@ const std::string_view Usage =
     "                          (of the timings and of the sites on a map)\n"
     "  --residuals FILE        one row per observation, the fit's, with the columns\n"
     "                          below\n"
+    "  --residual-svg FILE     of positions, a picture of the fit's residuals on\n"
+    "                          the disc\n"
     "  --json FILE             the whole result as JSON, for a script (see man\n"
     "                          transit-campaign)\n"
     "  --pairs all|summary|none\n"
@@ -124,7 +127,7 @@ constexpr std::array<PairsValue, 3> PairsValues = {{
 }};
 
 // The options besides -h, --help and --version; each takes a value.
-constexpr std::array<toolkit::OptionRule, 8> OptionRules = {{
+constexpr std::array<toolkit::OptionRule, 9> OptionRules = {{
     {"--setup", true, false},
     {"--date", true, false},
     {PlanetOption, true, false},
@@ -133,6 +136,7 @@ constexpr std::array<toolkit::OptionRule, 8> OptionRules = {{
     {"--residuals", true, false},
     {PairsOption, true, false},
     {"--json", true, false},
+    {"--residual-svg", true, false},
 }};
 
 // Where the value of each option but --planet and --pairs is kept, by name.
@@ -140,13 +144,14 @@ struct TextOption {
   std::string_view Name;
   std::string CommandLine::*Value;
 };
-constexpr std::array<TextOption, 6> TextOptions = {{
+constexpr std::array<TextOption, 7> TextOptions = {{
     {"--setup", &CommandLine::SetupFile},
     {"--date", &CommandLine::Date},
     {"--csv", &CommandLine::CsvFile},
     {"--svg", &CommandLine::SvgFile},
     {"--residuals", &CommandLine::ResidualsFile},
     {"--json", &CommandLine::JsonFile},
+    {"--residual-svg", &CommandLine::ResidualSvgFile},
 }};
 
 toolkit::CommandOutcome Wrong(toolkit::CommandError& error, std::string what, std::string why) {

@@ -36,6 +36,7 @@ struct CommandLine {
   std::string SvgFile;
   std::string ResidualsFile;        // --residuals, or empty
   std::string JsonFile;             // --json, or empty
+  std::string ResidualSvgFile;      // --residual-svg, or empty
   std::optional<PairsShown> Pairs;  // --pairs, else by MostPairsListed
   std::string Observations;         // a path, or "-"
 };

@@ -33,6 +33,7 @@
 #include "campaign/positions/pair_run.h"
 #include "campaign/positions/position_result.h"
 #include "campaign/positions/residual_csv.h"
+#include "campaign/positions/residual_picture.h"
 #include "campaign/positions/row_warnings.h"
 #include "campaign/positions/svg_picture.h"
 #include "campaign/positions/text_report.h"
@@ -182,6 +183,7 @@ int Main(int argc, char** argv) {
   toolkit::OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
   WriteFitReport(text, table, model, fit);
   if (files.HasResiduals) WriteResidualCsv(files.Residuals.Stream, table, model, fit);
+  if (files.HasResidualSvg) WriteResidualSvg(files.ResidualSvg.Stream, table, fit);
   PictureSamples picture = StartPictureSamples(shown == PairsShown::None ? 0 : pairCount);
   CampaignOutputs outputs{.Text = &text,
                           .Csv = files.HasCsv ? &files.Csv.Stream : nullptr,

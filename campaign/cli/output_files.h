@@ -1,4 +1,5 @@
-// The output files of a run, --csv, --svg, --residuals and --json: checked before
+// The output files of a run, --csv, --svg, --residuals, --json and
+// --residual-svg: checked before
 // the work, written to temporary files during it, and committed together or
 // not at all.
 #ifndef CAMPAIGN_CLI_OUTPUT_FILES_H_
@@ -16,10 +17,12 @@ struct OutputFiles {
   AtomicFile Svg;
   AtomicFile Residuals;
   AtomicFile Json;
+  AtomicFile ResidualSvg;
   bool HasCsv = false;
   bool HasSvg = false;
   bool HasResiduals = false;
   bool HasJson = false;
+  bool HasResidualSvg = false;
 };
 
 // CheckOutputFiles: where each output file asked for goes.

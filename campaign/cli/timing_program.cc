@@ -36,6 +36,10 @@ bool ReadTimings(const CommandLine& options, const toolkit::CsvTable& csv,
     error = name + ": a file of contact timings has its residuals in --csv, not --residuals";
     return false;
   }
+  if (!options.ResidualSvgFile.empty()) {
+    error = name + ": a file of contact timings has its residuals in --svg, not --residual-svg";
+    return false;
+  }
   return ReadTimingCampaign(RequestOf(options), csv, reduction, error);
 }
 
