@@ -19,7 +19,7 @@ TEST(CommandLineTest, ReadsOptionsAndOperand) {
   CommandLine o;
   toolkit::CommandError error;
   ASSERT_EQ(Parse({"--csv", "p.csv", "--setup=s.txt", "obs.csv", "--svg", "p.svg", "--residuals",
-                   "r.csv", "--json", "r.json"},
+                   "r.csv", "--json", "r.json", "--residual-svg", "r.svg"},
                   o, error),
             toolkit::CommandOutcome::Run)
       << error.What << ": " << error.Why;
@@ -28,6 +28,7 @@ TEST(CommandLineTest, ReadsOptionsAndOperand) {
   EXPECT_EQ(o.SvgFile, "p.svg");
   EXPECT_EQ(o.ResidualsFile, "r.csv");
   EXPECT_EQ(o.JsonFile, "r.json");
+  EXPECT_EQ(o.ResidualSvgFile, "r.svg");
   EXPECT_EQ(o.Observations, "obs.csv");
   EXPECT_EQ(o.Pairs, std::nullopt);  // by their count
   ASSERT_EQ(Parse({"--date", "2012-06-06", "--planet", "Venus", "--pairs=summary", "-"}, o, error),
