@@ -43,16 +43,20 @@ pairs=$((observers * (observers - 1) / 2))
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //')"
 t_transit=$(seconds shell "'$transit' < answers.txt > /dev/null" 5 1)
-t_text=$(seconds shell "'$campaign' --setup setup.txt campaign.csv > /dev/null" 3 1)
-t_csv=$(seconds shell "'$campaign' --setup setup.txt --csv pairs.csv campaign.csv > /dev/null" 3 1)
-t_svg=$(seconds shell "'$campaign' --setup setup.txt --svg picture.svg campaign.csv > /dev/null" 3 1)
-"$campaign" --setup setup.txt campaign.csv > report.txt
-awk -v t="$t_transit" -v a="$t_text" -v c="$t_csv" -v s="$t_svg" -v n="$observations" \
+# Every pair listed (beyond 100,000 pairs the report gives their statistics
+# alone unless asked), and the statistics alone.
+t_text=$(seconds shell "'$campaign' --setup setup.txt --pairs all campaign.csv > /dev/null" 3 1)
+t_summary=$(seconds shell "'$campaign' --setup setup.txt --pairs summary campaign.csv > /dev/null" 3 1)
+t_csv=$(seconds shell "'$campaign' --setup setup.txt --pairs all --csv pairs.csv campaign.csv > /dev/null" 3 1)
+t_svg=$(seconds shell "'$campaign' --setup setup.txt --pairs all --svg picture.svg campaign.csv > /dev/null" 3 1)
+"$campaign" --setup setup.txt --pairs all campaign.csv > report.txt
+awk -v t="$t_transit" -v a="$t_text" -v m="$t_summary" -v c="$t_csv" -v s="$t_svg" -v n="$observations" \
     -v p="$pairs" -v o="$observers" -v bytes="$(wc -c < report.txt)" 'BEGIN {
   per = t / n * 1e6
   printf "transit, %d observations from a file:   %8.3f s, %.2f us per observation\n", n, t, per
   printf "transit-campaign, %d observers, %d pairs (report: %d bytes):\n", o, p, bytes
   printf "  report only                 %8.3f s, %.2f us per pair (%.2f of an observation)\n", a, a / p * 1e6, a / p * 1e6 / per
+  printf "  --pairs summary             %8.3f s, %.2f us per pair (%.2f of an observation)\n", m, m / p * 1e6, m / p * 1e6 / per
   printf "  report and --csv            %8.3f s, %.2f us per pair (%.2f of an observation)\n", c, c / p * 1e6, c / p * 1e6 / per
   printf "  report and --svg            %8.3f s, %.2f us per pair (%.2f of an observation)\n", s, s / p * 1e6, s / p * 1e6 / per
 }'

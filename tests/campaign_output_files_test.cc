@@ -182,6 +182,18 @@ TEST(OutputFilesTest, NeverWritesOverAnInputOrTheOtherOutput) {
        "echo old > same; ln -s same link",
        {"--csv", "same", "--svg", "link"},
        "link: --svg would write over the output of --csv"},
+      {"the observations, by the JSON",
+       "",
+       {"--json", "obs.csv"},
+       "obs.csv: --json would write over the observations"},
+      {"the picture, by the residuals' picture",
+       "",
+       {"--svg", "same", "--residual-svg", "same"},
+       "same: --residual-svg would write over the output of --svg"},
+      {"the residuals' picture, by the JSON",
+       "",
+       {"--residual-svg", "same", "--json", "same"},
+       "same: --residual-svg would write over the output of --json"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

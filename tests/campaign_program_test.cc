@@ -18,6 +18,8 @@ namespace TRANSIT_TEST_FILE {
 const std::string Usage =
     "Usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
     "                        [--csv FILE] [--svg FILE] [--residuals FILE]\n"
+    "                        [--residual-svg FILE] [--pairs all|summary|none]\n"
+    "                        [--json FILE]\n"
     "                        OBSERVATIONS\n"
     "       transit-campaign -h | --help | --version\n";
 const std::string TryHelp = "Try 'transit-campaign --help'.\n";
@@ -337,14 +339,20 @@ TEST(CampaignProgramTest, ASiteOutOfRangeIsRefusedByEitherTable) {
 TEST(CampaignProgramTest, DateGivesTheAlmanacsAnswers) {
   // The almanac's six answers for the instant, as a file of answers, give
   // the very pairs that --date gives; the least-squares fit differs, as it
-  // takes the ephemeris's places with --date.
+  // takes the ephemeris's places with --date.  The pairs are of the rows
+  // the fit uses: three sites that see the Sun at 01:30 UT, too few for
+  // the fit to reject any.
   Scratch scratch;
   const RunResult almanac =
       RunProgram(ALMANAC_BINARY, {.Arguments = {"--answers", "2012-06-06", "01:30:00"},
                                   .WorkingDirectory = scratch.Folder.Path});
   ASSERT_EQ(almanac.ExitStatus, 0) << almanac.Err;
   WriteFile(scratch.Path("almanac.txt"), almanac.Out);
-  WriteFile(scratch.Path("obs.csv"), Plain.substr(0, Plain.find("Cape,-33.93,18.47,03:00:00")));
+  WriteFile(scratch.Path("obs.csv"),
+            "observer,latitude,longitude,time,x,y\n"
+            "\"Smith, \"\"J.\"\"\",-33.87,151.21,01:30:00,-0.4102,0.7301\n"
+            "Manila,14.6,120.98,01:30:00,-0.4112,0.7288\n"
+            "Tokyo,35.68,139.69,01:30:00,-0.4122,0.7310\n");
   const RunResult bySetup =
       RunCampaign(scratch, {"--setup", "almanac.txt", "--csv", "setup.csv", "obs.csv"});
   const RunResult byDate = RunCampaign(
@@ -356,9 +364,9 @@ TEST(CampaignProgramTest, DateGivesTheAlmanacsAnswers) {
   // The fit's heading and its ephemeris, its column heads, three rows, a
   // blank line and eight lines of summary; a blank line and the pairs'
   // heading; their column heads, three pairs and their summary of a blank
-  // line and nine more.
-  EXPECT_EQ(Lines(byDate.Out).size(), (2 + 1 + 3 + 1 + 8) + 2 + (1 + 3 + 10u));
-  EXPECT_EQ(PairLines(byDate.Out).size(), 1 + 3 + 10u);
+  // line and ten more.
+  EXPECT_EQ(Lines(byDate.Out).size(), (2 + 1 + 3 + 1 + 8) + 2 + (1 + 3 + 11u));
+  EXPECT_EQ(PairLines(byDate.Out).size(), 1 + 3 + 11u);
 }
 
 TEST(CampaignProgramTest, ExampleCampaignFindsTheIauValue) {
@@ -376,8 +384,8 @@ TEST(CampaignProgramTest, ExampleCampaignFindsTheIauValue) {
   const std::vector<std::string> lines = Lines(run.Out);
   // The fit: its heading and its ephemeris, column heads, 59 rows, a blank
   // line and eight of summary; a blank line and the pairs' heading; then the
-  // pairs' part.
-  EXPECT_EQ(lines.size(), (2 + 1 + 59 + 1 + 8) + 2 + (1 + 553 + 10u));
+  // pairs' part: column heads, the pairs and eleven lines of summary.
+  EXPECT_EQ(lines.size(), (2 + 1 + 59 + 1 + 8) + 2 + (1 + 553 + 11u));
   const auto unit = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
     return line.starts_with("Astronomical unit");
   });

@@ -9,6 +9,8 @@ namespace campaign {
 const std::string_view Usage =
     "Usage: transit-campaign (--setup FILE | --date YYYY-MM-DD [--planet mercury|venus])\n"
     "                        [--csv FILE] [--svg FILE] [--residuals FILE]\n"
+    "                        [--residual-svg FILE] [--pairs all|summary|none]\n"
+    "                        [--json FILE]\n"
     "                        OBSERVATIONS\n"
     "       transit-campaign -h | --help | --version\n"
     "\n"
@@ -34,6 +36,15 @@ const std::string_view Usage =
     "                          (of the timings and of the sites on a map)\n"
     "  --residuals FILE        one row per observation, the fit's, with the columns\n"
     "                          below\n"
+    "  --residual-svg FILE     of positions, a picture of the fit's residuals on\n"
+    "                          the disc\n"
+    "  --json FILE             the whole result as JSON, for a script (see man\n"
+    "                          transit-campaign)\n"
+    "  --pairs all|summary|none\n"
+    "                          the pairs of positions in the report: each one\n"
+    "                          and their statistics, the statistics alone, or\n"
+    "                          none reduced (default: all up to 100000 pairs,\n"
+    "                          else summary)\n"
     "  -h, --help              this text\n"
     "  --version               the version\n"
     "\n"
@@ -102,28 +113,45 @@ const std::string_view Usage =
 namespace {
 
 constexpr std::string_view PlanetOption = "--planet";
+constexpr std::string_view PairsOption = "--pairs";
+
+// The values of --pairs.
+struct PairsValue {
+  std::string_view Name;
+  PairsShown Shown;
+};
+constexpr std::array<PairsValue, 3> PairsValues = {{
+    {"all", PairsShown::All},
+    {"summary", PairsShown::Summary},
+    {"none", PairsShown::None},
+}};
 
 // The options besides -h, --help and --version; each takes a value.
-constexpr std::array<toolkit::OptionRule, 6> OptionRules = {{
+constexpr std::array<toolkit::OptionRule, 9> OptionRules = {{
     {"--setup", true, false},
     {"--date", true, false},
     {PlanetOption, true, false},
     {"--csv", true, false},
     {"--svg", true, false},
     {"--residuals", true, false},
+    {PairsOption, true, false},
+    {"--json", true, false},
+    {"--residual-svg", true, false},
 }};
 
-// Where the value of each option but --planet is kept, by name.
+// Where the value of each option but --planet and --pairs is kept, by name.
 struct TextOption {
   std::string_view Name;
   std::string CommandLine::*Value;
 };
-constexpr std::array<TextOption, 5> TextOptions = {{
+constexpr std::array<TextOption, 7> TextOptions = {{
     {"--setup", &CommandLine::SetupFile},
     {"--date", &CommandLine::Date},
     {"--csv", &CommandLine::CsvFile},
     {"--svg", &CommandLine::SvgFile},
     {"--residuals", &CommandLine::ResidualsFile},
+    {"--json", &CommandLine::JsonFile},
+    {"--residual-svg", &CommandLine::ResidualSvgFile},
 }};
 
 toolkit::CommandOutcome Wrong(toolkit::CommandError& error, std::string what, std::string why) {
@@ -141,6 +169,15 @@ toolkit::CommandOutcome ReadOptions(const toolkit::ScannedCommand& scan, Command
                      std::string(almanac::NotAPlanet));
       }
       options.Body = planet;
+    }
+    if (given.Name == PairsOption) {
+      for (const PairsValue& value : PairsValues) {
+        if (given.Value == value.Name) options.Pairs = value.Shown;
+      }
+      if (!options.Pairs) {
+        return Wrong(error, std::string(PairsOption) + " " + given.Value,
+                     "not all, summary or none");
+      }
     }
     for (const TextOption& option : TextOptions) {
       if (given.Name == option.Name) options.*option.Value = given.Value;

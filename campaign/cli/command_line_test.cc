@@ -19,7 +19,7 @@ TEST(CommandLineTest, ReadsOptionsAndOperand) {
   CommandLine o;
   toolkit::CommandError error;
   ASSERT_EQ(Parse({"--csv", "p.csv", "--setup=s.txt", "obs.csv", "--svg", "p.svg", "--residuals",
-                   "r.csv"},
+                   "r.csv", "--json", "r.json", "--residual-svg", "r.svg"},
                   o, error),
             toolkit::CommandOutcome::Run)
       << error.What << ": " << error.Why;
@@ -27,9 +27,13 @@ TEST(CommandLineTest, ReadsOptionsAndOperand) {
   EXPECT_EQ(o.CsvFile, "p.csv");
   EXPECT_EQ(o.SvgFile, "p.svg");
   EXPECT_EQ(o.ResidualsFile, "r.csv");
+  EXPECT_EQ(o.JsonFile, "r.json");
+  EXPECT_EQ(o.ResidualSvgFile, "r.svg");
   EXPECT_EQ(o.Observations, "obs.csv");
-  ASSERT_EQ(Parse({"--date", "2012-06-06", "--planet", "Venus", "-"}, o, error),
+  EXPECT_EQ(o.Pairs, std::nullopt);  // by their count
+  ASSERT_EQ(Parse({"--date", "2012-06-06", "--planet", "Venus", "--pairs=summary", "-"}, o, error),
             toolkit::CommandOutcome::Run);
+  EXPECT_EQ(o.Pairs, PairsShown::Summary);
   EXPECT_EQ(o.Date, "2012-06-06");
   EXPECT_EQ(o.Body, almanac::Planet::Venus);
   EXPECT_EQ(o.Observations, "-");  // standard input
@@ -65,6 +69,9 @@ TEST(CommandLineTest, RejectsWrongLines) {
       {{"--date", "2012-06-06", "--planet", "mars", "o"}, "--planet mars", "not mercury or venus"},
       {{"--setup", "s"}, "OBSERVATIONS", "missing"},
       {{"--setup", "s", "a", "b"}, "b", "unexpected argument"},
+      {{"--setup", "s", "--pairs", "All", "o"}, "--pairs All", "not all, summary or none"},
+      {{"--setup", "s", "--pairs", "none", "--pairs", "all", "o"}, "--pairs", "given twice"},
+      {{"--setup", "s", "--pairs=", "o"}, "--pairs", "needs a value"},
   };
   for (const Case& c : cases) {
     CommandLine o;

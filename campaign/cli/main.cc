@@ -25,12 +25,15 @@
 #include "campaign/cli/command_line.h"
 #include "campaign/cli/output_files.h"
 #include "campaign/cli/timing_program.h"
+#include "campaign/common/result_json.h"
 #include "campaign/positions/fit.h"
 #include "campaign/positions/fit_report.h"
 #include "campaign/positions/instant_setups.h"
 #include "campaign/positions/model.h"
 #include "campaign/positions/pair_run.h"
+#include "campaign/positions/position_result.h"
 #include "campaign/positions/residual_csv.h"
+#include "campaign/positions/residual_picture.h"
 #include "campaign/positions/row_warnings.h"
 #include "campaign/positions/svg_picture.h"
 #include "campaign/positions/text_report.h"
@@ -100,6 +103,48 @@ PositionFit FitAndWarn(const CommandLine& options, const ObservationTable& table
   Fail(message);
 }
 
+// What the report shows of the pairs: as asked, else each of them up to
+// MostPairsListed and beyond it their statistics alone.
+PairsShown ShownPairs(const CommandLine& options, std::size_t pairs) {
+  if (options.Pairs) return *options.Pairs;
+  return pairs <= MostPairsListed ? PairsShown::All : PairsShown::Summary;
+}
+
+// The note of statistics shown alone for the count of the pairs, once their
+// memory is had.
+void NoteSummarized(const CommandLine& options, std::size_t pairs) {
+  Complain(toolkit::InputName(options.Observations) + ": " + std::to_string(pairs) +
+           " pairs, more than " + std::to_string(MostPairsListed) +
+           ": the report gives their statistics alone (--pairs all lists each one)");
+}
+
+// The pairs of the rows the fit used, into the report, the CSV and the
+// picture's samples; their summary, or nothing when a write failed.
+std::optional<CampaignSummary> ReducePairs(const ObservationTable& table,
+                                           const std::vector<InstantSetup>& setups,
+                                           const std::vector<bool>& fitted, PairsShown shown,
+                                           CampaignOutputs& outputs, PairSums& sums) {
+  toolkit::Write(*outputs.Text, '\n');
+  outputs.EachPair = shown == PairsShown::All;
+  if (!RunCampaign(table, setups, outputs, sums, fitted)) return std::nullopt;
+  const CampaignSummary summary = Summarize(sums);
+  WriteSummary(*outputs.Text,
+               {.Pairs = sums.PairsFormed,
+                .Times = table.Groups.size(),
+                .Observers = table.Observers.size()},
+               summary);
+  return summary;
+}
+
+void CheckWritten(OutputFiles& files, const CommandLine& options) {
+  if (files.HasCsv && files.Csv.Stream.Error != 0) {
+    FailWriting(files, options.CsvFile + ": " + std::strerror(files.Csv.Stream.Error));
+  }
+  if (files.HasResiduals && files.Residuals.Stream.Error != 0) {
+    FailWriting(files, options.ResidualsFile + ": " + std::strerror(files.Residuals.Stream.Error));
+  }
+}
+
 // Main: the program, in the campaign's namespace.
 int Main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, reported
@@ -115,42 +160,47 @@ int Main(int argc, char** argv) {
     return EXIT_SUCCESS;
   }
   const ObservationTable table = ReadObservations(options, csv);
+  const std::string name = toolkit::InputName(options.Observations);
+  if (options.Pairs == PairsShown::None && files.HasCsv) {
+    Fail(name + ": --csv is one row per pair, and --pairs none reduces no pair");
+  }
   std::vector<InstantSetup> setups;
   std::optional<CampaignEphemeris> ephemeris;
   if (!LoadSetups(RequestOf(options), table, setups, ephemeris, error)) Fail(error);
-  if (!CampaignFits(table, error)) Fail(toolkit::InputName(options.Observations) + ": " + error);
+  if (options.Pairs != PairsShown::None && !CampaignFits(table, error)) Fail(name + ": " + error);
   const PositionModel model =
       ephemeris ? ModelFromEphemeris(table, *ephemeris) : ModelFromSetups(table, setups);
   const PositionFit fit = FitAndWarn(options, table, model);
+  const std::vector<bool> fitted = RowsFitted(fit);
+  const std::size_t pairCount = PairCountOf(table, fitted);
+  const PairsShown shown = ShownPairs(options, pairCount);
 
   PairSums sums;
-  StartPairs(table, sums);
+  if (shown != PairsShown::None) StartPairs(table, sums);
+  if (!options.Pairs && shown == PairsShown::Summary) NoteSummarized(options, pairCount);
 
   if (!OpenOutputFiles(files, error)) Fail(error);
   toolkit::OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
   WriteFitReport(text, table, model, fit);
-  toolkit::Write(text, '\n');
   if (files.HasResiduals) WriteResidualCsv(files.Residuals.Stream, table, model, fit);
-  PictureSamples picture = StartPictureSamples(PairCount(table));
+  if (files.HasResidualSvg) WriteResidualSvg(files.ResidualSvg.Stream, table, fit);
+  PictureSamples picture = StartPictureSamples(shown == PairsShown::None ? 0 : pairCount);
   CampaignOutputs outputs{.Text = &text,
                           .Csv = files.HasCsv ? &files.Csv.Stream : nullptr,
                           .Picture = files.HasSvg ? &picture : nullptr};
-  const bool written = RunCampaign(table, setups, outputs, sums);
-  if (files.HasCsv && files.Csv.Stream.Error != 0) {
-    FailWriting(files, options.CsvFile + ": " + std::strerror(files.Csv.Stream.Error));
+  std::optional<CampaignSummary> pairs;
+  if (shown != PairsShown::None) {
+    pairs = ReducePairs(table, setups, fitted, shown, outputs, sums);
   }
-  if (files.HasResiduals && files.Residuals.Stream.Error != 0) {
-    FailWriting(files, options.ResidualsFile + ": " + std::strerror(files.Residuals.Stream.Error));
+  CheckWritten(files, options);
+  const bool written = shown == PairsShown::None || pairs;
+  if (written && files.HasSvg) {
+    WriteSvgPicture(files.Svg.Stream, picture, pairs ? *pairs : Summarize(sums), table, fitted);
   }
-  if (written) {
-    const CampaignCounts counts{.Pairs = PairCount(table),
-                                .Times = table.Groups.size(),
-                                .Observers = table.Observers.size()};
-    const CampaignSummary summary = Summarize(sums);
-    WriteSummary(text, counts, summary);
-    if (files.HasSvg) {
-      WriteSvgPicture(files.Svg.Stream, picture, summary, table, RowsFitted(fit));
-    }
+  if (written && files.HasJson) {
+    WriteResultJson(files.Json.Stream,
+                    PositionResult(name, table, model, fit, ephemeris, pairs,
+                                   shown == PairsShown::All ? "all" : "summary"));
   }
   // Standard output is complete before an output file written through to it.
   if (!toolkit::FlushOutput(text)) {

@@ -33,10 +33,13 @@ struct Output {
   bool* Has;
 };
 
-std::array<Output, 3> Outputs(const CommandLine& options, OutputFiles& files) {
-  return {{{"--csv", &options.CsvFile, &files.Csv, &files.HasCsv},
-           {"--svg", &options.SvgFile, &files.Svg, &files.HasSvg},
-           {"--residuals", &options.ResidualsFile, &files.Residuals, &files.HasResiduals}}};
+std::array<Output, 5> Outputs(const CommandLine& options, OutputFiles& files) {
+  return {
+      {{"--csv", &options.CsvFile, &files.Csv, &files.HasCsv},
+       {"--svg", &options.SvgFile, &files.Svg, &files.HasSvg},
+       {"--residuals", &options.ResidualsFile, &files.Residuals, &files.HasResiduals},
+       {"--json", &options.JsonFile, &files.Json, &files.HasJson},
+       {"--residual-svg", &options.ResidualSvgFile, &files.ResidualSvg, &files.HasResidualSvg}}};
 }
 
 bool CheckOutput(const std::string& name, std::string_view option,
@@ -52,9 +55,10 @@ bool CheckOutput(const std::string& name, std::string_view option,
 }
 
 // The files asked for, in the order of Outputs.
-std::array<AtomicFile*, 3> Asked(OutputFiles& files) {
+std::array<AtomicFile*, 5> Asked(OutputFiles& files) {
   return {files.HasCsv ? &files.Csv : nullptr, files.HasSvg ? &files.Svg : nullptr,
-          files.HasResiduals ? &files.Residuals : nullptr};
+          files.HasResiduals ? &files.Residuals : nullptr, files.HasJson ? &files.Json : nullptr,
+          files.HasResidualSvg ? &files.ResidualSvg : nullptr};
 }
 
 }  // namespace
@@ -62,7 +66,7 @@ std::array<AtomicFile*, 3> Asked(OutputFiles& files) {
 bool CheckOutputFiles(const CommandLine& options, OutputFiles& files, std::string& error) {
   files = {};
   const std::array<InputFile, 2> inputs = InputFiles(options);
-  const std::array<Output, 3> outputs = Outputs(options, files);
+  const std::array<Output, 5> outputs = Outputs(options, files);
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     const Output& output = outputs[i];
     *output.Has = !output.Name->empty();
@@ -80,7 +84,7 @@ bool CheckOutputFiles(const CommandLine& options, OutputFiles& files, std::strin
 }
 
 bool OpenOutputFiles(OutputFiles& files, std::string& error) {
-  const std::array<AtomicFile*, 3> asked = Asked(files);
+  const std::array<AtomicFile*, 5> asked = Asked(files);
   for (std::size_t i = 0; i < asked.size(); ++i) {
     if (asked[i] == nullptr || OpenAtomicFile(asked[i]->Target, *asked[i], error)) continue;
     for (std::size_t j = 0; j < i; ++j) {
@@ -92,7 +96,7 @@ bool OpenOutputFiles(OutputFiles& files, std::string& error) {
 }
 
 bool CommitOutputFiles(OutputFiles& files, std::string& error) {
-  const std::array<AtomicFile*, 3> all = Asked(files);
+  const std::array<AtomicFile*, 5> all = Asked(files);
   for (AtomicFile* file : all) {
     if (file != nullptr && !FinishAtomicFile(*file, error)) {
       DiscardOutputFiles(files);

@@ -1,4 +1,5 @@
-// The output files of a run, --csv, --svg and --residuals: checked before
+// The output files of a run, --csv, --svg, --residuals, --json and
+// --residual-svg: checked before
 // the work, written to temporary files during it, and committed together or
 // not at all.
 #ifndef CAMPAIGN_CLI_OUTPUT_FILES_H_
@@ -15,9 +16,13 @@ struct OutputFiles {
   AtomicFile Csv;  // its Target set by CheckOutputFiles
   AtomicFile Svg;
   AtomicFile Residuals;
+  AtomicFile Json;
+  AtomicFile ResidualSvg;
   bool HasCsv = false;
   bool HasSvg = false;
   bool HasResiduals = false;
+  bool HasJson = false;
+  bool HasResidualSvg = false;
 };
 
 // CheckOutputFiles: where each output file asked for goes.

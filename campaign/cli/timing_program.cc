@@ -5,11 +5,13 @@
 
 #include <unistd.h>
 
+#include "campaign/common/result_json.h"
 #include "campaign/tables/table_fields.h"
 #include "campaign/timings/report.h"
 #include "campaign/timings/residual_csv.h"
 #include "campaign/timings/run.h"
 #include "campaign/timings/svg_picture.h"
+#include "campaign/timings/timing_result.h"
 #include "toolkit/input_file.h"
 #include "toolkit/out_of_memory.h"
 #include "toolkit/output_stream.h"
@@ -32,6 +34,10 @@ bool ReadTimings(const CommandLine& options, const toolkit::CsvTable& csv,
   }
   if (!options.ResidualsFile.empty()) {
     error = name + ": a file of contact timings has its residuals in --csv, not --residuals";
+    return false;
+  }
+  if (!options.ResidualSvgFile.empty()) {
+    error = name + ": a file of contact timings has its residuals in --svg, not --residual-svg";
     return false;
   }
   return ReadTimingCampaign(RequestOf(options), csv, reduction, error);
@@ -63,6 +69,10 @@ bool RunTimingCampaign(const CommandLine& options, const toolkit::CsvTable& csv,
   WriteTimingReport(text, table, fit, reduction.Halley, reduction.Delisle);
   if (files.HasCsv) WriteTimingCsv(files.Csv.Stream, table, fit);
   if (files.HasSvg) WriteTimingSvg(files.Svg.Stream, table, fit);
+  if (files.HasJson) {
+    WriteResultJson(files.Json.Stream,
+                    TimingResult(toolkit::InputName(options.Observations), reduction));
+  }
   if (files.HasCsv && files.Csv.Stream.Error != 0) {
     return Fail(files, options.CsvFile + ": " + std::strerror(files.Csv.Stream.Error), error);
   }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "campaign/positions/pair_outliers.h"
 #include "geometry/angle_units.h"
 
 namespace campaign {
@@ -71,6 +72,8 @@ std::string_view PairReason(const PairResult& result) {
       return reduction::FaultText(result.Reduction.Status.Fault);
     case PairStatus::GeocentreBothWays:
       return GeocentreBothWaysText;
+    case PairStatus::Outlier:
+      return OutlierReason;
   }
   return {};
 }

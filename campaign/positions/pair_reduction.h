@@ -24,6 +24,7 @@ enum class PairStatus {
   Used,               // a parallax, counted in the statistics
   ReductionFault,     // the reduction left a result undefined: Fault says which
   GeocentreBothWays,  // either site, as site 2, would be taken at the geocentre
+  Outlier,            // a parallax, but a gross outlier among the pairs (pair_outliers.h)
 };
 
 struct PairResult {
@@ -56,7 +57,14 @@ PairResult ReducePair(PairReducer& reducer, const ObservationTable& table, std::
 // Why a row that no other row shares at its instant has no parallax.
 constexpr std::string_view LoneRowReason = "no other observer at this instant: in no pair";
 
-// PairReason: why a pair gives no parallax; empty for a pair used.
+// Why a row of an instant of several has no pair: the fit did not use it, or
+// it is the only row of its instant that the fit used.
+constexpr std::string_view NotFittedRowReason = "not used by the fit: in no pair";
+constexpr std::string_view LoneFittedRowReason =
+    "no other observer at this instant used by the fit: in no pair";
+
+// PairReason: why a pair gives no parallax, or is left out of the
+// statistics; empty for a pair used.
 std::string_view PairReason(const PairResult& result);
 
 }  // namespace campaign

@@ -76,6 +76,8 @@ void AddPair(PairSums& sums, std::size_t observer1, std::size_t observer2, long 
 CampaignSummary Summarize(PairSums& sums) {
   CampaignSummary s;
   s.Pairs = sums.Pairs;
+  s.PairsFormed = sums.PairsFormed;
+  s.Outliers = sums.Outliers;
   s.Observers =
       static_cast<std::size_t>(std::count_if(sums.ObserverPairs.begin(), sums.ObserverPairs.end(),
                                              [](std::size_t pairs) { return pairs > 0; }));

@@ -22,6 +22,10 @@ struct PairSums {
   std::vector<long double> ObserverWeightedParallax;
   std::vector<std::size_t> ObserverPairs;
   std::vector<long double> Parallaxes;  // every piS, for the median
+  // Besides the pairs used: the pairs of the rows the fit used, and those
+  // of them left out as gross outliers (pair_outliers.h).
+  std::size_t PairsFormed = 0;
+  std::size_t Outliers = 0;
 };
 
 // StartPairSums: empty sums for observers 0 to observers - 1.
@@ -48,6 +52,8 @@ struct CampaignSummary {
   long double AstronomicalUnitKm = 0.0L;
   long double AstronomicalUnitKmError = 0.0L;
   long double IauDeviation = 0.0L;  // (weighted mean - IAU value) / its error
+  std::size_t PairsFormed = 0;      // as PairSums
+  std::size_t Outliers = 0;
 };
 
 // Summarize: the statistics of the sums.

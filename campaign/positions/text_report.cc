@@ -130,7 +130,7 @@ void WritePairLine(toolkit::OutputStream& out, const PairLineLayout& layout,
   WriteNameColumn(out, table.Observers[table.Rows[pair.Site1Row].Observer], layout.NameWidth);
   toolkit::Write(out, Gap);
   WriteNameColumn(out, table.Observers[table.Rows[pair.Site2Row].Observer], layout.NameWidth);
-  if (pair.Status != PairStatus::Used) {
+  if (pair.Status != PairStatus::Used && pair.Status != PairStatus::Outlier) {
     toolkit::Write(out, Gap);
     toolkit::Write(out, PairReason(pair));
     toolkit::Write(out, '\n');
@@ -141,6 +141,10 @@ void WritePairLine(toolkit::OutputStream& out, const PairLineLayout& layout,
   WriteNumber(out, BetaColumn, pair.Reduction.Beta);
   WriteNumber(out, ParallaxColumn, pair.Reduction.SunParallax);
   WriteNumber(out, AuColumn, pair.Reduction.AstronomicalUnit);
+  if (pair.Status == PairStatus::Outlier) {
+    toolkit::Write(out, Gap);
+    toolkit::Write(out, PairReason(pair));
+  }
   toolkit::Write(out, '\n');
 }
 
@@ -151,6 +155,9 @@ void WriteSummary(toolkit::OutputStream& out, const CampaignCounts& counts,
                    std::to_string(s.Pairs) + " of " + std::to_string(counts.Pairs) + " (" +
                        std::to_string(counts.Pairs - s.Pairs) + " left out), at " +
                        std::to_string(counts.Times) + (counts.Times == 1 ? " time" : " times"));
+  WriteSummaryLine(
+      out, "Pairs left out as gross outliers:",
+      std::to_string(s.Outliers) + " (|piS - median| Delta sin w beyond 5 x 1.4826 MAD)");
   WriteSummaryLine(out, "Observers in the pairs used:",
                    std::to_string(s.Observers) + " of " + std::to_string(counts.Observers));
   WriteSummaryLine(
@@ -172,11 +179,17 @@ void WriteSummary(toolkit::OutputStream& out, const CampaignCounts& counts,
 
 void WriteLoneRowLine(toolkit::OutputStream& out, const PairLineLayout& layout,
                       const ObservationTable& table, std::string_view time, std::size_t row) {
+  WriteRowInNoPairLine(out, layout, table, time, row, LoneRowReason);
+}
+
+void WriteRowInNoPairLine(toolkit::OutputStream& out, const PairLineLayout& layout,
+                          const ObservationTable& table, std::string_view time, std::size_t row,
+                          std::string_view reason) {
   toolkit::Write(out, time);
   toolkit::Write(out, Gap);
   WriteNameColumn(out, table.Observers[table.Rows[row].Observer], layout.NameWidth);
   toolkit::Write(out, Gap);
-  toolkit::Write(out, LoneRowReason);
+  toolkit::Write(out, reason);
   toolkit::Write(out, '\n');
 }
 

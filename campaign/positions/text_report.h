@@ -32,13 +32,13 @@ void WritePairHeader(toolkit::OutputStream& out, const PairLineLayout& layout);
 // WritePairLine: one pair: its time, the observers as sites 1 and 2, and
 // Delta, Delta sin w (Earth radii), beta, piS (arcseconds) and the AU (Earth
 // radii) with the decimals of transit's report; for a pair left out, its
-// reason in place of the numbers.
+// reason in place of the numbers, and for an Outlier its reason after them.
 void WritePairLine(toolkit::OutputStream& out, const PairLineLayout& layout,
                    const ObservationTable& table, std::string_view time, const PairResult& pair);
 
 // What the summary counts besides the statistics.
 struct CampaignCounts {
-  std::size_t Pairs = 0;  // every pair, used or not
+  std::size_t Pairs = 0;  // every pair of the rows in pairs, used or not
   std::size_t Times = 0;
   std::size_t Observers = 0;
 };
@@ -55,6 +55,15 @@ constexpr std::string_view PairsHeading =
 // place of its pairs: its time, its observer and LoneRowReason.
 void WriteLoneRowLine(toolkit::OutputStream& out, const PairLineLayout& layout,
                       const ObservationTable& table, std::string_view time, std::size_t row);
+
+// WriteRowInNoPairLine: as WriteLoneRowLine, with the reason given.
+void WriteRowInNoPairLine(toolkit::OutputStream& out, const PairLineLayout& layout,
+                          const ObservationTable& table, std::string_view time, std::size_t row,
+                          std::string_view reason);
+
+// The line in the place of the pairs when only their statistics are written.
+constexpr std::string_view PairsSummarizedNote =
+    "(every pair reduced; only their statistics are written: --pairs all lists each one)";
 
 // The pieces of the summaries, for every reduction's summary alike.
 constexpr std::string_view AstronomicalUnitLabel = "Astronomical unit:";

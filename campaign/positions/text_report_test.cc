@@ -66,20 +66,48 @@ TEST(TextReportTest, Summary) {
                 .AstronomicalUnitError = 32.8L,
                 .AstronomicalUnitKm = 149600000.4L,
                 .AstronomicalUnitKmError = 209999.6L,
-                .IauDeviation = -0.0325L});
-  EXPECT_EQ(Text(out),
-            "\n"
-            "Pairs used:                                     2 of 3 (1 left out), at 1 time\n"
-            "Observers in the pairs used:                    3 of 4\n"
-            "Weighted mean of piS, weights (Delta sin w)^2:  8.794\" +/- 0.012\" (jackknife over "
-            "observers)\n"
-            "Plain mean of piS:                              8.801\"\n"
-            "Median of piS:                                  8.790\"\n"
-            "Standard deviation of piS:                      0.512\"\n"
-            "Astronomical unit:                              23455 RE +/- 33 RE\n"
-            "                                                149600000 km +/- 210000 km\n"
-            "IAU value of piS:                               8.794143\"; the weighted mean is 0.03 "
-            "errors below it\n");
+                .IauDeviation = -0.0325L,
+                .Outliers = 1});
+  EXPECT_EQ(
+      Text(out),
+      "\n"
+      "Pairs used:                                     2 of 3 (1 left out), at 1 time\n"
+      "Pairs left out as gross outliers:               1 (|piS - median| Delta sin w beyond 5 x "
+      "1.4826 MAD)\n"
+      "Observers in the pairs used:                    3 of 4\n"
+      "Weighted mean of piS, weights (Delta sin w)^2:  8.794\" +/- 0.012\" (jackknife over "
+      "observers)\n"
+      "Plain mean of piS:                              8.801\"\n"
+      "Median of piS:                                  8.790\"\n"
+      "Standard deviation of piS:                      0.512\"\n"
+      "Astronomical unit:                              23455 RE +/- 33 RE\n"
+      "                                                149600000 km +/- 210000 km\n"
+      "IAU value of piS:                               8.794143\"; the weighted mean is 0.03 "
+      "errors below it\n");
+}
+
+// An outlier keeps its numbers, for the reader to see how far off it is,
+// and gives its reason after them; a row in no pair gives its own.
+TEST(TextReportTest, AnOutlierAndARowInNoPair) {
+  const ObservationTable table = Table();
+  toolkit::OutputStream out;
+  const PairLineLayout layout = MakePairLineLayout(table);
+  WritePairLine(out, layout, table, "05:00:00",
+                {.Site1Row = 0,
+                 .Site2Row = 1,
+                 .Status = PairStatus::Outlier,
+                 .Reduction = {.Delta = 0.125L,
+                               .W = 1.0L,
+                               .Projected = 0.0625L,
+                               .Beta = 20.25L,
+                               .SunParallax = 148.75L,
+                               .AstronomicalUnit = 1386.5L}});
+  WriteRowInNoPairLine(out, layout, table, "05:00:00", 2, NotFittedRowReason);
+  EXPECT_EQ(
+      Text(out),
+      "05:00:00  Zürich      Cape Town       0.13            0.06     20.3    148.8     1387  "
+      "a gross outlier among the pairs: |piS - median| Delta sin w beyond 5 x 1.4826 MAD\n"
+      "05:00:00  Lima        not used by the fit: in no pair\n");
 }
 
 TEST(TextReportTest, UndefinedStatistics) {

@@ -1,6 +1,7 @@
 #include "campaign/timings/svg_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include "campaign/common/plot_scale.h"
 #include "campaign/common/svg_writer.h"
+#include "campaign/timings/coastline.h"
+#include "campaign/timings/contact_marks.h"
 #include "campaign/timings/report.h"
 #include "geometry/astronomical_constants.h"
 
@@ -27,6 +30,7 @@ constexpr int StripTicks = 3;
 constexpr long double GraticuleDeg = 30.0L;
 constexpr long double RangeMargin = 0.05L;
 constexpr long double LegendLine = 18.0L;
+constexpr long double ContactKeyWidth = 120.0L;  // one contact's entry in the key
 
 constexpr const char* UsedColour = "#1f5fbf";
 constexpr const char* RejectedColour = "#c0392b";
@@ -42,6 +46,7 @@ bool Rejected(TimingVerdict v) { return v != TimingVerdict::Used && v != TimingV
 struct TimingPoint {
   long double Sensitivity, Delay, Residual;
   bool Used;
+  std::size_t Contact;  // 0 to 3 for I to IV
 };
 
 std::vector<TimingPoint> Points(const TimingFit& fit) {
@@ -52,7 +57,7 @@ std::vector<TimingPoint> Points(const TimingFit& fit) {
     if (v == TimingVerdict::NotSeen || !std::isfinite(fit.Rows[i].Residual)) continue;
     const long double delay = p.Observed - fit.Fit.Offsets[p.Contact];
     points.push_back({p.Sensitivity / geometry::IauSunParallax, delay, fit.Rows[i].Residual,
-                      v == TimingVerdict::Used});
+                      v == TimingVerdict::Used, p.Contact});
   }
   return points;
 }
@@ -119,10 +124,12 @@ std::size_t DrawPoints(std::string& svg, const SvgBox& b, const std::vector<Timi
     beyond += clipped ? 1 : 0;
     const long double x = PlotPosition(p.Sensitivity, xs, b.Left, b.Right);
     const long double y = PlotPosition(v, ys, b.Bottom, b.Top);
-    const std::string colour = p.Used ? UsedColour : RejectedColour;
-    SvgCircle(svg, x, y, PointRadius,
-              p.Used && !clipped ? "fill=\"" + colour + "\" fill-opacity=\"0.6\""
-                                 : "fill=\"none\" stroke=\"" + colour + "\"");
+    // A timing used is filled in its contact's colour, a rejected one open
+    // in red; the mark tells the contact either way.
+    const std::string colour = p.Used ? ContactColours[p.Contact] : RejectedColour;
+    ContactMark(svg, p.Contact, x, y, PointRadius,
+                p.Used && !clipped ? "fill=\"" + colour + "\" fill-opacity=\"0.6\""
+                                   : "fill=\"none\" stroke=\"" + colour + "\"");
     if (clipped) SvgLine(svg, x - 5, y, x + 5, y, "stroke=\"" + colour + "\"");
   }
   return beyond;
@@ -132,6 +139,21 @@ void LegendEntry(std::string& svg, long double y, const std::string& style,
                  const std::string& text) {
   SvgLine(svg, PlotBox.Left, y - 4, PlotBox.Left + 30, y - 4, style);
   SvgText(svg, PlotBox.Left + 38, y, text);
+}
+
+// The key of the contacts, in a row: each mark, its name and the timings
+// of it drawn.
+void ContactKey(std::string& svg, const std::vector<TimingPoint>& points, long double y) {
+  std::array<std::size_t, ContactCount> drawn{};
+  for (const TimingPoint& p : points) ++drawn[p.Contact];
+  long double x = PlotBox.Left + 6;
+  for (std::size_t c = 0; c < ContactCount; ++c) {
+    ContactMark(svg, c, x, y - 4, PointRadius + 1,
+                "fill=\"" + std::string(ContactColours[c]) + "\" fill-opacity=\"0.6\"");
+    SvgText(svg, x + 10, y,
+            "contact " + std::string(ContactNames[c]) + " (" + std::to_string(drawn[c]) + ")");
+    x += ContactKeyWidth;
+  }
 }
 
 void ResidualPanel(std::string& svg, const TimingFit& fit) {
@@ -175,6 +197,7 @@ void ResidualPanel(std::string& svg, const TimingFit& fit) {
   std::string drawn = "filled: used; open red: rejected";
   if (beyond > 0) drawn += "; " + std::to_string(beyond) + " beyond an axis, on its edge";
   SvgText(svg, PlotBox.Left, y, drawn);
+  ContactKey(svg, points, y + LegendLine);
 }
 
 long double MapX(long double longitude) {
@@ -188,6 +211,7 @@ long double MapY(long double latitude) {
 
 void Graticule(std::string& svg) {
   SvgFrame(svg, MapBox, LandColour);
+  DrawCoastlines(svg, MapBox);
   for (long double lon = -180.0L + GraticuleDeg; lon < 180.0L; lon += GraticuleDeg) {
     const long double x = MapX(lon);
     SvgLine(svg, x, MapBox.Top, x, MapBox.Bottom, "stroke=\"#c8d3df\"");

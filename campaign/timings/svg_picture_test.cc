@@ -31,19 +31,22 @@ TEST(TimingSvgTest, EveryTimingAndEverySiteIsDrawn) {
     long double Latitude, Longitude;
     double Sensitivity, Observed, Residual;
     TimingVerdict Verdict;
+    std::size_t Contact;
   };
   const Row rows[] = {
-      {10.0L, 20.0L, -100.0, -97.5, 0.5, TimingVerdict::Used},
-      {10.0L, 20.0L, 200.0, 201.5, -0.5, TimingVerdict::Used},
-      {-30.0L, 150.0L, 50.0, 3652.0, 3600.0, TimingVerdict::HoursOff},
-      {50.0L, -0.1L, 0.0, 0.0, 0.0, TimingVerdict::NotSeen},
+      {10.0L, 20.0L, -100.0, -97.5, 0.5, TimingVerdict::Used, 0},
+      {10.0L, 20.0L, 200.0, 201.5, -0.5, TimingVerdict::Used, 1},
+      {-30.0L, 150.0L, 50.0, 3652.0, 3600.0, TimingVerdict::HoursOff, 0},
+      {50.0L, -0.1L, 0.0, 0.0, 0.0, TimingVerdict::NotSeen, 3},
   };
   for (const Row& row : rows) {
     Timing t;
     t.LatitudeDeg = row.Latitude;
     t.LongitudeDeg = row.Longitude;
+    t.Contact = row.Contact;
     table.Rows.push_back(t);
     TimingPrediction p;
+    p.Contact = row.Contact;
     p.Sensitivity = row.Sensitivity;
     p.Observed = row.Observed;
     fit.Model.Rows.push_back(p);
@@ -52,14 +55,24 @@ TEST(TimingSvgTest, EveryTimingAndEverySiteIsDrawn) {
     o.Residual = row.Residual;
     fit.Rows.push_back(o);
   }
-  toolkit::OutputStream out;
+  toolkit::OutputStream out{.Fd = toolkit::MemoryOutput, .Buffer = {}, .Error = 0};
   WriteTimingSvg(out, table, fit);
   const std::string& svg = out.Buffer;
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
-  // Three timings in each of the two plots, three sites on the map and
-  // three marks in the map's legend.
-  EXPECT_EQ(Occurrences(svg, "<circle "), 3u * 2 + 3 + 3);
+  // Three timings in each of the two plots, two of contact I as circles and
+  // one of II as a square, three sites on the map, three marks in the map's
+  // legend, and in the key of the contacts a circle for I and a path for
+  // each of II, III and IV.
+  EXPECT_EQ(Occurrences(svg, "<circle "), 2u * 2 + 3 + 3 + 1);
+  EXPECT_EQ(Occurrences(svg, "<path "), 1u * 2 + 3);
+  // Contact II's timing, used, filled in its colour; the key counts the
+  // timings drawn of each contact.
+  EXPECT_EQ(Occurrences(svg, "Z\" fill=\"#1f5fbf\" fill-opacity=\"0.6\"/>"), 2u + 1);
+  EXPECT_NE(svg.find(">contact I (2)<"), std::string::npos);
+  EXPECT_NE(svg.find(">contact II (1)<"), std::string::npos);
+  EXPECT_NE(svg.find(">contact III (0)<"), std::string::npos);
+  EXPECT_NE(svg.find(">contact IV (0)<"), std::string::npos);
   // The rejected timing lies an hour above the range of the used ones, in
   // both plots.
   EXPECT_NE(svg.find("2 beyond an axis, on its edge"), std::string::npos);
