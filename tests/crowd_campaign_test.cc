@@ -131,6 +131,7 @@ struct Run {
   std::string RowsFile;
   double Au = 0.0, Error = 0.0;
   std::string What;
+  std::string AuLine;  // the first line that starts "Astronomical unit", if any
 };
 
 std::string DataPath(std::size_t campaign, bool positions) {
@@ -157,9 +158,8 @@ Run RunCampaign(std::size_t campaign, bool positions, Mistake kind, bool uncerta
       RunProgram(CAMPAIGN_BINARY, {.Arguments = {"--date", Campaigns[campaign].Date, input,
                                                  positions ? "--residuals" : "--csv", rows}});
   if (FileExists(rows)) run.RowsFile = ReadFile(rows);
-  std::string line;
   run.Ok = run.Result.ExitStatus == 0 &&
-           FirstAstronomicalUnit(run.Result.Out, run.Au, run.Error, line) == 1;
+           FirstAstronomicalUnit(run.Result.Out, run.Au, run.Error, run.AuLine) == 1;
   return run;
 }
 
@@ -173,8 +173,12 @@ std::string Head(const std::string& text) {
 }
 
 void ExpectRunOk(const Run& run) {
-  EXPECT_TRUE(run.Ok) << run.What << ": exit " << run.Result.ExitStatus << "\n"
-                      << Head(run.Result.Err);
+  if (run.Result.ExitStatus != 0) {
+    ADD_FAILURE() << run.What << ": exit " << run.Result.ExitStatus << "\n" << Head(run.Result.Err);
+  } else if (!run.Ok) {
+    ADD_FAILURE() << run.What << ": the first astronomical unit is not \"Astronomical unit: N RE "
+                  << "+/- M RE\": \"" << run.AuLine << "\"";
+  }
 }
 
 struct Variant {

@@ -677,6 +677,15 @@ struct Verdict {
 inline std::vector<Verdict> Verdicts(const Drawn& drawn, const std::string& csv,
                                      const std::string& err, bool positions) {
   auto status = Statuses(csv, KeyColumns(positions));
+  // A line sent twice is used once, in either of its two rows.
+  std::set<std::string> sentTwice;
+  for (const Row& row : drawn.Rows) {
+    if (row.Kind == Mistake::Repeated) sentTwice.insert(row.Key);
+  }
+  std::set<std::string> usedOnce;
+  for (const auto& [key, statuses] : status) {
+    if (std::find(statuses.begin(), statuses.end(), "used") != statuses.end()) usedOnce.insert(key);
+  }
   std::vector<Verdict> verdicts;
   for (const Row& row : drawn.Rows) {
     std::vector<std::string>& left = status[row.Key];
@@ -686,7 +695,7 @@ inline std::vector<Verdict> Verdicts(const Drawn& drawn, const std::string& csv,
       v.Status = left.front();
       left.erase(left.begin());
     }
-    v.Used = v.Status == "used";
+    v.Used = v.Status == "used" || (sentTwice.count(row.Key) != 0 && usedOnce.count(row.Key) != 0);
     v.Named = HasAny(row.Kind == Mistake::Repeated ? err : v.Status, row.Phrases);
     verdicts.push_back(v);
   }
