@@ -10,8 +10,9 @@
 // error (5 to 15 s at contacts II and III, 20 to 40 s at I and IV, 0.0005 to
 // 0.0015 solar radii for a place), with or without an uncertainty column
 // that states it, and spoils the rows with one kind of mistake (5% of the
-// rows, or a whole country, or one site) or a mix of them (5 to 15%, by campaign).  The table
-// of the words each kind must be named by stands at the top of that header.
+// rows, or a whole country, or one site) or a mix of them (5 to 15% of the
+// rows, by campaign).  The table of the words each kind must be named by
+// stands at the top of that header.
 //
 // Every campaign, spoiled or not, must exit 0 and put the astronomical unit
 // of the IAU (149,597,870.7 km / 6378.137 km = 23,454.79 RE) within 3 of the
@@ -73,9 +74,9 @@ const char* CheckName(Check check) {
   return "";
 }
 
-// The checks today's program fails, which wait for the fit's, the
-// diagnoses' and the readers' work (observed on this program, every other
-// check passes): (positions?, kind, check).
+// The checks that the program fails today, which wait for the fit's, the
+// diagnoses' and the readers' work: (positions?, kind, check).  Every other
+// check passes.
 const std::set<std::tuple<bool, Mistake, Check>> Waiting = {
     {true, Mistake::BiasedSite, Check::OutvotedByTheCrowd},
     {true, Mistake::DayOff, Check::CoversTheTruth},
@@ -165,11 +166,13 @@ Run RunCampaign(std::size_t campaign, bool positions, Mistake kind, bool uncerta
 
 // The first lines of standard error, for a message.
 std::string Head(const std::string& text) {
-  std::size_t at = 0;
-  for (int lines = 0; lines < 5 && at != std::string::npos; ++lines) {
-    at = text.find('\n', at == 0 ? 0 : at + 1);
+  constexpr int Lines = 5;
+  std::size_t end = 0;
+  for (int line = 0; line < Lines && end < text.size(); ++line) {
+    const std::size_t at = text.find('\n', end);
+    end = at == std::string::npos ? text.size() : at + 1;
   }
-  return text.substr(0, at);
+  return text.substr(0, end);
 }
 
 void ExpectRunOk(const Run& run) {
