@@ -16,6 +16,9 @@ committed; nothing in the build or in CI runs it.
         almanac/site_contacts_reference_test.cc
     examples/astropy-reference.py campaigns [FOLDER]
         writes the noise-free simulated campaigns (default tests/data)
+    examples/astropy-reference.py crowds [--de405] [FOLDER]
+        writes the noise-free school campaigns, crowds clustered in
+        countries (default tests/data), on DE405 with --de405
     examples/astropy-reference.py examples [FOLDER]
         writes two campaigns with noise and gross errors (default examples)
 
@@ -100,6 +103,7 @@ TRANSITS = {
     "2016-05-09": ("mercury", 68.1, 14.96),
     "2019-11-11": ("mercury", 69.3, 15.33),
     "2032-11-13": ("mercury", 70.8, 8.90),
+    "2039-11-07": ("mercury", 75.5, 8.78),
 }
 
 EVENTS = ["I", "II", "greatest", "III", "IV"]
@@ -617,6 +621,315 @@ def write_lines(path, lines):
 
 
 # ---------------------------------------------------------------------------
+# School campaigns: crowds clustered in countries.
+
+# Towns (name, latitude, longitude, height in metres) of each country, around
+# which its schools are scattered.
+COUNTRIES = {
+    "Germany": [("Berlin", 52.52, 13.40, 40), ("Hamburg", 53.55, 9.99, 10),
+                ("Munich", 48.14, 11.58, 520), ("Cologne", 50.94, 6.96, 50),
+                ("Frankfurt", 50.11, 8.68, 110), ("Leipzig", 51.34, 12.37, 110),
+                ("Hanover", 52.37, 9.74, 60), ("Stuttgart", 48.78, 9.18, 250)],
+    "United Kingdom": [("London", 51.51, -0.13, 20), ("Manchester", 53.48, -2.24, 40),
+                       ("Edinburgh", 55.95, -3.19, 50), ("Bristol", 51.45, -2.59, 20),
+                       ("Belfast", 54.60, -5.93, 10)],
+    "France": [("Paris", 48.86, 2.35, 40), ("Lyon", 45.76, 4.84, 170),
+               ("Marseille", 43.30, 5.37, 20), ("Toulouse", 43.60, 1.44, 150),
+               ("Bordeaux", 44.84, -0.58, 20), ("Strasbourg", 48.57, 7.75, 140),
+               ("Brest", 48.39, -4.49, 50)],
+    "Italy": [("Rome", 41.90, 12.50, 30), ("Milan", 45.46, 9.19, 120),
+              ("Naples", 40.85, 14.27, 20), ("Palermo", 38.12, 13.36, 20)],
+    "Spain": [("Madrid", 40.42, -3.70, 660), ("Barcelona", 41.39, 2.17, 20),
+              ("Seville", 37.39, -5.98, 10), ("Valencia", 39.47, -0.38, 20)],
+    "Poland": [("Warsaw", 52.23, 21.01, 100), ("Krakow", 50.06, 19.94, 220),
+               ("Gdansk", 54.35, 18.65, 10)],
+    "Sweden": [("Stockholm", 59.33, 18.07, 20), ("Gothenburg", 57.71, 11.97, 20),
+               ("Umea", 63.83, 20.26, 20)],
+    "Egypt": [("Cairo", 30.04, 31.24, 20), ("Alexandria", 31.20, 29.92, 10),
+              ("Aswan", 24.09, 32.90, 100)],
+    "Kenya": [("Nairobi", -1.29, 36.82, 1800), ("Mombasa", -4.04, 39.67, 20),
+              ("Kisumu", -0.09, 34.77, 1130)],
+    "South Africa": [("Cape Town", -33.92, 18.42, 10), ("Johannesburg", -26.20, 28.05, 1750),
+                     ("Durban", -29.86, 31.02, 20), ("Bloemfontein", -29.12, 26.21, 1400)],
+    "India": [("Delhi", 28.61, 77.21, 220), ("Mumbai", 19.08, 72.88, 10),
+              ("Kolkata", 22.57, 88.36, 10), ("Chennai", 13.08, 80.27, 10),
+              ("Bengaluru", 12.97, 77.59, 920), ("Hyderabad", 17.39, 78.49, 540),
+              ("Pune", 18.52, 73.86, 560), ("Jaipur", 26.91, 75.79, 430),
+              ("Lucknow", 26.85, 80.95, 120)],
+    "China": [("Beijing", 39.90, 116.41, 50), ("Shanghai", 31.23, 121.47, 10),
+              ("Guangzhou", 23.13, 113.26, 20), ("Chengdu", 30.57, 104.07, 500),
+              ("Harbin", 45.80, 126.53, 150)],
+    "Japan": [("Tokyo", 35.68, 139.69, 40), ("Osaka", 34.69, 135.50, 20),
+              ("Sapporo", 43.06, 141.35, 20), ("Fukuoka", 33.59, 130.40, 10),
+              ("Sendai", 38.27, 140.87, 40)],
+    "South Korea": [("Seoul", 37.57, 126.98, 40), ("Busan", 35.18, 129.08, 20)],
+    "Australia": [("Sydney", -33.87, 151.21, 20), ("Melbourne", -37.81, 144.96, 30),
+                  ("Brisbane", -27.47, 153.03, 30), ("Perth", -31.95, 115.86, 20),
+                  ("Adelaide", -34.93, 138.60, 50), ("Darwin", -12.46, 130.84, 30),
+                  ("Hobart", -42.88, 147.33, 30), ("Cairns", -16.92, 145.77, 10),
+                  ("Alice Springs", -23.70, 133.88, 580), ("Canberra", -35.28, 149.13, 580)],
+    "New Zealand": [("Auckland", -36.85, 174.76, 20), ("Wellington", -41.29, 174.78, 20),
+                    ("Christchurch", -43.53, 172.64, 10)],
+    "United States": [("Los Angeles", 34.05, -118.24, 90), ("San Francisco", 37.77, -122.42, 20),
+                      ("Seattle", 47.61, -122.33, 50), ("Honolulu", 21.31, -157.86, 10),
+                      ("Anchorage", 61.22, -149.90, 30), ("Portland", 45.52, -122.68, 20)],
+}
+
+# Each school campaign: the transit, a seed, and how many observers each
+# country has for the timings and (or None) for the positions; one country
+# holds some 40% of them, as a national campaign of schools would.
+CROWDS = {
+    "2004-venus": ("2004-06-08", 40608,
+                   {"Germany": 800, "United Kingdom": 220, "France": 200, "Italy": 150,
+                    "Spain": 120, "Poland": 100, "Sweden": 60, "India": 150,
+                    "South Africa": 100, "Egypt": 60, "Japan": 40}, None),
+    "2012-venus": ("2012-06-06", 120606,
+                   {"Australia": 480, "Japan": 220, "United States": 200, "China": 150,
+                    "New Zealand": 90, "South Korea": 60},
+                   {"Australia": 160, "Japan": 80, "United States": 70, "China": 50,
+                    "New Zealand": 40}),
+    "2032-mercury": ("2032-11-13", 321113,
+                     {"India": 320, "France": 110, "United Kingdom": 90, "Germany": 60,
+                      "South Africa": 80, "Egypt": 50, "Japan": 40, "Australia": 50}, None),
+    "2039-mercury": ("2039-11-07", 391107,
+                     {"France": 160, "Germany": 70, "Spain": 50, "Italy": 40, "Egypt": 40,
+                      "Kenya": 40}, None),
+}
+# The first few observers of a positions campaign's largest country are
+# clubs that measure at every even minute they can see.
+CLUBS = 3
+# Schools time to a few seconds at contacts II and III and to tens of seconds
+# at I and IV (the planet's notch on the limb is seen late), and place the
+# planet to a thousandth of the Sun's radius: the precisions in the files'
+# headers are for these errors.
+SCHOOL_SIGMA = {"I": 30.0, "II": 10.0, "III": 10.0, "IV": 30.0, "place": 0.001}
+
+
+def scatter_in_countries(countries, seed):
+    """Observers around the towns of each country: (name, lat, lon, height,
+    country)."""
+    rng = random.Random(seed)
+    observers, count = [], {}
+    for country, number in countries.items():
+        towns = COUNTRIES[country]
+        for _ in range(number):
+            town, lat, lon, height = towns[rng.randrange(len(towns))]
+            count[town] = count.get(town, 0) + 1
+            la = round(lat + rng.uniform(-SCATTER_DEG, SCATTER_DEG), 3)
+            lo = lon + rng.uniform(-SCATTER_DEG, SCATTER_DEG) / math.cos(math.radians(lat))
+            lo = round((lo + 180.0) % 360.0 - 180.0, 3)
+            observers.append((f"{town} {count[town]}", la, lo, height + rng.randrange(100),
+                              country))
+    return observers
+
+
+def degrees_minutes_as_decimal(value):
+    """52.5 degrees typed as 52.30: the minutes written as the decimals."""
+    sign = -1.0 if value < 0.0 else 1.0
+    whole = math.floor(abs(value))
+    minutes = min(round((abs(value) - whole) * 60.0), 59)
+    return sign * (whole + minutes / 100.0)
+
+
+def altered_slips(date, events, lat, lon, height, seen_from):
+    """Per contact, the contact seen from the altered sites less the true one
+    (seconds), NaN where the altered site is not valid or has the Sun's
+    centre below the horizon then."""
+    valid = np.abs(seen_from[0]) <= 90.0
+    la = np.where(valid, seen_from[0], lat)
+    lo = np.where(valid, seen_from[1], lon)
+    moved = site_events(date, la, lo, height, CONTACTS)
+    slips = {}
+    for name in CONTACTS:
+        up = sun_altitude(date, moved[name], la, lo, height) >= 0.0
+        slip = (moved[name] - events[name]) * SECONDS_PER_DAY
+        slips[name] = np.where(valid & up, slip, np.nan)
+    return slips
+
+
+def simulate_crowd_timings(key):
+    """A school campaign's visible contacts: the observers, and rows of
+    (observer, contact, UT MJD, slips in s of a longitude's sign, of latitude
+    and longitude swapped and of degrees-minutes as decimals, sensitivity)."""
+    date, seed, countries, _ = CROWDS[key]
+    observers = scatter_in_countries(countries, seed)
+    lat, lon, height = columns(observers)
+    geo = geocentric_events(date)
+    events = site_events(date, lat, lon, height, CONTACTS)
+    flipped = site_events(date, lat, -lon, height, CONTACTS)
+    swapped = altered_slips(date, events, lat, lon, height, (lon, lat))
+    dm = np.vectorize(degrees_minutes_as_decimal)
+    decimal = altered_slips(date, events, lat, lon, height, (dm(lat), dm(lon)))
+    rng = random.Random(seed + 1)
+    rows = []
+    for name in CONTACTS:
+        altitude = sun_altitude(date, events[name], lat, lon, height)
+        for i in range(len(observers)):
+            timed = rng.random() < TIMED_SHARE[name]
+            if altitude[i] >= MIN_ALTITUDE and timed:
+                rows.append((i, name, events[name][i],
+                             (flipped[name][i] - events[name][i]) * SECONDS_PER_DAY,
+                             swapped[name][i], decimal[name][i],
+                             (events[name][i] - geo[name]) * SECONDS_PER_DAY))
+    rows.sort(key=lambda r: (r[0], CONTACTS.index(r[1])))
+    return observers, rows
+
+
+def simulate_crowd_positions(key):
+    """A school campaign's places, as simulate_positions makes them, its
+    clubs at every mark they can see."""
+    date, seed, _, countries = CROWDS[key]
+    observers = scatter_in_countries(countries, seed + 2)
+    geo = geocentric_events(date)
+    step = POSITION_STEP_MINUTES / 1440.0
+    marks = np.arange(math.ceil(geo["I"] / step) * step, geo["IV"], step)
+    geo_x, geo_y, _ = disc_places(date, marks, None, None, None)
+    lat, lon, height = columns(observers)
+    n, m = len(observers), len(marks)
+    every = [np.repeat(v, m) for v in (lat, lon, height)]
+    every_mark = np.tile(marks, n)
+    x, y, altitude = disc_places(date, every_mark, *every)
+    rng = random.Random(seed + 3)
+    chosen = []
+    for i in range(n):
+        seen = [i * m + j for j in range(m) if altitude[i * m + j] >= MIN_ALTITUDE
+                and math.hypot(x[i * m + j], y[i * m + j]) <= DISC_MARGIN]
+        each = len(seen) if i < CLUBS else min(POSITIONS_EACH, len(seen))
+        chosen += sorted(rng.sample(seen, each))
+    chosen = np.array(chosen)
+    fx, fy, _ = disc_places(date, every_mark[chosen], every[0][chosen], -every[1][chosen],
+                            every[2][chosen])
+    rows = []
+    for k, j in enumerate(chosen):
+        rows.append((j // m, every_mark[j], x[j], y[j], math.hypot(fx[k] - x[j], fy[k] - y[j]),
+                     x[j] - geo_x[j % m], y[j] - geo_y[j % m]))
+    return observers, rows
+
+
+def school_timing_precision(rows):
+    """The parallax's relative error from timings of the schools' errors,
+    one offset per contact."""
+    information = 0.0
+    for name in CONTACTS:
+        s = np.array([r[-1] for r in rows if r[1] == name])
+        if len(s) > 1:
+            information += np.sum((s - s.mean()) ** 2) / SCHOOL_SIGMA[name] ** 2
+    return 1.0 / math.sqrt(information)
+
+
+def slip_text(value):
+    return "" if math.isnan(value) else f"{value:.1f}"
+
+
+def write_crowds(folder, ephemeris, made_by):
+    """The noise-free school campaigns, crowd-KEY-timings.csv and
+    crowd-KEY-positions.csv, in folder."""
+    for key, (date, seed, _, positions) in CROWDS.items():
+        planet, delta_t, _ = TRANSITS[date]
+        observers, rows = simulate_crowd_timings(key)
+        precision = school_timing_precision(rows)
+        dated = any(time_text(r[2], 0)[0] != date for r in rows)
+        lines = crowd_provenance(
+            "Contact timings", date, ephemeris, made_by, seed, len(observers),
+            f"Each observer's contacts with the Sun at least {MIN_ALTITUDE:g} degrees high.  "
+            "The slips are the contact seen from the site with the longitude's sign flipped "
+            "(sign_slip_s), with latitude and longitude swapped (swap_slip_s) and with degrees "
+            "and minutes typed as decimal degrees (dm_slip_s), less this one, in seconds; empty "
+            "where that site is not on the Earth or has the Sun's centre below the horizon.  "
+            f"Timings to {SCHOOL_SIGMA['I']:g} s at I and IV and {SCHOOL_SIGMA['II']:g} s at "
+            f"II and III fix the parallax to {100 * precision:.2f}%.") + [
+            "observer,country,latitude,longitude,height,contact,time,"
+            + ("date," if dated else "") + "sign_slip_s,swap_slip_s,dm_slip_s"]
+        for i, name, mjd, slip, swap, decimal, _ in rows:
+            day, text = time_text(mjd, 2)
+            o = observers[i]
+            lines.append(f"{o[0]},{o[4]},{o[1]:g},{o[2]:g},{o[3]},{name},{text},"
+                         + (f"{day}," if dated else "")
+                         + f"{slip:.1f},{slip_text(swap)},{slip_text(decimal)}")
+        write_lines(os.path.join(folder, f"crowd-{key}-timings.csv"), lines)
+        print(f"{key}: {len(rows)} timings, {100 * precision:.2f}%", file=sys.stderr)
+        if positions is None:
+            continue
+        observers, rows = simulate_crowd_positions(key)
+        precision = position_precision(rows, SCHOOL_SIGMA["place"])
+        lines = crowd_provenance(
+            "Positions", date, ephemeris, made_by, seed, len(observers),
+            f"Each observer's places at even minutes with the Sun at least {MIN_ALTITUDE:g} "
+            f"degrees high, at most {POSITIONS_EACH} of them but for the first {CLUBS} "
+            "observers, clubs that measured at every even minute they could.  sign_slip: how "
+            "far the place seen from the site with the longitude's sign flipped lies from this "
+            f"one (solar radii).  Places to {SCHOOL_SIGMA['place']:g} solar radii fix the "
+            f"parallax to {100 * precision:.3f}%.") + [
+            "observer,country,latitude,longitude,height,date,time,x,y,sign_slip"]
+        for i, mjd, x, y, slip, _, _ in rows:
+            day, text = time_text(mjd, 0)
+            o = observers[i]
+            lines.append(f"{o[0]},{o[4]},{o[1]:g},{o[2]:g},{o[3]},{day},{text},"
+                         f"{x:.6f},{y:.6f},{slip:.5f}")
+        write_lines(os.path.join(folder, f"crowd-{key}-positions.csv"), lines)
+        print(f"{key}: {len(rows)} positions, {100 * precision:.3f}%", file=sys.stderr)
+
+
+def crowd_provenance(kind, date, ephemeris, made_by, seed, observers, rest):
+    """The comment at the top of a school campaign's file."""
+    planet, delta_t, _ = TRANSITS[date]
+    text = (f"{kind} of a school campaign of the transit of {planet.capitalize()} of {date}: "
+            f"{observers} observers scattered about the towns of a few countries (seed {seed}), "
+            f"noise-free, from astropy {astropy.__version__} on {ephemeris}, UT1 = TT - "
+            f"{delta_t} s: made by `{made_by}` (it needs python3-astropy).  {rest}")
+    return ["# " + line for line in textwrap.wrap(text, 76)]
+
+
+def vectorize_de405(ephemeris):
+    """The series of de405-reference.py's reader summed for all instants at
+    once (its own loop sums them one by one): the same coefficients, the
+    same Chebyshev sums, in numpy's arrays."""
+    table = ephemeris
+
+    def series(body, jd1, jd2):
+        days = np.atleast_1d((np.asarray(jd1) - 2400000.5 - table.mjd[0]) + np.asarray(jd2))
+        row = np.clip(np.floor(days / table.interval).astype(int), 0, len(table.mjd) - 1)
+        n, subs = int(table.counts[body]), int(table.subs[body])
+        length = table.interval / subs
+        inside = days - row * table.interval
+        sub = np.clip(np.floor(inside / length).astype(int), 0, subs - 1)
+        tc = 2.0 * (inside - sub * length) / length - 1.0
+        first = int(table.offsets[body]) - 3 + sub * n * 3
+        place, rate = np.empty((3, len(days))), np.empty((3, len(days)))
+        for c in range(3):
+            columns = first[None, :] + c * n + np.arange(n)[:, None]
+            coefficients = table.x[row[None, :], columns]
+            chebyshev = np.polynomial.chebyshev
+            place[c] = chebyshev.chebval(tc, coefficients, tensor=False)
+            rate[c] = chebyshev.chebval(tc, chebyshev.chebder(coefficients), tensor=False) \
+                * 2.0 / length
+        return place, rate
+
+    reference = ephemeris.series
+    probe = np.linspace(2453000.5, 2466000.5, 7), np.full(7, 0.3)
+    for body in (0, 1, 2, 9, 10):
+        for ours, theirs in zip(series(body, *probe), reference(body, *probe)):
+            if np.max(np.abs(ours - theirs)) > 1e-6 * np.max(np.abs(theirs)) * 1e-6:
+                raise RuntimeError("the vectorized DE405 series differ from the reader's")
+    ephemeris.series = series
+
+
+def use_de405():
+    """astropy's solar-system ephemeris made JPL's DE405 as Debian's
+    casacore-data-jpl-de405 holds it, by almanac/data/de405-reference.py (it
+    needs python3-casacore): the ephemeris transit-campaign reduces with."""
+    import importlib.util
+    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    path = os.path.join(top, "almanac", "data", "de405-reference.py")
+    source = importlib.util.spec_from_file_location("de405_reference", path)
+    module = importlib.util.module_from_spec(source)
+    source.loader.exec_module(module)
+    vectorize_de405(module.EPHEMERIS)
+    return ("JPL's DE405 (Debian's casacore-data-jpl-de405 read by python3-casacore "
+            "through almanac/data/de405-reference.py)")
+
+
+# ---------------------------------------------------------------------------
 # Two of the campaigns with noise and gross errors, for examples/.
 
 GROSS_SHARE = 0.05
@@ -757,6 +1070,12 @@ def main():
         print_contacts()
     elif command == "campaigns" and len(sys.argv) <= 3:
         write_campaigns(sys.argv[2] if len(sys.argv) == 3 else os.path.join(top, "tests", "data"))
+    elif command == "crowds" and len(sys.argv) <= 4:
+        de405 = "--de405" in sys.argv[2:]
+        rest = [a for a in sys.argv[2:] if a != "--de405"]
+        ephemeris = use_de405() if de405 else "its builtin ephemeris (ERFA's epv00 and plan94)"
+        made_by = "examples/astropy-reference.py crowds" + (" --de405" if de405 else "")
+        write_crowds(rest[0] if rest else os.path.join(top, "tests", "data"), ephemeris, made_by)
     elif command == "examples" and len(sys.argv) <= 3:
         write_examples(os.path.join(top, "tests", "data"),
                        sys.argv[2] if len(sys.argv) == 3 else os.path.join(top, "examples"))

@@ -37,12 +37,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/campaign_simulation.h"
 #include "tests/process.h"
 
 namespace TRANSIT_TEST_FILE {
 
-// 149,597,870.7 km in Earth radii of 6378.137 km.
-constexpr double IauAuEarthRadii = 149597870.7 / 6378.137;
+using namespace campaign_simulation;
+
 constexpr double AllowedErrors = 3.0;       // of a draw's own error
 constexpr double AllowedMeanShare = 0.001;  // of the mean of the draws
 constexpr int Draws = 20;
@@ -58,8 +59,6 @@ constexpr double SlipSigmas = 12.0;
 constexpr double LeastMovedCoordinate = 0.2;
 // A time an hour off stays this far inside the geocentric transit.
 constexpr double TransitMarginSeconds = 120.0;
-constexpr double SecondsPerHour = 3600.0;
-constexpr double SecondsPerDay = 86400.0;
 
 struct Campaign {
   const char* Name;  // the data files are campaign-NAME-timings.csv, -positions.csv
@@ -85,29 +84,6 @@ const Campaign Campaigns[] = {
 // ---------------------------------------------------------------------------
 // The noise.
 
-// splitmix64 (Steele, Lea and Flood 2014): a portable generator whose
-// stream depends on nothing but its seed.
-struct SplitMix64 {
-  std::uint64_t State;
-  std::uint64_t Next() {
-    std::uint64_t z = (State += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  }
-  // Uniform in (0, 1].
-  double Uniform() { return static_cast<double>((Next() >> 11) + 1) * 0x1.0p-53; }
-  std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
-  // Normal, by Box-Muller, drawn again beyond NoiseLimit.
-  double Normal() {
-    for (;;) {
-      const double r = std::sqrt(-2.0 * std::log(Uniform()));
-      const double z = r * std::cos(2.0 * std::numbers::pi * Uniform());
-      if (std::fabs(z) <= NoiseLimit) return z;
-    }
-  }
-};
-
 SplitMix64 DrawGenerator(std::size_t campaign, int kind, int draw) {
   return {0x7261'6e73'6974'0000ULL + 1'000'003ULL * campaign + 7919ULL * kind +
           static_cast<std::uint64_t>(draw)};
@@ -116,40 +92,16 @@ SplitMix64 DrawGenerator(std::size_t campaign, int kind, int draw) {
 // ---------------------------------------------------------------------------
 // Dates and times, as seconds from 0 h UT of the campaign's date.
 
-long DaysFromCivil(int y, int m, int d) {  // days since 1970-01-01, Gregorian
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-std::string CivilFromDays(long z) {
-  z += 719468;
-  const long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long doe = z - era * 146097;
-  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long mp = (5 * doy + 2) / 153;
-  const long d = doy - (153 * mp + 2) / 5 + 1;
-  const long m = mp < 10 ? mp + 3 : mp - 9;
-  char text[64];
-  std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld", yoe + era * 400 + (m <= 2), m, d);
-  return text;
-}
-
 long DaysOf(const std::string& date) {
-  int y = 0, m = 0, d = 0;
-  EXPECT_EQ(std::sscanf(date.c_str(), "%d-%d-%d", &y, &m, &d), 3) << date;
-  return DaysFromCivil(y, m, d);
+  long days = 0;
+  EXPECT_TRUE(ParseDays(date, days)) << date;
+  return days;
 }
 
 double SecondsOfClock(const std::string& clock) {
-  int h = 0, m = 0;
-  double s = 0.0;
-  EXPECT_EQ(std::sscanf(clock.c_str(), "%d:%d:%lf", &h, &m, &s), 3) << clock;
-  return h * SecondsPerHour + m * 60.0 + s;
+  double seconds = 0.0;
+  EXPECT_TRUE(ParseClock(clock, seconds)) << clock;
+  return seconds;
 }
 
 // An instant from its date and clock time, seconds from 0 h of day0.
@@ -157,79 +109,8 @@ double InstantOf(const std::string& date, const std::string& clock, long day0) {
   return static_cast<double>(DaysOf(date) - day0) * SecondsPerDay + SecondsOfClock(clock);
 }
 
-// The date and the clock time (with decimals of a second) of an instant.
-struct DateAndClock {
-  std::string Date, Clock;
-};
-DateAndClock ClockOf(double instant, long day0, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  const long long ticks = std::llround(instant * scale);
-  const long long perDay = std::llround(SecondsPerDay * scale);
-  long long day = ticks / perDay, rest = ticks % perDay;
-  if (rest < 0) {
-    rest += perDay;
-    --day;
-  }
-  const long long whole = rest / static_cast<long long>(scale);
-  char clock[64];
-  std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
-                whole % 60);
-  std::string text = clock;
-  if (decimals > 0) {
-    const std::string fraction = std::to_string(rest % static_cast<long long>(scale));
-    text += "." + std::string(decimals - fraction.size(), '0') + fraction;
-  }
-  return {CivilFromDays(day0 + static_cast<long>(day)), text};
-}
-
 // ---------------------------------------------------------------------------
 // The tables.
-
-std::vector<std::string> SplitFields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::string field;
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ',' && !quoted) {
-      fields.push_back(field);
-      field.clear();
-    } else if (c != '\r') {
-      field += c;
-    }
-  }
-  fields.push_back(field);
-  return fields;
-}
-
-// A CSV file: its header's columns and its records, comment lines left out.
-struct Table {
-  std::map<std::string, std::size_t> Column;
-  std::string Header;
-  std::vector<std::vector<std::string>> Records;
-  const std::string& At(std::size_t record, const std::string& column) const {
-    return Records.at(record).at(Column.at(column));
-  }
-  bool Has(const std::string& column) const { return Column.count(column) != 0; }
-};
-
-Table ParseTable(const std::string& text) {
-  Table table;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    if (table.Header.empty()) {
-      table.Header = line;
-      const std::vector<std::string> names = SplitFields(line);
-      for (std::size_t i = 0; i < names.size(); ++i) table.Column[names[i]] = i;
-    } else {
-      table.Records.push_back(SplitFields(line));
-    }
-  }
-  return table;
-}
 
 Table ReadData(const Campaign& campaign, const std::string& kind) {
   const std::string path =
@@ -239,28 +120,12 @@ Table ReadData(const Campaign& campaign, const std::string& kind) {
   return table;
 }
 
-std::string FlippedSign(const std::string& number) {
-  return number[0] == '-' ? number.substr(1) : "-" + number;
-}
-
-std::string Fixed(double value, int decimals) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
 // One row as the test writes it, and whether it was made a gross error.
 struct Row {
   std::vector<std::string> Fields;  // in the order of the header written
   std::string Key;                  // how the program's CSV names the row
   const char* Gross = nullptr;      // the kind of gross error, or none
 };
-
-std::string Joined(const std::vector<std::string>& fields) {
-  std::string line;
-  for (const std::string& f : fields) line += (line.empty() ? "" : ",") + f;
-  return line;
-}
 
 // ---------------------------------------------------------------------------
 // A draw of contact timings.
@@ -305,7 +170,8 @@ std::vector<Row> DrawTimings(const Campaign& campaign, const std::vector<TimingR
   std::set<std::string> timed;  // observer and contact, each once
   for (const TimingRecord& t : records) timed.insert(t.Observer + "|" + t.Contact);
   std::vector<double> instants;
-  for (const TimingRecord& t : records) instants.push_back(t.Instant + sigma * random.Normal());
+  for (const TimingRecord& t : records)
+    instants.push_back(t.Instant + sigma * random.Normal(NoiseLimit));
   std::vector<std::string> contacts, longitudes;
   for (const TimingRecord& t : records) {
     contacts.push_back(t.Contact);
@@ -407,8 +273,8 @@ std::vector<Row> DrawPositions(const Campaign& campaign, const std::vector<Posit
   std::vector<std::string> xs, ys, longitudes;
   for (const PositionRecord& p : records) {
     instants.push_back(p.Instant);
-    xs.push_back(Fixed(p.X + sigma * random.Normal(), DiscDecimals));
-    ys.push_back(Fixed(p.Y + sigma * random.Normal(), DiscDecimals));
+    xs.push_back(Fixed(p.X + sigma * random.Normal(NoiseLimit), DiscDecimals));
+    ys.push_back(Fixed(p.Y + sigma * random.Normal(NoiseLimit), DiscDecimals));
     longitudes.push_back(p.Longitude);
   }
   std::vector<const char*> gross(records.size(), nullptr);
@@ -464,21 +330,11 @@ std::vector<Row> DrawPositions(const Campaign& campaign, const std::vector<Posit
 // The first line of the report that starts "Astronomical unit", as N and M of
 // "Astronomical unit: N RE +/- M RE"; false when there is none of that form.
 bool LeastSquaresAu(const std::string& out, double& au, double& error) {
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("Astronomical unit", 0) != 0) continue;
-    static const std::regex form(R"(Astronomical unit: (\d+) RE \+/- (\d+) RE)");
-    std::smatch m;
-    if (!std::regex_match(line, m, form)) {
-      ADD_FAILURE() << "the first line of the astronomical unit: " << line;
-      return false;
-    }
-    au = std::stod(m[1]);
-    error = std::stod(m[2]);
-    return true;
-  }
-  ADD_FAILURE() << "no line starts \"Astronomical unit\"";
-  return false;
+  std::string line;
+  const int found = FirstAstronomicalUnit(out, au, error, line);
+  if (found < 0) ADD_FAILURE() << "the first line of the astronomical unit: " << line;
+  if (found == 0) ADD_FAILURE() << "no line starts \"Astronomical unit\"";
+  return found > 0;
 }
 
 // The program's row statuses against the gross errors made: every row
