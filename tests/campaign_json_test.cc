@@ -131,8 +131,9 @@ print(len(r['not_used']) == f['rejected'] + f['left_out'],
   EXPECT_TRUE(HasLine(run.Out, lines[2])) << lines[2];
   EXPECT_EQ(lines[3], "Halley DelisleI DelisleII DelisleIII DelisleIV");
   EXPECT_EQ(lines[4], "531 531 531");  // every timing counted once
-  // Each timing not used, rejected or not seen, listed once.
-  EXPECT_EQ(lines[5], "True ['not seen', 'rejected']") << back.Out;
+  // Each timing not used listed once: the example's 27 mistakes, all
+  // rejected, its three timings from misread sites among them.
+  EXPECT_EQ(lines[5], "True ['rejected']") << back.Out;
 }
 
 }  // namespace TRANSIT_TEST_FILE

@@ -82,9 +82,9 @@ TEST(TimingSvgTest, EveryTimingAndEverySiteIsDrawn) {
   EXPECT_NE(svg.find(">1 whose timings were not seen<"), std::string::npos);
 }
 
-// Each area draws only its panels: one timing used is a point in each of
-// the timings' two plots, and one site on the map with the map legend's
-// three marks.
+// Each area draws only its panels: one timing of contact I used is a
+// circle in each of the timings' two plots with one more in the key of the
+// contacts, and one site on the map with the map legend's three marks.
 TEST(TimingSvgTest, AnAreaDrawsOnlyItsPanels) {
   TimingTable table;
   table.Observers = {"a"};
@@ -102,9 +102,11 @@ TEST(TimingSvgTest, AnAreaDrawsOnlyItsPanels) {
   const struct {
     SvgArea Area;
     std::size_t Circles;
-  } cases[] = {{WholeTimingPicture, 2 + 1 + 3}, {TimingResidualsArea, 2}, {TimingMapArea, 1 + 3}};
+  } cases[] = {{WholeTimingPicture, 2 + 1 + 1 + 3},
+               {TimingResidualsArea, 2 + 1},
+               {TimingMapArea, 1 + 3}};
   for (const auto& c : cases) {
-    toolkit::OutputStream out;
+    toolkit::OutputStream out{.Fd = toolkit::MemoryOutput, .Buffer = {}, .Error = 0};
     WriteTimingSvg(out, table, fit, c.Area);
     EXPECT_EQ(Occurrences(out.Buffer, "<circle "), c.Circles) << c.Area.Left;
   }

@@ -42,7 +42,6 @@ void AddFit(const TimingReduction& reduction, FitResult& f) {
   f.FormalError = ParallaxOfSlope(fit.Fit.Defined, fit.Fit.Slope, fit.Fit.SlopeError).Error;
   f.UnitScatter = fit.Fit.UnitSigma;
   f.Used = fit.Fit.Used;
-  f.Rejected = fit.Fit.Rejected;
   f.ObserversUsed = fit.Fit.ObserversUsed;
   for (std::size_t c = 0; c < ContactCount; ++c) {
     f.Offsets.push_back({.Window = std::string(ContactNames[c]),
@@ -57,6 +56,9 @@ void AddFit(const TimingReduction& reduction, FitResult& f) {
   for (std::size_t i = 0; i < reduction.Table.Rows.size(); ++i) {
     const std::size_t status = StatusIndex(fit.Rows[i].Verdict);
     ++f.Counts[Statuses.size() * reduction.Table.Rows[i].Contact + status].Count;
+    // Counted from the verdicts, not the slope fit's own count: a timing of
+    // a misread site is rejected without having been a candidate of it.
+    if (status == 1) ++f.Rejected;
     if (status == 2) ++f.LeftOut;
   }
 }
