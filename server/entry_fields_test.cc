@@ -82,8 +82,10 @@ TEST(EntryFields, NamesTheTimingsFieldToBlame) {
           {&EntryFields::Time, "25:61:00",
            "\"25:61:00\" is not a time of day hh:mm:ss, with up to 6 decimals of a second", "time"},
           {&EntryFields::Date, "2004-13-01", "\"2004-13-01\" is not a date YYYY-MM-DD", "date"},
-          {&EntryFields::Uncertainty, "0", "\"0\" is not a number of seconds above 0",
+          {&EntryFields::Uncertainty, "0", "\"0\" is not an uncertainty from 0.01 to 3600 seconds",
            "uncertainty"},
+          {&EntryFields::Uncertainty, "3601",
+           "\"3601\" is not an uncertainty from 0.01 to 3600 seconds", "uncertainty"},
       });
 }
 

@@ -34,12 +34,6 @@ struct Observation {
   long double Uncertainty = 0.0L;  // of x and of y, solar radii; 0 when the table gives none
 };
 
-// An observation's uncertainty, solar radii.
-constexpr NumberRange PositionUncertaintyRange = {.Low = 0.0L,
-                                                  .LowExcluded = true,
-                                                  .High = HUGE_VALL,
-                                                  .Refusal = "is not an uncertainty above 0"};
-
 // The columns of a table of positions: the six required, then the four
 // that may be left out; the numbers are checked in this order.
 constexpr std::array<TableColumn<Observation>, 10> PositionColumns = {{
@@ -101,7 +95,7 @@ struct ObservationTable {
 //           An empty distance or height is the default.  A
 //           time is hh:mm:ss with two digits each, at most 23:59:59; a date
 //           YYYY-MM-DD of the years 1000 to 3000, in every row; an
-//           uncertainty a number above 0, in every row.  One observer may
+//           uncertainty within PositionUncertaintyRange, in every row.  One observer may
 //           appear once at each instant.  The rows of an instant, one date
 //           and time, are a group; the groups are in time order.
 bool BuildObservationTable(const toolkit::CsvTable& csv, ObservationTable& table,

@@ -62,7 +62,7 @@ TEST(ObservationTableTest, DatesOrderTheInstants) {
       "a,0,0,01:00:00,0.1,0.2,2012-06-06,0.001,clouds,a@example.org\n"
       "b,0,0,23:00:00,0.1,0.2,2012-06-05,0.002,,\n"
       "c,0,0,01:00:00,0.1,0.2,2012-06-05,0.5e-3,,\n"
-      "d,0,0,01:00:00,0.1,0.2,2012-06-06,1,,\n";
+      "d,0,0,01:00:00,0.1,0.2,2012-06-06,0.1,,\n";
   ObservationTable table;
   std::string error;
   ASSERT_TRUE(Build(text, table, error)) << error;
@@ -138,11 +138,14 @@ TEST(ObservationTableTest, RejectsWhatIsWrong) {
       {"observer,latitude,longitude,time,x,y,height\na,0,0,05:00:00,0,0,1 km\n",
        "2: column 'height': \"1 km\" is not a number"},
       {"observer,latitude,longitude,time,x,y,uncertainty\na,0,0,05:00:00,0,0,0\n",
-       "2: column 'uncertainty': \"0\" is not an uncertainty above 0"},
+       "2: column 'uncertainty': \"0\" is not an uncertainty from 1e-6 to 0.1 solar radii"},
+      {"observer,latitude,longitude,time,x,y,uncertainty\na,0,0,05:00:00,0,0,0.11\n",
+       "2: column 'uncertainty': \"0.11\" is not an uncertainty from 1e-6 to 0.1 solar radii"},
       {"observer,latitude,longitude,time,x,y,uncertainty\na,0,0,05:00:00,0,0,\n",
        "2: column 'uncertainty': \"\" is not a number"},
       {"observer,latitude,longitude,time,x,y,uncertainty\na,0,0,05:00:00,0,0,-0.001\n",
-       "2: column 'uncertainty': \"-0.001\" is not an uncertainty above 0"},
+       "2: column 'uncertainty': \"-0.001\" is not an uncertainty from 1e-6 to 0.1 solar "
+       "radii"},
       {"observer,latitude,longitude,time,x,y,date\na,0,0,05:00:00,0,0,\n",
        "2: column 'date': \"\": not a date of the form YYYY-MM-DD"},
       {"observer,latitude,longitude,time,x,y,date\na,0,0,05:00:00,0,0,2012-02-30\n",
@@ -207,6 +210,8 @@ TEST(ObservationTable, ASitesRangesHoldTheirEdges) {
       {"height", "20000", &Observation::Height, 20000.0L},
       {"distance", "0.001", &Observation::Distance, 0.001L},
       {"distance", "6000", &Observation::Distance, 6000.0L},  // in space, beyond the ephemeris's
+      {"uncertainty", "1e-6", &Observation::Uncertainty, 1e-6L},
+      {"uncertainty", "0.1", &Observation::Uncertainty, 0.1L},
   };
   for (const Case& c : cases) {
     Observation row;
@@ -224,7 +229,7 @@ TEST(ObservationTable, ReadsOneFieldAloneAsTheTableReadsIt) {
       {"time", "1:30:00", "is not a time of day hh:mm:ss"},
       {"x", "a", "is not a number"},
       {"distance", "", ""},  // the default
-      {"uncertainty", "0", "is not an uncertainty above 0"},
+      {"uncertainty", "0", "is not an uncertainty from 1e-6 to 0.1 solar radii"},
       {"observer", "A", "is not a column of a table of observations"},  // NameProblem's
   };
   for (const Case& c : cases) {

@@ -1,7 +1,8 @@
 // What a campaign's table reader says about one record or one field of it,
 // in one form for every kind of table: "LINE: what", "LINE: column 'NAME':
 // "TEXT" what", the check of an observer's name, and the ranges of a site's
-// numbers that every table refuses a field outside.
+// numbers that every table refuses a field outside, and the uncertainties
+// of its timings and its places.
 #ifndef CAMPAIGN_TABLES_TABLE_FIELDS_H_
 #define CAMPAIGN_TABLES_TABLE_FIELDS_H_
 
@@ -66,6 +67,21 @@ constexpr NumberRange DistanceRange = {.Low = 0.0L,
                                        .LowExcluded = true,
                                        .High = HUGE_VALL,
                                        .Refusal = "is not a distance above 0 Earth radii"};
+// A timing's uncertainty, seconds: from a hundredth of a second, finer
+// than any eye at the telescope, to an hour, beyond which the timing says
+// nothing of the parallax.
+constexpr NumberRange TimingUncertaintyRange = {
+    .Low = 0.01L,
+    .LowExcluded = false,
+    .High = 3600.0L,
+    .Refusal = "is not an uncertainty from 0.01 to 3600 seconds"};
+// A place's uncertainty on the disc, solar radii: from a millionth (about
+// a milliarcsecond) to a tenth (a minute and a half of arc).
+constexpr NumberRange PositionUncertaintyRange = {
+    .Low = 1e-6L,
+    .LowExcluded = false,
+    .High = 0.1L,
+    .Refusal = "is not an uncertainty from 1e-6 to 0.1 solar radii"};
 
 // One column of a campaign's table of rows of type Row, as its reader
 // reads it; each kind of table has one list of them, in its reader's order

@@ -41,12 +41,6 @@ struct Timing {
   long double Uncertainty = 0.0L;       // seconds; 0 when not given
 };
 
-// A timing's uncertainty, seconds.
-constexpr NumberRange TimingUncertaintyRange = {.Low = 0.0L,
-                                                .LowExcluded = true,
-                                                .High = HUGE_VALL,
-                                                .Refusal = "is not a number of seconds above 0"};
-
 // The columns of a table of timings: the five required, then the three
 // that may be left out or left empty.
 constexpr std::array<TableColumn<Timing>, 8> TimingColumns = {{
@@ -91,8 +85,9 @@ bool IsTimingTable(const toolkit::CsvTable& csv);
 //           MaxClockDecimals decimals of a second (after a decimal comma
 //           too when the separator is ';').  An empty height, date or
 //           uncertainty is one not given.  A latitude, longitude and height
-//           lie within their ranges (table_fields.h), an uncertainty above 0.  One observer may
-//           time each contact once.
+//           lie within their ranges (table_fields.h), an uncertainty
+//           within TimingUncertaintyRange.  One observer may time each
+//           contact once.
 bool BuildTimingTable(const toolkit::CsvTable& csv, TimingTable& table, std::string& error);
 
 // ReadTimingField: one field of a timing but its observer's name (whose
