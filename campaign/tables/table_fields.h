@@ -28,12 +28,20 @@ std::string FieldError(const toolkit::CsvRecord& record, std::string_view column
 // FieldCountError: "LINE: N fields where the header names M".
 std::string FieldCountError(const toolkit::CsvRecord& record, std::size_t expected);
 
+// ReasonOf: a record's message without its "LINE: " (RecordError).
+std::string ReasonOf(const toolkit::CsvRecord& record, const std::string& message);
+
+// FieldText: the record's field at place, or "" where there is none
+// (place -1, or a short record).
+const std::string& FieldText(const toolkit::CsvRecord& record, int place);
+
 // NameProblem: what is wrong with an observer's name: "is no name" for an
 // empty one, "holds a line break or a control character"; empty when it is
 // a name.
 std::string_view NameProblem(std::string_view name);
 
-// Limits of a site's coordinates, beyond which a field is refused.
+// Limits of a site's coordinates, beyond which a field is refused (its row
+// set aside).
 constexpr long double MaxLatitudeDeg = 90.0L;
 constexpr long double MaxLongitudeDeg = 360.0L;  // east or west, either convention
 constexpr long double LowestHeightMetres = -500.0L;
