@@ -502,6 +502,13 @@ TEST(CampaignProgramTest, ATimeOutsideTheTransitIsSetAside) {
   EXPECT_EQ(contacts[3], "2012-06-06");
   EXPECT_EQ(contacts[4], "04:49:31");
   EXPECT_EQ(contacts[5], "UT)");
+  // The report lists them after the fit's part, before the pairs.
+  const std::size_t listed = run.Out.find(
+      "\nRows set aside by the reader and used nowhere: 4\n  line 4, c: Venus is not in transit "
+      "on 2012-06-06 at 05:30:00 UT (contacts I and IV: " +
+      contacts[0] + " " + contacts[1] + " and 2012-06-06 04:49:31 UT)\n  line 5, d: ");
+  EXPECT_NE(listed, std::string::npos) << run.Out;
+  EXPECT_LT(listed, run.Out.find("\nPairs: ")) << run.Out;
   EXPECT_EQ(
       rows[5].rfind("e,2012-06-06,05:00:00,0.1,0.2,,,,,Venus is not in transit on 2012-06-06 at "
                     "05:00:00 UT (contacts I and IV: " +

@@ -82,6 +82,25 @@ TEST(CampaignRowsTest, EveryBadTimingIsListedAndTheRestReduced) {
   for (const auto& [line, text] : expected) EXPECT_EQ(rows[line - 1], text) << line;
   EXPECT_EQ(rows[1].rfind("Tokyo,I,2012-06-05,22:20:00,", 0), 0u) << rows[1];
   EXPECT_EQ(rows[7].rfind("Hobart,III,2012-06-06,04:26:30,", 0), 0u) << rows[7];
+  // The report ends with every row set aside.
+  const std::string listed =
+      "\nRows set aside by the reader and used nowhere: 9\n"
+      "  line 3, Tokyo: column 'uncertainty': \"0.001\" is not an uncertainty from 0.01 to 3600 "
+      "seconds\n"
+      "  line 4, Sydney: observer 'Sydney' gave contact III twice with different times: lines 4, "
+      "6: neither used\n"
+      "  line 5, Tokyo: repeats line 2: used once\n"
+      "  line 6, Sydney: observer 'Sydney' gave contact III twice with different times: lines 4, "
+      "6: neither used\n"
+      "  line 7, Hobart: column 'uncertainty': \"4000\" is not an uncertainty from 0.01 to 3600 "
+      "seconds\n"
+      "  line 9, Hobart: repeats line 8: used once\n"
+      "  line 12, Auckland: column 'contact': \"V\" is not a contact I, II, III, IV or 1 to 4\n"
+      "  line 13, Tokyo: repeats line 2: used once\n"
+      "  line 14, Perth: column 'time': \"22:1O:00\" is not a time of day hh:mm:ss, with up to 6 "
+      "decimals of a second\n";
+  ASSERT_GE(run.Out.size(), listed.size());
+  EXPECT_EQ(run.Out.substr(run.Out.size() - listed.size()), listed);
 }
 
 // Many rows in no pair make one line, a name at two sites another; the

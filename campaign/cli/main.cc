@@ -27,6 +27,7 @@
 #include "campaign/cli/command_line.h"
 #include "campaign/cli/output_files.h"
 #include "campaign/cli/timing_program.h"
+#include "campaign/common/set_aside_report.h"
 #include "campaign/positions/fit.h"
 #include "campaign/positions/fit_report.h"
 #include "campaign/positions/instant_setups.h"
@@ -147,6 +148,7 @@ int Main(int argc, char** argv) {
   if (!OpenOutputFiles(files, error)) Fail(error);
   toolkit::OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
   WriteFitReport(text, table, model, fit);
+  WriteSetAsideReport(text, table.SetAside);
   toolkit::Write(text, '\n');
   if (files.HasResiduals) WriteResidualCsv(files.Residuals.Stream, table, model, fit);
   PictureSamples picture = StartPictureSamples(PairCount(table));

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "campaign/common/set_aside_report.h"
 #include "campaign/tables/table_fields.h"
 #include "campaign/timings/report.h"
 #include "campaign/timings/residual_csv.h"
@@ -70,6 +71,7 @@ bool RunTimingCampaign(const CommandLine& options, const toolkit::CsvTable& csv,
   if (!OpenOutputFiles(files, error)) return false;
   toolkit::OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
   WriteTimingReport(text, table, fit, reduction.Halley, reduction.Delisle);
+  WriteSetAsideReport(text, table.SetAside);
   if (files.HasCsv) WriteTimingCsv(files.Csv.Stream, table, fit);
   if (files.HasSvg) WriteTimingSvg(files.Svg.Stream, table, fit);
   if (files.HasCsv && files.Csv.Stream.Error != 0) {
