@@ -394,7 +394,7 @@ bool BuildObservationTable(const toolkit::CsvTable& csv, ObservationTable& table
   std::string firstMessage;
   for (std::size_t i = 1; i < csv.Records.size(); ++i) {
     const toolkit::CsvRecord& record = csv.Records[i];
-    if (const std::size_t earlier = RepeatedLine(record, repeats)) {
+    if (const std::size_t earlier = RepeatedLine(csv.Records, i, repeats)) {
       table.SetAside.push_back(
           SetAside(record, places, SetAsideKind::Repeated, RepeatReason(earlier)));
       continue;

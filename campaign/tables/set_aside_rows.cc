@@ -1,22 +1,26 @@
 #include "campaign/tables/set_aside_rows.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 #include "toolkit/shown_text.h"
 
 namespace campaign {
 
-std::size_t RepeatedLine(const toolkit::CsvRecord& record, RepeatSearch& search) {
-  // Each field after its length: no two records' fields make one key.
-  std::string key;
-  for (const std::string& field : record.Fields) {
-    key += std::to_string(field.size());
-    key += ':';
-    key += field;
+std::size_t RepeatedLine(const std::vector<toolkit::CsvRecord>& records, std::size_t at,
+                         RepeatSearch& search) {
+  // FNV-1a's prime mixes the fields' hashes in order, and their count.
+  constexpr std::size_t Mix = 1099511628211ULL;
+  const std::vector<std::string>& fields = records[at].Fields;
+  std::size_t hash = fields.size();
+  for (const std::string& field : fields) hash = (hash * Mix) ^ std::hash<std::string>{}(field);
+  const auto [first, last] = search.RecordsOfHash.equal_range(hash);
+  for (auto place = first; place != last; ++place) {
+    if (records[place->second].Fields == fields) return records[place->second].Line;
   }
-  const auto [place, added] = search.LineOfFields.try_emplace(std::move(key), record.Line);
-  return added ? 0 : place->second;
+  search.RecordsOfHash.emplace(hash, at);
+  return 0;
 }
 
 std::string RepeatReason(std::size_t earlier) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -36,15 +37,18 @@ struct SetAsideRow {
 // The first few lines or names a message lists before "..." or "and N more".
 constexpr std::size_t FewListed = 3;
 
-// The state of the search for repeated lines: each record's fields seen.
+// The state of the search for repeated lines: the records seen, by a hash
+// of their fields (the records themselves stay in their table).
 struct RepeatSearch {
-  std::unordered_map<std::string, std::size_t> LineOfFields;
+  std::unordered_multimap<std::size_t, std::size_t> RecordsOfHash;
 };
 
-// RepeatedLine: the line an earlier record with the same fields (blanks
-// around them trimmed, as the reader gives them) starts on, or 0 when the
-// record's fields are new, which then are noted.
-std::size_t RepeatedLine(const toolkit::CsvRecord& record, RepeatSearch& search);
+// RepeatedLine: the line an earlier record with the same fields as
+// records[at] (blanks around them trimmed, as the reader gives them)
+// starts on, or 0 when its fields are new, which then are noted.
+// Given:    records, of which those before at were given before, in order.
+std::size_t RepeatedLine(const std::vector<toolkit::CsvRecord>& records, std::size_t at,
+                         RepeatSearch& search);
 
 // ConflictingGroups: the rows whose keys another row shares, each group in
 // the order of the rows, the groups in the order of their first rows.

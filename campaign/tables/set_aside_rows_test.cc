@@ -62,18 +62,19 @@ TEST(SetAsideRowsTest, ConflictsAndRepeatsAreWorded) {
             "and 2 more");
 }
 
-// Fields that join alike are not one record's: a field's length is part
-// of the key.
+// Fields that join alike are not one record's, nor one with an empty
+// field more; a repeat names the first line of its fields.
 TEST(SetAsideRowsTest, OnlyTheSameFieldsRepeatALine) {
+  const std::vector<toolkit::CsvRecord> records = {
+      {.Line = 2, .Fields = {"a,", "b"}},     {.Line = 3, .Fields = {"a", ",b"}},
+      {.Line = 7, .Fields = {"a,", "b"}},     {.Line = 8, .Fields = {"a,", "b", ""}},
+      {.Line = 9, .Fields = {"a,", "b", ""}}, {.Line = 10, .Fields = {"a,", "b"}},
+  };
   RepeatSearch search;
-  const toolkit::CsvRecord first{.Line = 2, .Fields = {"a,", "b"}};
-  const toolkit::CsvRecord joined{.Line = 3, .Fields = {"a", ",b"}};
-  const toolkit::CsvRecord again{.Line = 7, .Fields = {"a,", "b"}};
-  const toolkit::CsvRecord longer{.Line = 8, .Fields = {"a,", "b", ""}};
-  EXPECT_EQ(RepeatedLine(first, search), 0u);
-  EXPECT_EQ(RepeatedLine(joined, search), 0u);
-  EXPECT_EQ(RepeatedLine(again, search), 2u);
-  EXPECT_EQ(RepeatedLine(longer, search), 0u);
+  std::vector<std::size_t> repeated;
+  for (std::size_t i = 0; i < records.size(); ++i)
+    repeated.push_back(RepeatedLine(records, i, search));
+  EXPECT_EQ(repeated, (std::vector<std::size_t>{0, 0, 2, 0, 8, 2}));
 }
 
 }  // namespace TRANSIT_TEST_FILE
