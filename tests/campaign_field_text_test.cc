@@ -18,7 +18,9 @@ const std::string Header = "observer,latitude,longitude,time,x,y\n";
 const std::string Pair = "a,10,20,05:00:00,0.1,0.2\nb,30,40,05:00:00,0.1,0.2\n";
 
 // Each message as its field's bytes are shown: control bytes as \xNN, a cut
-// after 60 bytes with "...".
+// after 60 bytes with "...".  A bad row beside a pair is set aside, its
+// message a warning, and the pair reduced (exit status 0); a fault of the
+// file, or of its only row, refuses it.
 TEST(FieldTextTest, MessagesShowFieldsEscapedAndCut) {
   const std::string big(10'000'000, '7');
   struct Case {
@@ -26,37 +28,41 @@ TEST(FieldTextTest, MessagesShowFieldsEscapedAndCut) {
     std::string Observations;
     std::string Setup;
     std::string Message;
+    int ExitStatus = 1;
   };
   const Case cases[] = {
       {"a name with a line end", Header + "\"a\r\nb\",10,20,05:00:00,0.1,0.2\n" + Pair, SunAnswers,
        "obs.csv:2: column 'observer': \"a\\x0D\\x0Ab\" holds a line break or a control "
-       "character"},
+       "character",
+       0},
       {"a name with a NUL byte", Header + std::string("a\0z,10,20,05:00:00,0.1,0.2\n", 27) + Pair,
        SunAnswers,
-       "obs.csv:2: column 'observer': \"a\\x00z\" holds a line break or a control character"},
+       "obs.csv:2: column 'observer': \"a\\x00z\" holds a line break or a control character", 0},
       {"a terminal's escape in a number", Header + "a,10,\x1B[2J\x1B]0;x\x07,05:00:00,0.1,0.2\n",
-       SunAnswers, "obs.csv:2: column 'longitude': \"\\x1B[2J\\x1B]0;x\\x07\" is not a number"},
+       SunAnswers, "obs.csv:2: column 'longitude': \"\\x1B[2J\\x1B]0;x\\x07\" is not a number", 1},
       {"a C1 control in a header",
        "observer,latitude,longitude,time,x,\xC2\x9B"
        "31m\n" +
            Pair,
        SunAnswers,
-       "obs.csv:1: column 'y' is missing; '\\xC2\\x9B31m' is not a column of this table"},
+       "obs.csv:1: column 'y' is missing; '\\xC2\\x9B31m' is not a column of this table", 1},
       {"a 100 KB number",
        Header + "a,10," + std::string(100'000, '7') + "x,05:00:00,0.1,0.2\n" + Pair, SunAnswers,
-       "obs.csv:2: column 'longitude': \"" + std::string(60, '7') + "...\" is not a number"},
+       "obs.csv:2: column 'longitude': \"" + std::string(60, '7') + "...\" is not a number", 0},
       {"a 10 MB field", Header + Pair + "a,10," + big + ",05:00:00,0.1,0.2\n", SunAnswers,
-       "obs.csv:4: a field of more than 1048576 bytes"},
+       "obs.csv:4: a field of more than 1048576 bytes", 1},
       {"a 10 MB quoted field", Header + Pair + "\"" + big + "\",10,20,05:00:00,0.1,0.2\n",
-       SunAnswers, "obs.csv:4: a field of more than 1048576 bytes"},
+       SunAnswers, "obs.csv:4: a field of more than 1048576 bytes", 1},
       {"a long name twice at one time",
        Header + std::string(70, 'n') + ",1,2,05:00:00,0,0\n" + std::string(70, 'n') +
-           ",1,2,05:00:00,0,0\n",
+           ",1,2,05:00:00,0.1,0\n" + Pair,
        SunAnswers,
-       "obs.csv:3: observer '" + std::string(60, 'n') + "...' twice at 05:00:00 (first on line 2)"},
+       "obs.csv:2: observer '" + std::string(60, 'n') +
+           "...' gave a place at 05:00:00 twice with different values: lines 2, 3: neither used",
+       0},
       {"a setup answer with an escape", Header + Pair,
        "74.95\n22.68\n15.77\n16:57:54\n1.01487\n0.7\x1B[1m\n",
-       "setup.txt:6: distance ratio: \"0.7\\x1B[1m\" is not a number"},
+       "setup.txt:6: distance ratio: \"0.7\\x1B[1m\" is not a number", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -66,9 +72,9 @@ TEST(FieldTextTest, MessagesShowFieldsEscapedAndCut) {
     const RunResult result =
         RunProgram(CAMPAIGN_BINARY, {.Arguments = {"--setup", "setup.txt", "obs.csv"},
                                      .WorkingDirectory = scratch.Folder.Path});
-    EXPECT_EQ(result.ExitStatus, 1);
+    EXPECT_EQ(result.ExitStatus, c.ExitStatus);
     EXPECT_EQ(result.Err, "transit-campaign: " + c.Message + "\n");
-    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Out.empty(), c.ExitStatus != 0);
   }
 }
 

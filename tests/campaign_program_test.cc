@@ -187,7 +187,7 @@ const std::string Pair = "a,10,20,05:00:00,0.1,0.2\nb,30,40,05:00:00,0.1,0.2\n";
 
 const ErrorCase ErrorCases[] = {
     {"decimal comma gone wrong",
-     "observer;latitude;longitude;time;x;y\na;1;2;05:00:00;0,3x;0\nb;1;2;05:00:00;0,3;0\n",
+     "observer;latitude;longitude;time;x;y\na;1;2;05:00:00;0,3x;0\n",
      {},
      "transit-campaign: obs.csv:2: column 'x': \"0,3x\" is not a number\n",
      1},
@@ -196,15 +196,27 @@ const ErrorCase ErrorCases[] = {
      {},
      "transit-campaign: obs.csv:1: column 'y' is missing\n",
      1},
-    {"time not hh:mm:ss",
-     Header + Pair + "c,1,2,5:00:00,0,0\n",
+    {"time not hh:mm:ss, the only row",
+     Header + "c,1,2,5:00:00,0,0\n",
      {},
-     "transit-campaign: obs.csv:4: column 'time': \"5:00:00\" is not a time of day hh:mm:ss\n",
+     "transit-campaign: obs.csv:2: column 'time': \"5:00:00\" is not a time of day hh:mm:ss\n",
      1},
-    {"observer twice at one time",
-     Header + Pair + "a,1,2,05:00:00,0,0\n",
+    // Every row set aside: each is listed, then the file refused.
+    {"observer twice at one time, and nothing else",
+     Header + "a,1,2,05:00:00,0,0\n a , 1 ,2,05:00:00,0,0\na,1,2,05:00:00,0.5,0\n",
      {},
-     "transit-campaign: obs.csv:4: observer 'a' twice at 05:00:00 (first on line 2)\n",
+     "transit-campaign: obs.csv: 1 line repeats an earlier line and is used once: "
+     "observer 'a'\n"
+     "transit-campaign: obs.csv:2: observer 'a' gave a place at 05:00:00 twice with different "
+     "values: lines 2, 4: neither used\n"
+     "transit-campaign: obs.csv: none of its 3 observations can be used\n",
+     1},
+    {"no pair left",
+     Header + "a,1,2,05:00:00,0,0\nb,1,2,05:00:00,0,0\nb,1,2,06:00:00,0,0\nb,1,2,05:00:00,0,1\n",
+     {},
+     "transit-campaign: obs.csv:3: observer 'b' gave a place at 05:00:00 twice with different "
+     "values: lines 3, 5: neither used\n"
+     "transit-campaign: obs.csv: no two observations share a time: there is no pair\n",
      1},
     {"no pair",
      Header + "a,1,2,05:00:00,0,0\nb,1,2,06:00:00,0,0\n",
@@ -282,12 +294,14 @@ TEST(CampaignProgramTest, BadInputWritesNothing) {
   }
 }
 
-// A site's numbers out of range are refused alike by the two kinds of
+// A site's numbers out of range are set aside alike by the two kinds of
 // table, with the same message: a file of positions with a latitude of 1000
-// says what a file of timings says of it.  A site in space has a
-// declination and a right ascension in the same ranges, and any distance
-// above 0 (beyond 5000 Earth radii the fit passes it over with a warning).
-TEST(CampaignProgramTest, ASiteOutOfRangeIsRefusedByEitherTable) {
+// says what a file of timings says of it, lists the row on standard error
+// and keeps it in its file of rows with the message as its status, and the
+// other rows are reduced.  A site in space has a declination and a right
+// ascension in the same ranges, and any distance above 0 (beyond 5000 Earth
+// radii the fit passes it over with a warning).
+TEST(CampaignProgramTest, ASiteOutOfRangeIsSetAsideByEitherTable) {
   struct Case {
     const char* Column;
     std::string Latitude, Longitude, Height;
@@ -310,17 +324,31 @@ TEST(CampaignProgramTest, ASiteOutOfRangeIsRefusedByEitherTable) {
     Scratch scratch;
     const std::string site = c.Latitude + "," + c.Longitude + "," + c.Height;
     WriteFile(scratch.Path("obs.csv"), "observer,latitude,longitude,height,time,x,y\na," + site +
-                                           ",05:00:00,0.1,0.2\nb,30,40,0,05:00:00,0.1,0.2\n");
-    WriteFile(scratch.Path("t.csv"),
-              "observer,latitude,longitude,height,contact,time\na," + site + ",I,01:30:00\n");
-    const RunResult positions = RunCampaign(scratch, {"--date", "2012-06-06", "obs.csv"});
-    EXPECT_EQ(positions.ExitStatus, 1);
-    EXPECT_EQ(positions.Err, "transit-campaign: obs.csv:2: " + c.Message + "\n");
-    EXPECT_EQ(positions.Out, "");
-    const RunResult timings = RunCampaign(scratch, {"--date", "2012-06-06", "t.csv"});
-    EXPECT_EQ(timings.ExitStatus, 1);
+                                           ",01:30:00,0.1,0.2\nb,30,40,0,01:30:00,0.1,0.2\n"
+                                           "c,-30,140,0,01:30:00,0.1,0.2\n");
+    WriteFile(scratch.Path("t.csv"), "observer,latitude,longitude,height,contact,time\na," + site +
+                                         ",I,01:30:00\nTokyo,35.68,139.69,0,I,22:20:00\n");
+    // The status as a CSV field: quoted, its quotes doubled.
+    std::string status = "\"";
+    for (char ch : c.Message) status += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    status += "\"";
+    const RunResult positions =
+        RunCampaign(scratch, {"--date", "2012-06-06", "--residuals", "rows.csv", "obs.csv"});
+    EXPECT_EQ(positions.ExitStatus, 0);
+    EXPECT_EQ(positions.Err.substr(0, positions.Err.find('\n') + 1),
+              "transit-campaign: obs.csv:2: " + c.Message + "\n");
+    EXPECT_NE(positions.Out, "");
+    const std::vector<std::string> rows = Lines(ReadFile(scratch.Path("rows.csv")));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1], "a,,01:30:00,0.1,0.2,,,,," + status);
+    const RunResult timings =
+        RunCampaign(scratch, {"--date", "2012-06-06", "--csv", "timings.csv", "t.csv"});
+    EXPECT_EQ(timings.ExitStatus, 0);
     EXPECT_EQ(timings.Err, "transit-campaign: t.csv:2: " + c.Message + "\n");
-    EXPECT_EQ(timings.Out, "");
+    EXPECT_NE(timings.Out, "");
+    const std::vector<std::string> timed = Lines(ReadFile(scratch.Path("timings.csv")));
+    ASSERT_EQ(timed.size(), 3u);
+    EXPECT_EQ(timed[1], "a,I,,01:30:00,,,,," + status);
   }
   // The distance, which only a table of positions has.
   for (const char* distance : {"0", "-1"}) {
@@ -432,43 +460,79 @@ TEST(CampaignProgramTest, ThePlanetNamedMustBeInTransit) {
 }
 
 // Venus at times after contact IV (04:49:31 UT from JPL's DE405, by
-// almanac/data/de405-reference.py geocentric, run once): the row named is the first of the file at
-// such a time, not the one of the earliest such time, and the contacts named are those
-// transit-almanac lists for the date.
-TEST(CampaignProgramTest, ATimeOutsideTheTransitIsRefused) {
+// almanac/data/de405-reference.py geocentric, run once): the rows at such
+// times are set aside, each with the contacts transit-almanac lists for the
+// date, and the rest reduced; four of them make one line of standard error.
+// A file none of whose rows lies in the transit is refused, naming the
+// first row of the file at such a time, not the one of the earliest such
+// time.
+TEST(CampaignProgramTest, ATimeOutsideTheTransitIsSetAside) {
   Scratch scratch;
+  const std::string late =
+      "c,10,20,05:30:00,0.1,0.2\n"
+      "d,30,40,05:30:00,0.1,0.2\n"
+      "e,10,20,05:00:00,0.1,0.2\n"
+      "f,30,40,05:00:00,0.1,0.2\n";
   WriteFile(scratch.Path("obs.csv"), Header +
                                          "a,10,20,01:30:00,0.1,0.2\n"
-                                         "b,30,40,01:30:00,0.1,0.2\n"
-                                         "c,10,20,05:30:00,0.1,0.2\n"
-                                         "d,30,40,05:30:00,0.1,0.2\n"
-                                         "e,10,20,05:00:00,0.1,0.2\n"
-                                         "f,30,40,05:00:00,0.1,0.2\n");
-  const RunResult run = RunCampaign(scratch, {"--date", "2012-06-06", "obs.csv"});
-  EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out, "");
+                                         "b,30,40,01:30:00,0.1,0.2\n" +
+                                         late);
+  const RunResult run =
+      RunCampaign(scratch, {"--date", "2012-06-06", "--residuals", "rows.csv", "obs.csv"});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  const std::string lines =
+      "transit-campaign: obs.csv: 4 rows lie outside the transit and are not used: lines 4, 5, 6, "
+      "... (see --residuals)\n";
+  EXPECT_EQ(run.Err.substr(0, lines.size()), lines);
+  EXPECT_NE(run.Out, "");
+  const std::vector<std::string> rows = Lines(ReadFile(scratch.Path("rows.csv")));
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[1].rfind("a,2012-06-06,01:30:00,0.1,0.2,", 0), 0u) << rows[1];
   const std::string start =
-      "transit-campaign: obs.csv:4: Venus is not in transit on 2012-06-06 at 05:30:00 UT "
+      "c,2012-06-06,05:30:00,0.1,0.2,,,,,Venus is not in transit on 2012-06-06 at 05:30:00 UT "
       "(contacts I and IV: ";
-  ASSERT_EQ(run.Err.substr(0, start.size()), start) << run.Err;
-  const std::vector<std::string> contacts = Words(run.Err.substr(start.size()));
-  ASSERT_EQ(contacts.size(), 6u) << run.Err;  // date, time, "and", date, time, "UT)"
+  ASSERT_EQ(rows[3].substr(0, start.size()), start) << rows[3];
+  const std::vector<std::string> contacts = Words(rows[3].substr(start.size()));
+  ASSERT_EQ(contacts.size(), 6u) << rows[3];  // date, time, "and", date, time, "UT)"
   const RunResult almanac = RunProgram(
       ALMANAC_BINARY, {.Arguments = {"2012-06-06"}, .WorkingDirectory = scratch.Folder.Path});
   ASSERT_EQ(almanac.ExitStatus, 0) << almanac.Err;
   EXPECT_NE(almanac.Out.find("I, exterior ingress" + std::string(35, ' ') + contacts[0] + " " +
                              contacts[1] + "\n"),
             std::string::npos)
-      << run.Err;
+      << rows[3];
   EXPECT_NE(almanac.Out.find("IV, exterior egress" + std::string(35, ' ') + contacts[4] + "\n"),
             std::string::npos)
-      << run.Err;
+      << rows[3];
   EXPECT_EQ(contacts[0], "2012-06-05");
   EXPECT_EQ(contacts[1].substr(0, 3), "22:");
   EXPECT_EQ(contacts[2], "and");
   EXPECT_EQ(contacts[3], "2012-06-06");
-  EXPECT_EQ(contacts[4].substr(0, 4), "04:4");
+  EXPECT_EQ(contacts[4], "04:49:31");
   EXPECT_EQ(contacts[5], "UT)");
+  // The report lists them after the fit's part, before the pairs.
+  const std::size_t listed = run.Out.find(
+      "\nRows set aside by the reader and used nowhere: 4\n  line 4, c: Venus is not in transit "
+      "on 2012-06-06 at 05:30:00 UT (contacts I and IV: " +
+      contacts[0] + " " + contacts[1] + " and 2012-06-06 04:49:31 UT)\n  line 5, d: ");
+  EXPECT_NE(listed, std::string::npos) << run.Out;
+  EXPECT_LT(listed, run.Out.find("\nPairs: ")) << run.Out;
+  EXPECT_EQ(
+      rows[5].rfind("e,2012-06-06,05:00:00,0.1,0.2,,,,,Venus is not in transit on 2012-06-06 at "
+                    "05:00:00 UT (contacts I and IV: " +
+                        contacts[0] + " " + contacts[1] + " and ",
+                    0),
+      0u)
+      << rows[5];
+
+  WriteFile(scratch.Path("late.csv"), Header + late);
+  const RunResult none = RunCampaign(scratch, {"--date", "2012-06-06", "late.csv"});
+  EXPECT_EQ(none.ExitStatus, 1);
+  EXPECT_EQ(none.Out, "");
+  EXPECT_EQ(none.Err,
+            "transit-campaign: late.csv:2: Venus is not in transit on 2012-06-06 at "
+            "05:30:00 UT (contacts I and IV: " +
+                contacts[0] + " " + contacts[1] + " and 2012-06-06 04:49:31 UT)\n");
 }
 
 // Runs a checking tool on a file; a tool that is not installed skips the test.

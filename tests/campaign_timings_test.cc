@@ -233,10 +233,10 @@ TEST(CampaignTimingsTest, BadTimingsWriteNothing) {
        {"--setup", "setup.txt"},
        "transit-campaign: t.csv: contact timings are reduced against the ephemeris's contacts: "
        "give --date, not --setup\n"},
-      {"no such contact",
-       Header + "\n" + Row + "Tokyo,35.68,139.69,V,22:40:00\n",
+      {"no such contact, the only row",
+       Header + "\n" + "Tokyo,35.68,139.69,V,22:40:00\n",
        {"--date", "2012-06-06"},
-       "transit-campaign: t.csv:3: column 'contact': \"V\" is not a contact I, II, III, IV or 1 "
+       "transit-campaign: t.csv:2: column 'contact': \"V\" is not a contact I, II, III, IV or 1 "
        "to 4\n"},
       {"a time with a letter",
        Header + "\n" + "Tokyo,35.68,139.69,II,22:4O:00\n",
@@ -248,10 +248,15 @@ TEST(CampaignTimingsTest, BadTimingsWriteNothing) {
        {"--date", "2012-06-06"},
        "transit-campaign: t.csv:2: column 'latitude': \"3568\" is not a latitude from -90 to 90 "
        "degrees\n"},
-      {"a contact timed twice",
-       Header + "\n" + Row + Row,
+      // Every row set aside: each listed, then the file refused.
+      {"a contact timed twice, and nothing else",
+       Header + "\n" + Row + "Tokyo,35.68,139.69,I,22:20:05\nTokyo,35.68,139.69,I,22:20:05\n",
        {"--date", "2012-06-06"},
-       "transit-campaign: t.csv:3: observer 'Tokyo' timed contact I twice (first on line 2)\n"},
+       "transit-campaign: t.csv: 1 line repeats an earlier line and is used once: observer "
+       "'Tokyo'\n"
+       "transit-campaign: t.csv:2: observer 'Tokyo' gave contact I twice with different times: "
+       "lines 2, 3: neither used\n"
+       "transit-campaign: t.csv: none of its 3 timings can be used\n"},
       {"no transit that day",
        Header + "\n" + Row,
        {"--date", "2012-06-08"},

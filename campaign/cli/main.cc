@@ -7,9 +7,11 @@
 //
 // Everything is read and checked before anything is written: a fault in the
 // input ends the run with exit status 1, nothing on standard output and no
-// output file made or changed.  What the run passes over (an unknown
-// column, a row in no pair or left out of the fit) is a warning on standard
-// error, one line each, and the run goes on.  A wrong command line ends it with status 2
+// output file made or changed.  A bad row is no fault of the input: the
+// reader sets it aside and the run goes on.  What the run passes over (an
+// unknown column, a row set aside, in no pair or left out of the fit) is a
+// warning on standard error, one line each, or one line for many of a kind
+// (campaign/common/row_warning_lines.h).  A wrong command line ends it with status 2
 // (toolkit/command_line.h).
 
 #include <cerrno>
@@ -26,6 +28,7 @@
 #include "campaign/cli/output_files.h"
 #include "campaign/cli/timing_program.h"
 #include "campaign/common/result_json.h"
+#include "campaign/common/set_aside_report.h"
 #include "campaign/positions/fit.h"
 #include "campaign/positions/fit_report.h"
 #include "campaign/positions/instant_setups.h"
@@ -70,21 +73,36 @@ toolkit::CsvTable ReadCsvInput(const std::string& path) {
   return csv;
 }
 
+// The reader's warnings: the rows set aside and the observers at two sites.
+void WarnOfReading(const CommandLine& options, const ObservationTable& table) {
+  const std::string name = toolkit::InputName(options.Observations);
+  for (const std::string& line :
+       ReaderWarningLines(table.SetAside, table.SiteWarnings, "--residuals")) {
+    Complain(toolkit::LocatedMessage(name, line));
+  }
+}
+
 ObservationTable ReadObservations(const CommandLine& options, const toolkit::CsvTable& csv) {
   const std::string& path = options.Observations;
   std::string error;
   ObservationTable table;
+  if (!BuildObservationTable(csv, table, error)) {
+    // A table whose only row is set aside says so in the failure alone.
+    if (table.SetAside.size() > 1) WarnOfReading(options, table);
+    Fail(toolkit::LocatedMessage(toolkit::InputName(path), error));
+  }
+  SetAsideOutsideTransit(RequestOf(options), table);
   // From the setup answers alone, each instant has its own place of the
   // planet to fit, and a table with no pair gives nothing.
-  if (!BuildObservationTable(csv, table, error) ||
-      (!options.SetupFile.empty() && !NeedPair(table, error))) {
+  if (!options.SetupFile.empty() && !NeedPair(table, error)) {
+    WarnOfReading(options, table);
     Fail(toolkit::LocatedMessage(toolkit::InputName(path), error));
   }
   return table;
 }
 
 // The least-squares fit of every row, and a warning for each row it, or
-// the pairs, do not fully use.
+// the pairs, do not fully use; the reader's warnings first.
 PositionFit FitAndWarn(const CommandLine& options, const ObservationTable& table,
                        const PositionModel& model) {
   toolkit::SetMemoryUse("the least-squares fit");
@@ -92,7 +110,8 @@ PositionFit FitAndWarn(const CommandLine& options, const ObservationTable& table
   const std::string name = toolkit::InputName(options.Observations);
   for (const std::string& warning : table.Warnings)
     Complain(toolkit::LocatedMessage(name, warning));
-  for (const std::string& warning : RowWarnings(table, model, fit)) {
+  WarnOfReading(options, table);
+  for (const std::string& warning : WarningLines(RowWarnings(table, model, fit), "--residuals")) {
     Complain(toolkit::LocatedMessage(name, warning));
   }
   return fit;
@@ -182,6 +201,8 @@ int Main(int argc, char** argv) {
   if (!OpenOutputFiles(files, error)) Fail(error);
   toolkit::OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
   WriteFitReport(text, table, model, fit);
+  WriteSetAsideReport(text, table.SetAside);
+  toolkit::Write(text, '\n');
   if (files.HasResiduals) WriteResidualCsv(files.Residuals.Stream, table, model, fit);
   if (files.HasResidualSvg) WriteResidualSvg(files.ResidualSvg.Stream, table, fit);
   PictureSamples picture = StartPictureSamples(shown == PairsShown::None ? 0 : pairCount);

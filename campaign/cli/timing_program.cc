@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "campaign/common/result_json.h"
+#include "campaign/common/set_aside_report.h"
 #include "campaign/tables/table_fields.h"
 #include "campaign/timings/report.h"
 #include "campaign/timings/residual_csv.h"
@@ -55,18 +56,28 @@ bool RunTimingCampaign(const CommandLine& options, const toolkit::CsvTable& csv,
                        void (*warn)(const std::string&), std::string& error) {
   toolkit::SetMemoryUse(toolkit::InputName(options.Observations));
   TimingReduction reduction;
-  if (!ReadTimings(options, csv, reduction, error)) return false;
+  const std::string name = toolkit::InputName(options.Observations);
+  const auto warnOfReading = [&](const TimingTable& read) {
+    for (const std::string& line : ReaderWarningLines(read.SetAside, read.SiteWarnings, "--csv"))
+      warn(toolkit::LocatedMessage(name, line));
+  };
+  if (!ReadTimings(options, csv, reduction, error)) {
+    // A table whose only row is set aside says so in the failure alone.
+    if (reduction.Table.SetAside.size() > 1) warnOfReading(reduction.Table);
+    return false;
+  }
   const TimingTable& table = reduction.Table;
   for (const std::string& column : table.UnknownColumns) {
-    warn(toolkit::LocatedMessage(toolkit::InputName(options.Observations),
-                                 toolkit::UnknownColumnWarning(table.HeaderLine, column)));
+    warn(toolkit::LocatedMessage(name, toolkit::UnknownColumnWarning(table.HeaderLine, column)));
   }
+  warnOfReading(table);
   FitTimingCampaign(reduction);
   const TimingFit& fit = reduction.Fit;
 
   if (!OpenOutputFiles(files, error)) return false;
   toolkit::OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
   WriteTimingReport(text, table, fit, reduction.Halley, reduction.Delisle);
+  WriteSetAsideReport(text, table.SetAside);
   if (files.HasCsv) WriteTimingCsv(files.Csv.Stream, table, fit);
   if (files.HasSvg) WriteTimingSvg(files.Svg.Stream, table, fit);
   if (files.HasJson) {

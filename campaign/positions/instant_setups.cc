@@ -50,6 +50,24 @@ std::string ContactText(double mjd) {
   return almanac::DateText(date) + " " + toolkit::TimeOfDayText(seconds);
 }
 
+// Why the planet has no place on the disc at a group's instant.
+std::string NotInTransit(const ObservationTable& table, const TimeGroup& group,
+                         const almanac::CivilDate& date, const almanac::ResolvedRequest& resolved) {
+  const std::string planet(almanac::PlanetName(resolved.Body));
+  const std::string why = resolved.InTransit
+                              ? "contacts I and IV: " + ContactText(resolved.Event.ContactI) +
+                                    " and " + ContactText(resolved.Event.ContactIV) + " UT"
+                              : "it has no transit on that date";
+  return planet + " is not in transit on " + almanac::DateText(GroupDate(table, group, date)) +
+         " at " + group.Time + " UT (" + why + ")";
+}
+
+bool InTransit(const ObservationTable& table, const TimeGroup& group,
+               const almanac::CivilDate& date, const almanac::ResolvedRequest& resolved) {
+  return resolved.InTransit &&
+         almanac::InTransitAt(resolved.Event, GroupDate(table, group, date), group.SecondsOfDay);
+}
+
 // Every time of the table must fall within the transit, seen from the
 // geocentre: a planet that is not in front of the Sun has no place on the
 // disc to measure.  The first row of the file at such a time is named.
@@ -59,9 +77,7 @@ bool CheckInTransit(const CampaignRequest& request, const ObservationTable& tabl
   const TimeGroup* outside = nullptr;
   std::size_t firstLine = 0;
   for (const TimeGroup& group : table.Groups) {
-    const almanac::CivilDate day = GroupDate(table, group, date);
-    if (resolved.InTransit && almanac::InTransitAt(resolved.Event, day, group.SecondsOfDay))
-      continue;
+    if (InTransit(table, group, date, resolved)) continue;
     const std::size_t line = table.Rows[group.Rows.front()].Line;
     if (outside == nullptr || line < firstLine) {
       outside = &group;
@@ -69,16 +85,9 @@ bool CheckInTransit(const CampaignRequest& request, const ObservationTable& tabl
     }
   }
   if (outside == nullptr) return true;
-  const std::string planet(almanac::PlanetName(resolved.Body));
-  const std::string why = resolved.InTransit
-                              ? "contacts I and IV: " + ContactText(resolved.Event.ContactI) +
-                                    " and " + ContactText(resolved.Event.ContactIV) + " UT"
-                              : "it has no transit on that date";
-  error =
-      toolkit::LocatedMessage(toolkit::InputName(request.Observations),
-                              std::to_string(firstLine) + ": " + planet + " is not in transit on " +
-                                  almanac::DateText(GroupDate(table, *outside, date)) + " at " +
-                                  outside->Time + " UT (" + why + ")");
+  error = toolkit::LocatedMessage(
+      toolkit::InputName(request.Observations),
+      std::to_string(firstLine) + ": " + NotInTransit(table, *outside, date, resolved));
   return false;
 }
 
@@ -122,6 +131,37 @@ bool ComputeSetups(const CampaignRequest& request, const ObservationTable& table
 almanac::CivilDate GroupDate(const ObservationTable& table, const TimeGroup& group,
                              const almanac::CivilDate& runDate) {
   return table.HasDates ? group.Date : runDate;
+}
+
+void SetAsideOutsideTransit(const CampaignRequest& request, ObservationTable& table) {
+  almanac::CivilDate date{};
+  std::string why;
+  almanac::ResolvedRequest resolved;
+  if (!request.SetupFile.empty() || !almanac::ReadTransitDate(request.Date, date, why) ||
+      !ChoosePlanet(request, date, resolved, why) || !resolved.InTransit) {
+    return;  // LoadSetups refuses the run, or has no transit to check against
+  }
+  std::vector<std::size_t> rows;
+  std::vector<std::string> reasons;
+  std::size_t outside = 0;
+  for (const TimeGroup& group : table.Groups) {
+    if (InTransit(table, group, date, resolved)) continue;
+    ++outside;
+    for (std::size_t row : group.Rows) {
+      rows.push_back(row);
+      reasons.push_back(NotInTransit(table, group, date, resolved));
+    }
+  }
+  // None in the transit: LoadSetups refuses the file, naming its first row.
+  if (rows.empty() || outside == table.Groups.size()) return;
+  SetAsideRows(table, rows, SetAsideKind::OutsideTransit, reasons);
+  // A table without dates is of the run's date: its rows show it, as the
+  // fitted rows of the file of residuals do.
+  for (SetAsideRow& row : table.SetAside) {
+    if (row.Kind == SetAsideKind::OutsideTransit && !table.HasDates) {
+      row.Date = almanac::DateText(date);
+    }
+  }
 }
 
 bool LoadSetups(const CampaignRequest& request, const ObservationTable& table,

@@ -21,6 +21,8 @@ constexpr std::string_view ResidualCsvHeader =
 // setup answers without dates); the time hh:mm:ss; x and y as read and as
 // predicted, and their residuals, solar radii, each with the fewest digits
 // that give back its double (empty when undefined); the status (RowStatus).
+// A row the reader set aside stands at its line with its fields as typed,
+// no prediction or residual, and its reason as the status (quoted).
 void WriteResidualCsv(toolkit::OutputStream& out, const ObservationTable& table,
                       const PositionModel& model, const PositionFit& fit);
 

@@ -72,27 +72,55 @@ std::string Rejected(const RowOutcome& r) {
                   : std::string());
 }
 
+// What the rows kept out of the fit for one reason share, after their count.
+std::string LeftOutSummary(RowLeftOut why) {
+  switch (why) {
+    case RowLeftOut::TooFar:
+      return "rows are farther than the ephemeris's sites and are not in the fit";
+    case RowLeftOut::NotModelled:
+      return "rows give no place of the planet and are not in the fit";
+    case RowLeftOut::OffDisc:
+      return "rows have a place off the disc and are not in the fit";
+    case RowLeftOut::SunDown:
+      return "rows are at a time the Sun was below their horizon and are not in the fit";
+    case RowLeftOut::Alone:
+      return "rows share their offsets with no other row and are not in the fit";
+    case RowLeftOut::No:
+      break;
+  }
+  return "rows are not in the fit";
+}
+
 }  // namespace
 
-std::vector<std::string> RowWarnings(const ObservationTable& table, const PositionModel& model,
-                                     const PositionFit& fit) {
+std::vector<RowWarning> RowWarnings(const ObservationTable& table, const PositionModel& model,
+                                    const PositionFit& fit) {
   std::vector<bool> lone(table.Rows.size(), false);
   for (const TimeGroup& group : table.Groups) {
     if (group.Rows.size() == 1) lone[group.Rows.front()] = true;
   }
-  std::vector<std::string> warnings;
+  std::vector<RowWarning> warnings;
+  const auto add = [&](std::size_t row, const std::string& what, std::string summary) {
+    warnings.push_back({.Line = table.Rows[row].Line,
+                        .Text = Opening(table, row) + what,
+                        .Summary = std::move(summary)});
+  };
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     const std::string leftOut = LeftOut(table, model, fit, i);
     // Alone in its instant and so in its offsets: one line says both.
     if (lone[i] && fit.Rows[i].LeftOut == RowLeftOut::Alone && !model.FromEphemeris) {
-      warnings.push_back(Opening(table, i) + std::string(LoneRowReason) + " and not in the fit");
+      add(i, std::string(LoneRowReason) + " and not in the fit",
+          "rows have no other observer at their instant and are in no pair and not in the fit");
       continue;
     }
-    if (lone[i]) warnings.push_back(Opening(table, i) + std::string(LoneRowReason));
+    if (lone[i]) {
+      add(i, std::string(LoneRowReason),
+          "rows have no other observer at their instant and are in no pair");
+    }
     if (!leftOut.empty()) {
-      warnings.push_back(Opening(table, i) + leftOut + std::string(NotInTheFit));
+      add(i, leftOut + std::string(NotInTheFit), LeftOutSummary(fit.Rows[i].LeftOut));
     } else if (fit.Rows[i].X == FitVerdict::Rejected || fit.Rows[i].Y == FitVerdict::Rejected) {
-      warnings.push_back(Opening(table, i) + Rejected(fit.Rows[i]));
+      add(i, Rejected(fit.Rows[i]), "rows have a coordinate rejected by the fit");
     }
   }
   return warnings;

@@ -12,7 +12,9 @@
 
 #include "almanac/request_resolution.h"
 #include "campaign/common/csv_fields.h"
+#include "campaign/tables/observer_sites.h"
 #include "campaign/tables/table_fields.h"
+#include "reduction/space_site.h"
 #include "toolkit/clock_time.h"
 #include "toolkit/field_values.h"
 #include "toolkit/shown_text.h"
@@ -150,10 +152,9 @@ bool CheckFieldCount(const toolkit::CsvRecord& record, const ColumnPlaces& place
   return false;
 }
 
-// The state of the gathering: names seen, and each observer's instants.
+// The state of the gathering: the names seen.
 struct Gathering {
   std::unordered_map<std::string, std::size_t> ObserverIndex;
-  std::map<std::pair<std::size_t, std::int64_t>, std::size_t> LineOfObserverAtInstant;
 };
 
 std::int64_t RowInstantKey(const Observation& row) {
@@ -245,19 +246,92 @@ bool ReadRow(const toolkit::CsvRecord& record, const ColumnPlaces& places, std::
       !ReadNumbers(record, places, separator, row, error)) {
     return false;
   }
-  const auto [first, added] = gathering.LineOfObserverAtInstant.try_emplace(
-      {row.Observer, RowInstantKey(row)}, record.Line);
-  if (!added) {
-    const std::string& time = record.Fields[places[TimeColumn]];
-    const std::string when = table.HasDates ? record.Fields[places[DateColumn]] + " " + time : time;
-    error = RecordError(record, "observer '" +
-                                    toolkit::ShownUtf8Excerpt(table.Observers[row.Observer]) +
-                                    "' twice at " + when + " (first on line " +
-                                    std::to_string(first->second) + ")");
-    return false;
-  }
   table.Rows.push_back(row);
   return true;
+}
+
+SetAsideRow SetAside(const toolkit::CsvRecord& record, const ColumnPlaces& places,
+                     SetAsideKind kind, std::string reason) {
+  return {.Line = record.Line,
+          .Kind = kind,
+          .Observer = FieldText(record, places[ObserverColumn]),
+          .Contact = {},
+          .Date = FieldText(record, places[DateColumn]),
+          .Time = FieldText(record, places[TimeColumn]),
+          .X = FieldText(record, places[XColumn]),
+          .Y = FieldText(record, places[YColumn]),
+          .Reason = std::move(reason)};
+}
+
+// A read row set aside, its fields as the output files show a row's.
+SetAsideRow SetAside(const ObservationTable& table, const Observation& row, SetAsideKind kind,
+                     std::string reason) {
+  return {.Line = row.Line,
+          .Kind = kind,
+          .Observer = table.Observers[row.Observer],
+          .Contact = {},
+          .Date = table.HasDates ? almanac::DateText(row.Date) : std::string(),
+          .Time = toolkit::TimeOfDayText(row.SecondsOfDay),
+          .X = CsvDouble(static_cast<double>(row.X)),
+          .Y = CsvDouble(static_cast<double>(row.Y)),
+          .Reason = std::move(reason)};
+}
+
+std::string InstantText(const ObservationTable& table, const Observation& row) {
+  const std::string time = toolkit::TimeOfDayText(row.SecondsOfDay);
+  return table.HasDates ? almanac::DateText(row.Date) + " " + time : time;
+}
+
+bool SameValues(const Observation& a, const Observation& b) {
+  return a.Latitude == b.Latitude && a.Longitude == b.Longitude && a.Distance == b.Distance &&
+         a.Height == b.Height && a.X == b.X && a.Y == b.Y && a.Uncertainty == b.Uncertainty;
+}
+
+// Every row of an instant at which its observer gave more than one place
+// (or site), with different values, is set aside; the same values again
+// are a repeat.
+void SetAsideConflicts(ObservationTable& table) {
+  std::vector<std::pair<std::size_t, std::int64_t>> keys;
+  keys.reserve(table.Rows.size());
+  for (const Observation& o : table.Rows) keys.emplace_back(o.Observer, RowInstantKey(o));
+  std::vector<bool> keep(table.Rows.size(), true);
+  for (const std::vector<std::size_t>& group : ConflictingGroups(keys)) {
+    const Observation& first = table.Rows[group.front()];
+    if (std::all_of(group.begin(), group.end(),
+                    [&](std::size_t i) { return SameValues(table.Rows[i], first); })) {
+      // The same values written otherwise ("0.10" for "0.1"): a repeat.
+      for (std::size_t i : group) {
+        if (i == group.front()) continue;
+        keep[i] = false;
+        table.SetAside.push_back(
+            SetAside(table, table.Rows[i], SetAsideKind::Repeated, RepeatReason(first.Line)));
+      }
+      continue;
+    }
+    std::vector<std::size_t> lines;
+    for (std::size_t i : group) lines.push_back(table.Rows[i].Line);
+    const std::string reason =
+        ConflictReason(table.Observers[first.Observer], "a place at " + InstantText(table, first),
+                       "values", lines);
+    for (std::size_t i : group) {
+      keep[i] = false;
+      table.SetAside.push_back(SetAside(table, table.Rows[i], SetAsideKind::Conflicting, reason));
+    }
+  }
+  KeepRows(table.Rows, table.Observers, keep);
+}
+
+std::vector<RowWarning> SiteWarningsOf(const ObservationTable& table) {
+  std::vector<RowSite> sites;
+  sites.reserve(table.Rows.size());
+  for (const Observation& o : table.Rows) {
+    // A site in space moves along its orbit: its direction may change.
+    if (o.Distance > reduction::SpaceSiteLimit) continue;
+    sites.push_back({.Observer = o.Observer,
+                     .Line = o.Line,
+                     .Site = {o.Latitude, o.Longitude, o.Height, o.Distance}});
+  }
+  return TwoSiteWarnings(sites, table.Observers);
 }
 
 void GroupByInstant(ObservationTable& table) {
@@ -317,18 +391,51 @@ bool BuildObservationTable(const toolkit::CsvTable& csv, ObservationTable& table
   table.HasDates = places[DateColumn] >= 0;
   table.HasUncertainties = places[UncertaintyColumn] >= 0;
   Gathering gathering;
+  RepeatSearch repeats;
+  std::string firstMessage;
   for (std::size_t i = 1; i < csv.Records.size(); ++i) {
-    if (!ReadRow(csv.Records[i], places, header.Fields.size(), csv.Separator, table, gathering,
-                 error)) {
-      return false;
+    const toolkit::CsvRecord& record = csv.Records[i];
+    if (const std::size_t earlier = RepeatedLine(csv.Records, i, repeats)) {
+      table.SetAside.push_back(
+          SetAside(record, places, SetAsideKind::Repeated, RepeatReason(earlier)));
+      continue;
+    }
+    std::string why;
+    if (!ReadRow(record, places, header.Fields.size(), csv.Separator, table, gathering, why)) {
+      if (firstMessage.empty()) firstMessage = why;
+      table.SetAside.push_back(
+          SetAside(record, places, SetAsideKind::Unreadable, ReasonOf(record, why)));
     }
   }
-  GroupByInstant(table);
+  SetAsideConflicts(table);
+  SortByLine(table.SetAside);
   if (table.Rows.empty()) {
-    error = "no observations";
+    if (table.SetAside.empty()) {
+      error = "no observations";
+    } else {
+      error = table.SetAside.size() == 1 ? firstMessage
+                                         : "none of its " + std::to_string(table.SetAside.size()) +
+                                               " observations can be used";
+    }
     return false;
   }
+  GroupByInstant(table);
+  table.SiteWarnings = SiteWarningsOf(table);
   return true;
+}
+
+void SetAsideRows(ObservationTable& table, const std::vector<std::size_t>& rows, SetAsideKind kind,
+                  const std::vector<std::string>& reasons) {
+  std::vector<bool> keep(table.Rows.size(), true);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    keep[rows[i]] = false;
+    table.SetAside.push_back(SetAside(table, table.Rows[rows[i]], kind, reasons[i]));
+  }
+  KeepRows(table.Rows, table.Observers, keep);
+  SortByLine(table.SetAside);
+  table.Groups.clear();
+  GroupByInstant(table);
+  table.SiteWarnings = SiteWarningsOf(table);
 }
 
 bool NeedPair(const ObservationTable& table, std::string& error) {

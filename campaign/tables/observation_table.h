@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "almanac/calendar.h"
+#include "campaign/common/row_warning_lines.h"
+#include "campaign/tables/set_aside_rows.h"
 #include "campaign/tables/table_fields.h"
 #include "toolkit/csv_reader.h"
 
@@ -33,13 +35,6 @@ struct Observation {
   long double Y = 0.0L;
   long double Uncertainty = 0.0L;  // of x and of y, solar radii; 0 when the table gives none
 };
-
-// An observation's uncertainty, solar radii.
-constexpr NumberRange PositionUncertaintyRange = {
-    .Low = MinPlaceUncertaintySolarRadii,
-    .LowExcluded = false,
-    .High = MaxPlaceUncertaintySolarRadii,
-    .Refusal = "is not an uncertainty from 1e-06 to 0.1 solar radii"};
 
 // The columns of a table of positions: the six required, then the four
 // that may be left out; the numbers are checked in this order.
@@ -76,18 +71,23 @@ struct TimeGroup {
 };
 
 struct ObservationTable {
-  std::vector<Observation> Rows;       // in the order of the file
-  std::vector<std::string> Observers;  // every name once, in order of appearance
-  std::vector<TimeGroup> Groups;       // by date and time of day
-  bool HasDates = false;               // the table has a date column
-  bool HasUncertainties = false;       // the table has an uncertainty column
-  std::vector<std::string> Warnings;   // "LINE: what", what the reader passed over
+  std::vector<Observation> Rows;         // in the order of the file
+  std::vector<std::string> Observers;    // every name once, in order of appearance
+  std::vector<TimeGroup> Groups;         // by date and time of day
+  bool HasDates = false;                 // the table has a date column
+  bool HasUncertainties = false;         // the table has an uncertainty column
+  std::vector<std::string> Warnings;     // "LINE: what", what the reader passed over
+  std::vector<SetAsideRow> SetAside;     // the rows not in Rows, in the order of the file
+  std::vector<RowWarning> SiteWarnings;  // an observer at more than one site on the Earth
 };
 
 // BuildObservationTable: checks the records of a table and gathers them.
 // Given:    csv, the parsed table (header first).
 // Returned: table; error, empty on success, else "LINE: what is wrong" (or
-//           just what is wrong when no line is to blame).
+//           just what is wrong when no line is to blame): a fault of the
+//           header, "no observations" for none, the one row's message when
+//           the table's only row is set aside, else "none of its N
+//           observations can be used" (table.SetAside then lists them).
 // Notes:    The header names the columns observer, latitude, longitude,
 //           time, x, y and optionally distance, height, date and
 //           uncertainty, in any order and case; another column is passed
@@ -102,11 +102,26 @@ struct ObservationTable {
 //           An empty distance or height is the default.  A
 //           time is hh:mm:ss with two digits each, at most 23:59:59; a date
 //           YYYY-MM-DD of the years 1000 to 3000, in every row; an
-//           uncertainty within PositionUncertaintyRange, in every row.  One observer may
-//           appear once at each instant.  The rows of an instant, one date
-//           and time, are a group; the groups are in time order.
+//           uncertainty within PositionUncertaintyRange, in every row.  A
+//           row that breaks one of these rules, or has another number of
+//           fields than the header, is set aside (SetAside, Unreadable)
+//           with its message, and the others are read.  A line whose fields
+//           repeat an earlier line's exactly, or whose values repeat those
+//           of its observer's row at that instant, is set aside as
+//           Repeated, the earlier one used; the rows of one observer at one instant with
+//           different values are all set aside as Conflicting.  The rows of
+//           an instant, one date and time, are a group; the groups are in
+//           time order.  An observer whose rows on the Earth give more than
+//           one site is warned of (SiteWarnings).
 bool BuildObservationTable(const toolkit::CsvTable& csv, ObservationTable& table,
                            std::string& error);
+
+// SetAsideRows: rows of a table read set aside, each with its reason, the
+// instants grouped again and the sites' warnings made again.
+// Given:    rows, indices into table.Rows, each once; kind; reasons, one
+//           per row, what its message says after "LINE: ".
+void SetAsideRows(ObservationTable& table, const std::vector<std::size_t>& rows, SetAsideKind kind,
+                  const std::vector<std::string>& reasons);
 
 // NeedPair: whether the table holds a pair, two rows of one instant, as
 // the setup answers' reduction needs (each time its own place of the

@@ -138,25 +138,22 @@ TEST(ObservationTableTest, RejectsWhatIsWrong) {
       {"observer,latitude,longitude,time,x,y,height\na,0,0,05:00:00,0,0,1 km\n",
        "2: column 'height': \"1 km\" is not a number"},
       {"observer,latitude,longitude,time,x,y,uncertainty\na,0,0,05:00:00,0,0,0\n",
-       "2: column 'uncertainty': \"0\" is not an uncertainty from 1e-06 to 0.1 solar radii"},
+       "2: column 'uncertainty': \"0\" is not an uncertainty from 1e-6 to 0.1 solar radii"},
       // A sigma so small that its weight would be the whole fit's.
       {"observer,latitude,longitude,time,x,y,uncertainty\na,0,0,05:00:00,0,0,1e-300\n",
-       "2: column 'uncertainty': \"1e-300\" is not an uncertainty from 1e-06 to 0.1 solar radii"},
+       "2: column 'uncertainty': \"1e-300\" is not an uncertainty from 1e-6 to 0.1 solar radii"},
       {"observer,latitude,longitude,time,x,y,uncertainty\na,0,0,05:00:00,0,0,\n",
        "2: column 'uncertainty': \"\" is not a number"},
       {"observer,latitude,longitude,time,x,y,uncertainty\na,0,0,05:00:00,0,0,-0.001\n",
-       "2: column 'uncertainty': \"-0.001\" is not an uncertainty from 1e-06 to 0.1 solar radii"},
+       "2: column 'uncertainty': \"-0.001\" is not an uncertainty from 1e-6 to 0.1 solar radii"},
+      {"observer,latitude,longitude,time,x,y,uncertainty\na,0,0,05:00:00,0,0,0.11\n",
+       "2: column 'uncertainty': \"0.11\" is not an uncertainty from 1e-6 to 0.1 solar radii"},
       {"observer,latitude,longitude,time,x,y,date\na,0,0,05:00:00,0,0,\n",
        "2: column 'date': \"\": not a date of the form YYYY-MM-DD"},
       {"observer,latitude,longitude,time,x,y,date\na,0,0,05:00:00,0,0,2012-02-30\n",
        "2: column 'date': \"2012-02-30\": no such day in the calendar"},
       {"observer,latitude,longitude,time,x,y,date\na,0,0,05:00:00,0,0,0999-06-06\n",
        "2: column 'date': \"0999-06-06\": year outside 1000 to 3000"},
-      // One observer at one time of two dates is two instants.
-      {"observer,latitude,longitude,time,x,y,date\n"
-       "a,0,0,05:00:00,0,0,2012-06-06\na,0,0,05:00:00,0,0,2012-06-05\n"
-       "a,0,0,05:00:00,0,0,2012-06-06\n",
-       "4: observer 'a' twice at 2012-06-06 05:00:00 (first on line 2)"},
       {std::string(Header) + "a,,0,05:00:00,0,0\n", "2: column 'latitude': \"\" is not a number"},
       // A site's ranges, those of every table (table_fields.h).
       {std::string(Header) + "a,1000,0,05:00:00,0,0\n",
@@ -182,8 +179,9 @@ TEST(ObservationTableTest, RejectsWhatIsWrong) {
       {std::string(Header) + "\"\",0,0,05:00:00,0,0\n", "2: column 'observer': \"\" is no name"},
       {std::string(Header) + "\"a\nb\",0,0,05:00:00,0,0\n",
        "2: column 'observer': \"a\\x0Ab\" holds a line break or a control character"},
+      // Every row set aside: nothing to use.
       {std::string(Header) + "a,0,0,05:00:00,0,0\n# again\na,1,1,05:00:00,0,0\n",
-       "4: observer 'a' twice at 05:00:00 (first on line 2)"},
+       "none of its 2 observations can be used"},
   };
   for (const auto& [text, message] : cases) {
     ObservationTable table;
@@ -191,6 +189,105 @@ TEST(ObservationTableTest, RejectsWhatIsWrong) {
     EXPECT_FALSE(Build(text, table, error)) << text;
     EXPECT_EQ(error, message) << text;
   }
+}
+
+// A bad row does not refuse the table: it is set aside with its message,
+// and the instants are those of the rows read.  One observer at one time
+// of two dates is at two instants; at one instant twice, with different
+// values, at none.
+TEST(ObservationTableTest, SetsAsideEachBadRowAndReadsTheRest) {
+  const std::string text =
+      "observer,latitude,longitude,time,x,y,date\n"
+      "a,0,0,05:00:00,0.1,0,2012-06-06\n"     // 2: used
+      "a,0,0,05:00:00,0.1,0,2012-06-05\n"     // 3: used, another day
+      "a,0,0,05:00:00,0.2,0,2012-06-06\n"     // 4: conflicts with 2 and 6
+      "b,0,0,05:00:00,0.1,0,2012-06-06\n"     // 5: used
+      "a,0,0,05:00:00,0.3,0,2012-06-06\n"     // 6: conflicts
+      "c,1000,0,05:00:00,0.1,0,2012-06-06\n"  // 7: out of range
+      "b,0,0,05:00:00,0.1,0,2012-06-06\n"     // 8: line 5 again
+      "d,0,0,05:00:00,0.1,0\n"                // 9: a field short
+      "e,0,0,5:00,0.1,0,2012-06-06\n";        // 10: no time
+  ObservationTable table;
+  std::string error;
+  ASSERT_TRUE(Build(text, table, error)) << error;
+  std::vector<std::size_t> lines;
+  for (const Observation& o : table.Rows) lines.push_back(o.Line);
+  EXPECT_EQ(lines, (std::vector<std::size_t>{3, 5}));
+  EXPECT_EQ(table.Observers, (std::vector<std::string>{"a", "b"}));
+  ASSERT_EQ(table.Groups.size(), 2u);  // 2012-06-05 and 2012-06-06 at 05:00:00
+  EXPECT_EQ(table.Groups[0].Rows, (std::vector<std::size_t>{0}));
+  const std::string conflict =
+      "observer 'a' gave a place at 2012-06-06 05:00:00 3 times with different values: lines 2, "
+      "4, 6: none used";
+  struct Aside {
+    std::size_t Line;
+    SetAsideKind Kind;
+    std::string X, Reason;
+  };
+  const Aside expected[] = {
+      {2, SetAsideKind::Conflicting, "0.1", conflict},
+      {4, SetAsideKind::Conflicting, "0.2", conflict},
+      {6, SetAsideKind::Conflicting, "0.3", conflict},
+      {7, SetAsideKind::Unreadable, "0.1",
+       "column 'latitude': \"1000\" is not a latitude from -90 to 90 degrees"},
+      {8, SetAsideKind::Repeated, "0.1", "repeats line 5: used once"},
+      {9, SetAsideKind::Unreadable, "0.1", "6 fields where the header names 7"},
+      {10, SetAsideKind::Unreadable, "0.1",
+       "column 'time': \"5:00\" is not a time of day hh:mm:ss"},
+  };
+  ASSERT_EQ(table.SetAside.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(table.SetAside[i].Line, expected[i].Line);
+    EXPECT_EQ(table.SetAside[i].Kind, expected[i].Kind) << expected[i].Line;
+    EXPECT_EQ(table.SetAside[i].X, expected[i].X) << expected[i].Line;
+    EXPECT_EQ(table.SetAside[i].Reason, expected[i].Reason) << expected[i].Line;
+  }
+  EXPECT_EQ(table.SetAside[0].Date, "2012-06-06");
+  EXPECT_EQ(table.SetAside[0].Time, "05:00:00");
+}
+
+// An observer on the Earth at two sites is warned of once, at its first
+// line; a site in space moves and draws no warning.
+TEST(ObservationTableTest, OneNameAtTwoSitesOnTheEarthIsNamed) {
+  const std::string text =
+      "observer,latitude,longitude,distance,height,time,x,y\n"
+      "a,10,20,,,05:00:00,0,0\n"
+      "a,10,20,1,0,05:01:00,0,0\n"   // the same site, its defaults written
+      "a,10,20,,30,05:02:00,0,0\n"   // 30 m up: another
+      "s,10,20,6.6,,05:00:00,0,0\n"  // in space
+      "s,11,21,6.6,,05:01:00,0,0\n"
+      "a,20,10,,,05:03:00,0,0\n";
+  ObservationTable table;
+  std::string error;
+  ASSERT_TRUE(Build(text, table, error)) << error;
+  ASSERT_EQ(table.SiteWarnings.size(), 1u);
+  EXPECT_EQ(table.SiteWarnings[0].Text,
+            "2: observer 'a' gives 3 sites (first on lines 2 and 4): two observers under one "
+            "name, or a coordinate typed wrongly?");
+}
+
+// Rows set aside later (outside the transit) leave the instants and the
+// names of the rows kept.
+TEST(ObservationTableTest, RowsSetAsideLaterLeaveTheRest) {
+  ObservationTable table;
+  std::string error;
+  ASSERT_TRUE(Build(std::string(Header) +
+                        "a,0,0,05:00:00,0,0\nb,0,0,05:00:00,0,0\nc,0,0,06:00:00,0.5,-0.25\n"
+                        "b,0,0,06:00:00,0,0\nd,0,0,06:00:00,0,0\nd,0,0,07:00:00,0,0\n",
+                    table, error))
+      << error;
+  SetAsideRows(table, {2, 5}, SetAsideKind::OutsideTransit, {"late", "later"});
+  EXPECT_EQ(table.Observers, (std::vector<std::string>{"a", "b", "d"}));
+  ASSERT_EQ(table.Groups.size(), 2u);
+  EXPECT_EQ(table.Groups[1].Rows, (std::vector<std::size_t>{2, 3}));
+  EXPECT_EQ(table.Rows[3].Observer, 2u);
+  ASSERT_EQ(table.SetAside.size(), 2u);
+  EXPECT_EQ(table.SetAside[0].Observer, "c");
+  EXPECT_EQ(table.SetAside[0].Time, "06:00:00");
+  EXPECT_EQ(table.SetAside[0].X, "0.5");
+  EXPECT_EQ(table.SetAside[0].Y, "-0.25");
+  EXPECT_EQ(table.SetAside[1].Line, 7u);
+  EXPECT_EQ(table.SetAside[1].Reason, "later");
 }
 
 }  // namespace TRANSIT_TEST_FILE
@@ -210,6 +307,8 @@ TEST(ObservationTable, ASitesRangesHoldTheirEdges) {
       {"height", "20000", &Observation::Height, 20000.0L},
       {"distance", "0.001", &Observation::Distance, 0.001L},
       {"distance", "6000", &Observation::Distance, 6000.0L},  // in space, beyond the ephemeris's
+      {"uncertainty", "1e-6", &Observation::Uncertainty, 1e-6L},
+      {"uncertainty", "0.1", &Observation::Uncertainty, 0.1L},
   };
   for (const Case& c : cases) {
     Observation row;
@@ -227,12 +326,12 @@ TEST(ObservationTable, ReadsOneFieldAloneAsTheTableReadsIt) {
       {"time", "1:30:00", "is not a time of day hh:mm:ss"},
       {"x", "a", "is not a number"},
       {"distance", "", ""},  // the default
-      {"uncertainty", "0", "is not an uncertainty from 1e-06 to 0.1 solar radii"},
+      {"uncertainty", "0", "is not an uncertainty from 1e-6 to 0.1 solar radii"},
       // The limits belong to the range; just past them does not.
       {"uncertainty", "1e-6", ""},
       {"uncertainty", "0.1", ""},
-      {"uncertainty", "9.9e-7", "is not an uncertainty from 1e-06 to 0.1 solar radii"},
-      {"uncertainty", "0.1001", "is not an uncertainty from 1e-06 to 0.1 solar radii"},
+      {"uncertainty", "9.9e-7", "is not an uncertainty from 1e-6 to 0.1 solar radii"},
+      {"uncertainty", "0.1001", "is not an uncertainty from 1e-6 to 0.1 solar radii"},
       {"observer", "A", "is not a column of a table of observations"},  // NameProblem's
   };
   for (const Case& c : cases) {

@@ -23,6 +23,17 @@ std::string FieldCountError(const toolkit::CsvRecord& record, std::size_t expect
                                  " fields where the header names " + std::to_string(expected));
 }
 
+std::string ReasonOf(const toolkit::CsvRecord& record, const std::string& message) {
+  const std::string opening = std::to_string(record.Line) + ": ";
+  return message.starts_with(opening) ? message.substr(opening.size()) : message;
+}
+
+const std::string& FieldText(const toolkit::CsvRecord& record, int place) {
+  static const std::string none;
+  if (place < 0 || static_cast<std::size_t>(place) >= record.Fields.size()) return none;
+  return record.Fields[place];
+}
+
 std::string_view NameProblem(std::string_view name) {
   if (name.empty()) return "is no name";
   const bool control = std::any_of(name.begin(), name.end(), [](char c) {

@@ -1,7 +1,8 @@
 // What a campaign's table reader says about one record or one field of it,
 // in one form for every kind of table: "LINE: what", "LINE: column 'NAME':
 // "TEXT" what", the check of an observer's name, and the ranges of a site's
-// numbers that every table refuses a field outside.
+// numbers that every table refuses a field outside, and the uncertainties
+// of its timings and its places.
 #ifndef CAMPAIGN_TABLES_TABLE_FIELDS_H_
 #define CAMPAIGN_TABLES_TABLE_FIELDS_H_
 
@@ -27,12 +28,20 @@ std::string FieldError(const toolkit::CsvRecord& record, std::string_view column
 // FieldCountError: "LINE: N fields where the header names M".
 std::string FieldCountError(const toolkit::CsvRecord& record, std::size_t expected);
 
+// ReasonOf: a record's message without its "LINE: " (RecordError).
+std::string ReasonOf(const toolkit::CsvRecord& record, const std::string& message);
+
+// FieldText: the record's field at place, or "" where there is none
+// (place -1, or a short record).
+const std::string& FieldText(const toolkit::CsvRecord& record, int place);
+
 // NameProblem: what is wrong with an observer's name: "is no name" for an
 // empty one, "holds a line break or a control character"; empty when it is
 // a name.
 std::string_view NameProblem(std::string_view name);
 
-// Limits of a site's coordinates, beyond which a field is refused.
+// Limits of a site's coordinates, beyond which a field is refused (its row
+// set aside).
 constexpr long double MaxLatitudeDeg = 90.0L;
 constexpr long double MaxLongitudeDeg = 360.0L;  // east or west, either convention
 constexpr long double LowestHeightMetres = -500.0L;
@@ -80,6 +89,18 @@ constexpr NumberRange DistanceRange = {.Low = 0.0L,
                                        .LowExcluded = true,
                                        .High = HUGE_VALL,
                                        .Refusal = "is not a distance above 0 Earth radii"};
+// A timing's uncertainty, seconds, and a place's on the disc, solar radii
+// (MinTimingUncertaintySeconds and the others, above).
+constexpr NumberRange TimingUncertaintyRange = {
+    .Low = MinTimingUncertaintySeconds,
+    .LowExcluded = false,
+    .High = MaxTimingUncertaintySeconds,
+    .Refusal = "is not an uncertainty from 0.01 to 3600 seconds"};
+constexpr NumberRange PositionUncertaintyRange = {
+    .Low = MinPlaceUncertaintySolarRadii,
+    .LowExcluded = false,
+    .High = MaxPlaceUncertaintySolarRadii,
+    .Refusal = "is not an uncertainty from 1e-6 to 0.1 solar radii"};
 
 // One column of a campaign's table of rows of type Row, as its reader
 // reads it; each kind of table has one list of them, in its reader's order

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "campaign/common/csv_fields.h"
+#include "campaign/tables/observer_sites.h"
 #include "campaign/tables/table_fields.h"
 #include "campaign/timings/contact_clock.h"
 #include "toolkit/field_values.h"
@@ -36,11 +37,9 @@ constexpr std::array<std::string_view, ContactCount> ContactDigits = {"1", "2", 
 
 using ColumnPlaces = std::array<int, ColumnCount>;
 
-// The state of the gathering: names seen, and the line of each observer's
-// timing of each contact.
+// The state of the gathering: the names seen.
 struct Gathering {
   std::unordered_map<std::string, std::size_t> ObserverIndex;
-  std::unordered_map<std::size_t, std::size_t> LineOfTiming;  // by observer * 4 + contact
 };
 
 std::string_view ColumnText(Column column) { return Columns[column].Name; }
@@ -134,17 +133,96 @@ bool ReadRow(const toolkit::CsvRecord& record, const ColumnPlaces& places, std::
       !ReadFields(record, places, separator, row, error)) {
     return false;
   }
-  const auto [first, added] =
-      gathering.LineOfTiming.try_emplace(row.Observer * ContactCount + row.Contact, record.Line);
-  if (!added) {
-    error = RecordError(record, "observer '" +
-                                    toolkit::ShownUtf8Excerpt(table.Observers[row.Observer]) +
-                                    "' timed contact " + std::string(ContactNames[row.Contact]) +
-                                    " twice (first on line " + std::to_string(first->second) + ")");
-    return false;
-  }
   table.Rows.push_back(std::move(row));
   return true;
+}
+
+SetAsideRow SetAside(const toolkit::CsvRecord& record, const ColumnPlaces& places,
+                     SetAsideKind kind, std::string reason) {
+  return {.Line = record.Line,
+          .Kind = kind,
+          .Observer = FieldText(record, places[ObserverColumn]),
+          .Contact = FieldText(record, places[ContactColumn]),
+          .Date = FieldText(record, places[DateColumn]),
+          .Time = FieldText(record, places[TimeColumn]),
+          .X = {},
+          .Y = {},
+          .Reason = std::move(reason)};
+}
+
+// A timing read set aside, its fields as the output files show a row's.
+SetAsideRow AsideOf(const TimingTable& table, const Timing& t, SetAsideKind kind,
+                    std::string reason) {
+  return {.Line = t.Line,
+          .Kind = kind,
+          .Observer = table.Observers[t.Observer],
+          .Contact = std::string(ContactNames[t.Contact]),
+          .Date = t.Dated ? almanac::DateText(t.Date) : std::string(),
+          .Time = t.Time,
+          .X = {},
+          .Y = {},
+          .Reason = std::move(reason)};
+}
+
+bool SameValues(const Timing& a, const Timing& b) {
+  return a.LatitudeDeg == b.LatitudeDeg && a.LongitudeDeg == b.LongitudeDeg &&
+         a.HeightMetres == b.HeightMetres && a.Seconds == b.Seconds && a.Dated == b.Dated &&
+         almanac::DateText(a.Date) == almanac::DateText(b.Date) && a.Uncertainty == b.Uncertainty;
+}
+
+// Every timing of a contact that its observer timed more than once, with
+// different values, is set aside; the same values again are a repeat.
+void SetAsideConflicts(TimingTable& table) {
+  std::vector<std::size_t> keys;
+  keys.reserve(table.Rows.size());
+  for (const Timing& t : table.Rows) keys.push_back(t.Observer * ContactCount + t.Contact);
+  std::vector<bool> keep(table.Rows.size(), true);
+  for (const std::vector<std::size_t>& group : ConflictingGroups(keys)) {
+    const Timing& first = table.Rows[group.front()];
+    if (std::all_of(group.begin(), group.end(),
+                    [&](std::size_t i) { return SameValues(table.Rows[i], first); })) {
+      // The same values written otherwise ("14.6" for "14.60"): a repeat.
+      for (std::size_t i : group) {
+        if (i == group.front()) continue;
+        keep[i] = false;
+        table.SetAside.push_back(
+            AsideOf(table, table.Rows[i], SetAsideKind::Repeated, RepeatReason(first.Line)));
+      }
+      continue;
+    }
+    std::vector<std::size_t> lines;
+    bool times = false;
+    for (std::size_t i : group) {
+      lines.push_back(table.Rows[i].Line);
+      times = times || table.Rows[i].Seconds != first.Seconds;
+    }
+    const std::string& name = table.Observers[first.Observer];
+    const std::string reason =
+        ConflictReason(name, "contact " + std::string(ContactNames[first.Contact]),
+                       times ? "times" : "values", lines);
+    for (std::size_t i : group) {
+      keep[i] = false;
+      table.SetAside.push_back(AsideOf(table, table.Rows[i], SetAsideKind::Conflicting, reason));
+    }
+  }
+  KeepRows(table.Rows, table.Observers, keep);
+}
+
+std::vector<RowWarning> SiteWarningsOf(const TimingTable& table) {
+  std::vector<RowSite> sites;
+  sites.reserve(table.Rows.size());
+  for (const Timing& t : table.Rows) {
+    sites.push_back({.Observer = t.Observer,
+                     .Line = t.Line,
+                     .Site = {t.LatitudeDeg, t.LongitudeDeg, t.HeightMetres, 0.0L}});
+  }
+  return TwoSiteWarnings(sites, table.Observers);
+}
+
+// Why a table with rows has none left to use.
+std::string NoneLeft(const TimingTable& table, const std::string& onlyMessage) {
+  if (table.SetAside.size() == 1) return onlyMessage;
+  return "none of its " + std::to_string(table.SetAside.size()) + " timings can be used";
 }
 
 }  // namespace
@@ -181,16 +259,29 @@ bool BuildTimingTable(const toolkit::CsvTable& csv, TimingTable& table, std::str
   table.HeaderLine = header.Line;
   table.UnknownColumns = columns.Unknown;
   Gathering gathering;
+  RepeatSearch repeats;
+  std::string firstMessage;
   for (std::size_t i = 1; i < csv.Records.size(); ++i) {
-    if (!ReadRow(csv.Records[i], places, header.Fields.size(), csv.Separator, table, gathering,
-                 error)) {
-      return false;
+    const toolkit::CsvRecord& record = csv.Records[i];
+    if (const std::size_t earlier = RepeatedLine(csv.Records, i, repeats)) {
+      table.SetAside.push_back(
+          SetAside(record, places, SetAsideKind::Repeated, RepeatReason(earlier)));
+      continue;
+    }
+    std::string why;
+    if (!ReadRow(record, places, header.Fields.size(), csv.Separator, table, gathering, why)) {
+      if (firstMessage.empty()) firstMessage = why;
+      table.SetAside.push_back(
+          SetAside(record, places, SetAsideKind::Unreadable, ReasonOf(record, why)));
     }
   }
+  SetAsideConflicts(table);
+  SortByLine(table.SetAside);
   if (table.Rows.empty()) {
-    error = "no timings";
+    error = table.SetAside.empty() ? "no timings" : NoneLeft(table, firstMessage);
     return false;
   }
+  table.SiteWarnings = SiteWarningsOf(table);
   return true;
 }
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "almanac/calendar.h"
+#include "campaign/common/row_warning_lines.h"
+#include "campaign/tables/set_aside_rows.h"
 #include "campaign/tables/table_fields.h"
 #include "toolkit/csv_reader.h"
 
@@ -41,13 +43,6 @@ struct Timing {
   long double Uncertainty = 0.0L;       // seconds; 0 when not given
 };
 
-// A timing's uncertainty, seconds.
-constexpr NumberRange TimingUncertaintyRange = {
-    .Low = MinTimingUncertaintySeconds,
-    .LowExcluded = false,
-    .High = MaxTimingUncertaintySeconds,
-    .Refusal = "is not an uncertainty from 0.01 to 3600 seconds"};
-
 // The columns of a table of timings: the five required, then the three
 // that may be left out or left empty.
 constexpr std::array<TableColumn<Timing>, 8> TimingColumns = {{
@@ -72,6 +67,8 @@ struct TimingTable {
   std::vector<std::string> Observers;  // every name once, in order of appearance
   std::size_t HeaderLine = 0;
   std::vector<std::string> UnknownColumns;  // named by the header, not read, as written
+  std::vector<SetAsideRow> SetAside;        // the rows not in Rows, in the order of the file
+  std::vector<RowWarning> SiteWarnings;     // an observer at more than one site
 };
 
 // IsTimingTable: whether the table's header names a contact column (in any
@@ -81,7 +78,10 @@ bool IsTimingTable(const toolkit::CsvTable& csv);
 // BuildTimingTable: checks the records of a table of timings and gathers them.
 // Given:    csv, the parsed table (header first).
 // Returned: table; error, empty on success, else "LINE: what is wrong" (or
-//           just what is wrong when no line is to blame).
+//           just what is wrong when no line is to blame): a fault of the
+//           header, "no timings" for none, the one row's message when the
+//           table's only row is set aside, else "none of its N timings can
+//           be used" (table.SetAside then lists them).
 // Notes:    The header names the columns observer, latitude, longitude,
 //           contact and time, and optionally height (metres), date
 //           (YYYY-MM-DD, UT) and uncertainty (seconds), in any order and
@@ -92,8 +92,16 @@ bool IsTimingTable(const toolkit::CsvTable& csv);
 //           MaxClockDecimals decimals of a second (after a decimal comma
 //           too when the separator is ';').  An empty height, date or
 //           uncertainty is one not given.  A latitude, longitude and height
-//           lie within their ranges (table_fields.h), an uncertainty within TimingUncertaintyRange.
-//           One observer may time each contact once.
+//           lie within their ranges (table_fields.h), an uncertainty within
+//           TimingUncertaintyRange.  A row that breaks one of these rules,
+//           or has another number of fields than the header, is set aside
+//           (SetAside, Unreadable) with its message, and the others are
+//           read.  A line whose fields repeat an earlier line's exactly,
+//           or whose values repeat those of its observer's timing of the
+//           same contact, is set aside as Repeated, the earlier one used.
+//           One observer's timings of one contact with different values are
+//           all set aside as Conflicting.  An observer whose rows give more than one site
+//           is warned of (SiteWarnings).
 bool BuildTimingTable(const toolkit::CsvTable& csv, TimingTable& table, std::string& error);
 
 // ReadTimingField: one field of a timing but its observer's name (whose

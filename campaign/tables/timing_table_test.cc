@@ -128,10 +128,16 @@ TEST(TimingTableTest, RejectsWhatIsWrong) {
        "2: column 'uncertainty': \"1e-300\" is not an uncertainty from 0.01 to 3600 seconds"},
       {"observer,latitude,longitude,contact,time,uncertainty\na,0,0,I,05:00:00,-2\n",
        "2: column 'uncertainty': \"-2\" is not an uncertainty from 0.01 to 3600 seconds"},
+      {"observer,latitude,longitude,contact,time,uncertainty\na,0,0,I,05:00:00,0.0099\n",
+       "2: column 'uncertainty': \"0.0099\" is not an uncertainty from 0.01 to 3600 seconds"},
+      {"observer,latitude,longitude,contact,time,uncertainty\na,0,0,I,05:00:00,3600.5\n",
+       "2: column 'uncertainty': \"3600.5\" is not an uncertainty from 0.01 to 3600 seconds"},
       {"observer,latitude,longitude,contact,time,uncertainty\na,0,0,I,05:00:00,2s\n",
        "2: column 'uncertainty': \"2s\" is not a number"},
-      {h + "a,0,0,II,05:00:00\nb,0,0,II,05:00:00\n# again\na,1,1,2,05:10:00\n",
-       "5: observer 'a' timed contact II twice (first on line 2)"},
+      // Every row set aside: the table holds nothing to use.
+      {h + "a,0,0,II,05:00:00\na,0,0,2,05:10:00\n", "none of its 2 timings can be used"},
+      {h + "a,0,0,II,05:00:00\na,95,0,I,05:10:00\na,0,0,2,05:00:01\n",
+       "none of its 3 timings can be used"},
   };
   for (const auto& [text, message] : cases) {
     TimingTable table;
@@ -139,6 +145,90 @@ TEST(TimingTableTest, RejectsWhatIsWrong) {
     EXPECT_FALSE(Build(text, table, error)) << text;
     EXPECT_EQ(error, message) << text;
   }
+}
+
+// A bad row does not refuse the table: it is set aside with its message
+// and the other rows are read.  A line repeated exactly (blanks around its
+// fields aside, quoted or not) is used once; one observer's contact timed
+// twice differently is used not at all.
+TEST(TimingTableTest, SetsAsideEachBadRowAndReadsTheRest) {
+  const std::string text = std::string(Header) +
+                           "a,10,20,II,05:00:00\n"         // 2: used
+                           "b,95,20,II,05:00:00\n"         // 3: out of range
+                           "c,10,20,II,05:00:00\n"         // 4: conflicts with 6
+                           " a ,\"10\", 20,II,05:00:00\n"  // 5: line 2 again
+                           "c,10,20,2,05:00:09\n"          // 6: conflicts with 4
+                           "d,10,20,I\n"                   // 7: a field short
+                           "e,11,21,I,05:00:00\n"          // 8: used
+                           "e,12,21,II,05:10:00\n"         // 9: used, another site
+                           "f,10,20,I,05:00:00,x\n"        // 10: a field more
+                           "c,10,20,III,05:30:00\n";       // 11: used
+  TimingTable table;
+  std::string error;
+  ASSERT_TRUE(Build(text, table, error)) << error;
+  std::vector<std::size_t> lines;
+  for (const Timing& t : table.Rows) lines.push_back(t.Line);
+  EXPECT_EQ(lines, (std::vector<std::size_t>{2, 8, 9, 11}));
+  // The names left, each row's index into them.
+  EXPECT_EQ(table.Observers, (std::vector<std::string>{"a", "e", "c"}));
+  EXPECT_EQ(table.Rows[3].Observer, 2u);
+  const std::string conflict =
+      "observer 'c' gave contact II twice with different times: lines 4, 6: neither used";
+  struct Aside {
+    std::size_t Line;
+    SetAsideKind Kind;
+    std::string Observer, Contact, Time, Reason;
+  };
+  const Aside expected[] = {
+      {3, SetAsideKind::Unreadable, "b", "II", "05:00:00",
+       "column 'latitude': \"95\" is not a latitude from -90 to 90 degrees"},
+      {4, SetAsideKind::Conflicting, "c", "II", "05:00:00", conflict},
+      {5, SetAsideKind::Repeated, "a", "II", "05:00:00", "repeats line 2: used once"},
+      {6, SetAsideKind::Conflicting, "c", "II", "05:00:09", conflict},
+      {7, SetAsideKind::Unreadable, "d", "I", "", "4 fields where the header names 5"},
+      {10, SetAsideKind::Unreadable, "f", "I", "05:00:00", "6 fields where the header names 5"},
+  };
+  ASSERT_EQ(table.SetAside.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const SetAsideRow& row = table.SetAside[i];
+    EXPECT_EQ(row.Line, expected[i].Line);
+    EXPECT_EQ(row.Kind, expected[i].Kind) << row.Line;
+    EXPECT_EQ(row.Observer, expected[i].Observer) << row.Line;
+    EXPECT_EQ(row.Contact, expected[i].Contact) << row.Line;
+    EXPECT_EQ(row.Time, expected[i].Time) << row.Line;
+    EXPECT_EQ(row.Reason, expected[i].Reason) << row.Line;
+  }
+  EXPECT_EQ(ReaderWarningLines(table.SetAside, table.SiteWarnings, "--csv"),
+            (std::vector<std::string>{
+                "1 line repeats an earlier line and is used once: observer 'a'",
+                "3: column 'latitude': \"95\" is not a latitude from -90 to 90 degrees",
+                "4: " + conflict,
+                "7: 4 fields where the header names 5",
+                "10: 6 fields where the header names 5",
+                "8: observer 'e' gives 2 sites (first on lines 8 and 9): two observers under one "
+                "name, or a coordinate typed wrongly?",
+            }));
+}
+
+// The same contact at the same time from two sites is no repeat: the
+// values differ, and neither is used.  The same values written otherwise
+// are a repeat.
+TEST(TimingTableTest, OneContactFromTwoSitesIsAConflict) {
+  TimingTable table;
+  std::string error;
+  ASSERT_TRUE(Build(std::string(Header) +
+                        "a,10,20,II,05:00:00\na,10,21,II,05:00:00\nb,10,20,II,05:00:00\n"
+                        "b,10.0,20,2,05:00:00.0\n",
+                    table, error))
+      << error;
+  ASSERT_EQ(table.Rows.size(), 1u);
+  EXPECT_EQ(table.Rows[0].Line, 4u);
+  ASSERT_EQ(table.SetAside.size(), 3u);
+  EXPECT_EQ(table.SetAside[1].Reason,
+            "observer 'a' gave contact II twice with different values: lines 2, 3: neither used");
+  EXPECT_EQ(table.SetAside[2].Kind, SetAsideKind::Repeated);
+  EXPECT_EQ(table.SetAside[2].Reason, "repeats line 4: used once");
+  EXPECT_TRUE(table.SiteWarnings.empty());  // the conflicting rows are not the observer's sites
 }
 
 }  // namespace TRANSIT_TEST_FILE

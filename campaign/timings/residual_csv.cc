@@ -30,13 +30,27 @@ void WriteNumber(toolkit::OutputStream& out, long double value) {
   if (std::isfinite(value)) toolkit::Write(out, reduction::FormatFixed(value, 0, NumberDecimals));
 }
 
+// A row the reader set aside: its fields as typed, no prediction, and why.
+void WriteSetAside(toolkit::OutputStream& out, const SetAsideRow& row) {
+  for (const std::string* field : {&row.Observer, &row.Contact, &row.Date, &row.Time}) {
+    if (field != &row.Observer) toolkit::Write(out, ',');
+    toolkit::Write(out, CsvField(*field));
+  }
+  toolkit::Write(out, ",,,,,");
+  toolkit::Write(out, CsvField(row.Reason));
+  toolkit::Write(out, '\n');
+}
+
 }  // namespace
 
 void WriteTimingCsv(toolkit::OutputStream& out, const TimingTable& table, const TimingFit& fit) {
   toolkit::Write(out, TimingCsvHeader);
   toolkit::Write(out, '\n');
+  std::size_t aside = 0;
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     const Timing& t = table.Rows[i];
+    for (; aside < table.SetAside.size() && table.SetAside[aside].Line < t.Line; ++aside)
+      WriteSetAside(out, table.SetAside[aside]);
     const TimingPrediction& p = fit.Model.Rows[i];
     const TimingOutcome& o = fit.Rows[i];
     toolkit::Write(out, CsvField(table.Observers[t.Observer]));
@@ -54,6 +68,7 @@ void WriteTimingCsv(toolkit::OutputStream& out, const TimingTable& table, const 
     toolkit::Write(out, VerdictStatus(o, p));
     toolkit::Write(out, '\n');
   }
+  for (; aside < table.SetAside.size(); ++aside) WriteSetAside(out, table.SetAside[aside]);
 }
 
 }  // namespace campaign

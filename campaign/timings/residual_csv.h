@@ -26,7 +26,10 @@ constexpr std::string_view TimingCsvHeader =
 //           sensitivity_s_per_arcsec how many seconds later the contact
 //           comes there for each arcsecond more of solar parallax, both to
 //           0.001; a field is empty where there is no such value; status
-//           "used" or the few words of VerdictStatus.
+//           "used" or the few words of VerdictStatus.  A row the reader set
+//           aside stands at its line with its observer, contact, date and
+//           time as typed, the other fields empty, and its reason as the
+//           status (quoted).
 void WriteTimingCsv(toolkit::OutputStream& out, const TimingTable& table, const TimingFit& fit);
 
 }  // namespace campaign
