@@ -180,6 +180,7 @@ bool BuildTimingTable(const toolkit::CsvTable& csv, TimingTable& table, std::str
   table.HeaderLine = header.Line;
   table.UnknownColumns = columns.Unknown;
   Gathering gathering;
+  table.Rows.reserve(csv.Records.size() - 1);
   for (std::size_t i = 1; i < csv.Records.size(); ++i) {
     if (!ReadRow(csv.Records[i], places, header.Fields.size(), csv.Separator, table, gathering,
                  error)) {
