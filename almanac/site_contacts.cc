@@ -186,21 +186,30 @@ double ChordEnd(double greatest, double least, double radius, double rate, doubl
   return greatest + direction * std::sqrt(radius * radius - least * least) / rate;
 }
 
+// The directions east and north on the disc of the Sun's centre, of date.
+struct DiscAxes {
+  Vector3 East, North;
+};
+
+DiscAxes AxesAt(const Vector3& sun) {
+  const RaDec centre = ToRaDec(sun);
+  return {{-std::sin(centre.Ra), std::cos(centre.Ra), 0.0},
+          {-std::sin(centre.Dec) * std::cos(centre.Ra), -std::sin(centre.Dec) * std::sin(centre.Ra),
+           std::cos(centre.Dec)}};
+}
+
 // Position angle of a direction on the disc, from north through east,
 // radians, -pi to pi.
-double PositionAngle(const Vector3& sun, const Vector3& direction) {
-  const RaDec centre = ToRaDec(sun);
-  const Vector3 east = {-std::sin(centre.Ra), std::cos(centre.Ra), 0.0};
-  const Vector3 north = {-std::sin(centre.Dec) * std::cos(centre.Ra),
-                         -std::sin(centre.Dec) * std::sin(centre.Ra), std::cos(centre.Dec)};
-  return std::atan2(Dot(direction, east), Dot(direction, north));
+double PositionAngle(const DiscAxes& axes, const Vector3& direction) {
+  return std::atan2(Dot(direction, axes.East), Dot(direction, axes.North));
 }
 
 // The event at an instant, from the site's view then (true equator of
 // date).
 SiteEvent EventOfView(const SiteView& view, double utMjd) {
-  const double angle = PositionAngle(view.Sun, Subtract(view.Body, view.Sun));
-  const double zenith = PositionAngle(view.Sun, view.Up);
+  const DiscAxes axes = AxesAt(view.Sun);
+  const double angle = PositionAngle(axes, Subtract(view.Body, view.Sun));
+  const double zenith = PositionAngle(axes, view.Up);
   SiteEvent e;
   e.Exists = true;
   e.UtMjd = utMjd;
@@ -349,9 +358,10 @@ SiteView FastView(const ContactGeometry& g, const Site& site, const Vector3& fix
   }
   SiteView view;
   double ignored = 0.0;
-  view.Sun = AberratedDirection(towardsSun, observer, sunPlace, ignored);
-  view.Body = AberratedDirection(towardsBody, observer, sunPlace, view.BodyDistanceAu);
-  view.SunDistanceAu = Length(Subtract(sunPlace, observer.Place));
+  const ObserverMotion motion = MotionOfObserver(observer, sunPlace);
+  view.Sun = AberratedDirectionFor(towardsSun, motion, ignored);
+  view.Body = AberratedDirectionFor(towardsBody, motion, view.BodyDistanceAu);
+  view.SunDistanceAu = motion.SunDistanceAu;
   view.GeocentricSunRadius = 0.0;
   view.OnEarth = true;
   view.Up = {0.0, 0.0, 1.0};
