@@ -31,19 +31,4 @@ ChebyshevValues ChebyshevFit(const ChebyshevValues& values) {
   return coefficients;
 }
 
-ChebyshevValues ChebyshevBasis(const ChebyshevSpan& span, double t) {
-  const double x = (2.0 * t - span.Start - span.End) / (span.End - span.Start);
-  ChebyshevValues basis;
-  basis[0] = 1.0;
-  basis[1] = x;
-  for (int k = 2; k < ChebyshevTerms; ++k) basis[k] = 2.0 * x * basis[k - 1] - basis[k - 2];
-  return basis;
-}
-
-double ChebyshevValue(const ChebyshevValues& coefficients, const ChebyshevValues& basis) {
-  double sum = 0.0;
-  for (int k = 0; k < ChebyshevTerms; ++k) sum += coefficients[k] * basis[k];
-  return sum;
-}
-
 }  // namespace almanac

@@ -30,10 +30,23 @@ ChebyshevValues ChebyshevFit(const ChebyshevValues& values);
 // ChebyshevBasis: the Chebyshev polynomials T0 to T(n-1) at the instant,
 // shared by every series of the span.
 // Given:    span; t, within it (outside it the series diverges).
-ChebyshevValues ChebyshevBasis(const ChebyshevSpan& span, double t);
+// Notes:    Inline, with ChebyshevValue: the contacts of many sites
+//           evaluate a few dozen series per instant.
+inline ChebyshevValues ChebyshevBasis(const ChebyshevSpan& span, double t) {
+  const double x = (2.0 * t - span.Start - span.End) / (span.End - span.Start);
+  ChebyshevValues basis;
+  basis[0] = 1.0;
+  basis[1] = x;
+  for (int k = 2; k < ChebyshevTerms; ++k) basis[k] = 2.0 * x * basis[k - 1] - basis[k - 2];
+  return basis;
+}
 
 // ChebyshevValue: the series at the instant of the basis.
-double ChebyshevValue(const ChebyshevValues& coefficients, const ChebyshevValues& basis);
+inline double ChebyshevValue(const ChebyshevValues& coefficients, const ChebyshevValues& basis) {
+  double sum = 0.0;
+  for (int k = 0; k < ChebyshevTerms; ++k) sum += coefficients[k] * basis[k];
+  return sum;
+}
 
 }  // namespace almanac
 

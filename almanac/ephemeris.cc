@@ -286,13 +286,24 @@ Vector3 ApparentDirection(Planet planet, bool sun, const Instant& instant, const
 
 Vector3 AberratedDirection(const Vector3& towards, const PlaceAndMotion& observer,
                            const Vector3& sunPlace, double& distance) {
+  return AberratedDirectionFor(towards, MotionOfObserver(observer, sunPlace), distance);
+}
+
+ObserverMotion MotionOfObserver(const PlaceAndMotion& observer, const Vector3& sunPlace) {
+  ObserverMotion motion;
+  motion.Velocity = Scale(observer.Motion, 1.0 / ERFA_DC);
+  motion.SunDistanceAu = Length(Subtract(observer.Place, sunPlace));
+  motion.Contraction = std::sqrt(1.0 - Dot(motion.Velocity, motion.Velocity));
+  return motion;
+}
+
+Vector3 AberratedDirectionFor(const Vector3& towards, const ObserverMotion& motion,
+                              double& distance) {
   distance = Length(towards);
   double natural[3], velocity[3], apparent[3];
   ToArray(Scale(towards, 1.0 / distance), natural);
-  ToArray(Scale(observer.Motion, 1.0 / ERFA_DC), velocity);
-  const double v2 = Dot(FromArray(velocity), FromArray(velocity));
-  const double sunDistance = Length(Subtract(observer.Place, sunPlace));
-  eraAb(natural, velocity, sunDistance, std::sqrt(1.0 - v2), apparent);
+  ToArray(motion.Velocity, velocity);
+  eraAb(natural, velocity, motion.SunDistanceAu, motion.Contraction, apparent);
   return FromArray(apparent);
 }
 

@@ -147,6 +147,24 @@ Vector3 ApparentDirection(Planet planet, bool sun, const Instant& instant, const
 Vector3 AberratedDirection(const Vector3& towards, const PlaceAndMotion& observer,
                            const Vector3& sunPlace, double& distance);
 
+// What the aberration takes of an observer, the same for every body it
+// sees at an instant.
+struct ObserverMotion {
+  Vector3 Velocity;      // the observer's barycentric motion in units of c
+  double SunDistanceAu;  // the observer's distance from the Sun
+  double Contraction;    // sqrt(1 - v^2 / c^2), the reciprocal of the Lorentz factor
+};
+
+// MotionOfObserver: the part of AberratedDirection shared by the bodies.
+// Given:    observer, barycentric place and motion; sunPlace, the Sun's
+//           barycentric place, as for AberratedDirection.
+ObserverMotion MotionOfObserver(const PlaceAndMotion& observer, const Vector3& sunPlace);
+
+// AberratedDirectionFor: AberratedDirection on the observer's motion
+// computed once, to the same bits.
+Vector3 AberratedDirectionFor(const Vector3& towards, const ObserverMotion& motion,
+                              double& distance);
+
 // The iterations of the light time from the observer's place: the last
 // places the body to better than a metre.
 constexpr int LightTimeIterations = 3;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <erfa.h>
 #include <erfam.h>
@@ -185,21 +186,30 @@ double ChordEnd(double greatest, double least, double radius, double rate, doubl
   return greatest + direction * std::sqrt(radius * radius - least * least) / rate;
 }
 
+// The directions east and north on the disc of the Sun's centre, of date.
+struct DiscAxes {
+  Vector3 East, North;
+};
+
+DiscAxes AxesAt(const Vector3& sun) {
+  const RaDec centre = ToRaDec(sun);
+  return {{-std::sin(centre.Ra), std::cos(centre.Ra), 0.0},
+          {-std::sin(centre.Dec) * std::cos(centre.Ra), -std::sin(centre.Dec) * std::sin(centre.Ra),
+           std::cos(centre.Dec)}};
+}
+
 // Position angle of a direction on the disc, from north through east,
 // radians, -pi to pi.
-double PositionAngle(const Vector3& sun, const Vector3& direction) {
-  const RaDec centre = ToRaDec(sun);
-  const Vector3 east = {-std::sin(centre.Ra), std::cos(centre.Ra), 0.0};
-  const Vector3 north = {-std::sin(centre.Dec) * std::cos(centre.Ra),
-                         -std::sin(centre.Dec) * std::sin(centre.Ra), std::cos(centre.Dec)};
-  return std::atan2(Dot(direction, east), Dot(direction, north));
+double PositionAngle(const DiscAxes& axes, const Vector3& direction) {
+  return std::atan2(Dot(direction, axes.East), Dot(direction, axes.North));
 }
 
 // The event at an instant, from the site's view then (true equator of
 // date).
 SiteEvent EventOfView(const SiteView& view, double utMjd) {
-  const double angle = PositionAngle(view.Sun, Subtract(view.Body, view.Sun));
-  const double zenith = PositionAngle(view.Sun, view.Up);
+  const DiscAxes axes = AxesAt(view.Sun);
+  const double angle = PositionAngle(axes, Subtract(view.Body, view.Sun));
+  const double zenith = PositionAngle(axes, view.Up);
   SiteEvent e;
   e.Exists = true;
   e.UtMjd = utMjd;
@@ -254,10 +264,59 @@ bool SolveContacts(const Look& look, const Describe& describe, const ChebyshevSp
   return true;
 }
 
-// The geometry's series at an instant: one basis for them all.
-Vector3 SeriesVector(const std::array<ChebyshevValues, 3>& series, const ChebyshevValues& basis) {
-  return {ChebyshevValue(series[0], basis), ChebyshevValue(series[1], basis),
-          ChebyshevValue(series[2], basis)};
+// Where each series stands in ContactGeometry::SpanByTerm.
+constexpr std::size_t RowsFirst = 0, SiderealIndex = 9, EarthPlaceFirst = 10, EarthMotionFirst = 13,
+                      SunPlaceFirst = 16, SunMotionFirst = 19;
+
+// Two doubles in one vector register (the vector extension of GCC and
+// clang): each lane is multiplied and added as a double alone would be.
+typedef double LanePair __attribute__((vector_size(2 * sizeof(double))));
+
+// Every series of a table by term at the instant of the basis, summed two
+// side by side, each term after term from 0 as ChebyshevValue sums it, to
+// the same bits.
+template <std::size_t N>
+std::array<double, N> SumByTerm(const std::array<std::array<double, N>, ChebyshevTerms>& byTerm,
+                                const ChebyshevValues& basis) {
+  static_assert(N % 2 == 0);
+  std::array<LanePair, N / 2> sums{};
+  for (int k = 0; k < ChebyshevTerms; ++k) {
+    const LanePair term = {basis[k], basis[k]};
+    // Unrolled, the sums stay in registers.
+#pragma GCC unroll 16
+    for (std::size_t s = 0; s < N / 2; ++s) {
+      LanePair coefficients;
+      std::memcpy(&coefficients, &byTerm[k][2 * s], sizeof coefficients);
+      sums[s] += coefficients * term;
+    }
+  }
+  std::array<double, N> values;
+  std::memcpy(values.data(), sums.data(), sizeof values);
+  return values;
+}
+
+template <std::size_t N>
+Vector3 Among(const std::array<double, N>& values, std::size_t first) {
+  return {values[first], values[first + 1], values[first + 2]};
+}
+
+// The series of a geometry by term, for SumByTerm.
+void TabulateByTerm(ContactGeometry& g) {
+  for (int k = 0; k < ChebyshevTerms; ++k) {
+    std::array<double, SpanSeries>& span = g.SpanByTerm[k];
+    span.fill(0.0);
+    for (std::size_t r = 0; r < 9; ++r) span[RowsFirst + r] = g.ToTrueOfDate[r][k];
+    span[SiderealIndex] = g.SiderealTime[k];
+    for (std::size_t c = 0; c < 3; ++c) {
+      span[EarthPlaceFirst + c] = g.EarthPlace[c][k];
+      span[EarthMotionFirst + c] = g.EarthMotion[c][k];
+      span[SunPlaceFirst + c] = g.SunPlace[c][k];
+      span[SunMotionFirst + c] = g.SunMotion[c][k];
+    }
+    std::array<double, BehindSeries>& behind = g.BehindByTerm[k];
+    behind.fill(0.0);
+    for (std::size_t c = 0; c < 3; ++c) behind[c] = g.PlanetFromSun[c][k];
+  }
 }
 
 // The rotation's transpose applied: from the true equator of date to the
@@ -277,32 +336,32 @@ Vector3 ByRows(const std::array<double, 9>& m, const Vector3& v) {
 // directions are in the ICRS, or with ofDate in the true equator of date.
 SiteView FastView(const ContactGeometry& g, const Site& site, const Vector3& fixed, double scale,
                   double utMjd, bool ofDate) {
-  const ChebyshevValues basis = ChebyshevBasis(g.Span, utMjd);
+  const std::array<double, SpanSeries> at = SumByTerm(g.SpanByTerm, ChebyshevBasis(g.Span, utMjd));
   std::array<double, 9> rows;
-  for (int k = 0; k < 9; ++k) rows[k] = ChebyshevValue(g.ToTrueOfDate[k], basis);
-  const double sidereal = ChebyshevValue(g.SiderealTime, basis);
+  std::copy(at.begin() + RowsFirst, at.begin() + RowsFirst + 9, rows.begin());
+  const double sidereal = at[SiderealIndex];
   const PlaceAndMotion local = TurnWithTheEarth(fixed, sidereal, scale);
-  const PlaceAndMotion observer = {
-      Add(SeriesVector(g.EarthPlace, basis), FromRows(rows, local.Place)),
-      Add(SeriesVector(g.EarthMotion, basis), FromRows(rows, local.Motion))};
-  const Vector3 sunPlace = SeriesVector(g.SunPlace, basis);
-  const Vector3 sunMotion = SeriesVector(g.SunMotion, basis);
+  const PlaceAndMotion observer = {Add(Among(at, EarthPlaceFirst), FromRows(rows, local.Place)),
+                                   Add(Among(at, EarthMotionFirst), FromRows(rows, local.Motion))};
+  const Vector3 sunPlace = Among(at, SunPlaceFirst);
+  const Vector3 sunMotion = Among(at, SunMotionFirst);
   double sunLight = 0.0, bodyLight = 0.0;
   Vector3 towardsSun = {0.0, 0.0, 0.0}, towardsBody = {0.0, 0.0, 0.0};
   for (int i = 0; i < LightTimeIterations; ++i) {
     towardsSun = Subtract(Subtract(sunPlace, Scale(sunMotion, sunLight)), observer.Place);
     sunLight = Length(towardsSun) / ERFA_DC;
     const Vector3 fromSun =
-        SeriesVector(g.PlanetFromSun, ChebyshevBasis(g.Behind, utMjd - bodyLight));
+        Among(SumByTerm(g.BehindByTerm, ChebyshevBasis(g.Behind, utMjd - bodyLight)), 0);
     towardsBody =
         Subtract(Add(Subtract(sunPlace, Scale(sunMotion, bodyLight)), fromSun), observer.Place);
     bodyLight = Length(towardsBody) / ERFA_DC;
   }
   SiteView view;
   double ignored = 0.0;
-  view.Sun = AberratedDirection(towardsSun, observer, sunPlace, ignored);
-  view.Body = AberratedDirection(towardsBody, observer, sunPlace, view.BodyDistanceAu);
-  view.SunDistanceAu = Length(Subtract(sunPlace, observer.Place));
+  const ObserverMotion motion = MotionOfObserver(observer, sunPlace);
+  view.Sun = AberratedDirectionFor(towardsSun, motion, ignored);
+  view.Body = AberratedDirectionFor(towardsBody, motion, view.BodyDistanceAu);
+  view.SunDistanceAu = motion.SunDistanceAu;
   view.GeocentricSunRadius = 0.0;
   view.OnEarth = true;
   view.Up = {0.0, 0.0, 1.0};
@@ -404,6 +463,7 @@ ContactGeometry MakeContactGeometry(const TransitEvent& event) {
     g.ToTrueOfDate[k] = ChebyshevFit(v);
   }
   g.SiderealTime = ChebyshevFit(sidereal);
+  TabulateByTerm(g);
   return g;
 }
 

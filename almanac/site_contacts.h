@@ -48,6 +48,11 @@ struct SiteContacts {
 //              direction away from the geocentre.
 SiteContacts DirectSiteContacts(const TransitEvent& event, const Site& site, double scale);
 
+// How many series ContactGeometry sums side by side on each basis: an even
+// number, for the vector registers.
+constexpr std::size_t SpanSeries = 24;
+constexpr std::size_t BehindSeries = 4;
+
 // What is computed once per transit for the contacts of many sites: the
 // geocentric ephemeris over the transit as Chebyshev series in UT, from
 // which a site's apparent places follow by the same steps as
@@ -64,6 +69,13 @@ struct ContactGeometry {
   // Bias, precession and nutation, ICRS to the true equator of date, by rows.
   std::array<ChebyshevValues, 9> ToTrueOfDate;
   ChebyshevValues SiderealTime;  // Greenwich apparent, radians, without its turns taken out
+  // The same series by term, to be summed side by side (each in the order
+  // of ChebyshevValue, so to the same bits): at term k, the span's
+  // SpanSeries (ToTrueOfDate's nine, SiderealTime, then EarthPlace,
+  // EarthMotion, SunPlace and SunMotion by coordinate, and a zero), and
+  // Behind's (PlanetFromSun's three and a zero).
+  std::array<std::array<double, SpanSeries>, ChebyshevTerms> SpanByTerm;
+  std::array<std::array<double, BehindSeries>, ChebyshevTerms> BehindByTerm;
 };
 
 // The largest scale of a site's vector that the geometry serves; beyond it,

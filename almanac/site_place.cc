@@ -37,6 +37,22 @@ SiteVector SiteOfDate(const Site& site, double siderealTime, double scale) {
   return {turned.Place, turned.Motion, VerticalOfDate(site, siderealTime)};
 }
 
+// The frame's rotation applied to an ICRS vector (TrueOfDate), and its
+// transpose to one of date (FromTrueOfDate), by ERFA's own products.
+Vector3 ToDate(const InstantFrame& frame, const Vector3& icrs) {
+  double r[3][3], p[3] = {icrs.X, icrs.Y, icrs.Z}, q[3];
+  std::copy(&frame.ToDate[0][0], &frame.ToDate[0][0] + 9, &r[0][0]);
+  eraRxp(r, p, q);
+  return {q[0], q[1], q[2]};
+}
+
+Vector3 FromDate(const InstantFrame& frame, const Vector3& ofDate) {
+  double r[3][3], p[3] = {ofDate.X, ofDate.Y, ofDate.Z}, q[3];
+  std::copy(&frame.ToDate[0][0], &frame.ToDate[0][0] + 9, &r[0][0]);
+  eraTrxp(r, p, q);
+  return {q[0], q[1], q[2]};
+}
+
 }  // namespace
 
 Vector3 EarthFixedPlace(const Site& site) {
@@ -65,18 +81,35 @@ SitePlace ComputeSitePlace(Planet planet, const CivilDate& date, int secondsOfDa
   return ComputeSitePlaceAt(planet, UtMjdOf(date, secondsOfDay), site, 1.0);
 }
 
+InstantFrame ComputeInstantFrame(Planet planet, double utMjd) {
+  InstantFrame frame;
+  frame.Body = planet;
+  frame.When = InstantOfUtMjd(utMjd);
+  frame.State = EarthState(frame.When);
+  eraPnm06a(frame.When.TtA, frame.When.TtB, frame.ToDate);
+  // eraGst06a is eraGst06 on eraPnm06a's matrix: the same numbers, the
+  // matrix computed once.
+  frame.SiderealTime =
+      eraGst06(frame.When.UtA, frame.When.UtB, frame.When.TtA, frame.When.TtB, frame.ToDate);
+  return frame;
+}
+
 SiteView ComputeSiteViewAt(Planet planet, double utMjd, const Site& site, double scale) {
-  const Instant instant = InstantOfUtMjd(utMjd);
-  const SiteVector local = SiteOfDate(site, ApparentSiderealTime(instant), scale);
-  const EarthAndSun state = EarthState(instant);
-  const PlaceAndMotion observer = {Add(state.Earth.Place, FromTrueOfDate(instant, local.Place)),
-                                   Add(state.Earth.Motion, FromTrueOfDate(instant, local.Motion))};
+  return ComputeSiteViewIn(ComputeInstantFrame(planet, utMjd), site, scale);
+}
+
+SiteView ComputeSiteViewIn(const InstantFrame& frame, const Site& site, double scale) {
+  const Instant& instant = frame.When;
+  const EarthAndSun& state = frame.State;
+  const SiteVector local = SiteOfDate(site, frame.SiderealTime, scale);
+  const PlaceAndMotion observer = {Add(state.Earth.Place, FromDate(frame, local.Place)),
+                                   Add(state.Earth.Motion, FromDate(frame, local.Motion))};
   double sunDistance = 0.0, planetDistance = 0.0;
   SiteView view;
   view.Sun =
-      TrueOfDate(instant, ApparentDirection(planet, true, instant, state, observer, sunDistance));
-  view.Body = TrueOfDate(
-      instant, ApparentDirection(planet, false, instant, state, observer, planetDistance));
+      ToDate(frame, ApparentDirection(frame.Body, true, instant, state, observer, sunDistance));
+  view.Body =
+      ToDate(frame, ApparentDirection(frame.Body, false, instant, state, observer, planetDistance));
   view.Up = local.Up;
   view.SunDistanceAu = Length(Subtract(state.Sun.Place, observer.Place));
   view.BodyDistanceAu = planetDistance;
@@ -86,7 +119,11 @@ SiteView ComputeSiteViewAt(Planet planet, double utMjd, const Site& site, double
 }
 
 SitePlace ComputeSitePlaceAt(Planet planet, double utMjd, const Site& site, double scale) {
-  const SiteView view = ComputeSiteViewAt(planet, utMjd, site, scale);
+  return ComputeSitePlaceIn(ComputeInstantFrame(planet, utMjd), site, scale);
+}
+
+SitePlace ComputeSitePlaceIn(const InstantFrame& frame, const Site& site, double scale) {
+  const SiteView view = ComputeSiteViewIn(frame, site, scale);
   const RaDec centre = ToRaDec(view.Sun);
   const Vector3 east = {-std::sin(centre.Ra), std::cos(centre.Ra), 0.0};
   const Vector3 north = {-std::sin(centre.Dec) * std::cos(centre.Ra),

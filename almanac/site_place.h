@@ -98,6 +98,30 @@ struct SiteView {
   bool OnEarth;                // the site is on the Earth
 };
 
+// What every site sees alike at one instant: the time scales, the Earth's
+// turn, the Earth's and the Sun's barycentric places and motions, and the
+// rotation from the ICRS to the true equator and equinox of date.  Computed
+// once, it serves every site at that instant: the precession-nutation and
+// the sidereal time are most of the cost of an apparent place.
+struct InstantFrame {
+  Planet Body;
+  Instant When;
+  EarthAndSun State;
+  double SiderealTime;  // Greenwich apparent (IAU 2006/2000A), radians
+  double ToDate[3][3];  // bias, precession and nutation (eraPnm06a)
+};
+
+// ComputeInstantFrame: the frame of an instant.
+// Given:    planet; utMjd, a modified Julian date of UT.
+// Returned: the frame, each member as ComputeSiteViewAt computes it there.
+InstantFrame ComputeInstantFrame(Planet planet, double utMjd);
+
+// ComputeSiteViewIn, ComputeSitePlaceIn: as ComputeSiteViewAt and
+// ComputeSitePlaceAt at the frame's instant, bit for bit.
+// Given:    frame; site; scale, as for ComputeSitePlaceAt.
+SiteView ComputeSiteViewIn(const InstantFrame& frame, const Site& site, double scale);
+SitePlace ComputeSitePlaceIn(const InstantFrame& frame, const Site& site, double scale);
+
 // ComputeSiteViewAt: the apparent places behind ComputeSitePlaceAt.
 // Given:    as ComputeSitePlaceAt.
 // Returned: the directions and distances seen from the scaled site.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <erfa.h>
 #include <gtest/gtest.h>
 
 #include "almanac/erfa_models_fixture.h"
@@ -141,6 +142,25 @@ TEST(SitePlace, OffTheDiscAndTheSunDown) {
 TEST(SitePlace, TheLimitOfTheEarth) {
   EXPECT_TRUE(ComputeSitePlace(Planet::Mercury, {2016, 5, 9}, 0, {10.0, 20.0, 1.1}).OnEarth);
   EXPECT_FALSE(ComputeSitePlace(Planet::Mercury, {2016, 5, 9}, 0, {10.0, 20.0, 1.1000001}).OnEarth);
+}
+
+// The frame of an instant is what ComputeSiteViewAt computed for itself
+// at every site: its sidereal time must be ERFA's eraGst06a and its
+// rotation eraPnm06a exactly, not to a rounding, or the places of a
+// campaign would change in their last bits.
+TEST(InstantFrame, ErfasOwnSiderealTimeAndRotation) {
+  // Transits of 2004 to 2032, their midnight, and dates far outside DE405.
+  const double mjds[] = {53164.35, 56084.0625, 57517.6,   58798.64,
+                         63549.37, 56084.0,    -30000.25, 150000.8};
+  for (double mjd : mjds) {
+    const InstantFrame frame = ComputeInstantFrame(Planet::Venus, mjd);
+    const Instant at = InstantOfUtMjd(mjd);
+    EXPECT_EQ(frame.SiderealTime, eraGst06a(at.UtA, at.UtB, at.TtA, at.TtB)) << mjd;
+    EXPECT_EQ(frame.SiderealTime, ApparentSiderealTime(at)) << mjd;
+    double npb[3][3];
+    eraPnm06a(at.TtA, at.TtB, npb);
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(frame.ToDate[k / 3][k % 3], npb[k / 3][k % 3]) << mjd;
+  }
 }
 
 // From the ellipsoid's own formulas, worked independently (a = 6378137 m,

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures transit-campaign on a campaign of contact timings of the 2012
-# transit of Venus: TIMINGS timings (default 5,000), four from each of
+# transit of Venus: TIMINGS timings (default 100,000), four from each of
 # TIMINGS / 4 sites spread over the Pacific, East Asia and Australia, timed
 # at the sites' own predicted contacts with a normal error of 2 s and one
 # timing in twenty an hour late; the time of the reduction with the report
@@ -14,7 +14,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:-build}")
 campaign=$build/campaign/transit-campaign
-timings=${TIMINGS:-5000}
+timings=${TIMINGS:-100000}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -161,6 +161,11 @@ bool ParseCsv(std::string_view text, CsvTable& table, std::string& error) {
     }
     if (table.Records.empty()) table.Separator = DetectSeparator(c);
     table.Records.emplace_back();
+    // A record is as wide as the header, as a rule: one allocation for its
+    // fields, not one per doubling.
+    if (table.Records.size() > 1) {
+      table.Records.back().Fields.reserve(table.Records.front().Fields.size());
+    }
     if (!ParseRecord(c, table.Separator, table.Records.back(), error)) return false;
   }
   return true;

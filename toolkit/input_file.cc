@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "toolkit/out_of_memory.h"
@@ -43,6 +44,12 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
+  }
+  // A file's whole size at once, and the read that finds its end: no
+  // copies as the text grows.
+  struct stat status;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    text.reserve(static_cast<std::size_t>(status.st_size) + ReadSize);
   }
   for (;;) {
     const std::size_t size = text.size();

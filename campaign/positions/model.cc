@@ -208,16 +208,17 @@ PositionModel ModelFromEphemeris(const ObservationTable& table,
     const TimeGroup& group = table.Groups[g];
     const double mjd =
         almanac::UtMjdOf(GroupDate(table, group, ephemeris.Date), group.SecondsOfDay);
-    // The geocentre's place: any site scaled to nothing.
-    const almanac::SitePlace geocentre = almanac::ComputeSitePlaceAt(
-        ephemeris.Body, mjd,
-        {.LatitudeDeg = 0.0, .LongitudeDeg = 0.0, .DistanceRe = DefaultSiteDistance}, 0.0);
+    // What the rows of the instant share, once; the geocentre's place: any
+    // site scaled to nothing.
+    const almanac::InstantFrame frame = almanac::ComputeInstantFrame(ephemeris.Body, mjd);
+    const almanac::SitePlace geocentre = almanac::ComputeSitePlaceIn(
+        frame, {.LatitudeDeg = 0.0, .LongitudeDeg = 0.0, .DistanceRe = DefaultSiteDistance}, 0.0);
     for (std::size_t i : group.Rows) {
       RowModel& m = model.Rows[i];
       m.Window = windows[g];
       const almanac::Site site = SiteOf(table.Rows[i]);
       if (!(site.DistanceRe <= almanac::FarthestSiteRe)) continue;
-      const almanac::SitePlace place = almanac::ComputeSitePlaceAt(ephemeris.Body, mjd, site, 1.0);
+      const almanac::SitePlace place = almanac::ComputeSitePlaceIn(frame, site, 1.0);
       m.GeocentricX = geocentre.X;
       m.GeocentricY = geocentre.Y;
       m.SensitivityX = place.X - geocentre.X;

@@ -51,7 +51,8 @@ struct PositionModel {
 };
 
 // ModelFromEphemeris: each row at its own instant, from the almanac's
-// apparent places (ComputeSitePlaceAt) at scale 1 and 0.
+// apparent places at scale 1 and 0 (ComputeSitePlaceIn, on the frame
+// of each instant computed once for its rows).
 // Given:    table; ephemeris, the planet and the date of the run.
 // Returned: the model; its windows the hours of UT that hold a row.
 // Notes:    A site on the Earth is placed on the WGS84 ellipsoid at its

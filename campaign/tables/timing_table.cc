@@ -261,6 +261,7 @@ bool BuildTimingTable(const toolkit::CsvTable& csv, TimingTable& table, std::str
   Gathering gathering;
   RepeatSearch repeats;
   std::string firstMessage;
+  table.Rows.reserve(csv.Records.size() - 1);
   for (std::size_t i = 1; i < csv.Records.size(); ++i) {
     const toolkit::CsvRecord& record = csv.Records[i];
     if (const std::size_t earlier = RepeatedLine(csv.Records, i, repeats)) {

@@ -1,9 +1,11 @@
 #include "campaign/timings/model.h"
 
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
-#include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "almanac/ephemeris.h"
 
@@ -15,6 +17,7 @@ constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double OnTheEarth = 1.0;  // Earth radii: any distance up to SiteOnEarthLimit
 constexpr double Geocentre = 0.0;   // the scale that takes every site to the geocentre
 constexpr double SiteItself = 1.0;
+constexpr std::size_t HashMultiplier = 1000003;  // a prime, to mix the three coordinates
 
 const almanac::SiteEvent& EventOf(const almanac::SiteContacts& contacts, std::size_t contact) {
   return contacts.Events[static_cast<std::size_t>(ContactEvents[contact])];
@@ -43,12 +46,25 @@ almanac::CivilDate DateOfMjd(double dayMjd) {
   return date;
 }
 
-// Every distinct site of the table once, and each timing's.
+// A site's place as the table gives it, hashed by value (0 and -0 alike).
+using SiteKey = std::tuple<long double, long double, long double>;
+struct SiteKeyHash {
+  std::size_t operator()(const SiteKey& key) const {
+    const std::hash<long double> hash;
+    std::size_t h = hash(std::get<0>(key) + 0.0L);
+    h = h * HashMultiplier ^ hash(std::get<1>(key) + 0.0L);
+    return h * HashMultiplier ^ hash(std::get<2>(key) + 0.0L);
+  }
+};
+
+// Every distinct site of the table once, in the order of their first
+// timings, and each timing's.
 void GatherSites(const TimingTable& table, TimingModel& model) {
-  std::map<std::tuple<long double, long double, long double>, std::size_t> index;
+  std::unordered_map<SiteKey, std::size_t, SiteKeyHash> index;
+  index.reserve(table.Rows.size());
   model.SiteOfRow.reserve(table.Rows.size());
   for (const Timing& timing : table.Rows) {
-    const auto key = std::tuple(timing.LatitudeDeg, timing.LongitudeDeg, timing.HeightMetres);
+    const SiteKey key = {timing.LatitudeDeg, timing.LongitudeDeg, timing.HeightMetres};
     const auto [place, added] = index.try_emplace(key, model.Sites.size());
     if (added) model.Sites.push_back(TimingSite(timing));
     model.SiteOfRow.push_back(place->second);
@@ -139,9 +155,25 @@ void ScaleSensitivities(TimingModel& model, double scale) {
   }
 }
 
+std::size_t SiteAtScaleHash::operator()(const SiteAtScale& key) const {
+  std::size_t h = 0;
+  for (std::uint64_t bits : key.Bits) h = h * HashMultiplier ^ std::hash<std::uint64_t>()(bits);
+  return h;
+}
+
 bool SiteContactMjd(const TimingModel& model, const almanac::Site& site, std::size_t contact,
                     double scale, double& mjd, bool& visible) {
-  const almanac::SiteContacts contacts = almanac::FastSiteContacts(model.Geometry, site, scale);
+  const SiteAtScale key = {{std::bit_cast<std::uint64_t>(site.LatitudeDeg),
+                            std::bit_cast<std::uint64_t>(site.LongitudeDeg),
+                            std::bit_cast<std::uint64_t>(site.DistanceRe),
+                            std::bit_cast<std::uint64_t>(site.HeightMetres),
+                            std::bit_cast<std::uint64_t>(scale)}};
+  auto found = model.Computed.find(key);
+  if (found == model.Computed.end()) {
+    found =
+        model.Computed.emplace(key, almanac::FastSiteContacts(model.Geometry, site, scale)).first;
+  }
+  const almanac::SiteContacts& contacts = found->second;
   const almanac::SiteEvent& event = EventOf(contacts, contact);
   if (!contacts.Crosses || !event.Exists) return false;
   mjd = event.UtMjd;

@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "almanac/calendar.h"
@@ -44,6 +46,16 @@ struct TimingPrediction {
   double Sensitivity = 0.0;            // s per unit of k; NaN when there is no contact to scale
 };
 
+// A site and a scale by the bits of their numbers: the key of the contacts
+// computed already (a site of latitude -0 is not taken for one of 0).
+struct SiteAtScale {
+  std::array<std::uint64_t, 5> Bits;  // latitude, longitude, distance, height, scale
+  bool operator==(const SiteAtScale&) const = default;
+};
+struct SiteAtScaleHash {
+  std::size_t operator()(const SiteAtScale& key) const;
+};
+
 struct TimingModel {
   almanac::TransitEvent Event;
   almanac::ContactGeometry Geometry;
@@ -52,6 +64,11 @@ struct TimingModel {
   std::vector<std::size_t> SiteOfRow;              // per timing, into Sites
   std::vector<TimingPrediction> Rows;              // per timing
   double Scale = 1.0;                              // at which the sensitivities stand
+  // The contacts SiteContactMjd computed, by site and scale: the diagnoses
+  // of a rejected timing, and of the timings of one site, ask for the same
+  // site at the fitted k again and again.  Filled as it asks, from the one
+  // thread that fits.
+  mutable std::unordered_map<SiteAtScale, almanac::SiteContacts, SiteAtScaleHash> Computed = {};
 };
 
 // The event of each contact among a site's events.
@@ -83,6 +100,9 @@ void ScaleSensitivities(TimingModel& model, double scale);
 // SiteContactMjd: one contact of a site at a scale.
 // Returned: true and the modified Julian date of UT, with whether the Sun
 //           is up then; false when the site has no such contact.
+// Notes:    The site's contacts at that scale are computed once
+//           (FastSiteContacts) and kept in model.Computed for the next
+//           question.
 bool SiteContactMjd(const TimingModel& model, const almanac::Site& site, std::size_t contact,
                     double scale, double& mjd, bool& visible);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,62 @@ TEST(TimingModelTest, SensitivityIsTheSitesContactLessTheGeocentres) {
   for (std::size_t c = 0; c < ContactCount; ++c) {
     EXPECT_NEAR(scaled.Rows[c].Sensitivity / model.Rows[c].Sensitivity, 1.0, 0.05);
     EXPECT_NE(scaled.Rows[c].Sensitivity, model.Rows[c].Sensitivity);
+  }
+}
+
+// The sites are told apart by their numbers: the same place twice is one
+// site, computed once, and a latitude of -0 is the latitude 0.
+TEST(TimingModelTest, EachDistinctSiteOnce) {
+  TimingTable table;
+  table.Observers = {"Tokyo", "Tokyo again", "Equator", "Equator south"};
+  table.Rows = {At(3600.0L, 0), At(3600.0L, 1), At(3700.0L, 0), At(3600.0L, 2), At(3600.0L, 3)};
+  table.Rows[1].Observer = 1;
+  for (std::size_t i : {3u, 4u}) {
+    table.Rows[i].LatitudeDeg = i == 3 ? 0.0L : -0.0L;
+    table.Rows[i].LongitudeDeg = 140.0L;
+    table.Rows[i].Observer = i - 1;
+  }
+  table.Rows[2].HeightMetres = 41.0L;  // a metre higher: another site
+  const TimingModel model = StartTimingModel(table, Venus2012(), {2012, 6, 6});
+  ASSERT_EQ(model.Sites.size(), 3u);
+  EXPECT_EQ(model.SiteOfRow, (std::vector<std::size_t>{0, 0, 1, 2, 2}));
+  EXPECT_EQ(model.Sites[1].HeightMetres, 41.0);
+  EXPECT_EQ(model.Sites[2].LongitudeDeg, 140.0);
+}
+
+// SiteContactMjd answers what FastSiteContacts does, to the bit, and
+// computes each site at each scale once, however often and in whatever
+// order it is asked; a latitude of -0 is asked for itself.
+TEST(TimingModelTest, SiteContactMjdComputesEachSiteAndScaleOnce) {
+  TimingTable table;
+  table.Observers = {"Tokyo"};
+  table.Rows = {At(3600.0L)};
+  const TimingModel model = StartTimingModel(table, Venus2012(), {2012, 6, 6});
+  const almanac::Site tokyo = TimingSite(table.Rows[0]);
+  almanac::Site flipped = tokyo;
+  flipped.LongitudeDeg = -tokyo.LongitudeDeg;
+  const almanac::Site north = {0.0, 140.0, 1.0}, south = {-0.0, 140.0, 1.0};
+  struct Question {
+    almanac::Site Where;
+    double Scale;
+    std::size_t Entries;  // in the memo once it is answered
+  };
+  const Question questions[] = {{tokyo, 1.03, 1}, {flipped, 1.03, 2}, {tokyo, 1.03, 2},
+                                {tokyo, 0.97, 3}, {north, 1.03, 4},   {south, 1.03, 5},
+                                {north, 1.03, 5}};
+  for (const Question& q : questions) {
+    SCOPED_TRACE(std::to_string(q.Where.LongitudeDeg) + " at " + std::to_string(q.Scale));
+    const almanac::SiteContacts direct =
+        almanac::FastSiteContacts(model.Geometry, q.Where, q.Scale);
+    for (std::size_t c = 0; c < ContactCount; ++c) {
+      const almanac::SiteEvent& e = direct.Events[static_cast<std::size_t>(ContactEvents[c])];
+      double mjd = 0.0;
+      bool visible = false;
+      ASSERT_EQ(SiteContactMjd(model, q.Where, c, q.Scale, mjd, visible), e.Exists);
+      EXPECT_EQ(mjd, e.UtMjd);
+      EXPECT_EQ(visible, e.Visible);
+    }
+    EXPECT_EQ(model.Computed.size(), q.Entries);
   }
 }
 
