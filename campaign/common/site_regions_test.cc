@@ -24,7 +24,7 @@ TEST(SiteRegionsTest, NamesTheCellOfASite) {
       {40.0, 0.0, "40N to 50N, 0E to 15E"},  // on the south and west edges
       {51.5, -0.1, "50N to 60N, 18W to 0E"},
       {-33.9, 151.2, "40S to 30S, 144E to 156E"},  // 10 / cos 35 = 12.2: 12
-      {5.0, 359.0, "0N to 10N, 10W to 0E"},  // 359E is 1W
+      {5.0, 359.0, "0N to 10N, 10W to 0E"},        // 359E is 1W
       {5.0, -180.0, "0N to 10N, 180 to 170W"},
       {5.0, 180.0, "0N to 10N, 180 to 170W"},
       {89.0, 100.0, "80N to 90N, 60E to 180"},
