@@ -6,6 +6,8 @@
 #include <numeric>
 #include <utility>
 
+#include "reduction/reduction.h"
+
 namespace campaign {
 
 namespace {
@@ -23,6 +25,9 @@ constexpr int MaxRounds = 50;
 constexpr std::size_t LeastDegreesOfFreedom = 4;
 // A leverage this near 1 leaves a row's residual no scatter of its own.
 constexpr double LeverageFloor = 1e-9;
+// A scatter this small a part of the values is the rounding of an exact
+// fit, no scatter at all.
+constexpr double RoundingShare = 1e-9;
 
 // The weighted sums of one group's rows, each taken about a fixed centre
 // (the group's means in the whole fit) so that leaving rows out subtracts
@@ -101,19 +106,27 @@ void BoundWeights(std::vector<FitRow>& rows, const FitOptions& options) {
 // has one), and each row's weight from its class's.
 void EstimateScatter(std::vector<FitRow>& rows, const FitOptions& options, SlopeFit& fit) {
   const std::size_t classes = std::max<std::size_t>(options.ScatterClasses, 1);
-  std::vector<std::vector<double>> residuals(classes);
-  std::vector<double> all;
+  std::vector<std::vector<double>> residuals(classes), values(classes);
+  std::vector<double> all, allValues;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const double r = std::fabs(fit.Residuals[i]);
     if (!rows[i].Candidate || !std::isfinite(r)) continue;
-    residuals[std::min(rows[i].Scatter, classes - 1)].push_back(r);
+    const std::size_t c = std::min(rows[i].Scatter, classes - 1);
+    residuals[c].push_back(r);
+    values[c].push_back(std::fabs(rows[i].Value));
     all.push_back(r);
+    allValues.push_back(std::fabs(rows[i].Value));
   }
-  const double pooled = MedianToSigma * Median(all);
+  // A scatter that is only the rounding of exact values is none.
+  auto robust = [](const std::vector<double>& r, const std::vector<double>& y) {
+    const double sigma = MedianToSigma * Median(r);
+    return sigma > RoundingShare * Median(y) ? sigma : NotANumber;
+  };
+  const double pooled = robust(all, allValues);
   fit.Scatters.assign(classes, NotANumber);
   for (std::size_t c = 0; c < classes; ++c) {
-    const double sigma = MedianToSigma * Median(residuals[c]);
-    fit.Scatters[c] = sigma > 0.0 ? sigma : (pooled > 0.0 ? pooled : 1.0);
+    const double sigma = robust(residuals[c], values[c]);
+    fit.Scatters[c] = std::isfinite(sigma) ? sigma : (std::isfinite(pooled) ? pooled : 1.0);
   }
   for (FitRow& row : rows) {
     const double sigma = fit.Scatters[std::min(row.Scatter, classes - 1)];
@@ -188,8 +201,8 @@ std::vector<double> Standardized(const std::vector<FitRow>& rows, const SlopeFit
 
 // The verdicts that the residuals give: beyond RejectionSigmas of the robust
 // scatter of the candidates is a gross error.  No scatter at all (more than
-// half the rows fitted exactly), or too few degrees of freedom to tell a
-// gross error from the scatter, rejects nothing.
+// half the rows fitted exactly, to the rounding of their values), or too few degrees of freedom to
+// tell a gross error from the scatter, rejects nothing.
 std::vector<FitVerdict> Judge(const std::vector<FitRow>& rows, const SlopeFit& fit,
                               const std::vector<FitVerdict>& current, std::size_t groups) {
   std::vector<bool> basis(rows.size());
@@ -204,16 +217,18 @@ std::vector<FitVerdict> Judge(const std::vector<FitRow>& rows, const SlopeFit& f
   const std::size_t unknowns =
       1 + static_cast<std::size_t>(std::count(offsets.begin(), offsets.end(), true));
   const std::vector<double> z = Standardized(rows, fit, basis, groups);
-  std::vector<double> sample;
-  for (double v : z) {
-    if (!std::isnan(v)) sample.push_back(v);
+  std::vector<double> sample, magnitudes;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (std::isnan(z[i])) continue;
+    sample.push_back(z[i]);
+    magnitudes.push_back(std::fabs(rows[i].Value) * std::sqrt(rows[i].Weight));
   }
   double limit = std::numeric_limits<double>::infinity();
   if (!sample.empty() && candidates >= unknowns + LeastDegreesOfFreedom) {
     const auto middle = sample.begin() + static_cast<std::ptrdiff_t>(sample.size() / 2);
     std::nth_element(sample.begin(), middle, sample.end());
     const double sigma = MedianToSigma * *middle;
-    if (sigma > 0.0) limit = RejectionSigmas * sigma;
+    if (sigma > RoundingShare * Median(magnitudes)) limit = RejectionSigmas * sigma;
   }
   std::vector<FitVerdict> verdicts(rows.size(), FitVerdict::Excluded);
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -443,16 +458,7 @@ void Groups(const std::vector<FitRow>& rows, const std::vector<FitRow>& weighed,
   fit.RegionJackknifeError = JackknifeOf(regions, byRegion);
   fit.ObserverResiduals = Residuals(rows, fit, observer, observers, allSS);
   fit.RegionResiduals = Residuals(rows, fit, region, regions, allSS);
-  fit.StatedError = fit.SlopeError;
-  fit.StatedSource = ErrorSource::Formal;
-  if (fit.JackknifeError > fit.StatedError) {
-    fit.StatedError = fit.JackknifeError;
-    fit.StatedSource = ErrorSource::Observers;
-  }
-  if (fit.RegionJackknifeError > fit.StatedError) {
-    fit.StatedError = fit.RegionJackknifeError;
-    fit.StatedSource = ErrorSource::Regions;
-  }
+  fit.StatedError = LargestSlopeError(fit, fit.StatedSource);
 }
 
 // Fits the rows used, judges the candidates again from the new residuals,
@@ -503,6 +509,35 @@ SlopeFit FitSlope(const std::vector<FitRow>& given, std::size_t groups, const Fi
     fit.JackknifeError = fit.RegionJackknifeError = fit.StatedError = NotANumber;
   }
   return fit;
+}
+
+double LargestSlopeError(const SlopeFit& fit, ErrorSource& source) {
+  double largest = NotANumber;
+  source = ErrorSource::Formal;
+  const std::pair<double, ErrorSource> errors[] = {
+      {fit.SlopeError, ErrorSource::Formal},
+      {fit.JackknifeError, ErrorSource::Observers},
+      {fit.RegionJackknifeError, ErrorSource::Regions}};
+  for (const auto& [error, from] : errors) {
+    if (std::isfinite(error) && !(error <= largest)) {
+      largest = error;
+      source = from;
+    }
+  }
+  return largest;
+}
+
+void SetAstronomicalUnits(SlopeFit& fit, long double unitParallax) {
+  for (auto* groups : {&fit.ObserverResiduals, &fit.RegionResiduals}) {
+    for (GroupResidual& g : *groups) {
+      const long double k = g.SlopeWithout;
+      const bool defined = std::isfinite(k) && k != 0.0L;
+      g.AstronomicalUnitWithout =
+          defined ? reduction::AstronomicalUnitOf(k * unitParallax) : NotANumber;
+      g.AstronomicalUnitWithoutError =
+          g.AstronomicalUnitWithout * static_cast<long double>(g.SlopeWithoutError) / std::fabs(k);
+    }
+  }
 }
 
 }  // namespace campaign

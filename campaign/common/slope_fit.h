@@ -86,6 +86,9 @@ struct GroupResidual {
   // error; NaN where the rest has no spread of sensitivity.
   double SlopeWithout = NotANumberOfFit();
   double SlopeWithoutError = NotANumberOfFit();
+  // The same as an astronomical unit, Earth radii (SetAstronomicalUnits).
+  long double AstronomicalUnitWithout = NotANumberOfFit();
+  long double AstronomicalUnitWithoutError = NotANumberOfFit();
 };
 
 struct SlopeFit {
@@ -151,6 +154,16 @@ struct SlopeFit {
 //           or no group has two different sensitivities.
 SlopeFit FitSlope(const std::vector<FitRow>& rows, std::size_t groups,
                   const FitOptions& options = {});
+
+// LargestSlopeError: the largest of the formal error (Birge-scaled), the
+// jackknife over observers and the one over regions, those that are
+// defined; NaN when none is.  Its source in source.
+double LargestSlopeError(const SlopeFit& fit, ErrorSource& source);
+
+// SetAstronomicalUnits: each observer's and region's AU without it.
+// Given:    unitParallax, the parallax of k = 1, arcseconds.
+// Notes:    AU = AstronomicalUnitOf(k unitParallax), its error AU e / |k|.
+void SetAstronomicalUnits(SlopeFit& fit, long double unitParallax);
 
 }  // namespace campaign
 

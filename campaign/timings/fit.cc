@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "almanac/ephemeris.h"
+#include "campaign/common/site_regions.h"
+#include "geometry/astronomical_constants.h"
 
 namespace campaign {
 
@@ -14,6 +16,22 @@ constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double SecondsPerHour = 3600.0;
 // k has settled when it moves by less than this part of its formal error.
 constexpr double SettledFraction = 1e-2;
+
+// Where no uncertainty is given, each contact has a scatter of its own:
+// the exterior contacts I and IV are timed tens of seconds late or early
+// (the first notch, the last one, are seen only once they are large), the
+// interior II and III to a few seconds at the black drop; and one contact
+// of a pair may be timed low in the sky, in worse seeing, where the other
+// is not.  Each estimate is the median of hundreds of rows in a campaign.
+constexpr std::size_t ScatterClasses = ContactCount;
+std::size_t ScatterClassOf(std::size_t contact) { return contact; }
+
+bool AnyUncertainty(const TimingTable& table) {
+  for (const Timing& t : table.Rows) {
+    if (t.Uncertainty > 0.0L) return true;
+  }
+  return false;
+}
 
 std::vector<FitRow> FitRows(const TimingTable& table, const TimingModel& model,
                             const std::vector<double>& weights) {
@@ -25,7 +43,11 @@ std::vector<FitRow> FitRows(const TimingTable& table, const TimingModel& model,
                .Sensitivity = p.Sensitivity,
                .Value = p.Observed,
                .Weight = weights[i],
-               .Candidate = p.Sight == TimingSight::Seen};
+               .Candidate = p.Sight == TimingSight::Seen,
+               .Region = RegionOf(static_cast<double>(table.Rows[i].LatitudeDeg),
+                                  static_cast<double>(table.Rows[i].LongitudeDeg)),
+               .Axis = 0,
+               .Scatter = ScatterClassOf(p.Contact)};
   }
   return rows;
 }
@@ -40,7 +62,11 @@ bool Movable(const SlopeFit& fit) {
 // Fits, moves the sites to the k found and fits again, until k stays.
 void Iterate(TimingFit& result, const TimingTable& table) {
   std::vector<FitRow> rows = FitRows(table, result.Model, result.Weights);
-  result.Fit = FitSlope(rows, ContactCount);
+  const FitOptions options = {.EstimateScatter = !AnyUncertainty(table),
+                              .ScatterClasses = ScatterClasses,
+                              .CapObservers = true,
+                              .WeightsAreVariances = true};
+  result.Fit = FitSlope(rows, ContactCount, options);
   result.Evaluations = 1;
   while (Movable(result.Fit) && result.Evaluations < MaxTimingEvaluations) {
     const double k = result.Fit.Slope;
@@ -49,7 +75,7 @@ void Iterate(TimingFit& result, const TimingTable& table) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       rows[i].Sensitivity = result.Model.Rows[i].Sensitivity;
     }
-    result.Fit = FitSlope(rows, ContactCount);
+    result.Fit = FitSlope(rows, ContactCount, options);
     if (!result.Fit.Defined ||
         std::fabs(result.Fit.Slope - k) <= SettledFraction * result.Fit.SlopeError) {
       break;
@@ -164,6 +190,9 @@ TimingFit FitTimings(const TimingTable& table, const almanac::TransitEvent& even
                    .Rows = {},
                    .Evaluations = 0};
   Iterate(result, table);
+  // The weights as the fit took them: estimated, or bounded.
+  if (result.Fit.Weights.size() == result.Weights.size()) result.Weights = result.Fit.Weights;
+  SetAstronomicalUnits(result.Fit, geometry::IauSunParallax);
   JudgeRows(result, table);
   return result;
 }
