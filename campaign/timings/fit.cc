@@ -17,14 +17,16 @@ constexpr double SecondsPerHour = 3600.0;
 // k has settled when it moves by less than this part of its formal error.
 constexpr double SettledFraction = 1e-2;
 
-// Where no uncertainty is given, each contact has a scatter of its own:
-// the exterior contacts I and IV are timed tens of seconds late or early
-// (the first notch, the last one, are seen only once they are large), the
-// interior II and III to a few seconds at the black drop; and one contact
-// of a pair may be timed low in the sky, in worse seeing, where the other
-// is not.  Each estimate is the median of hundreds of rows in a campaign.
-constexpr std::size_t ScatterClasses = ContactCount;
-std::size_t ScatterClassOf(std::size_t contact) { return contact; }
+// Where no uncertainty is given, the exterior contacts I and IV share one
+// scatter and the interior II and III another: the planet's limb touching
+// the Sun's is seen late at I and early at IV by tens of seconds (the first
+// notch, the last one, show only once they are large), the interior
+// contacts are timed to a few seconds at the black drop.  Pooled in pairs
+// each estimate has twice one contact's rows, so that its own scatter (a
+// tenth for a hundred rows) seldom turns a clean timing at 3.5 sigma into
+// one beyond the rejection's 4.
+constexpr std::size_t ScatterClasses = 2;
+std::size_t ScatterClassOf(std::size_t contact) { return contact == 0 || contact == 3 ? 0 : 1; }
 
 bool AnyUncertainty(const TimingTable& table) {
   for (const Timing& t : table.Rows) {

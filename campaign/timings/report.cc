@@ -190,24 +190,21 @@ const FindingUnits TimingUnits = {.Residual = " s",
                                   .UnitParallax = geometry::IauSunParallax,
                                   .ObserverHint = ": a clock off by seconds?"};
 
-// "Scatter of one timing, robust: I 21.3 s, II 5.2 s, III 5.0 s, IV 19.8 s",
-// or chi^2 against the uncertainties given.
+// "Scatter of one timing, robust: I and IV 21.3 s, II and III 5.2 s", or
+// chi^2 against the uncertainties given.
 std::string ScatterLine(const SlopeFit& f, bool weighted) {
   if (weighted) {
     return "Chi-squared per degree of freedom: " +
            reduction::FormatFixed(f.ChiSquarePerDegree, 0, 2) +
            " (against the uncertainties given; 1 when they are right)";
   }
-  if (f.Scatters.size() != ContactCount) {
+  if (f.Scatters.size() != 2) {
     return "Scatter of one timing: " + reduction::FormatFixed(f.UnitSigma, 0, SecondsDecimals) +
            " s";
   }
-  std::string text = "Scatter of one timing, robust:";
-  for (std::size_t c = 0; c < ContactCount; ++c) {
-    text += std::string(c == 0 ? " " : ", ") + std::string(ContactNames[c]) + " " +
-            reduction::FormatFixed(f.Scatters[c], 0, SecondsDecimals) + " s";
-  }
-  return text;
+  return "Scatter of one timing, robust: I and IV " +
+         reduction::FormatFixed(f.Scatters[0], 0, SecondsDecimals) + " s, II and III " +
+         reduction::FormatFixed(f.Scatters[1], 0, SecondsDecimals) + " s";
 }
 
 // A warning for each contact whose offset is more than a minute, and for

@@ -74,7 +74,7 @@ Reduced Make() {
   f.JackknifeError = 0.0005;
   f.UnitSigma = 2.345;
   f.BirgeFactor = 1.42;
-  f.Scatters = {21.34, 5.26, 4.96, 19.8};
+  f.Scatters = {21.34, 5.26};
   f.RegionJackknifeError = 0.0003;
   f.Offsets = {1.25, -0.04, 3.0, NaN};
   f.Used = 3;
@@ -139,7 +139,7 @@ TEST(TimingReportTest, TheWholeReport) {
             "Offsets, observed less predicted: I +1.3 s, II 0.0 s, III +3.0 s, IV none\n"
             "Warning: most of contact III's timings rejected (1 of 1)\n"
             "Warning: most of contact IV's timings rejected (1 of 1)\n"
-            "Scatter of one timing, robust: I 21.3 s, II 5.3 s, III 5.0 s, IV 19.8 s\n"
+            "Scatter of one timing, robust: I and IV 21.3 s, II and III 5.3 s\n"
             "Solar parallax: 8.8029\" +/- 0.0044\" (the jackknife over observers, the largest "
             "of the errors)\n"
             "Errors of the parallax: formal 0.0035\" (scaled by sqrt(chi^2/nu) = 1.42), "
