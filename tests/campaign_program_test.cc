@@ -375,9 +375,10 @@ TEST(CampaignProgramTest, ExampleCampaignFindsTheIauValue) {
   EXPECT_EQ(run.Err, "");
   const std::vector<std::string> lines = Lines(run.Out);
   // The fit: its heading and its ephemeris, column heads, 59 rows, a blank
-  // line and eight of summary; a blank line and the pairs' heading; then the
-  // pairs' part.
-  EXPECT_EQ(lines.size(), (2 + 1 + 59 + 1 + 8) + 2 + (1 + 553 + 10u));
+  // line and nine of summary (the errors of piS among them; 19 regions,
+  // none standing out, no observer capped: nothing more); a blank line and
+  // the pairs' heading; then the pairs' part.
+  EXPECT_EQ(lines.size(), (2 + 1 + 59 + 1 + 9) + 2 + (1 + 553 + 10u));
   const auto unit = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
     return line.starts_with("Astronomical unit");
   });

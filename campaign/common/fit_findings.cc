@@ -72,7 +72,11 @@ std::vector<const GroupResidual*> StandingOut(const std::vector<GroupResidual>& 
 }  // namespace
 
 std::string ParallaxErrorsLine(const SlopeFit& fit, const FindingUnits& units) {
-  std::string text = "Errors of the parallax: formal " + Arcseconds(fit.SlopeError, units);
+  return "Errors of the parallax: " + ParallaxErrorsText(fit, units);
+}
+
+std::string ParallaxErrorsText(const SlopeFit& fit, const FindingUnits& units) {
+  std::string text = "formal " + Arcseconds(fit.SlopeError, units);
   if (fit.BirgeFactor > 1.0) {
     text += " (scaled by sqrt(chi^2/nu) = " + Fixed(fit.BirgeFactor, BirgeDecimals) + ")";
   }

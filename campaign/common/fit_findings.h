@@ -39,6 +39,9 @@ struct FindingUnits {
 // over 3 regions 0.0030"" (a jackknife that is not defined: "undefined").
 std::string ParallaxErrorsLine(const SlopeFit& fit, const FindingUnits& units);
 
+// ParallaxErrorsText: the same without "Errors of the parallax: ".
+std::string ParallaxErrorsText(const SlopeFit& fit, const FindingUnits& units);
+
 // StatedErrorName: which error the result carries, "the jackknife over
 // regions", "the jackknife over observers", "the formal error".
 std::string_view StatedErrorName(const SlopeFit& fit);
