@@ -57,6 +57,19 @@ std::string WithoutText(const GroupResidual& g, std::string_view it) {
   return text;
 }
 
+// A name cut to MaxFindingNameWidth characters (code points).
+std::string Shown(const std::string& name) {
+  std::size_t characters = 0, bytes = 0;
+  const std::size_t kept = MaxFindingNameWidth - 3;
+  std::size_t cut = name.size();
+  for (; bytes < name.size(); ++bytes) {
+    if ((static_cast<unsigned char>(name[bytes]) & 0xC0) == 0x80) continue;
+    if (characters == kept) cut = bytes;
+    ++characters;
+  }
+  return characters <= MaxFindingNameWidth ? name : name.substr(0, cut) + "...";
+}
+
 // The groups whose mean stands out, the largest |z| first.
 std::vector<const GroupResidual*> StandingOut(const std::vector<GroupResidual>& groups) {
   std::vector<const GroupResidual*> out;
@@ -71,20 +84,21 @@ std::vector<const GroupResidual*> StandingOut(const std::vector<GroupResidual>& 
 
 }  // namespace
 
-std::string ParallaxErrorsLine(const SlopeFit& fit, const FindingUnits& units) {
-  return "Errors of the parallax: " + ParallaxErrorsText(fit, units);
-}
-
-std::string ParallaxErrorsText(const SlopeFit& fit, const FindingUnits& units) {
-  std::string text = "formal " + Arcseconds(fit.SlopeError, units);
+std::string FormalErrorText(const SlopeFit& fit, const FindingUnits& units) {
+  std::string text = Arcseconds(fit.SlopeError, units);
   if (fit.BirgeFactor > 1.0) {
     text += " (scaled by sqrt(chi^2/nu) = " + Fixed(fit.BirgeFactor, BirgeDecimals) + ")";
   }
-  text += ", jackknife over " + Count(fit.ObserversUsed, "observer", "observers") + " " +
-          Arcseconds(fit.JackknifeError, units);
-  text += ", jackknife over " + Count(fit.RegionsUsed, "region", "regions") + " " +
-          Arcseconds(fit.RegionJackknifeError, units);
   return text;
+}
+
+std::string JackknifesText(const SlopeFit& fit, const FindingUnits& units) {
+  return "over " + Count(fit.ObserversUsed, "observer", "observers") + " " +
+         Arcseconds(fit.JackknifeError, units) + ", " +
+         Count(fit.RegionsUsed, "region", "regions") + " " +
+         Arcseconds(fit.RegionJackknifeError, units) + ", " +
+         Count(fit.WideRegionsUsed, "wide region", "wide regions") + " " +
+         Arcseconds(fit.WideRegionJackknifeError, units);
 }
 
 std::string_view StatedErrorName(const SlopeFit& fit) {
@@ -95,6 +109,8 @@ std::string_view StatedErrorName(const SlopeFit& fit) {
       return "the jackknife over observers";
     case ErrorSource::Regions:
       return "the jackknife over regions";
+    case ErrorSource::WideRegions:
+      return "the jackknife over wide regions";
     case ErrorSource::Formal:
       break;
   }
@@ -120,7 +136,7 @@ std::vector<std::string> FindingLines(const SlopeFit& fit,
   for (std::size_t i = 0; i < odd.size() && i < MaxNamedObservers; ++i) {
     const GroupResidual& g = *odd[i];
     const std::string name = g.Key < observers.size() ? observers[g.Key] : std::to_string(g.Key);
-    lines.push_back("Observer " + name + ": " + Count(g.Rows, units.Row, units.Rows) + ", " +
+    lines.push_back("Observer " + Shown(name) + ": " + Count(g.Rows, units.Row, units.Rows) + ", " +
                     MeanText(g, units) + std::string(units.ObserverHint));
   }
   if (odd.size() > MaxNamedObservers) {

@@ -1,4 +1,4 @@
-// What a campaign's least-squares fit says beside its result: the three
+// What a campaign's least-squares fit says beside its result: the
 // errors of the parallax, the regions and observers whose mean residual
 // stands out (errors that many rows share: a country's clocks, a school's
 // clock, a turned camera), and the observers whose weights were capped.
@@ -21,6 +21,9 @@ constexpr double StandOutSigmas = 4.0;
 constexpr std::size_t FewestTellingRegions = 5;
 // The most observers named; the rest are counted.
 constexpr std::size_t MaxNamedObservers = 20;
+// A longer observer's name is cut to this many characters, its last three
+// "...", as the report's columns cut it.
+constexpr std::size_t MaxFindingNameWidth = 40;
 
 // How the residuals and the parallax read.
 struct FindingUnits {
@@ -34,13 +37,13 @@ struct FindingUnits {
   std::string_view ObserverHint;  // ": a clock off by seconds?"
 };
 
-// ParallaxErrorsLine: "Errors of the parallax: formal 0.0035" (scaled by
-// sqrt(chi^2/nu) = 1.42), jackknife over 12 observers 0.0044", jackknife
-// over 3 regions 0.0030"" (a jackknife that is not defined: "undefined").
-std::string ParallaxErrorsLine(const SlopeFit& fit, const FindingUnits& units);
+// FormalErrorText: "0.0035" (scaled by sqrt(chi^2/nu) = 1.42)", the
+// formal error, and its Birge factor when above 1.
+std::string FormalErrorText(const SlopeFit& fit, const FindingUnits& units);
 
-// ParallaxErrorsText: the same without "Errors of the parallax: ".
-std::string ParallaxErrorsText(const SlopeFit& fit, const FindingUnits& units);
+// JackknifesText: "over 12 observers 0.0044", 48 regions 0.0030", 20 wide
+// regions 0.0061"" (a jackknife that is not defined: "undefined").
+std::string JackknifesText(const SlopeFit& fit, const FindingUnits& units);
 
 // StatedErrorName: which error the result carries, "the jackknife over
 // regions", "the jackknife over observers", "the formal error".

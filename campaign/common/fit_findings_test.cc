@@ -36,12 +36,18 @@ TEST(FitFindingsTest, TheThreeErrorsOfTheParallax) {
   fit.RegionJackknifeError = 0.0031;
   fit.ObserversUsed = 1;
   fit.RegionsUsed = 7;
-  EXPECT_EQ(ParallaxErrorsLine(fit, Positions),
-            "Errors of the parallax: formal 0.018\", jackknife over 1 observer undefined, "
-            "jackknife over 7 regions 0.027\"");
+  fit.WideRegionJackknifeError = 0.0005;  // 0.004397"
+  fit.WideRegionsUsed = 2;
+  EXPECT_EQ(FormalErrorText(fit, Positions), "0.018\"");
+  EXPECT_EQ(JackknifesText(fit, Positions),
+            "over 1 observer undefined, 7 regions 0.027\", 2 wide regions 0.004\"");
+  fit.BirgeFactor = 1.004;
+  EXPECT_EQ(FormalErrorText(fit, Positions), "0.018\" (scaled by sqrt(chi^2/nu) = 1.00)");
   EXPECT_EQ(StatedErrorName(fit), "the jackknife over regions");
   fit.RegionJackknifeError = NaN;
   EXPECT_EQ(StatedErrorName(fit), "the formal error");
+  fit.WideRegionJackknifeError = 0.003;
+  EXPECT_EQ(StatedErrorName(fit), "the jackknife over wide regions");
 }
 
 // Positions: the means of x and y, an axis without rows "none"; observers
@@ -67,6 +73,7 @@ TEST(FitFindingsTest, WhatStandsOutAmongPositions) {
                                      .Mean = {NaN, 0.0002},
                                      .Z = 5.0 + static_cast<double>(o)});
   }
+  names[21] = std::string(45, 'n') + "\xc3\xa9";  // cut to 37 characters and "..."
   fit.CappedObservers = 2;
   const std::vector<std::string> lines = FindingLines(fit, names, Positions);
   ASSERT_EQ(lines.size(), 1 + MaxNamedObservers + 1 + 1);
@@ -74,8 +81,9 @@ TEST(FitFindingsTest, WhatStandsOutAmongPositions) {
             "Region 40N to 50N, 0E to 15E: 3 observers, mean residual x +0.00012, y -0.00003 "
             "solar radii (6.1 sigma)");
   EXPECT_EQ(lines[1],
-            "Observer School 21: 22 positions, mean residual x none, y +0.00020 solar radii "
-            "(26.0 sigma): a camera turned?");
+            "Observer " + std::string(37, 'n') +
+                "...: 22 positions, mean residual x none, y +0.00020 solar radii (26.0 sigma): a "
+                "camera turned?");
   EXPECT_EQ(lines[MaxNamedObservers],
             "Observer School 2: 3 positions, mean residual x none, y +0.00020 solar radii (7.0 "
             "sigma): a camera turned?");

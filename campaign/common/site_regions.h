@@ -18,6 +18,10 @@ namespace campaign {
 
 // The height of a band of cells, degrees of latitude.
 constexpr int RegionBandDeg = 10;
+// The same for the wide regions, of a country's size, cut by the same rule:
+// an error that a country's observers share spans several cells, and the
+// jackknife over cells, leaving out one at a time, would not see it whole.
+constexpr int WideRegionBandDeg = 30;
 
 // The edges of a region, degrees: south to north, west to east (east
 // positive, -180 to 180).
@@ -34,6 +38,10 @@ struct RegionBounds {
 // Notes:    A site on an edge belongs to the cell north or east of it; the
 //           north pole to the northernmost band.
 std::size_t RegionOf(double latitudeDeg, double longitudeDeg);
+
+// WideRegionOf: the wide region of a site, as RegionOf with bands of
+// WideRegionBandDeg (45 degrees of longitude from 30N to 60N).
+std::size_t WideRegionOf(double latitudeDeg, double longitudeDeg);
 
 // BoundsOfRegion: the edges of a region by its index (from RegionOf).
 RegionBounds BoundsOfRegion(std::size_t region);

@@ -37,6 +37,18 @@ TEST(SiteRegionsTest, NamesTheCellOfASite) {
   }
 }
 
+// The wide regions, by the same rule with bands of 30 degrees: from 30N to
+// 60N the square width is 30 / cos 45 = 42.4, and 45 is nearer by ratio
+// than 40 (1.0607 against 1.0607 the other way, by 1e-4); from 0N to 30N,
+// 30 / cos 15 = 31.1: 30.
+TEST(SiteRegionsTest, WideRegionsAreCountriesOfThirtyDegrees) {
+  EXPECT_EQ(WideRegionOf(45.0, 1.0), WideRegionOf(59.0, 44.0));
+  EXPECT_NE(WideRegionOf(45.0, 44.0), WideRegionOf(45.0, 46.0));
+  EXPECT_NE(WideRegionOf(29.0, 1.0), WideRegionOf(31.0, 1.0));
+  EXPECT_EQ(WideRegionOf(1.0, 1.0), WideRegionOf(29.0, 29.0));
+  EXPECT_NE(WideRegionOf(1.0, 29.0), WideRegionOf(1.0, 31.0));
+}
+
 // Every cell of a fine grid of sites holds its sites, the cells are
 // numbered without gaps, and their areas (the band's area over its cells)
 // stay within a factor 1.3 of a square of 10 degrees at the equator.

@@ -441,17 +441,22 @@ std::vector<GroupResidual> Residuals(const std::vector<FitRow>& rows, const Slop
 void Groups(const std::vector<FitRow>& rows, const std::vector<FitRow>& weighed,
             const std::vector<GroupSums>& sums,
             const std::vector<std::pair<double, double>>& centres, SlopeFit& fit) {
-  std::vector<std::size_t> observer(rows.size()), region(rows.size());
+  std::vector<std::size_t> observer(rows.size()), region(rows.size()), wide(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     observer[i] = rows[i].Observer;
     region[i] = rows[i].Region;
+    wide[i] = rows[i].WideRegion;
   }
   const double allSS = Accumulate(sums).SS;
-  bool byObserver = true, byRegion = true;
+  bool byObserver = true, byRegion = true, byWide = true;
   const std::vector<LeftOut> observers =
       LeaveEachOut(weighed, fit.Verdicts, sums, centres, observer, byObserver);
   const std::vector<LeftOut> regions =
       LeaveEachOut(weighed, fit.Verdicts, sums, centres, region, byRegion);
+  const std::vector<LeftOut> wides =
+      LeaveEachOut(weighed, fit.Verdicts, sums, centres, wide, byWide);
+  fit.WideRegionsUsed = wides.size();
+  fit.WideRegionJackknifeError = JackknifeOf(wides, byWide);
   fit.ObserversUsed = observers.size();
   fit.RegionsUsed = regions.size();
   fit.JackknifeError = JackknifeOf(observers, byObserver);
@@ -507,6 +512,7 @@ SlopeFit FitSlope(const std::vector<FitRow>& given, std::size_t groups, const Fi
     Groups(rows, weighed, sums, centres, fit);
   } else {
     fit.JackknifeError = fit.RegionJackknifeError = fit.StatedError = NotANumber;
+    fit.WideRegionJackknifeError = NotANumber;
   }
   return fit;
 }
@@ -517,7 +523,8 @@ double LargestSlopeError(const SlopeFit& fit, ErrorSource& source) {
   const std::pair<double, ErrorSource> errors[] = {
       {fit.SlopeError, ErrorSource::Formal},
       {fit.JackknifeError, ErrorSource::Observers},
-      {fit.RegionJackknifeError, ErrorSource::Regions}};
+      {fit.RegionJackknifeError, ErrorSource::Regions},
+      {fit.WideRegionJackknifeError, ErrorSource::WideRegions}};
   for (const auto& [error, from] : errors) {
     if (std::isfinite(error) && !(error <= largest)) {
       largest = error;

@@ -19,15 +19,16 @@
 namespace campaign {
 
 struct FitRow {
-  std::size_t Group = 0;     // the offset it shares, 0 to groups - 1
-  std::size_t Observer = 0;  // for the jackknife: every row of an observer is left out together
-  double Sensitivity = 0.0;  // S: what the row moves by per unit of k
-  double Value = 0.0;        // y: the observation less its geocentric prediction
-  double Weight = 1.0;       // 1 / sigma^2, in the units of y; > 0
-  bool Candidate = true;     // false: the caller keeps it out (the site cannot see it)
-  std::size_t Region = 0;    // the site's region (RegionOf), for the jackknife over regions
-  std::size_t Axis = 0;      // 0 or 1: the x or the y of a place; a timing's is 0
-  std::size_t Scatter = 0;   // the class of scatter it shares when FitOptions estimates it
+  std::size_t Group = 0;       // the offset it shares, 0 to groups - 1
+  std::size_t Observer = 0;    // for the jackknife: every row of an observer is left out together
+  double Sensitivity = 0.0;    // S: what the row moves by per unit of k
+  double Value = 0.0;          // y: the observation less its geocentric prediction
+  double Weight = 1.0;         // 1 / sigma^2, in the units of y; > 0
+  bool Candidate = true;       // false: the caller keeps it out (the site cannot see it)
+  std::size_t Region = 0;      // the site's region (RegionOf), for the jackknife over regions
+  std::size_t WideRegion = 0;  // the site's wide region (WideRegionOf), for the same
+  std::size_t Axis = 0;        // 0 or 1: the x or the y of a place; a timing's is 0
+  std::size_t Scatter = 0;     // the class of scatter it shares when FitOptions estimates it
 };
 
 // How FitSlope takes the weights.
@@ -66,9 +67,10 @@ constexpr double NotANumberOfFit() { return std::numeric_limits<double>::quiet_N
 
 // Which of the slope's errors is the largest, the one to state.
 enum class ErrorSource {
-  Formal,     // the formal error, scaled by the Birge ratio when above 1
-  Observers,  // the jackknife over observers
-  Regions,    // the jackknife over regions
+  Formal,       // the formal error, scaled by the Birge ratio when above 1
+  Observers,    // the jackknife over observers
+  Regions,      // the jackknife over regions
+  WideRegions,  // the jackknife over wide regions
 };
 
 // The rows used of one observer or of one region, against the fit.
@@ -97,8 +99,9 @@ struct SlopeFit {
   double SlopeError = 0.0;      // formal, times BirgeFactor
   double UnscaledError = 0.0;   // formal, from the weights alone
   double JackknifeError = 0.0;  // over observers; NaN when fewer than two observers are used
-  double RegionJackknifeError = 0.0;  // over regions; NaN when fewer than two regions are used
-  double StatedError = 0.0;           // the largest of the three, the one to state first
+  double RegionJackknifeError = 0.0;      // over regions; NaN when fewer than two regions are used
+  double WideRegionJackknifeError = 0.0;  // over wide regions; NaN when fewer than two
+  double StatedError = 0.0;               // the largest of the four, the one to state first
   ErrorSource StatedSource = ErrorSource::Formal;
   double UnitSigma = 0.0;           // the scatter of unit weight, sqrt(sum w r^2 / (n - p))
   double ChiSquarePerDegree = 0.0;  // sum w r^2 / (n - p), w the weights before the cap
@@ -116,6 +119,7 @@ struct SlopeFit {
   std::size_t Rejected = 0;
   std::size_t ObserversUsed = 0;
   std::size_t RegionsUsed = 0;
+  std::size_t WideRegionsUsed = 0;
 };
 
 // FitSlope: the slope and the offsets by weighted least squares, with
@@ -156,8 +160,8 @@ SlopeFit FitSlope(const std::vector<FitRow>& rows, std::size_t groups,
                   const FitOptions& options = {});
 
 // LargestSlopeError: the largest of the formal error (Birge-scaled), the
-// jackknife over observers and the one over regions, those that are
-// defined; NaN when none is.  Its source in source.
+// jackknife over observers and the ones over regions and over wide
+// regions, those that are defined; NaN when none is.  Its source in source.
 double LargestSlopeError(const SlopeFit& fit, ErrorSource& source);
 
 // SetAstronomicalUnits: each observer's and region's AU without it.

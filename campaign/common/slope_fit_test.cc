@@ -343,12 +343,13 @@ TEST(SlopeFitTest, WeightsBeyondAllMeasureLeaveTheFitFinite) {
 // (2.6 sigma each: none rejected).  Its
 // mean residual against its error stands out, the jackknife over regions
 // agrees with the fits without each region (the whole normal equations),
-// and the error stated is the largest of the three.
+// and the error stated is the largest of them.
 TEST(SlopeFitTest, EachRegionsMeanResidualAndTheJackknifeOverRegions) {
   std::vector<FitRow> rows = Campaign(30, 2, 1.0, 2.0);
   for (FitRow& row : rows) {
     row.Region = row.Observer / 5;
-    row.Weight = 3.0;  // sigma 0.58, the scatter's 2 / sqrt(12)
+    row.WideRegion = row.Observer / 10;  // three of two regions each
+    row.Weight = 3.0;                    // sigma 0.58, the scatter's 2 / sqrt(12)
     if (row.Region == 2) row.Value += 1.5;
   }
   const SlopeFit fit = FitSlope(rows, 2, {.WeightsAreVariances = true});
@@ -369,6 +370,17 @@ TEST(SlopeFitTest, EachRegionsMeanResidualAndTheJackknifeOverRegions) {
   for (double k : slopes) mean += k / 6.0;
   for (double k : slopes) squares += (k - mean) * (k - mean);
   EXPECT_NEAR(fit.RegionJackknifeError, std::sqrt(5.0 / 6.0 * squares), 1e-12);
+  std::vector<double> wide;
+  for (std::size_t g = 0; g < 3; ++g) {
+    std::vector<bool> use(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) use[i] = rows[i].WideRegion != g;
+    wide.push_back(DirectSlope(rows, use, 2));
+  }
+  const double wideMean = (wide[0] + wide[1] + wide[2]) / 3.0;
+  double wideSquares = 0.0;
+  for (double k : wide) wideSquares += (k - wideMean) * (k - wideMean);
+  ASSERT_EQ(fit.WideRegionsUsed, 3u);
+  EXPECT_NEAR(fit.WideRegionJackknifeError, std::sqrt(2.0 / 3.0 * wideSquares), 1e-12);
   // Region 2's mean residual, by hand from the residuals.
   double w = 0.0, wr = 0.0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -382,7 +394,8 @@ TEST(SlopeFitTest, EachRegionsMeanResidualAndTheJackknifeOverRegions) {
   EXPECT_TRUE(std::isnan(shifted.Mean[1]));
   EXPECT_GT(shifted.Z, 4.0);
   for (std::size_t g : {0u, 1u, 3u, 4u, 5u}) EXPECT_LT(fit.RegionResiduals[g].Z, 4.0) << g;
-  const double largest = std::max({fit.SlopeError, fit.JackknifeError, fit.RegionJackknifeError});
+  const double largest = std::max(
+      {fit.SlopeError, fit.JackknifeError, fit.RegionJackknifeError, fit.WideRegionJackknifeError});
   EXPECT_EQ(fit.StatedError, largest);
   EXPECT_EQ(fit.ObserverResiduals.size(), 30u);
 }

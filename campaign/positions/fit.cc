@@ -55,8 +55,10 @@ std::vector<FitRow> FitRows(const ObservationTable& table, const PositionModel& 
     const double sigma = static_cast<double>(o.Uncertainty);
     const double weight = table.HasUncertainties ? 1.0 / (sigma * sigma) : 1.0;
     const bool candidate = leftOut[i] == RowLeftOut::No;
-    const std::size_t region =
-        RegionOf(static_cast<double>(o.Latitude), static_cast<double>(o.Longitude));
+    const double latitude = static_cast<double>(o.Latitude);
+    const double longitude = static_cast<double>(o.Longitude);
+    const std::size_t region = RegionOf(latitude, longitude);
+    const std::size_t wide = WideRegionOf(latitude, longitude);
     rows.push_back({.Group = 2 * m.Window,
                     .Observer = o.Observer,
                     .Sensitivity = m.Modelled ? m.SensitivityX : 0.0,
@@ -64,6 +66,7 @@ std::vector<FitRow> FitRows(const ObservationTable& table, const PositionModel& 
                     .Weight = weight,
                     .Candidate = candidate,
                     .Region = region,
+                    .WideRegion = wide,
                     .Axis = 0});
     rows.push_back({.Group = 2 * m.Window + 1,
                     .Observer = o.Observer,
@@ -72,6 +75,7 @@ std::vector<FitRow> FitRows(const ObservationTable& table, const PositionModel& 
                     .Weight = weight,
                     .Candidate = candidate,
                     .Region = region,
+                    .WideRegion = wide,
                     .Axis = 1});
   }
   return rows;
@@ -115,6 +119,7 @@ void Summarize(PositionFit& result) {
   result.FormalError = fit.Defined ? fit.SlopeError * scale : Undefined;
   result.ObserverJackknifeError = fit.Defined ? fit.JackknifeError * scale : Undefined;
   result.RegionJackknifeError = fit.Defined ? fit.RegionJackknifeError * scale : Undefined;
+  result.WideRegionJackknifeError = fit.Defined ? fit.WideRegionJackknifeError * scale : Undefined;
   result.ChiSquarePerDegree = fit.ChiSquarePerDegree;
   result.BirgeFactor = fit.BirgeFactor;
   result.AstronomicalUnit = std::isfinite(result.Parallax) && result.Parallax != 0.0L

@@ -47,11 +47,12 @@ struct PositionFit {
   ErrorSource StatedSource = ErrorSource::Formal;  // which error ParallaxError is
   // Arcseconds and Earth radii; NaN where the fit is undefined.
   long double Parallax = 0.0L;
-  long double ParallaxError = 0.0L;           // the largest of the three below (LargestSlopeError)
-  long double FormalError = 0.0L;             // scaled by BirgeFactor when it is above 1
-  long double ObserverJackknifeError = 0.0L;  // NaN when undefined
-  long double RegionJackknifeError = 0.0L;    // NaN when undefined
-  double ChiSquarePerDegree = 0.0;            // against the uncertainties, or the robust scatter
+  long double ParallaxError = 0.0L;             // the largest of the four below (LargestSlopeError)
+  long double FormalError = 0.0L;               // scaled by BirgeFactor when it is above 1
+  long double ObserverJackknifeError = 0.0L;    // NaN when undefined
+  long double RegionJackknifeError = 0.0L;      // NaN when undefined
+  long double WideRegionJackknifeError = 0.0L;  // NaN when undefined
+  double ChiSquarePerDegree = 0.0;              // against the uncertainties, or the robust scatter
   double BirgeFactor = 1.0;
   long double AstronomicalUnit = 0.0L;
   long double AstronomicalUnitError = 0.0L;

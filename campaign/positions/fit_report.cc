@@ -111,6 +111,9 @@ std::string StatedErrorText(const PositionFit& fit) {
     case ErrorSource::Regions:
       return " (jackknife over regions); formal error " +
              SummaryQuantity(fit.FormalError, ParallaxDecimals, ArcsecondMark);
+    case ErrorSource::WideRegions:
+      return " (jackknife over wide regions); formal error " +
+             SummaryQuantity(fit.FormalError, ParallaxDecimals, ArcsecondMark);
     case ErrorSource::Formal:
       break;
   }
@@ -150,7 +153,10 @@ void WriteSummary(toolkit::OutputStream& out, const ObservationTable& table,
       out, "piS by least squares:",
       SummaryWithError(fit.Parallax, fit.ParallaxError, ParallaxDecimals, ArcsecondMark) +
           StatedErrorText(fit));
-  if (f.Defined) WriteSummaryLine(out, "Errors of piS:", ParallaxErrorsText(f, PositionUnits()));
+  if (f.Defined) {
+    WriteSummaryLine(out, "Formal error of piS:", FormalErrorText(f, PositionUnits()));
+    WriteSummaryLine(out, "Jackknifes of piS:", JackknifesText(f, PositionUnits()));
+  }
   // The astronomical unit's line stands whole, not in the column, so that
   // it reads the same in every reduction's summary.
   const std::string label = std::string(AstronomicalUnitLabel) + " ";

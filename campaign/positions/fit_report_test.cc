@@ -45,6 +45,8 @@ PositionFit Fit() {
   fit.Fit.JackknifeError = 0.00399;
   fit.Fit.RegionJackknifeError = 0.002;
   fit.Fit.RegionsUsed = 2;
+  fit.Fit.WideRegionsUsed = 1;
+  fit.Fit.WideRegionJackknifeError = NAN;
   fit.StatedSource = ErrorSource::Observers;
   fit.Coordinates = 4;
   fit.LeftOut = 0;
@@ -87,9 +89,10 @@ TEST(FitReportTest, RowsAndSummary) {
             "Scatter of a coordinate:                        0.00049 solar radii, robust\n"
             "piS by least squares:                           8.765\" +/- 0.035\" (jackknife over "
             "observers); formal error 0.032\"\n"
-            "Errors of piS:                                  formal 0.032\" (scaled by "
-            "sqrt(chi^2/nu) = 1.42), jackknife over 2 observers 0.035\", jackknife over 2 "
-            "regions 0.018\"\n"
+            "Formal error of piS:                            0.032\" (scaled by sqrt(chi^2/nu) = "
+            "1.42)\n"
+            "Jackknifes of piS:                              over 2 observers 0.035\", 2 regions "
+            "0.018\", 1 wide region undefined\n"
             "Astronomical unit: 23535 RE +/- 93 RE\n"
             "                   150108656 km +/- 591810 km\n"
             "IAU value of piS:                               8.794143\"; the least-squares value "

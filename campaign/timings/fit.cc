@@ -48,6 +48,8 @@ std::vector<FitRow> FitRows(const TimingTable& table, const TimingModel& model,
                .Candidate = p.Sight == TimingSight::Seen,
                .Region = RegionOf(static_cast<double>(table.Rows[i].LatitudeDeg),
                                   static_cast<double>(table.Rows[i].LongitudeDeg)),
+               .WideRegion = WideRegionOf(static_cast<double>(table.Rows[i].LatitudeDeg),
+                                          static_cast<double>(table.Rows[i].LongitudeDeg)),
                .Axis = 0,
                .Scatter = ScatterClassOf(p.Contact)};
   }

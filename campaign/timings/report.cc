@@ -255,7 +255,8 @@ void WriteFit(toolkit::OutputStream& out, const TimingTable& table, const Timing
   Line(out, "Solar parallax: " + Arcseconds(p.Parallax, ParallaxDecimals) + " +/- " +
                 Arcseconds(p.Error, ParallaxDecimals) + " (" + std::string(StatedErrorName(f)) +
                 ", the largest of the errors)");
-  Line(out, ParallaxErrorsLine(f, TimingUnits));
+  Line(out, "Formal error of the parallax: " + FormalErrorText(f, TimingUnits));
+  Line(out, "Jackknifes of the parallax: " + JackknifesText(f, TimingUnits));
   Line(out, TimingAstronomicalUnitLine(fit));
   if (std::isfinite(p.AstronomicalUnit) && std::isfinite(p.AstronomicalUnitError)) {
     Line(out, "In km: " + Whole(p.AstronomicalUnit * geometry::EarthRadiusKm, "km") + " +/- " +

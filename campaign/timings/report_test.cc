@@ -80,6 +80,8 @@ Reduced Make() {
   f.Used = 3;
   f.ObserversUsed = 2;
   f.RegionsUsed = 2;
+  f.WideRegionsUsed = 1;
+  f.WideRegionJackknifeError = NaN;
   f.CappedObservers = 1;
   f.RegionResiduals = {
       {.Key = RegionOf(45.0, 7.5),
@@ -142,8 +144,9 @@ TEST(TimingReportTest, TheWholeReport) {
             "Scatter of one timing, robust: I and IV 21.3 s, II and III 5.3 s\n"
             "Solar parallax: 8.8029\" +/- 0.0044\" (the jackknife over observers, the largest "
             "of the errors)\n"
-            "Errors of the parallax: formal 0.0035\" (scaled by sqrt(chi^2/nu) = 1.42), "
-            "jackknife over 2 observers 0.0044\", jackknife over 2 regions 0.0026\"\n"
+            "Formal error of the parallax: 0.0035\" (scaled by sqrt(chi^2/nu) = 1.42)\n"
+            "Jackknifes of the parallax: over 2 observers 0.0044\", 2 regions 0.0026\", 1 wide "
+            "region undefined\n"
             "Astronomical unit: 23431 RE +/- 12 RE\n"
             "In km: 149448436 km +/- 74650 km\n"
             "IAU value of piS: 8.794143\"; the fit is 2.00 errors above it\n"
