@@ -1,6 +1,7 @@
 // The least-squares parallax of a campaign: one slope shared by every row,
 // a free offset for each group of rows, gross errors rejected, and the
-// slope's error formally and by a jackknife over observers.
+// slope's error formally and by jackknifes over observers, regions and wide
+// regions, with each observer's and region's mean residual.
 //
 // Every observation of a campaign, a contact timing or a coordinate of the
 // planet's place on the disc, is its geocentric prediction plus an offset
@@ -145,15 +146,18 @@ struct SlopeFit {
 //           residuals until they stay the same.  A row alone in its group
 //           (h = 1) cannot be judged and is kept; with fewer than four
 //           candidates more than the unknowns nothing is rejected.  The
-//           jackknife leaves each observer (or region) out with all its
-//           rows, the verdicts kept: var = (G - 1) / G sum (k_g - k_mean)^2.
+//           jackknife leaves each observer (or region, or wide region) out
+//           with all its rows, the verdicts kept:
+//           var = (G - 1) / G sum (k_g - k_mean)^2.
 //           With options.CapObservers the least squares takes the weights
 //           of an observer whose rows used weigh more than the median
 //           observer's times that median over its total; the formal error
 //           is then the one of those weights applied to rows of variance
 //           1 / w, sqrt(sum w'^2 d^2 / w) / sum w' d^2 (d the sensitivity
 //           less its group's mean).  The formal error is multiplied by the
-//           Birge ratio sqrt(chi^2 / nu) only when it exceeds 1.  Undefined
+//           Birge ratio sqrt(chi^2 / nu) only when it exceeds 1 (always by
+//           sqrt(chi^2 / nu) unless options.WeightsAreVariances or
+//           EstimateScatter: weights only relative).  Undefined
 //           (Defined false) when fewer rows than unknowns plus one are used
 //           or no group has two different sensitivities.
 SlopeFit FitSlope(const std::vector<FitRow>& rows, std::size_t groups,
