@@ -411,9 +411,11 @@ TEST(CampaignProgramTest, ExampleCampaignFindsTheIauValue) {
   EXPECT_EQ(run.Err, "");
   const std::vector<std::string> lines = Lines(run.Out);
   // The fit: its heading and its ephemeris, column heads, 59 rows, a blank
-  // line and eight of summary; a blank line and the pairs' heading; then the
-  // pairs' part: column heads, the pairs and eleven lines of summary.
-  EXPECT_EQ(lines.size(), (2 + 1 + 59 + 1 + 8) + 2 + (1 + 553 + 11u));
+  // line and ten of summary (the formal error of piS and its jackknifes
+  // among them; 19 regions, none standing out, no observer capped: nothing
+  // more); a blank line and the pairs' heading; then the pairs' part:
+  // column heads, the pairs and eleven lines of summary.
+  EXPECT_EQ(lines.size(), (2 + 1 + 59 + 1 + 10) + 2 + (1 + 553 + 11u));
   const auto unit = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
     return line.starts_with("Astronomical unit");
   });
@@ -423,7 +425,7 @@ TEST(CampaignProgramTest, ExampleCampaignFindsTheIauValue) {
   EXPECT_EQ(au[1], "unit:");
   EXPECT_EQ(au[3] + au[4] + au[6], "RE+/-RE") << *unit;
   EXPECT_LT(std::fabs(std::stod(au[2]) - 23454.78), 3 * std::stod(au[5])) << *unit;
-  EXPECT_LT(unit - lines.begin(), 1 + 1 + 59 + 1 + 8);  // in the fit's part
+  EXPECT_LT(unit - lines.begin(), 2 + 1 + 59 + 1 + 10);  // in the fit's part
   const auto mean = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
     return line.starts_with("Weighted mean of piS");
   });

@@ -21,6 +21,12 @@
 // squares astronomical unit of each draw must lie within 3 of its own errors
 // of the IAU value, the mean of 20 draws within 0.1% of it, and the rows that
 // are not used must be exactly the gross errors.
+//
+// Then errors that one row does not show: 40% of one country's observers
+// with clocks 20 s fast, contact II timings named I with small stated
+// uncertainties, one site's 50 positions from an off-centre camera; and the
+// error with gross errors against the same noise without them.  The truth
+// is the astropy campaigns' own, 23,454.79 RE.
 
 #include <array>
 #include <cmath>
@@ -163,7 +169,7 @@ std::vector<TimingRecord> TimingRecords(const Campaign& campaign) {
 }
 
 std::vector<Row> DrawTimings(const Campaign& campaign, const std::vector<TimingRecord>& records,
-                             SplitMix64& random) {
+                             SplitMix64& random, double grossShare = GrossShare) {
   const long day0 = DaysOf(campaign.Date);
   const double sigma = campaign.TimingSigmaSeconds;
   std::vector<Row> rows;
@@ -178,7 +184,7 @@ std::vector<Row> DrawTimings(const Campaign& campaign, const std::vector<TimingR
     longitudes.push_back(t.Longitude);
   }
   std::vector<const char*> gross(records.size(), nullptr);
-  const std::size_t wanted = static_cast<std::size_t>(std::ceil(GrossShare * records.size()));
+  const std::size_t wanted = static_cast<std::size_t>(std::ceil(grossShare * records.size()));
   for (std::size_t made = 0, tries = 0; made < wanted && tries < 20 * records.size(); ++tries) {
     const std::size_t i = random.Below(records.size());
     if (gross[i] != nullptr) continue;
@@ -261,7 +267,7 @@ std::string WithDigitMoved(const std::string& number) {
 }
 
 std::vector<Row> DrawPositions(const Campaign& campaign, const std::vector<PositionRecord>& records,
-                               SplitMix64& random) {
+                               SplitMix64& random, double grossShare = GrossShare) {
   const long day0 = DaysOf(campaign.Date);
   const double sigma = campaign.PositionSigma;
   const std::string contactI = campaign.ContactI, contactIV = campaign.ContactIV;
@@ -278,7 +284,7 @@ std::vector<Row> DrawPositions(const Campaign& campaign, const std::vector<Posit
     longitudes.push_back(p.Longitude);
   }
   std::vector<const char*> gross(records.size(), nullptr);
-  const std::size_t wanted = static_cast<std::size_t>(std::ceil(GrossShare * records.size()));
+  const std::size_t wanted = static_cast<std::size_t>(std::ceil(grossShare * records.size()));
   for (std::size_t made = 0, tries = 0; made < wanted && tries < 20 * records.size(); ++tries) {
     const std::size_t i = random.Below(records.size());
     if (gross[i] != nullptr) continue;
@@ -472,5 +478,278 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaigns, SimulatedCampaign, testing::ValuesIn(AllCases()), CaseName);
+
+// ---------------------------------------------------------------------------
+// Errors that many rows share, and errors that weigh too much.
+
+// A run of the program on rows, its report and its rows' CSV.
+struct Reduced {
+  RunResult Run;
+  std::string Csv;
+  double Au = 0.0, Error = 0.0;
+  bool Ok = false;
+};
+
+Reduced Reduce(const Campaign& campaign, const std::string& header, const std::vector<Row>& rows,
+               bool timings, const std::string& what) {
+  struct Scratch {
+    ScratchFolder Folder = MakeScratchFolder();
+    ~Scratch() { RemoveScratchFolder(Folder); }
+  } scratch;
+  std::string text = header + "\n";
+  for (const Row& row : rows) text += Joined(row.Fields) + "\n";
+  const std::string input = scratch.Folder.Path + "/campaign.csv";
+  const std::string output = scratch.Folder.Path + "/rows.csv";
+  WriteFile(input, text);
+  Reduced r;
+  r.Run = RunProgram(CAMPAIGN_BINARY, {.Arguments = {"--date", campaign.Date, input,
+                                                     timings ? "--csv" : "--residuals", output}});
+  EXPECT_EQ(r.Run.ExitStatus, 0) << what << "\n" << r.Run.Err;
+  if (r.Run.ExitStatus != 0) return r;
+  r.Csv = ReadFile(output);
+  r.Ok = LeastSquaresAu(r.Run.Out, r.Au, r.Error);
+  return r;
+}
+
+// The observers of the most crowded box.
+// A country, as the test groups sites: a box of 20 degrees of latitude by
+// 30 of longitude (the program's regions are cells of about 10 degrees).
+constexpr double BoxLat = 20.0, BoxLon = 30.0;
+std::set<std::string> CrowdedBox(const std::vector<std::string>& observers,
+                                 const std::vector<std::string>& latitudes,
+                                 const std::vector<std::string>& longitudes) {
+  std::map<std::pair<int, int>, std::set<std::string>> boxes;
+  for (std::size_t i = 0; i < observers.size(); ++i) {
+    const int lat = static_cast<int>(std::floor(std::stod(latitudes[i]) / BoxLat));
+    const int lon = static_cast<int>(std::floor(std::stod(longitudes[i]) / BoxLon));
+    boxes[{lat, lon}].insert(observers[i]);
+  }
+  std::set<std::string> most;
+  for (const auto& [box, members] : boxes) {
+    if (members.size() > most.size()) most = members;
+  }
+  return most;
+}
+
+// Two of every five observers of a set, in the order of their names: 40%.
+std::set<std::string> TwoInFive(const std::set<std::string>& observers) {
+  std::set<std::string> chosen;
+  std::size_t i = 0;
+  for (const std::string& o : observers) {
+    if (i++ % 5 < 2) chosen.insert(o);
+  }
+  return chosen;
+}
+
+constexpr double SharedClockSeconds = 20.0;
+
+// 40% of the observers of the most crowded country share a clock 20 s fast:
+// every timing of theirs, every position's time, 20 s late.  No row of
+// theirs is wrong by itself; the truth must lie within 3 stated errors.
+TEST_P(SimulatedCampaign, AClockErrorSharedInARegionIsCoveredByTheError) {
+  const Case c = GetParam();
+  const Campaign& campaign = Campaigns[c.Campaign];
+  const bool timings = c.Observed == Kind::Timings;
+  SplitMix64 random = DrawGenerator(c.Campaign, 10 + static_cast<int>(c.Observed), 0);
+  std::vector<Row> rows;
+  std::vector<std::string> observers, latitudes, longitudes;
+  if (timings) {
+    const std::vector<TimingRecord> records = TimingRecords(campaign);
+    rows = DrawTimings(campaign, records, random, 0.0);
+    for (const TimingRecord& t : records) {
+      observers.push_back(t.Observer);
+      latitudes.push_back(t.Latitude);
+      longitudes.push_back(t.Longitude);
+    }
+  } else {
+    const std::vector<PositionRecord> records = PositionRecords(campaign);
+    rows = DrawPositions(campaign, records, random, 0.0);
+    for (const PositionRecord& p : records) {
+      observers.push_back(p.Observer);
+      latitudes.push_back(p.Latitude);
+      longitudes.push_back(p.Longitude);
+    }
+  }
+  const std::set<std::string> late = TwoInFive(CrowdedBox(observers, latitudes, longitudes));
+  ASSERT_GE(late.size(), 2u);
+  const long day0 = DaysOf(campaign.Date);
+  // The date and time are the fields before the last one (timings) or the
+  // two before x and y (positions).
+  const std::size_t dateField = timings ? 5 : 4;
+  std::size_t moved = 0;
+  for (Row& row : rows) {
+    if (late.count(row.Fields[0]) == 0) continue;
+    const double instant =
+        InstantOf(row.Fields[dateField], row.Fields[dateField + 1], day0) + SharedClockSeconds;
+    const DateAndClock at = ClockOf(instant, day0, timings ? 1 : 0);
+    row.Fields[dateField] = at.Date;
+    row.Fields[dateField + 1] = at.Clock;
+    ++moved;
+  }
+  const std::string what = std::string(campaign.Name) + (timings ? " timings" : " positions") +
+                           ", " + std::to_string(late.size()) + " observers' clocks 20 s fast";
+  const Reduced r =
+      Reduce(campaign, timings ? TimingsHeader : PositionsHeader, rows, timings, what);
+  ASSERT_TRUE(r.Ok) << what;
+  EXPECT_LE(std::fabs(r.Au - IauAuEarthRadii), AllowedErrors * r.Error)
+      << what << " (" << moved << " rows): " << r.Au << " RE +/- " << r.Error << " RE";
+}
+
+// With gross errors alone, rejected rather than absorbed, the error stays
+// close to the clean campaign's (the same noise without them): within a
+// quarter, for 5% of the rows lost.
+TEST_P(SimulatedCampaign, GrossErrorsLeaveTheErrorAsTheCleanCampaigns) {
+  const Case c = GetParam();
+  const Campaign& campaign = Campaigns[c.Campaign];
+  const bool timings = c.Observed == Kind::Timings;
+  std::vector<Row> clean, gross;
+  for (double share : {0.0, GrossShare}) {
+    SplitMix64 random = DrawGenerator(c.Campaign, static_cast<int>(c.Observed), 0);
+    std::vector<Row>& rows = share == 0.0 ? clean : gross;
+    rows = timings ? DrawTimings(campaign, TimingRecords(campaign), random, share)
+                   : DrawPositions(campaign, PositionRecords(campaign), random, share);
+  }
+  const std::string header = timings ? TimingsHeader : PositionsHeader;
+  const Reduced a = Reduce(campaign, header, clean, timings, std::string(campaign.Name) + " clean");
+  const Reduced b = Reduce(campaign, header, gross, timings, std::string(campaign.Name) + " gross");
+  ASSERT_TRUE(a.Ok && b.Ok);
+  EXPECT_LE(b.Error, 1.25 * a.Error + 1.0)
+      << campaign.Name << ": clean " << a.Au << " +/- " << a.Error << " RE, with gross errors "
+      << b.Au << " +/- " << b.Error << " RE";
+  EXPECT_LE(std::fabs(b.Au - IauAuEarthRadii), AllowedErrors * b.Error) << campaign.Name;
+}
+
+// The offset of contact I in a report: "Offsets, observed less predicted:
+// I +1.3 s, ...".
+double ContactIOffset(const std::string& out) {
+  const std::string label = "Offsets, observed less predicted: I ";
+  const std::size_t at = out.find(label);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no offsets";
+    return NAN;
+  }
+  return std::stod(out.substr(at + label.size()));
+}
+
+// Contact II timed but named I, with an uncertainty 6 times smaller than
+// the rest's: as many rows as a third of contact I's, each under an
+// observer of its own at a site that timed II.  Contact I's offset stays
+// where the true rows put it, every true row is used, every mislabelled
+// one rejected, and the truth lies within 3 errors.
+TEST(SimulatedCampaignErrors, ContactIITimingsNamedIDoNotCaptureItsOffset) {
+  const Campaign& campaign = Campaigns[0];  // 2004, Venus
+  const std::vector<TimingRecord> records = TimingRecords(campaign);
+  SplitMix64 random = DrawGenerator(0, 20, 0);
+  std::vector<Row> rows = DrawTimings(campaign, records, random, 0.0);
+  const std::string header = TimingsHeader + ",uncertainty";
+  const std::string stated = Fixed(campaign.TimingSigmaSeconds, 1);
+  for (Row& row : rows) row.Fields.push_back(stated);
+  const Reduced clean = Reduce(campaign, header, rows, true, "2004 with uncertainties");
+  ASSERT_TRUE(clean.Ok);
+  std::size_t contactI = 0;
+  for (const Row& row : rows) contactI += row.Fields[4] == "I" ? 1 : 0;
+  std::set<std::string> wrongKeys;
+  const std::size_t original = rows.size();
+  for (std::size_t i = 0; i < original && wrongKeys.size() < contactI / 3; ++i) {
+    if (rows[i].Fields[4] != "II") continue;
+    Row wrong = rows[i];
+    wrong.Fields[0] += " b";
+    wrong.Fields[4] = "I";
+    wrong.Fields.back() = "0.5";
+    wrong.Key = wrong.Fields[0] + "|I|" + wrong.Fields[5] + "|" + wrong.Fields[6];
+    wrongKeys.insert(wrong.Key);
+    rows.push_back(wrong);
+  }
+  ASSERT_EQ(wrongKeys.size(), contactI / 3);
+  const Reduced r = Reduce(campaign, header, rows, true, "2004 with contact II named I");
+  ASSERT_TRUE(r.Ok);
+  EXPECT_NEAR(ContactIOffset(r.Run.Out), ContactIOffset(clean.Run.Out), 1.0) << r.Run.Out;
+  const Table table = ParseTable(r.Csv);
+  std::size_t trueUsed = 0, wrongRejected = 0, trueI = 0;
+  for (std::size_t i = 0; i < table.Records.size(); ++i) {
+    if (table.At(i, "contact") != "I") continue;
+    const std::string key =
+        table.At(i, "observer") + "|I|" + table.At(i, "date") + "|" + table.At(i, "time");
+    const bool used = table.At(i, "status") == "used";
+    if (wrongKeys.count(key) != 0) {
+      wrongRejected += used ? 0 : 1;
+    } else {
+      ++trueI;
+      trueUsed += used ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(trueI, contactI);
+  EXPECT_EQ(trueUsed, contactI);
+  EXPECT_EQ(wrongRejected, wrongKeys.size());
+  EXPECT_LE(std::fabs(r.Au - IauAuEarthRadii), AllowedErrors * r.Error)
+      << r.Au << " RE +/- " << r.Error << " RE";
+}
+
+// The place of an observer's planet between two of its noise-free rows,
+// by a straight line: the path and the parallax bend by far less than the
+// noise over minutes.
+double Between(double a, double b, double share) { return a + (b - a) * share; }
+
+constexpr double CameraOffset = 0.0015;  // solar radii
+
+// One site sends 50 more positions, its camera's centre off by 0.0015
+// solar radii in x and in y (3 sigma each: hardly one a gross error).  Its
+// rows together weigh as the median observer's: the AU moves by less than
+// one error of the campaign without them.  (Uncapped they move it by 91 RE
+// of its 26, 3.5 errors; capped by 8 RE, in one run of each.)
+TEST(SimulatedCampaignErrors, FiftyBiasedPositionsFromOneSiteDoNotMoveTheAu) {
+  const Campaign& campaign = Campaigns[1];  // 2012, Venus
+  const std::vector<PositionRecord> records = PositionRecords(campaign);
+  SplitMix64 random = DrawGenerator(1, 21, 0);
+  std::vector<Row> rows = DrawPositions(campaign, records, random, 0.0);
+  const Reduced clean = Reduce(campaign, PositionsHeader, rows, false, "2012 positions");
+  ASSERT_TRUE(clean.Ok);
+  // The observer with the longest span of rows.
+  std::map<std::string, std::vector<const PositionRecord*>> byObserver;
+  for (const PositionRecord& p : records) byObserver[p.Observer].push_back(&p);
+  const std::vector<const PositionRecord*>* site = nullptr;
+  for (const auto& [name, own] : byObserver) {
+    if (site == nullptr || own.back()->Instant - own.front()->Instant >
+                               site->back()->Instant - site->front()->Instant) {
+      site = &own;
+    }
+  }
+  ASSERT_GE(site->size(), 2u);
+  const long day0 = DaysOf(campaign.Date);
+  std::set<double> taken;
+  for (const PositionRecord* p : *site) taken.insert(p->Instant);
+  std::size_t added = 0;
+  for (std::size_t k = 1; added < 50; ++k) {
+    const double instant = site->front()->Instant +
+                           std::round((site->back()->Instant - site->front()->Instant) * k / 52.0);
+    ASSERT_LT(k, 52u);
+    if (!taken.insert(instant).second) continue;
+    std::size_t j = 0;
+    while (j + 2 < site->size() && (*site)[j + 1]->Instant < instant) ++j;
+    const PositionRecord& a = *(*site)[j];
+    const PositionRecord& b = *(*site)[j + 1];
+    const double share = (instant - a.Instant) / (b.Instant - a.Instant);
+    const double x = Between(a.X, b.X, share) + campaign.PositionSigma * random.Normal();
+    const double y = Between(a.Y, b.Y, share) + campaign.PositionSigma * random.Normal();
+    const DateAndClock at = ClockOf(instant, day0, 0);
+    Row row;
+    row.Fields = {a.Observer,
+                  a.Latitude,
+                  a.Longitude,
+                  a.Height,
+                  at.Date,
+                  at.Clock,
+                  Fixed(x + CameraOffset, DiscDecimals),
+                  Fixed(y + CameraOffset, DiscDecimals)};
+    rows.push_back(row);
+    ++added;
+  }
+  const Reduced r = Reduce(campaign, PositionsHeader, rows, false, "2012 positions, one site 50");
+  ASSERT_TRUE(r.Ok);
+  EXPECT_LE(std::fabs(r.Au - clean.Au), clean.Error)
+      << "clean " << clean.Au << " +/- " << clean.Error << " RE, with the site's 50: " << r.Au
+      << " +/- " << r.Error << " RE";
+  EXPECT_NE(r.Run.Out.find(" weights capped at the median observer's\n"), std::string::npos);
+}
 
 }  // namespace TRANSIT_TEST_FILE

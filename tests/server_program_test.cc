@@ -487,13 +487,11 @@ TEST(ServerProgram, TheExportOfPositionsReducesToTheLiveResult) {
   EXPECT_EQ(Member(result, "line"), "Astronomical unit: " + Fixed(Member(result, "au_re"), 0) +
                                         " RE +/- " + Fixed(Member(result, "au_re_error"), 0) +
                                         " RE");
-  EXPECT_TRUE(
-      LineStarting(report, "piS by least squares:")
-          .ends_with(" " + Fixed(Member(result, "pi_arcsec"), 3) + "\" +/- " +
-                     Fixed(Member(result, "pi_arcsec_error"), 3) +
-                     "\" (jackknife over observers); formal error " +
-                     LineStarting(report, "piS by least squares:")
-                         .substr(LineStarting(report, "piS by least squares:").rfind(' ') + 1)))
+  // The value and the error the report states, whichever error it names.
+  EXPECT_NE(LineStarting(report, "piS by least squares:")
+                .find(" " + Fixed(Member(result, "pi_arcsec"), 3) + "\" +/- " +
+                      Fixed(Member(result, "pi_arcsec_error"), 3) + "\" ("),
+            std::string::npos)
       << result;
   EXPECT_NE(report.find(" " + Fixed(Member(result, "au_km"), 0) + " km +/- " +
                         Fixed(Member(result, "au_km_error"), 0) + " km\n"),

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "almanac/site_place.h"
+#include "campaign/common/site_regions.h"
 #include "campaign/positions/pair_statistics.h"
 #include "campaign/positions/site_misread.h"
 #include "geometry/angle_units.h"
@@ -55,18 +56,28 @@ std::vector<FitRow> FitRows(const ObservationTable& table, const PositionModel& 
     const double sigma = static_cast<double>(o.Uncertainty);
     const double weight = table.HasUncertainties ? 1.0 / (sigma * sigma) : 1.0;
     const bool candidate = leftOut[i] == RowLeftOut::No;
+    const double latitude = static_cast<double>(o.Latitude);
+    const double longitude = static_cast<double>(o.Longitude);
+    const std::size_t region = RegionOf(latitude, longitude);
+    const std::size_t wide = WideRegionOf(latitude, longitude);
     rows.push_back({.Group = 2 * m.Window,
                     .Observer = o.Observer,
                     .Sensitivity = m.Modelled ? m.SensitivityX : 0.0,
                     .Value = static_cast<double>(o.X) - m.GeocentricX,
                     .Weight = weight,
-                    .Candidate = candidate});
+                    .Candidate = candidate,
+                    .Region = region,
+                    .WideRegion = wide,
+                    .Axis = 0});
     rows.push_back({.Group = 2 * m.Window + 1,
                     .Observer = o.Observer,
                     .Sensitivity = m.Modelled ? m.SensitivityY : 0.0,
                     .Value = static_cast<double>(o.Y) - m.GeocentricY,
                     .Weight = weight,
-                    .Candidate = candidate});
+                    .Candidate = candidate,
+                    .Region = region,
+                    .WideRegion = wide,
+                    .Axis = 1});
   }
   return rows;
 }
@@ -100,13 +111,18 @@ void Outcomes(const ObservationTable& table, const PositionModel& model,
 void Summarize(PositionFit& result) {
   const SlopeFit& fit = result.Fit;
   constexpr long double Undefined = std::numeric_limits<long double>::quiet_NaN();
-  result.JackknifeError = fit.Defined && std::isfinite(fit.JackknifeError);
   const long double k = fit.Defined ? fit.Slope : Undefined;
-  const long double error = result.JackknifeError ? fit.JackknifeError : fit.SlopeError;
-  const long double scale = AlmanacSunParallax() / geometry::Deg * geometry::ArcsecondsPerDegree;
+  const long double error = LargestSlopeError(fit, result.StatedSource);
+  result.JackknifeError = fit.Defined && result.StatedSource == ErrorSource::Observers;
+  const long double scale = UnitParallaxArcsec();
   result.Parallax = k * scale;
   result.ParallaxError = fit.Defined ? error * scale : Undefined;
   result.FormalError = fit.Defined ? fit.SlopeError * scale : Undefined;
+  result.ObserverJackknifeError = fit.Defined ? fit.JackknifeError * scale : Undefined;
+  result.RegionJackknifeError = fit.Defined ? fit.RegionJackknifeError * scale : Undefined;
+  result.WideRegionJackknifeError = fit.Defined ? fit.WideRegionJackknifeError * scale : Undefined;
+  result.ChiSquarePerDegree = fit.ChiSquarePerDegree;
+  result.BirgeFactor = fit.BirgeFactor;
   result.AstronomicalUnit = std::isfinite(result.Parallax) && result.Parallax != 0.0L
                                 ? reduction::AstronomicalUnitOf(result.Parallax)
                                 : Undefined;
@@ -140,11 +156,24 @@ std::string SiteMisreadText(const PositionFit& fit, std::size_t row) {
 
 }  // namespace
 
+long double UnitParallaxArcsec() {
+  return AlmanacSunParallax() / geometry::Deg * geometry::ArcsecondsPerDegree;
+}
+
 PositionFit FitPositions(const ObservationTable& table, const PositionModel& model) {
   PositionFit result;
   const std::vector<RowLeftOut> leftOut = LeftOutRows(table, model);
-  const std::vector<FitRow> rows = FitRows(table, model, leftOut);
-  result.Fit = FitSlope(rows, 2 * model.Windows.size());
+  std::vector<FitRow> rows = FitRows(table, model, leftOut);
+  result.Fit = FitSlope(rows, 2 * model.Windows.size(),
+                        {.EstimateScatter = !table.HasUncertainties,
+                         .ScatterClasses = 1,
+                         .CapObservers = true,
+                         .WeightsAreVariances = true});
+  SetAstronomicalUnits(result.Fit, UnitParallaxArcsec());
+  // The weights as the fit took them, for each row's sigmas.
+  for (std::size_t i = 0; i < rows.size() && i < result.Fit.Weights.size(); ++i) {
+    rows[i].Weight = result.Fit.Weights[i];
+  }
   result.Coordinates = rows.size();
   result.Observers = table.Observers.size();
   Outcomes(table, model, leftOut, rows, result);

@@ -41,14 +41,20 @@ struct RowOutcome {
 struct PositionFit {
   SlopeFit Fit;  // its rows: 2 i for the x of row i, 2 i + 1 for its y
   std::vector<RowOutcome> Rows;
-  std::size_t Coordinates = 0;  // x and y of every row
-  std::size_t LeftOut = 0;      // coordinates kept out before the fit
-  std::size_t Observers = 0;    // in the table
-  bool JackknifeError = false;  // the error is the jackknife's, else the formal one
+  std::size_t Coordinates = 0;                     // x and y of every row
+  std::size_t LeftOut = 0;                         // coordinates kept out before the fit
+  std::size_t Observers = 0;                       // in the table
+  bool JackknifeError = false;                     // the error is the jackknife's over observers
+  ErrorSource StatedSource = ErrorSource::Formal;  // which error ParallaxError is
   // Arcseconds and Earth radii; NaN where the fit is undefined.
   long double Parallax = 0.0L;
-  long double ParallaxError = 0.0L;  // the jackknife's when defined, else the formal one
-  long double FormalError = 0.0L;
+  long double ParallaxError = 0.0L;             // the largest of the four below (LargestSlopeError)
+  long double FormalError = 0.0L;               // scaled by BirgeFactor when it is above 1
+  long double ObserverJackknifeError = 0.0L;    // NaN when undefined
+  long double RegionJackknifeError = 0.0L;      // NaN when undefined
+  long double WideRegionJackknifeError = 0.0L;  // NaN when undefined
+  double ChiSquarePerDegree = 0.0;              // against the uncertainties, or the robust scatter
+  double BirgeFactor = 1.0;
   long double AstronomicalUnit = 0.0L;
   long double AstronomicalUnitError = 0.0L;
   long double AstronomicalUnitKm = 0.0L;
@@ -64,15 +70,23 @@ struct PositionFit {
 // Returned: the fit.
 // Notes:    Each row gives two observations, x - x_geo and y - y_geo, with
 //           sensitivities of the model, an offset for the x and one for the
-//           y of its window, and a weight of 1 / uncertainty^2 (1 when the
-//           table has no uncertainty).  Rows without a model, off the disc
+//           y of its window, and a weight of 1 / uncertainty^2; without an
+//           uncertainty column, the weight of one robust scatter of x and y
+//           together that the fit estimates.  Every observer's rows
+//           together weigh at most the median observer's (FitOptions), and
+//           the regions are RegionOf's cells.  Rows without a model, off the disc
 //           or with the Sun down are kept out first; then a row that is
 //           the only one left in its window.  FitSlope rejects the gross
 //           errors, a coordinate at a time.  The parallax is k times
 //           AlmanacSunParallax, the astronomical unit 1 / (parallax in
 //           radians) Earth radii; its error the parallax's carried to first
-//           order.
+//           order, the parallax's the largest of the formal one and the
+//           jackknifes over observers and over regions.
 PositionFit FitPositions(const ObservationTable& table, const PositionModel& model);
+
+// UnitParallaxArcsec: the parallax of k = 1, AlmanacSunParallax in
+// arcseconds.
+long double UnitParallaxArcsec();
 
 // RowStatus: a row's verdict in a few words without commas: "used", "y
 // rejected (25.3 sigma)", "off the disc", "Sun 11.2 deg below the

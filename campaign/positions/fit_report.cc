@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "almanac/ephemeris.h"
+#include "campaign/common/fit_findings.h"
 #include "campaign/positions/text_report.h"
 #include "reduction/fixed_format.h"
 #include "toolkit/clock_time.h"
@@ -90,6 +91,35 @@ void WriteRow(toolkit::OutputStream& out, const RowLayout& layout, const Observa
   toolkit::Write(out, '\n');
 }
 
+FindingUnits PositionUnits() {
+  return {.Residual = " solar radii",
+          .ResidualDecimals = ResidualDecimals,
+          .TwoAxes = true,
+          .Row = "position",
+          .Rows = "positions",
+          .ParallaxDecimals = ParallaxDecimals,
+          .UnitParallax = UnitParallaxArcsec(),
+          .ObserverHint = ": a camera turned, or a clock off?"};
+}
+
+// The error the result carries, as the piS line names it.
+std::string StatedErrorText(const PositionFit& fit) {
+  switch (fit.StatedSource) {
+    case ErrorSource::Observers:
+      return " (jackknife over observers); formal error " +
+             SummaryQuantity(fit.FormalError, ParallaxDecimals, ArcsecondMark);
+    case ErrorSource::Regions:
+      return " (jackknife over regions); formal error " +
+             SummaryQuantity(fit.FormalError, ParallaxDecimals, ArcsecondMark);
+    case ErrorSource::WideRegions:
+      return " (jackknife over wide regions); formal error " +
+             SummaryQuantity(fit.FormalError, ParallaxDecimals, ArcsecondMark);
+    case ErrorSource::Formal:
+      break;
+  }
+  return " (formal error)";
+}
+
 std::string Count(std::size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
@@ -109,17 +139,24 @@ void WriteSummary(toolkit::OutputStream& out, const ObservationTable& table,
                    model.FromEphemeris
                        ? "x and y in " + each + Count(windows, "hour", "hours") + " of UT"
                        : "x and y at " + each + Count(windows, "time", "times"));
-  WriteSummaryLine(out, "Scatter of a coordinate:",
-                   table.HasUncertainties
-                       ? SummaryQuantity(f.UnitSigma, UnitScatterDecimals, " of its uncertainty")
-                       : SummaryQuantity(f.UnitSigma, ScatterDecimals, " solar radii"));
+  if (table.HasUncertainties) {
+    WriteSummaryLine(out, "Chi-squared per degree of freedom:",
+                     SummaryQuantity(f.ChiSquarePerDegree, UnitScatterDecimals,
+                                     " (against the uncertainties given; 1 when they are right)"));
+  } else {
+    const bool robust = f.Scatters.size() == 1;
+    WriteSummaryLine(out, "Scatter of a coordinate:",
+                     SummaryQuantity(robust ? f.Scatters[0] : f.UnitSigma, ScatterDecimals,
+                                     robust ? " solar radii, robust" : " solar radii"));
+  }
   WriteSummaryLine(
       out, "piS by least squares:",
       SummaryWithError(fit.Parallax, fit.ParallaxError, ParallaxDecimals, ArcsecondMark) +
-          (fit.JackknifeError
-               ? " (jackknife over observers); formal error " +
-                     SummaryQuantity(fit.FormalError, ParallaxDecimals, ArcsecondMark)
-               : " (formal error)"));
+          StatedErrorText(fit));
+  if (f.Defined) {
+    WriteSummaryLine(out, "Formal error of piS:", FormalErrorText(f, PositionUnits()));
+    WriteSummaryLine(out, "Jackknifes of piS:", JackknifesText(f, PositionUnits()));
+  }
   // The astronomical unit's line stands whole, not in the column, so that
   // it reads the same in every reduction's summary.
   const std::string label = std::string(AstronomicalUnitLabel) + " ";
@@ -131,6 +168,10 @@ void WriteSummary(toolkit::OutputStream& out, const ObservationTable& table,
   toolkit::Write(out, '\n');
   WriteSummaryLine(out,
                    "IAU value of piS:", IauComparison(fit.IauDeviation, "the least-squares value"));
+  for (const std::string& line : FindingLines(f, table.Observers, PositionUnits())) {
+    toolkit::Write(out, line);
+    toolkit::Write(out, '\n');
+  }
 }
 
 }  // namespace

@@ -36,7 +36,18 @@ PositionFit Fit() {
   fit.Fit.Used = 3;
   fit.Fit.Rejected = 1;
   fit.Fit.ObserversUsed = 2;
-  fit.Fit.UnitSigma = 0.000494;
+  fit.Fit.Defined = true;
+  fit.Fit.UnitSigma = 1.02;
+  fit.Fit.Scatters = {0.000494};
+  fit.Fit.BirgeFactor = 1.42;
+  // Times 8.794143": 0.032362", 0.035089", 0.017588".
+  fit.Fit.SlopeError = 0.00368;
+  fit.Fit.JackknifeError = 0.00399;
+  fit.Fit.RegionJackknifeError = 0.002;
+  fit.Fit.RegionsUsed = 2;
+  fit.Fit.WideRegionsUsed = 1;
+  fit.Fit.WideRegionJackknifeError = NAN;
+  fit.StatedSource = ErrorSource::Observers;
   fit.Coordinates = 4;
   fit.LeftOut = 0;
   fit.Observers = 2;
@@ -75,13 +86,19 @@ TEST(FitReportTest, RowsAndSummary) {
             "Coordinates used, x and y of each row:          3 of 4 (1 rejected, 0 left out)\n"
             "Observers used:                                 2 of 2\n"
             "Offsets of the planet's place:                  x and y in each of 2 hours of UT\n"
-            "Scatter of a coordinate:                        0.00049 solar radii\n"
+            "Scatter of a coordinate:                        0.00049 solar radii, robust\n"
             "piS by least squares:                           8.765\" +/- 0.035\" (jackknife over "
             "observers); formal error 0.032\"\n"
+            "Formal error of piS:                            0.032\" (scaled by sqrt(chi^2/nu) = "
+            "1.42)\n"
+            "Jackknifes of piS:                              over 2 observers 0.035\", 2 regions "
+            "0.018\", 1 wide region undefined\n"
             "Astronomical unit: 23535 RE +/- 93 RE\n"
             "                   150108656 km +/- 591810 km\n"
             "IAU value of piS:                               8.794143\"; the least-squares value "
-            "is 0.87 errors below it\n");
+            "is 0.87 errors below it\n"
+            "Only 2 regions (cells of about 10 degrees): the jackknife over regions says "
+            "little\n");
   // The line alone, as the server shows it, is the report's.
   EXPECT_EQ(FitAstronomicalUnitLine(Fit()), "Astronomical unit: 23535 RE +/- 93 RE");
 }
@@ -98,7 +115,9 @@ TEST(FitReportTest, FromTheSetupAnswersAndUndefined) {
   PositionFit fit = Fit();
   const long double nan = std::nanl("");
   fit.JackknifeError = false;
-  fit.Fit.UnitSigma = 0.9849;
+  fit.StatedSource = ErrorSource::Formal;
+  fit.Fit.Defined = false;
+  fit.Fit.ChiSquarePerDegree = 0.9701;
   fit.Parallax = fit.ParallaxError = fit.FormalError = fit.AstronomicalUnit =
       fit.AstronomicalUnitError = fit.AstronomicalUnitKm = fit.AstronomicalUnitKmError =
           fit.IauDeviation = nan;
@@ -111,9 +130,9 @@ TEST(FitReportTest, FromTheSetupAnswersAndUndefined) {
       << text;
   EXPECT_NE(text.find("\nOffsets of the planet's place:                  x and y at 1 time\n"),
             std::string::npos);
-  EXPECT_NE(
-      text.find("\nScatter of a coordinate:                        0.98 of its uncertainty\n"),
-      std::string::npos);
+  EXPECT_NE(text.find("\nChi-squared per degree of freedom:              0.97 (against the "
+                      "uncertainties given; 1 when they are right)\n"),
+            std::string::npos);
   EXPECT_NE(text.find("\npiS by least squares:                           undefined +/- undefined "
                       "(formal error)\n"
                       "Astronomical unit: undefined +/- undefined\n"

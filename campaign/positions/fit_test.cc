@@ -123,8 +123,13 @@ TEST(PositionFitTest, TheAlmanacsOwnPlacesGiveBackTheirScale) {
   EXPECT_NEAR(fit.Fit.Slope, Scale, 1e-4);
   EXPECT_LT(std::fabs(fit.Fit.Slope - Scale), 5.0 * fit.Fit.SlopeError);
   EXPECT_LT(fit.Fit.SlopeError, 1e-4);
-  // Uniform noise of amplitude a has the standard deviation a / sqrt(3).
-  EXPECT_NEAR(fit.Fit.UnitSigma, NoiseAmplitude / std::sqrt(3.0), 0.5e-6);
+  // Uniform noise of amplitude a has the standard deviation a / sqrt(3),
+  // and a median absolute deviation of a / 2.  Without uncertainties the
+  // rows are weighed by the robust scatter, 1.4826 a / 2; the scatter of
+  // unit weight is the residuals' in units of it.
+  ASSERT_EQ(fit.Fit.Scatters.size(), 1u);
+  EXPECT_NEAR(fit.Fit.Scatters[0], 1.4826 * NoiseAmplitude / 2.0, 0.2e-6);
+  EXPECT_NEAR(fit.Fit.Scatters[0] * fit.Fit.UnitSigma, NoiseAmplitude / std::sqrt(3.0), 0.5e-6);
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(fit.Rows[i].LeftOut, RowLeftOut::No);

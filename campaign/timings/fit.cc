@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "almanac/ephemeris.h"
+#include "campaign/common/site_regions.h"
 #include "campaign/timings/diagnosis.h"
+#include "geometry/astronomical_constants.h"
 
 namespace campaign {
 
@@ -14,6 +16,24 @@ namespace {
 constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 // k has settled when it moves by less than this part of its formal error.
 constexpr double SettledFraction = 1e-2;
+
+// Where no uncertainty is given, the exterior contacts I and IV share one
+// scatter and the interior II and III another: the planet's limb touching
+// the Sun's is seen late at I and early at IV by tens of seconds (the first
+// notch, the last one, show only once they are large), the interior
+// contacts are timed to a few seconds at the black drop.  Pooled in pairs
+// each estimate has twice one contact's rows, so that its own scatter (a
+// tenth for a hundred rows) seldom turns a clean timing at 3.5 sigma into
+// one beyond the rejection's 4.
+constexpr std::size_t ScatterClasses = 2;
+std::size_t ScatterClassOf(std::size_t contact) { return contact == 0 || contact == 3 ? 0 : 1; }
+
+bool AnyUncertainty(const TimingTable& table) {
+  for (const Timing& t : table.Rows) {
+    if (t.Uncertainty > 0.0L) return true;
+  }
+  return false;
+}
 
 std::vector<FitRow> FitRows(const TimingTable& table, const TimingModel& model,
                             const std::vector<double>& weights, const std::vector<bool>& leftOut) {
@@ -25,7 +45,13 @@ std::vector<FitRow> FitRows(const TimingTable& table, const TimingModel& model,
                .Sensitivity = p.Sensitivity,
                .Value = p.Observed,
                .Weight = weights[i],
-               .Candidate = p.Sight == TimingSight::Seen && !leftOut[i]};
+               .Candidate = p.Sight == TimingSight::Seen && !leftOut[i],
+               .Region = RegionOf(static_cast<double>(table.Rows[i].LatitudeDeg),
+                                  static_cast<double>(table.Rows[i].LongitudeDeg)),
+               .WideRegion = WideRegionOf(static_cast<double>(table.Rows[i].LatitudeDeg),
+                                          static_cast<double>(table.Rows[i].LongitudeDeg)),
+               .Axis = 0,
+               .Scatter = ScatterClassOf(p.Contact)};
   }
   return rows;
 }
@@ -37,10 +63,20 @@ bool Movable(const SlopeFit& fit) {
   return fit.Defined && fit.Slope >= LowestMovedK && fit.Slope <= HighestMovedK;
 }
 
+// The options of every fit of the timings: the scatter estimated per
+// class when no uncertainty is given, each observer capped.
+FitOptions TimingFitOptions(const TimingTable& table) {
+  return {.EstimateScatter = !AnyUncertainty(table),
+          .ScatterClasses = ScatterClasses,
+          .CapObservers = true,
+          .WeightsAreVariances = true};
+}
+
 // Fits, moves the sites to the k found and fits again, until k stays.
 void Iterate(TimingFit& result, const TimingTable& table) {
   std::vector<FitRow> rows = FitRows(table, result.Model, result.Weights, result.LeftOut);
-  result.Fit = FitSlope(rows, ContactCount);
+  const FitOptions options = TimingFitOptions(table);
+  result.Fit = FitSlope(rows, ContactCount, options);
   result.Evaluations = 1;
   while (Movable(result.Fit) && result.Evaluations < MaxTimingEvaluations) {
     const double k = result.Fit.Slope;
@@ -49,7 +85,7 @@ void Iterate(TimingFit& result, const TimingTable& table) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       rows[i].Sensitivity = result.Model.Rows[i].Sensitivity;
     }
-    result.Fit = FitSlope(rows, ContactCount);
+    result.Fit = FitSlope(rows, ContactCount, options);
     if (!result.Fit.Defined ||
         std::fabs(result.Fit.Slope - k) <= SettledFraction * result.Fit.SlopeError) {
       break;
@@ -129,13 +165,20 @@ TimingFit FitTimings(const TimingTable& table, const almanac::TransitEvent& even
                    .Evaluations = 0};
   result.LeftOut.assign(table.Rows.size(), false);
   Iterate(result, table);
+  // The weights as the fit took them: estimated, or bounded.
+  if (result.Fit.Weights.size() == result.Weights.size()) result.Weights = result.Fit.Weights;
+  SetAstronomicalUnits(result.Fit, geometry::IauSunParallax);
   JudgeRows(result, table);
   const std::vector<SiteDiagnosis> sites = DiagnoseSites(result, table);
   if (KeepOut(sites, result)) {
     // A few timings fewer move k by a part of its error: the sensitivities
     // at the k before serve, and no site is evaluated again.
-    result.Fit =
-        FitSlope(FitRows(table, result.Model, result.Weights, result.LeftOut), ContactCount);
+    // The weights as given, as the first fit took them.
+    const std::vector<double> given = TimingWeights(table);
+    result.Fit = FitSlope(FitRows(table, result.Model, given, result.LeftOut), ContactCount,
+                          TimingFitOptions(table));
+    if (result.Fit.Weights.size() == given.size()) result.Weights = result.Fit.Weights;
+    SetAstronomicalUnits(result.Fit, geometry::IauSunParallax);
     JudgeRows(result, table);
   }
   ApplySiteDiagnoses(sites, result);

@@ -47,7 +47,7 @@ struct TimingOutcome {
 struct TimingFit {
   TimingModel Model;
   SlopeFit Fit;                     // groups: the contacts I to IV
-  std::vector<double> Weights;      // per timing, 1 / s^2
+  std::vector<double> Weights;      // per timing, 1 / s^2 as the fit took them (SlopeFit::Weights)
   std::vector<TimingOutcome> Rows;  // per timing
   std::vector<bool> LeftOut;        // per timing: kept out of the fit by its site's diagnosis
   int Evaluations = 0;              // of every site's contacts, the first at k = 1
@@ -64,8 +64,11 @@ constexpr double HighestMovedK = almanac::LargestFastScale;
 // Given:    table; event, the transit; date, the UT date the campaign gave.
 // Returned: the fit, its sensitivities those of the fitted k.
 // Notes:    Weights are 1 / uncertainty^2; a timing without an uncertainty
-//           takes the median of those given, and with none given every
-//           weight is 1.  The first fit takes the sensitivities at k = 1;
+//           takes the median of those given.  With none given, the fit
+//           estimates one robust scatter for contacts I and IV and one for
+//           II and III, and weighs by them.  Every observer's timings
+//           together weigh at most the median observer's (FitOptions), and
+//           the regions are RegionOf's cells.  The first fit takes the sensitivities at k = 1;
 //           each next one those at the k before, until k moves by less than
 //           a hundredth of its formal error (the line of the model is
 //           then exact at the fitted k); a k outside LowestMovedK to

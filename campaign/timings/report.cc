@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "almanac/ephemeris.h"
+#include "campaign/common/fit_findings.h"
 #include "campaign/timings/contact_clock.h"
 #include "campaign/timings/words.h"
 #include "geometry/astronomical_constants.h"
@@ -199,6 +200,62 @@ std::size_t ObserversUsed(const TimingTable& table, const TimingFit& fit) {
   return static_cast<std::size_t>(std::count(used.begin(), used.end(), true));
 }
 
+// An offset beyond this, seconds, is more than the ephemeris or the black
+// drop explain: timings of another contact under its name, or a wrong date.
+constexpr double LargestPlainOffset = 60.0;
+
+const FindingUnits TimingUnits = {.Residual = " s",
+                                  .ResidualDecimals = SecondsDecimals,
+                                  .TwoAxes = false,
+                                  .Row = "timing",
+                                  .Rows = "timings",
+                                  .ParallaxDecimals = ParallaxDecimals,
+                                  .UnitParallax = geometry::IauSunParallax,
+                                  .ObserverHint = ": a clock off by seconds?"};
+
+// "Scatter of one timing, robust: I and IV 21.3 s, II and III 5.2 s", or
+// chi^2 against the uncertainties given.
+std::string ScatterLine(const SlopeFit& f, bool weighted) {
+  if (weighted) {
+    return "Chi-squared per degree of freedom: " +
+           reduction::FormatFixed(f.ChiSquarePerDegree, 0, 2) +
+           " (against the uncertainties given; 1 when they are right)";
+  }
+  if (f.Scatters.size() != 2) {
+    return "Scatter of one timing: " + reduction::FormatFixed(f.UnitSigma, 0, SecondsDecimals) +
+           " s";
+  }
+  return "Scatter of one timing, robust: I and IV " +
+         reduction::FormatFixed(f.Scatters[0], 0, SecondsDecimals) + " s, II and III " +
+         reduction::FormatFixed(f.Scatters[1], 0, SecondsDecimals) + " s";
+}
+
+// A warning for each contact whose offset is more than a minute, and for
+// each whose timings were mostly rejected.
+void WriteContactWarnings(toolkit::OutputStream& out, const TimingTable& table,
+                          const TimingFit& fit) {
+  std::array<std::size_t, ContactCount> rejected{}, judged{};
+  for (std::size_t i = 0; i < table.Rows.size(); ++i) {
+    const TimingVerdict v = fit.Rows[i].Verdict;
+    if (v == TimingVerdict::NotSeen) continue;
+    ++judged[table.Rows[i].Contact];
+    if (v != TimingVerdict::Used) ++rejected[table.Rows[i].Contact];
+  }
+  for (std::size_t c = 0; c < ContactCount; ++c) {
+    const std::string name(ContactNames[c]);
+    const double offset = fit.Fit.Offsets.size() == ContactCount ? fit.Fit.Offsets[c] : NAN;
+    if (std::fabs(offset) > LargestPlainOffset) {
+      Line(out, "Warning: contact " + name + "'s offset, " + Signed(offset, SecondsDecimals) +
+                    " s, is more than a minute: timings of another contact named " + name +
+                    ", or a wrong date?");
+    }
+    if (2 * rejected[c] > judged[c]) {
+      Line(out, "Warning: most of contact " + name + "'s timings rejected (" +
+                    std::to_string(rejected[c]) + " of " + std::to_string(judged[c]) + ")");
+    }
+  }
+}
+
 void WriteFit(toolkit::OutputStream& out, const TimingTable& table, const TimingFit& fit) {
   const SlopeFit& f = fit.Fit;
   const SlopeParallax p = FittedParallax(fit);
@@ -216,23 +273,19 @@ void WriteFit(toolkit::OutputStream& out, const TimingTable& table, const Timing
     return;
   }
   Line(out, "Offsets, observed less predicted: " + Offsets(f));
-  Line(out, weighted ? "Scatter against the uncertainties given: " +
-                           reduction::FormatFixed(f.UnitSigma, 0, 2) + " (1 when they are right)"
-                     : "Scatter of one timing: " +
-                           reduction::FormatFixed(f.UnitSigma, 0, SecondsDecimals) + " s");
-  const long double pi0 = geometry::IauSunParallax;
-  const std::string jackknife = std::isfinite(f.JackknifeError)
-                                    ? Arcseconds(f.JackknifeError * pi0, ParallaxDecimals) +
-                                          " (jackknife over " +
-                                          Count(f.ObserversUsed, "observer", "observers") + ")"
-                                    : "undefined (jackknife, too few observers)";
+  WriteContactWarnings(out, table, fit);
+  Line(out, ScatterLine(f, weighted));
   Line(out, "Solar parallax: " + Arcseconds(p.Parallax, ParallaxDecimals) + " +/- " +
-                Arcseconds(f.SlopeError * pi0, ParallaxDecimals) + " (formal), +/- " + jackknife);
+                Arcseconds(p.Error, ParallaxDecimals) + " (" + std::string(StatedErrorName(f)) +
+                ", the largest of the errors)");
+  Line(out, "Formal error of the parallax: " + FormalErrorText(f, TimingUnits));
+  Line(out, "Jackknifes of the parallax: " + JackknifesText(f, TimingUnits));
   Line(out, TimingAstronomicalUnitLine(fit));
   if (std::isfinite(p.AstronomicalUnit) && std::isfinite(p.AstronomicalUnitError)) {
     Line(out, "In km: " + Whole(p.AstronomicalUnit * geometry::EarthRadiusKm, "km") + " +/- " +
                   Whole(p.AstronomicalUnitError * geometry::EarthRadiusKm, "km"));
   }
+  const long double pi0 = geometry::IauSunParallax;
   std::string iau = "IAU value of piS: " + Arcseconds(pi0, IauDecimals);
   if (std::isfinite(p.IauDeviation)) {
     iau += "; the fit is " +
@@ -240,6 +293,7 @@ void WriteFit(toolkit::OutputStream& out, const TimingTable& table, const Timing
            (std::signbit(p.IauDeviation) ? " errors below it" : " errors above it");
   }
   Line(out, iau);
+  for (const std::string& line : FindingLines(f, table.Observers, TimingUnits)) Line(out, line);
 }
 
 std::string ClassicalText(const ClassicalSlope& slope) {
@@ -300,8 +354,8 @@ SlopeParallax ParallaxOfSlope(bool defined, double slope, double error) {
 
 SlopeParallax FittedParallax(const TimingFit& fit) {
   const SlopeFit& f = fit.Fit;
-  return ParallaxOfSlope(f.Defined, f.Slope,
-                         std::isfinite(f.JackknifeError) ? f.JackknifeError : f.SlopeError);
+  ErrorSource source = ErrorSource::Formal;
+  return ParallaxOfSlope(f.Defined, f.Slope, LargestSlopeError(f, source));
 }
 
 std::string TimingAstronomicalUnitLine(const TimingFit& fit) {

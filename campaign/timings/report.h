@@ -28,8 +28,9 @@ struct SlopeParallax {
 // Notes:    AU = AstronomicalUnitOf(k pi0), its error AU error / |k|.
 SlopeParallax ParallaxOfSlope(bool defined, double slope, double error);
 
-// FittedParallax: the least-squares result, its error the jackknife's when
-// that is defined, else the formal one.
+// FittedParallax: the least-squares result, its error the largest of the
+// formal one (Birge-scaled) and the jackknifes over observers and over
+// regions (LargestSlopeError).
 SlopeParallax FittedParallax(const TimingFit& fit);
 
 // WriteTimingReport: the whole report.

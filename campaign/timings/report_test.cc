@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "almanac/ephemeris.h"
+#include "campaign/common/site_regions.h"
 
 namespace campaign {
 
@@ -72,9 +73,27 @@ Reduced Make() {
   f.SlopeError = 0.0004;
   f.JackknifeError = 0.0005;
   f.UnitSigma = 2.345;
+  f.BirgeFactor = 1.42;
+  f.Scatters = {21.34, 5.26};
+  f.RegionJackknifeError = 0.0003;
   f.Offsets = {1.25, -0.04, 3.0, NaN};
   f.Used = 3;
   f.ObserversUsed = 2;
+  f.RegionsUsed = 2;
+  f.WideRegionsUsed = 1;
+  f.WideRegionJackknifeError = NaN;
+  f.CappedObservers = 1;
+  f.RegionResiduals = {
+      {.Key = RegionOf(45.0, 7.5),
+       .Rows = 3,
+       .Observers = 2,
+       .Mean = {19.84, NaN},
+       .Z = 12.34,
+       .AstronomicalUnitWithout = 23460.4L,
+       .AstronomicalUnitWithoutError = 19.6L},
+      {.Key = RegionOf(-33.9, 151.2), .Rows = 1, .Observers = 1, .Mean = {0.5, NaN}, .Z = 1.0}};
+  f.ObserverResiduals = {{.Key = 0, .Rows = 2, .Observers = 1, .Mean = {-0.2, NaN}, .Z = -0.5},
+                         {.Key = 1, .Rows = 1, .Observers = 1, .Mean = {12.04, NaN}, .Z = 5.12}};
   r.Halley.Observers = {0, 1};
   r.Halley.Result = {.Defined = true, .Slope = 1.002, .Error = 0.003};
   r.Delisle[1] = {
@@ -86,7 +105,9 @@ Reduced Make() {
 // digits (mpmath) from k times 8.794143" and AU = 206264.806..." / piS:
 // k = 1.001 gives 8.80294", 23431.36 RE, 149448436.5 km; its error 0.0005,
 // 0.0043971", 11.704 RE, 74649.6 km, 2.00 errors of the fit; the formal
-// 0.0004, 0.0035177".  Halley's 1.002 +/- 0.003: 8.81173", 0.02638",
+// 0.0004, 0.0035177"; the regions' 0.0003, 0.0026382".  Two regions and
+// one observer beyond 4 sigma, and contacts III and IV each with its one
+// timing rejected, warned of.  Halley's 1.002 +/- 0.003: 8.81173", 0.02638",
 // 23407.98 RE, 70.08 RE; Delisle's 0.999 +/- 0.01: 8.78535", 0.08794",
 // 23478.27 RE, 235.02 RE.
 TEST(TimingReportTest, TheWholeReport) {
@@ -118,12 +139,24 @@ TEST(TimingReportTest, TheWholeReport) {
             "Least squares: the parallax and an offset for each contact, from 3 timings of 2 "
             "observers\n"
             "Offsets, observed less predicted: I +1.3 s, II 0.0 s, III +3.0 s, IV none\n"
-            "Scatter of one timing: 2.3 s\n"
-            "Solar parallax: 8.8029\" +/- 0.0035\" (formal), +/- 0.0044\" (jackknife over 2 "
-            "observers)\n"
+            "Warning: most of contact III's timings rejected (1 of 1)\n"
+            "Warning: most of contact IV's timings rejected (1 of 1)\n"
+            "Scatter of one timing, robust: I and IV 21.3 s, II and III 5.3 s\n"
+            "Solar parallax: 8.8029\" +/- 0.0044\" (the jackknife over observers, the largest "
+            "of the errors)\n"
+            "Formal error of the parallax: 0.0035\" (scaled by sqrt(chi^2/nu) = 1.42)\n"
+            "Jackknifes of the parallax: over 2 observers 0.0044\", 2 regions 0.0026\", 1 wide "
+            "region undefined\n"
             "Astronomical unit: 23431 RE +/- 12 RE\n"
             "In km: 149448436 km +/- 74650 km\n"
             "IAU value of piS: 8.794143\"; the fit is 2.00 errors above it\n"
+            "Only 2 regions (cells of about 10 degrees): the jackknife over regions says "
+            "little\n"
+            "Region 40N to 50N, 0E to 15E: 2 observers, mean residual +19.8 s (12.3 sigma); "
+            "without it AU 23460 RE +/- 20 RE\n"
+            "Observer Bob: 1 timing, mean residual +12.0 s (5.1 sigma): a clock off by "
+            "seconds?\n"
+            "1 observer's weights capped at the median observer's\n"
             "\n"
             "Classical methods:\n"
             "Halley's method, durations II to III of 2 observers: piS 8.812\" +/- 0.026\", AU "
