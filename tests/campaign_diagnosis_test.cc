@@ -353,7 +353,9 @@ TEST(CampaignDiagnosisTest, TheExampleCampaignsMistakesAreNamedByTheProgram) {
   const std::string text = ReadFile(path);
   // The comment's list, one text: "40: contact I reported as III; 43: ...".
   std::string comment;
-  std::vector<std::size_t> dataLines;  // the file's line of each record, in order
+  std::vector<std::size_t> dataLines;
+  std::map<std::size_t, std::string>
+      observerAt;  // by line  // the file's line of each record, in order
   {
     std::size_t line = 0;
     bool header = true;
@@ -364,7 +366,10 @@ TEST(CampaignDiagnosisTest, TheExampleCampaignsMistakesAreNamedByTheProgram) {
       if (!l.empty() && l[0] == '#') {
         comment += " " + l.substr(1);
       } else if (!l.empty()) {
-        if (!header) dataLines.push_back(line);
+        if (!header) {
+          dataLines.push_back(line);
+          observerAt[line] = l.substr(0, l.find(','));
+        }
         header = false;
       }
       at = end + 1;
@@ -410,7 +415,21 @@ TEST(CampaignDiagnosisTest, TheExampleCampaignsMistakesAreNamedByTheProgram) {
   const RunResult run =
       RunProgram(CAMPAIGN_BINARY, {.Arguments = {"--date", "2004-06-08", path, "--csv", csv}});
   EXPECT_EQ(run.ExitStatus, 0);
-  EXPECT_EQ(run.Err, "");
+  // A longitude's sign typed wrong in one of an observer's timings gives
+  // that observer two sites, which the reader says in one line.
+  std::map<std::string, std::size_t> timingsOf;
+  for (const auto& [line, observer] : observerAt) ++timingsOf[observer];
+  std::set<std::string> twoSites;
+  for (const auto& [line, kinds] : expected) {
+    if (kinds.front() == "rejected: a longitude's sign?" && timingsOf[observerAt[line]] > 1) {
+      twoSites.insert(observerAt[line]);
+    }
+  }
+  const std::string warned = "transit-campaign: " + path + ": " + std::to_string(twoSites.size()) +
+                             " observers give more than one site under one name: lines ";
+  EXPECT_TRUE(run.Err.starts_with(warned)) << run.Err;
+  EXPECT_TRUE(run.Err.ends_with(", ... (see --csv)\n")) << run.Err;
+  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
   const std::string rows = ReadFile(csv);
   std::vector<std::string> statuses;
   for (std::size_t at = rows.find('\n') + 1; at < rows.size();) {

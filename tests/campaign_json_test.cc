@@ -43,18 +43,36 @@ RunResult ReadBack(const Scratch& scratch, const std::string& file, const std::s
                .WorkingDirectory = scratch.Folder.Path});
 }
 
-// The lines of standard error that name a row the fit does not use: "LINE
-// observer".
-std::set<std::string> RowsWarned(const std::string& err) {
-  std::set<std::string> rows;
-  const std::regex warned(
+// What standard error says of the rows the fit does not use: each row
+// warned of alone ("LINE observer"), and of the warnings that stand for
+// many rows of one kind, their count and the first lines they name.
+struct RowsWarnedOf {
+  std::set<std::string> Alone;
+  std::size_t Grouped = 0;
+  std::set<std::string> GroupedLines;
+};
+
+bool NotInTheFit(const std::string& why) {
+  return why.find("not in the fit") != std::string::npos ||
+         why.find("rejected by the fit") != std::string::npos;
+}
+
+RowsWarnedOf RowsWarned(const std::string& err) {
+  RowsWarnedOf rows;
+  const std::regex alone(
       R"(^transit-campaign: [^:]+:(\d+): observer '(.*)' at (\S+ )?\d\d:\d\d:\d\d: (.*)$)");
+  const std::regex grouped(
+      R"(^transit-campaign: [^:]+: (\d+) rows (.*): lines ([0-9, ]+)(, \.\.\.)? \(see --residuals\)$)");
   for (const std::string& line : Lines(err)) {
     std::smatch m;
-    if (!std::regex_match(line, m, warned)) continue;
-    const std::string why = m[4];
-    if (why.ends_with("not in the fit") || why.find("rejected by the fit") != std::string::npos) {
-      rows.insert(std::string(m[1]) + " " + std::string(m[2]));
+    if (std::regex_match(line, m, alone)) {
+      if (NotInTheFit(m[4])) rows.Alone.insert(std::string(m[1]) + " " + std::string(m[2]));
+    } else if (std::regex_match(line, m, grouped) && NotInTheFit(m[2])) {
+      rows.Grouped += std::stoul(m[1]);
+      std::istringstream numbers(m[3]);
+      for (std::string number; std::getline(numbers, number, ',');) {
+        rows.GroupedLines.insert(std::regex_replace(number, std::regex(" "), ""));
+      }
     }
   }
   return rows;
@@ -74,8 +92,10 @@ TEST(CampaignJsonTest, PositionsAsTheReportGivesThem) {
 f, p = r['fit'], r['pairs']
 print(r['kind'], r['planet'], r['date'], r['rows'], r['observers'])
 print(f"Astronomical unit: {f['au_re']:.0f} RE +/- {f['au_error_re']:.0f} RE")
+kind = f['error_kind']
+formal = '' if kind == 'formal error' else f"; formal error {f['formal_error_arcsec']:.3f}\""
 print(f"piS by least squares: {f['parallax_arcsec']:.3f}\" +/- {f['parallax_error_arcsec']:.3f}\" "
-      f"({f['error_kind']}); formal error {f['formal_error_arcsec']:.3f}\"")
+      f"({kind}){formal}")
 print(f"Coordinates used, x and y of each row: {f['used']} of {2 * r['rows']} "
       f"({f['rejected']} rejected, {f['left_out']} left out)")
 print(sum(c['count'] for c in f['counts'] if c['status'] == 'used'),
@@ -101,7 +121,14 @@ for row in r['not_used']:
   // error names them.
   const std::set<std::string> listed(lines.begin() + 9, lines.end());
   EXPECT_EQ(listed.size(), lines.size() - 9);
-  EXPECT_EQ(listed, RowsWarned(run.Err));
+  const RowsWarnedOf warned = RowsWarned(run.Err);
+  EXPECT_EQ(listed.size(), warned.Alone.size() + warned.Grouped) << run.Err;
+  std::set<std::string> listedLines;
+  for (const std::string& row : listed) listedLines.insert(row.substr(0, row.find(' ')));
+  for (const std::string& row : warned.Alone) EXPECT_TRUE(listed.contains(row)) << row;
+  for (const std::string& line : warned.GroupedLines) {
+    EXPECT_TRUE(listedLines.contains(line)) << line;
+  }
 }
 
 TEST(CampaignJsonTest, TimingsWithTheClassicalMethods) {

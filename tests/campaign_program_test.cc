@@ -390,10 +390,10 @@ TEST(CampaignProgramTest, DateGivesTheAlmanacsAnswers) {
   EXPECT_EQ(PairLines(byDate.Out), PairLines(bySetup.Out));
   EXPECT_EQ(ReadFile(scratch.Path("date.csv")), ReadFile(scratch.Path("setup.csv")));
   // The fit's heading and its ephemeris, its column heads, three rows, a
-  // blank line and eight lines of summary; a blank line and the pairs'
-  // heading; their column heads, three pairs and their summary of a blank
-  // line and ten more.
-  EXPECT_EQ(Lines(byDate.Out).size(), (2 + 1 + 3 + 1 + 8) + 2 + (1 + 3 + 11u));
+  // blank line and eleven lines of summary (ten, and the word that three
+  // regions say little); a blank line and the pairs' heading; their column
+  // heads, three pairs and their summary of a blank line and ten more.
+  EXPECT_EQ(Lines(byDate.Out).size(), (2 + 1 + 3 + 1 + 11) + 2 + (1 + 3 + 11u));
   EXPECT_EQ(PairLines(byDate.Out).size(), 1 + 3 + 11u);
 }
 

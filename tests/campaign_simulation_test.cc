@@ -729,8 +729,8 @@ TEST(SimulatedCampaignErrors, FiftyBiasedPositionsFromOneSiteDoNotMoveTheAu) {
     const PositionRecord& a = *(*site)[j];
     const PositionRecord& b = *(*site)[j + 1];
     const double share = (instant - a.Instant) / (b.Instant - a.Instant);
-    const double x = Between(a.X, b.X, share) + campaign.PositionSigma * random.Normal();
-    const double y = Between(a.Y, b.Y, share) + campaign.PositionSigma * random.Normal();
+    const double x = Between(a.X, b.X, share) + campaign.PositionSigma * random.Normal(NoiseLimit);
+    const double y = Between(a.Y, b.Y, share) + campaign.PositionSigma * random.Normal(NoiseLimit);
     const DateAndClock at = ClockOf(instant, day0, 0);
     Row row;
     row.Fields = {a.Observer,

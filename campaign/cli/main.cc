@@ -202,7 +202,6 @@ int Main(int argc, char** argv) {
   toolkit::OutputStream text{.Fd = STDOUT_FILENO, .Buffer = {}, .Error = 0};
   WriteFitReport(text, table, model, fit);
   WriteSetAsideReport(text, table.SetAside);
-  toolkit::Write(text, '\n');
   if (files.HasResiduals) WriteResidualCsv(files.Residuals.Stream, table, model, fit);
   if (files.HasResidualSvg) WriteResidualSvg(files.ResidualSvg.Stream, table, fit);
   PictureSamples picture = StartPictureSamples(shown == PairsShown::None ? 0 : pairCount);

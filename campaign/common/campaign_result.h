@@ -53,12 +53,34 @@ struct RowNotUsed {
   std::string Reason;  // as the warning on standard error says it
 };
 
+// A region whose mean residual stands out (FindingLines), and the result
+// without it.
+struct RegionResult {
+  std::string Name;                 // "40N to 50N, 0E to 15E"
+  std::size_t Observers = 0;        // with a row used in it
+  long double MeanResidual = 0.0L;  // of the axis where it stands out most (solar radii or s)
+  long double Sigmas = 0.0L;        // the mean over its error, signed
+  long double AstronomicalUnitWithoutRe = 0.0L;  // NaN when the rest fixes none
+  long double AstronomicalUnitWithoutReError = 0.0L;
+};
+
 // The least-squares fit.
 struct FitResult {
-  ParallaxResult Result;
-  std::string ErrorKind;           // "jackknife over observers" or "formal"
-  long double FormalError = 0.0L;  // arcseconds
-  long double UnitScatter = 0.0L;  // of one observation of unit weight (solar radii or s)
+  ParallaxResult Result;  // its errors the largest of those below, the one stated first
+  // Which error Result carries: "formal error", "jackknife over observers",
+  // "jackknife over regions" or "jackknife over wide regions".
+  std::string ErrorKind;
+  long double FormalError = 0.0L;  // arcseconds, times BirgeFactor
+  long double BirgeFactor = 1.0L;  // sqrt(chi^2 / nu) when above 1, else 1
+  // The jackknifes' errors of the parallax, arcseconds; NaN where fewer
+  // than two observers (regions) are used.
+  long double ObserverJackknifeError = 0.0L;
+  long double RegionJackknifeError = 0.0L;
+  long double WideRegionJackknifeError = 0.0L;
+  std::size_t Regions = 0, WideRegions = 0;  // used
+  std::size_t CappedObservers = 0;           // whose weights were capped at the median's
+  std::vector<RegionResult> StandingOut;     // the regions whose mean residual stands out
+  long double UnitScatter = 0.0L;            // of one observation of unit weight (solar radii or s)
   std::optional<long double> ChiSquaredPerDegree;   // when the fit gives it
   std::size_t Used = 0, Rejected = 0, LeftOut = 0;  // observations (coordinates or timings)
   std::size_t ObserversUsed = 0;

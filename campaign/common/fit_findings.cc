@@ -152,4 +152,33 @@ std::vector<std::string> FindingLines(const SlopeFit& fit,
   return lines;
 }
 
+void AddFitErrors(const SlopeFit& fit, long double unitParallax, FitResult& f) {
+  const std::string_view stated = StatedErrorName(fit);
+  f.ErrorKind = std::string(stated.substr(stated.find(' ') + 1));  // without "the "
+  const auto arcseconds = [unitParallax](double slopeError) {
+    return static_cast<long double>(slopeError) * unitParallax;
+  };
+  f.FormalError = arcseconds(fit.SlopeError);
+  f.BirgeFactor = fit.BirgeFactor;
+  f.ObserverJackknifeError = arcseconds(fit.JackknifeError);
+  f.RegionJackknifeError = arcseconds(fit.RegionJackknifeError);
+  f.WideRegionJackknifeError = arcseconds(fit.WideRegionJackknifeError);
+  f.Regions = fit.RegionsUsed;
+  f.WideRegions = fit.WideRegionsUsed;
+  f.CappedObservers = fit.CappedObservers;
+  if (fit.Defined) f.ChiSquaredPerDegree = fit.ChiSquarePerDegree;
+  for (const GroupResidual* g : StandingOut(fit.RegionResiduals)) {
+    // The mean of the axis where it stands out most, as Z is.
+    const bool second = std::isfinite(g->Mean[1]) && g->MeanError[1] > 0.0 &&
+                        (!std::isfinite(g->Mean[0]) || std::fabs(g->Mean[1] / g->MeanError[1]) >
+                                                           std::fabs(g->Mean[0] / g->MeanError[0]));
+    f.StandingOut.push_back({.Name = RegionName(g->Key),
+                             .Observers = g->Observers,
+                             .MeanResidual = g->Mean[second ? 1 : 0],
+                             .Sigmas = g->Z,
+                             .AstronomicalUnitWithoutRe = g->AstronomicalUnitWithout,
+                             .AstronomicalUnitWithoutReError = g->AstronomicalUnitWithoutError});
+  }
+}
+
 }  // namespace campaign

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "campaign/common/campaign_result.h"
 #include "campaign/common/slope_fit.h"
 
 namespace campaign {
@@ -62,6 +63,13 @@ std::string_view StatedErrorName(const SlopeFit& fit);
 std::vector<std::string> FindingLines(const SlopeFit& fit,
                                       const std::vector<std::string>& observers,
                                       const FindingUnits& units);
+
+// AddFitErrors: the fit's errors and findings into a result's record: the
+// kind of error stated, the Birge factor, each error in arcseconds, the
+// regions used and those that stand out, the observers capped, chi^2 / nu.
+// Given:    fit (SetAstronomicalUnits done); unitParallax, arcseconds of
+//           k = 1; f, its Result already filled.
+void AddFitErrors(const SlopeFit& fit, long double unitParallax, FitResult& f);
 
 }  // namespace campaign
 

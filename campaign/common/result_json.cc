@@ -41,8 +41,28 @@ void WriteFit(JsonWriter& json, const FitResult& f) {
   Members(json, f.Result);
   Text(json, "error_kind", f.ErrorKind);
   Real(json, "formal_error_arcsec", f.FormalError);
+  Real(json, "birge_factor", f.BirgeFactor);
+  Real(json, "observer_jackknife_error_arcsec", f.ObserverJackknifeError);
+  Real(json, "region_jackknife_error_arcsec", f.RegionJackknifeError);
+  Real(json, "wide_region_jackknife_error_arcsec", f.WideRegionJackknifeError);
+  Count(json, "regions_used", f.Regions);
+  Count(json, "wide_regions_used", f.WideRegions);
+  Count(json, "observers_capped", f.CappedObservers);
   Real(json, "unit_scatter", f.UnitScatter);
   if (f.ChiSquaredPerDegree) Real(json, "chi2_per_degree_of_freedom", *f.ChiSquaredPerDegree);
+  toolkit::JsonName(json, "regions_standing_out");
+  toolkit::JsonOpen(json, '[');
+  for (const RegionResult& g : f.StandingOut) {
+    toolkit::JsonOpen(json, '{');
+    Text(json, "region", g.Name);
+    Count(json, "observers", g.Observers);
+    Real(json, "mean_residual", g.MeanResidual);
+    Real(json, "sigmas", g.Sigmas);
+    Real(json, "au_without_re", g.AstronomicalUnitWithoutRe);
+    Real(json, "au_without_error_re", g.AstronomicalUnitWithoutReError);
+    toolkit::JsonClose(json, '}');
+  }
+  toolkit::JsonClose(json, ']');
   Count(json, "used", f.Used);
   Count(json, "rejected", f.Rejected);
   Count(json, "left_out", f.LeftOut);

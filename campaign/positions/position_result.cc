@@ -5,6 +5,7 @@
 
 #include "almanac/calendar.h"
 #include "almanac/planet.h"
+#include "campaign/common/fit_findings.h"
 #include "toolkit/clock_time.h"
 
 namespace campaign {
@@ -116,8 +117,10 @@ CampaignResult PositionResult(const std::string& name, const ObservationTable& t
   result.Observers = table.Observers.size();
   FitResult& f = result.Fit;
   f.Result = FitParallax(fit);
-  f.ErrorKind = fit.JackknifeError ? "jackknife over observers" : "formal";
-  f.FormalError = fit.FormalError;
+  // k = 1 is the almanac's own parallax.
+  if (std::isfinite(fit.Parallax) && fit.Fit.Slope != 0.0) {
+    AddFitErrors(fit.Fit, fit.Parallax / static_cast<long double>(fit.Fit.Slope), f);
+  }
   f.UnitScatter = fit.Fit.UnitSigma;
   f.Used = fit.Fit.Used;
   f.Rejected = fit.Fit.Rejected;

@@ -20,8 +20,12 @@ double OffsetOf(const SlopeFit& fit, std::size_t group) {
 }
 
 // The row's standard deviation in x and in y, solar radii, as FitPositions
-// weighs it.
+// weighs it: its weight as the fit judged it (the uncertainty given, or the
+// scatter estimated), scaled by the scatter of unit weight.
 double RowSigma(const ObservationTable& table, const PositionFit& fit, std::size_t row) {
+  if (2 * row < fit.Fit.Weights.size() && fit.Fit.Weights[2 * row] > 0.0) {
+    return fit.Fit.UnitSigma / std::sqrt(fit.Fit.Weights[2 * row]);
+  }
   const double sigma =
       table.HasUncertainties ? static_cast<double>(table.Rows[row].Uncertainty) : 1.0;
   return fit.Fit.UnitSigma * sigma;

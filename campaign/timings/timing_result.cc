@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "almanac/planet.h"
+#include "campaign/common/fit_findings.h"
 #include "campaign/timings/contact_clock.h"
 #include "campaign/timings/report.h"
 #include "campaign/timings/words.h"
@@ -38,8 +39,10 @@ void AddFit(const TimingReduction& reduction, FitResult& f) {
   const TimingFit& fit = reduction.Fit;
   const SlopeParallax p = FittedParallax(fit);
   f.Result = Parallax(p);
-  f.ErrorKind = std::isfinite(fit.Fit.JackknifeError) ? "jackknife over observers" : "formal";
-  f.FormalError = ParallaxOfSlope(fit.Fit.Defined, fit.Fit.Slope, fit.Fit.SlopeError).Error;
+  // k = 1 is the almanac's own parallax.
+  if (std::isfinite(p.Parallax) && fit.Fit.Slope != 0.0) {
+    AddFitErrors(fit.Fit, p.Parallax / static_cast<long double>(fit.Fit.Slope), f);
+  }
   f.UnitScatter = fit.Fit.UnitSigma;
   f.Used = fit.Fit.Used;
   f.ObserversUsed = fit.Fit.ObserversUsed;
