@@ -11,7 +11,7 @@
 namespace server {
 namespace {
 
-constexpr int GzipLevel = 6;
+constexpr int GzipLevel = 1;  // Z_BEST_SPEED
 // deflateInit2's window bits: 15 (32 KiB, the largest) plus 16 for a gzip
 // header and trailer instead of zlib's.
 constexpr int GzipWindowBits = 15 + 16;

@@ -23,9 +23,10 @@ constexpr std::size_t LeastCompressedBytes = 256;
 
 // GzipText: text compressed as a gzip member (RFC 1952).
 // Returned: the compressed bytes; "" when zlib fails (no memory).
-// Notes:    Level 6, zlib's default: the views are made once per result, so
-//           that a higher level's cost would fall on each change of the
-//           campaign, not on its readers.
+// Notes:    Level 1, zlib's fastest: the views are made once for each change
+//           of the campaign, and a campaign of 50,000 timings draws 8 MB of
+//           SVG, which level 6 takes three and a half times as long to
+//           compress, for a file a quarter smaller.
 std::string GzipText(std::string_view text);
 
 // CodeBody: a body with its gzip form, none for a short one.
