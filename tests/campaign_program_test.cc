@@ -468,6 +468,28 @@ TEST(CampaignProgramTest, ThePlanetNamedMustBeInTransit) {
 // A file none of whose rows lies in the transit is refused, naming the
 // first row of the file at such a time, not the one of the earliest such
 // time.
+// A place dated a day after the transit at a time of the transit's is a
+// date a day off; one an hour after the transit's end is no such thing.
+// (Contacts I and IV of 2012: 06-05 22:09:41 and 06-06 04:49:31 UT.)
+TEST(CampaignProgramTest, APlaceADayOffSaysSo) {
+  Scratch scratch;
+  WriteFile(scratch.Path("obs.csv"),
+            "observer,latitude,longitude,date,time,x,y\n"
+            "a,10,20,2012-06-06,01:30:00,0.1,0.2\n"
+            "b,30,40,2012-06-06,01:30:00,0.1,0.2\n"
+            "c,10,20,2012-06-07,01:30:00,0.1,0.2\n"
+            "d,30,40,2012-06-06,05:50:00,0.1,0.2\n");
+  const RunResult run =
+      RunCampaign(scratch, {"--date", "2012-06-06", "--residuals", "rows.csv", "obs.csv"});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  const std::vector<std::string> rows = Lines(ReadFile(scratch.Path("rows.csv")));
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_TRUE(rows[3].starts_with("c,2012-06-07,01:30:00,")) << rows[3];
+  EXPECT_TRUE(rows[3].ends_with(" UT): a day off?")) << rows[3];
+  EXPECT_TRUE(rows[4].starts_with("d,2012-06-06,05:50:00,")) << rows[4];
+  EXPECT_TRUE(rows[4].ends_with(" UT)")) << rows[4];
+}
+
 TEST(CampaignProgramTest, ATimeOutsideTheTransitIsSetAside) {
   Scratch scratch;
   const std::string late =

@@ -50,6 +50,20 @@ std::string ContactText(double mjd) {
   return almanac::DateText(date) + " " + toolkit::TimeOfDayText(seconds);
 }
 
+// ": a day off?" when the instant a day earlier or later falls within the
+// transit (a date typed a day wrong, or local time across midnight), else
+// nothing.
+std::string DayOffHint(const ObservationTable& table, const TimeGroup& group,
+                       const almanac::CivilDate& date, const almanac::ResolvedRequest& resolved) {
+  if (!resolved.InTransit) return "";
+  const almanac::CivilDate day = GroupDate(table, group, date);
+  const int seconds = group.SecondsOfDay;
+  constexpr int secondsPerDay = 86400;
+  const bool dayOff = almanac::InTransitAt(resolved.Event, day, seconds - secondsPerDay) ||
+                      almanac::InTransitAt(resolved.Event, day, seconds + secondsPerDay);
+  return dayOff ? ": a day off?" : "";
+}
+
 // Why the planet has no place on the disc at a group's instant.
 std::string NotInTransit(const ObservationTable& table, const TimeGroup& group,
                          const almanac::CivilDate& date, const almanac::ResolvedRequest& resolved) {
@@ -59,7 +73,7 @@ std::string NotInTransit(const ObservationTable& table, const TimeGroup& group,
                                     " and " + ContactText(resolved.Event.ContactIV) + " UT"
                               : "it has no transit on that date";
   return planet + " is not in transit on " + almanac::DateText(GroupDate(table, group, date)) +
-         " at " + group.Time + " UT (" + why + ")";
+         " at " + group.Time + " UT (" + why + ")" + DayOffHint(table, group, date, resolved);
 }
 
 bool InTransit(const ObservationTable& table, const TimeGroup& group,

@@ -227,6 +227,10 @@ bool ReadNumbers(const toolkit::CsvRecord& record, const ColumnPlaces& places, c
     const std::string what = ReadField(column, text, separator == CommaSeparator, row);
     if (what.empty()) continue;
     error = ColumnError(record, column, text, what);
+    if (column == LatitudeColumn && places[LongitudeColumn] >= 0) {
+      error += SwappedSiteHint(text, record.Fields[places[LongitudeColumn]],
+                               separator == CommaSeparator);
+    }
     if (what == NoNumberText && separator == PointSeparator &&
         text.find(',') != std::string::npos && toolkit::ReadFieldNumber(text, true)) {
       error += ": " + DecimalCommaAdvice(text);

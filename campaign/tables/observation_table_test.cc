@@ -158,6 +158,9 @@ TEST(ObservationTableTest, RejectsWhatIsWrong) {
       // A site's ranges, those of every table (table_fields.h).
       {std::string(Header) + "a,1000,0,05:00:00,0,0\n",
        "2: column 'latitude': \"1000\" is not a latitude from -90 to 90 degrees"},
+      {std::string(Header) + "a,-153.0,-27.5,05:00:00,0,0\n",
+       "2: column 'latitude': \"-153.0\" is not a latitude from -90 to 90 degrees: latitude and "
+       "longitude swapped?"},
       {std::string(Header) + "a,0,-360.5,05:00:00,0,0\n",
        "2: column 'longitude': \"-360.5\" is not a longitude from -360 to 360 degrees"},
       {"observer,latitude,longitude,height,time,x,y\na,0,0,20000.5,05:00:00,0,0\n",

@@ -1,6 +1,7 @@
 #include "campaign/tables/table_fields.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "toolkit/field_values.h"
@@ -50,6 +51,21 @@ std::string ReadRangedNumber(std::string_view text, bool decimalComma, const Num
   if (!(aboveLow && *number <= range.High)) return std::string(range.Refusal);
   value = *number;
   return "";
+}
+
+std::string SwappedSiteHint(std::string_view latitude, std::string_view longitude,
+                            bool decimalComma) {
+  // A longitude read as one of -180 to 180 degrees, the way sites are typed;
+  // a latitude just past a pole (95, -90.5) is a typo of its own, not a
+  // longitude, which beyond 100 degrees it can hardly be anything else.
+  constexpr long double HalfTurnDeg = 180.0L;
+  constexpr long double LeastSwappedDeg = 100.0L;
+  const std::optional<long double> lat = toolkit::ReadFieldNumber(latitude, decimalComma);
+  const std::optional<long double> lon = toolkit::ReadFieldNumber(longitude, decimalComma);
+  if (!lat || !lon) return "";
+  const bool latitudeOut = std::fabs(*lat) >= LeastSwappedDeg && std::fabs(*lat) <= HalfTurnDeg;
+  return latitudeOut && std::fabs(*lon) <= MaxLatitudeDeg ? ": latitude and longitude swapped?"
+                                                          : "";
 }
 
 }  // namespace campaign

@@ -135,6 +135,14 @@ constexpr std::string_view NoNumberText = "is not a number";
 std::string ReadRangedNumber(std::string_view text, bool decimalComma, const NumberRange& range,
                              long double& value);
 
+// SwappedSiteHint: ": latitude and longitude swapped?" for a latitude of 100
+// to 180 degrees either side, which would be a longitude, beside a
+// longitude that would be a latitude (a site typed as longitude, latitude);
+// else "".
+// Given:    the two fields as typed, blanks trimmed; decimalComma.
+std::string SwappedSiteHint(std::string_view latitude, std::string_view longitude,
+                            bool decimalComma);
+
 // ReadColumnNumber: a field of a column of numbers into its member of row,
 // within the column's range if it has one; what is wrong, or "".  An empty
 // field of a column that may be empty leaves the member as it is.

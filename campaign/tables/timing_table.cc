@@ -101,6 +101,9 @@ bool ReadFields(const toolkit::CsvRecord& record, const ColumnPlaces& places, ch
     const std::string what = ReadField(column, text, separator == ';', row);
     if (!what.empty()) {
       error = FieldError(record, ColumnText(column), text, what);
+      if (column == LatitudeColumn && places[LongitudeColumn] >= 0) {
+        error += SwappedSiteHint(text, record.Fields[places[LongitudeColumn]], separator == ';');
+      }
       return false;
     }
   }

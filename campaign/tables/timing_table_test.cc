@@ -96,6 +96,12 @@ TEST(TimingTableTest, RejectsWhatIsWrong) {
        "2: column 'latitude': \"4875\" is not a latitude from -90 to 90 degrees"},
       {h + "a,-90.5,0,I,05:00:00\n",
        "2: column 'latitude': \"-90.5\" is not a latitude from -90 to 90 degrees"},
+      // Sapporo typed longitude first: each value would be the other.
+      {h + "a,140.9,43.4,I,05:00:00\n",
+       "2: column 'latitude': \"140.9\" is not a latitude from -90 to 90 degrees: latitude and "
+       "longitude swapped?"},
+      {h + "a,140.9,95,I,05:00:00\n",
+       "2: column 'latitude': \"140.9\" is not a latitude from -90 to 90 degrees"},
       {h + "a,0,360.1,I,05:00:00\n",
        "2: column 'longitude': \"360.1\" is not a longitude from -360 to 360 degrees"},
       {h + "a,0,1e5000,I,05:00:00\n", "2: column 'longitude': \"1e5000\" is not a number"},
