@@ -64,8 +64,9 @@ int main(int argc, char** argv) {
   }
   const bool ready =
       Run(db, "PRAGMA journal_mode = WAL") && Run(db, "PRAGMA synchronous = FULL") &&
-      Run(db, "CREATE TABLE versions (id INTEGER PRIMARY KEY, observer TEXT, latitude TEXT, "
-              "longitude TEXT, contact TEXT, time TEXT)");
+      Run(db,
+          "CREATE TABLE versions (id INTEGER PRIMARY KEY, observer TEXT, latitude TEXT, "
+          "longitude TEXT, contact TEXT, time TEXT)");
   const auto start = std::chrono::steady_clock::now();
   const bool inserted = ready && count > 0 && Insert(db, count);
   const double seconds =

@@ -102,9 +102,8 @@ TEST(TimingSvgTest, AnAreaDrawsOnlyItsPanels) {
   const struct {
     SvgArea Area;
     std::size_t Circles;
-  } cases[] = {{WholeTimingPicture, 2 + 1 + 1 + 3},
-               {TimingResidualsArea, 2 + 1},
-               {TimingMapArea, 1 + 3}};
+  } cases[] = {
+      {WholeTimingPicture, 2 + 1 + 1 + 3}, {TimingResidualsArea, 2 + 1}, {TimingMapArea, 1 + 3}};
   for (const auto& c : cases) {
     toolkit::OutputStream out{.Fd = toolkit::MemoryOutput, .Buffer = {}, .Error = 0};
     WriteTimingSvg(out, table, fit, c.Area);
