@@ -1,5 +1,6 @@
 #include "server/campaign_store.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -61,22 +62,55 @@ std::string Failure(const CampaignStore& store, std::string_view what) {
          (store.Db != nullptr ? sqlite3_errmsg(store.Db) : "out of memory");
 }
 
-// One prepared statement, finalized when it goes out of scope.
+// A prepared statement lent from the store's (Kept), or one of the
+// caller's own, finalized when it goes out of scope; a kept one is reset
+// and its bindings cleared for the next caller instead.
 struct Statement {
   sqlite3_stmt* Handle = nullptr;
+  PreparedStatement* Kept = nullptr;
   Statement() = default;
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  ~Statement() { sqlite3_finalize(Handle); }
+  ~Statement() { Release(*this); }
+
+  // Done with: finalized, or given back reset to the store.
+  friend void Release(Statement& statement) {
+    if (statement.Kept == nullptr) {
+      sqlite3_finalize(statement.Handle);
+    } else {
+      sqlite3_reset(statement.Handle);
+      sqlite3_clear_bindings(statement.Handle);
+      statement.Kept->InUse = false;
+    }
+    statement.Handle = nullptr;
+    statement.Kept = nullptr;
+  }
 };
 
+// The store's statement of this text, prepared on its first use; while it
+// is lent, a statement of the same text nested in its use is the caller's
+// own.
 bool Prepare(CampaignStore& store, std::string_view sql, Statement& statement, std::string& error) {
-  if (sqlite3_prepare_v2(store.Db, sql.data(), static_cast<int>(sql.size()), &statement.Handle,
-                         nullptr) == SQLITE_OK) {
+  for (PreparedStatement& kept : store.Prepared) {
+    if (kept.Sql != sql) continue;
+    if (kept.InUse) break;  // nested in its own use: a statement of the caller's own
+    kept.InUse = true;
+    statement.Handle = kept.Handle;
+    statement.Kept = &kept;
     return true;
   }
-  error = Failure(store, "prepare");
-  return false;
+  if (sqlite3_prepare_v3(store.Db, sql.data(), static_cast<int>(sql.size()),
+                         SQLITE_PREPARE_PERSISTENT, &statement.Handle, nullptr) != SQLITE_OK) {
+    error = Failure(store, "prepare");
+    return false;
+  }
+  const bool kept = std::any_of(store.Prepared.begin(), store.Prepared.end(),
+                                [sql](const PreparedStatement& other) { return other.Sql == sql; });
+  if (!kept) {
+    store.Prepared.push_back({.Sql = std::string(sql), .Handle = statement.Handle, .InUse = true});
+    statement.Kept = &store.Prepared.back();
+  }
+  return true;
 }
 
 bool BindText(Statement& statement, int place, std::string_view text) {
@@ -398,6 +432,8 @@ bool CheckWritable(CampaignStore& store, std::string& error) {
 }
 
 void CloseStore(CampaignStore& store) {
+  for (const PreparedStatement& kept : store.Prepared) sqlite3_finalize(kept.Handle);
+  store.Prepared.clear();
   sqlite3_close(store.Db);
   store.Db = nullptr;
 }
@@ -568,8 +604,7 @@ bool ReadSnapshot(CampaignStore& store, CampaignSnapshot& snapshot, std::string&
                   " ORDER BY e.id",
               read, error) &&
       ReadVersions(store, read, snapshot.Entries, error);
-  sqlite3_finalize(read.Handle);  // done with before the transaction ends
-  read.Handle = nullptr;
+  Release(read);  // done with before the transaction ends
   if (!ok) return Rollback(store);
   return Execute(store, "COMMIT", error);
 }

@@ -8,12 +8,14 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace server {
 
@@ -88,9 +90,21 @@ struct CampaignSnapshot {
   std::int64_t Revision = 0;
 };
 
+// A statement of the store's, prepared once and kept for the connection's
+// life: every submission runs the same few, and preparing one costs more
+// than running it.
+struct PreparedStatement {
+  std::string Sql;
+  sqlite3_stmt* Handle = nullptr;
+  bool InUse = false;  // lent to a caller now: one nested in it prepares its own
+};
+
 struct CampaignStore {
   sqlite3* Db = nullptr;
   std::string Path;
+  // Finalized by CloseStore; a deque, whose elements stay where they are as
+  // it grows, for they are lent by address.
+  std::deque<PreparedStatement> Prepared;
   // The file at Path is no longer the one open: it was removed or replaced
   // under the server, and no change is committed from then on.
   bool Moved = false;
