@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include "server/store_statement.h"
+
 namespace server {
 
 namespace {
@@ -18,38 +20,16 @@ constexpr std::string_view RuleTables =
     "CREATE TABLE approvals ("
     " site INTEGER PRIMARY KEY REFERENCES sites (id), revision INTEGER NOT NULL);";
 
-std::string Failure(const CampaignStore& store, std::string_view what) {
-  return store.Path + ": " + std::string(what) + ": " + sqlite3_errmsg(store.Db);
-}
-
-// One prepared statement, finalized when it goes out of scope.
-struct Query {
-  sqlite3_stmt* Handle = nullptr;
-  Query() = default;
-  Query(const Query&) = delete;
-  Query& operator=(const Query&) = delete;
-  ~Query() { sqlite3_finalize(Handle); }
-};
-
-bool Prepare(CampaignStore& store, std::string_view sql, Query& query, std::string& error) {
-  if (sqlite3_prepare_v2(store.Db, sql.data(), static_cast<int>(sql.size()), &query.Handle,
-                         nullptr) == SQLITE_OK) {
-    return true;
-  }
-  error = Failure(store, "prepare");
-  return false;
-}
-
 }  // namespace
 
 bool HasRuleTables(CampaignStore& store, bool& kept, std::string& error) {
-  Query query;
+  Statement query;
   if (!Prepare(store, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'rules'",
                query, error)) {
     return false;
   }
   if (sqlite3_step(query.Handle) != SQLITE_ROW) {
-    error = Failure(store, "read the rules");
+    error = StoreFailure(store, "read the rules");
     return false;
   }
   kept = sqlite3_column_int64(query.Handle, 0) != 0;
@@ -65,7 +45,7 @@ bool WriteRules(CampaignStore& store, const CampaignRules& rules, std::string& e
     sqlite3_exec(store.Db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
-  Query insert;
+  Statement insert;
   const bool written =
       Prepare(store, "INSERT INTO rules (id, sites, positions_per_minute) VALUES (1, ?1, ?2)",
               insert, error) &&
@@ -75,7 +55,7 @@ bool WriteRules(CampaignStore& store, const CampaignRules& rules, std::string& e
       sqlite3_step(insert.Handle) == SQLITE_DONE &&
       sqlite3_exec(store.Db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (written) return true;
-  if (error.empty()) error = Failure(store, "write the rules");
+  if (error.empty()) error = StoreFailure(store, "write the rules");
   sqlite3_exec(store.Db, "ROLLBACK", nullptr, nullptr, nullptr);
   return false;
 }
@@ -85,12 +65,12 @@ bool ReadRules(CampaignStore& store, CampaignRules& rules, std::string& error) {
   bool kept = false;
   if (!HasRuleTables(store, kept, error)) return false;
   if (!kept) return true;
-  Query read;
+  Statement read;
   if (!Prepare(store, "SELECT sites, positions_per_minute FROM rules", read, error)) return false;
   const int step = sqlite3_step(read.Handle);
   if (step == SQLITE_DONE) return true;
   if (step != SQLITE_ROW) {
-    error = Failure(store, "read the rules");
+    error = StoreFailure(store, "read the rules");
     return false;
   }
   const unsigned char* sites = sqlite3_column_text(read.Handle, 0);
@@ -105,7 +85,7 @@ bool ReadRules(CampaignStore& store, CampaignRules& rules, std::string& error) {
 bool CountSitePositions(CampaignStore& store, std::int64_t siteId, std::int64_t first,
                         std::int64_t last, std::int64_t except, std::int64_t& count,
                         std::string& error) {
-  Query query;
+  Statement query;
   if (!Prepare(store,
                "SELECT count(*) FROM entries e"
                " JOIN versions v ON v.entry = e.id AND v.revision = e.latest"
@@ -119,7 +99,7 @@ bool CountSitePositions(CampaignStore& store, std::int64_t siteId, std::int64_t 
       sqlite3_bind_int64(query.Handle, 3, last) != SQLITE_OK ||
       sqlite3_bind_int64(query.Handle, 4, except) != SQLITE_OK ||
       sqlite3_step(query.Handle) != SQLITE_ROW) {
-    error = Failure(store, "count the site's positions");
+    error = StoreFailure(store, "count the site's positions");
     return false;
   }
   count = sqlite3_column_int64(query.Handle, 0);

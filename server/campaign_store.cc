@@ -1,11 +1,12 @@
 #include "server/campaign_store.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
 
 #include <sqlite3.h>
+
+#include "server/store_statement.h"
 
 namespace server {
 
@@ -57,62 +58,6 @@ const std::string& VersionColumns() {
 constexpr std::array<const char*, 3> StateNames = {"active", "withdrawn", "rejected"};
 constexpr std::array<const char*, 2> KindNames = {"timings", "positions"};
 
-std::string Failure(const CampaignStore& store, std::string_view what) {
-  return store.Path + ": " + std::string(what) + ": " +
-         (store.Db != nullptr ? sqlite3_errmsg(store.Db) : "out of memory");
-}
-
-// A prepared statement lent from the store's (Kept), or one of the
-// caller's own, finalized when it goes out of scope; a kept one is reset
-// and its bindings cleared for the next caller instead.
-struct Statement {
-  sqlite3_stmt* Handle = nullptr;
-  PreparedStatement* Kept = nullptr;
-  Statement() = default;
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  ~Statement() { Release(*this); }
-
-  // Done with: finalized, or given back reset to the store.
-  friend void Release(Statement& statement) {
-    if (statement.Kept == nullptr) {
-      sqlite3_finalize(statement.Handle);
-    } else {
-      sqlite3_reset(statement.Handle);
-      sqlite3_clear_bindings(statement.Handle);
-      statement.Kept->InUse = false;
-    }
-    statement.Handle = nullptr;
-    statement.Kept = nullptr;
-  }
-};
-
-// The store's statement of this text, prepared on its first use; while it
-// is lent, a statement of the same text nested in its use is the caller's
-// own.
-bool Prepare(CampaignStore& store, std::string_view sql, Statement& statement, std::string& error) {
-  for (PreparedStatement& kept : store.Prepared) {
-    if (kept.Sql != sql) continue;
-    if (kept.InUse) break;  // nested in its own use: a statement of the caller's own
-    kept.InUse = true;
-    statement.Handle = kept.Handle;
-    statement.Kept = &kept;
-    return true;
-  }
-  if (sqlite3_prepare_v3(store.Db, sql.data(), static_cast<int>(sql.size()),
-                         SQLITE_PREPARE_PERSISTENT, &statement.Handle, nullptr) != SQLITE_OK) {
-    error = Failure(store, "prepare");
-    return false;
-  }
-  const bool kept = std::any_of(store.Prepared.begin(), store.Prepared.end(),
-                                [sql](const PreparedStatement& other) { return other.Sql == sql; });
-  if (!kept) {
-    store.Prepared.push_back({.Sql = std::string(sql), .Handle = statement.Handle, .InUse = true});
-    statement.Kept = &store.Prepared.back();
-  }
-  return true;
-}
-
 bool BindText(Statement& statement, int place, std::string_view text) {
   return sqlite3_bind_text(statement.Handle, place, text.data(), static_cast<int>(text.size()),
                            SQLITE_TRANSIENT) == SQLITE_OK;
@@ -127,12 +72,6 @@ bool BindInteger(Statement& statement, int place, std::int64_t value) {
   return sqlite3_bind_int64(statement.Handle, place, value) == SQLITE_OK;
 }
 
-std::string ColumnText(const Statement& statement, int column) {
-  const unsigned char* text = sqlite3_column_text(statement.Handle, column);
-  const int bytes = sqlite3_column_bytes(statement.Handle, column);
-  return text == nullptr ? "" : std::string(reinterpret_cast<const char*>(text), bytes);
-}
-
 std::string ColumnBlob(const Statement& statement, int column) {
   const void* blob = sqlite3_column_blob(statement.Handle, column);
   const int bytes = sqlite3_column_bytes(statement.Handle, column);
@@ -143,7 +82,7 @@ std::string ColumnBlob(const Statement& statement, int column) {
 bool RunDone(CampaignStore& store, Statement& statement, std::string_view what,
              std::string& error) {
   if (sqlite3_step(statement.Handle) == SQLITE_DONE) return true;
-  error = Failure(store, what);
+  error = StoreFailure(store, what);
   return false;
 }
 
@@ -154,7 +93,7 @@ bool NextRow(CampaignStore& store, Statement& statement, bool& row, std::string&
   const int step = sqlite3_step(statement.Handle);
   row = step == SQLITE_ROW;
   if (row || step == SQLITE_DONE) return true;
-  error = Failure(store, "read");
+  error = StoreFailure(store, "read");
   return false;
 }
 
@@ -213,7 +152,7 @@ bool ReadInteger(CampaignStore& store, std::string_view sql, std::int64_t& value
   Statement statement;
   if (!Prepare(store, sql, statement, error)) return false;
   if (sqlite3_step(statement.Handle) != SQLITE_ROW) {
-    error = Failure(store, "read");
+    error = StoreFailure(store, "read");
     return false;
   }
   value = sqlite3_column_int64(statement.Handle, 0);
@@ -284,7 +223,7 @@ bool ReadVersionsOf(CampaignStore& store, std::string_view rest, std::int64_t id
     return false;
   }
   if (!BindInteger(read, 1, id)) {
-    error = Failure(store, "bind");
+    error = StoreFailure(store, "bind");
     return false;
   }
   return ReadVersions(store, read, versions, error);
@@ -315,7 +254,7 @@ bool WriteVersion(CampaignStore& store, std::int64_t id, const EntryFields& fiel
       !BindFields(version, FirstBoundField, fields) ||
       !BindInteger(version, FirstBoundField + static_cast<int>(EntryColumns.size()), slot) ||
       !BindInteger(latest, 1, revision) || !BindInteger(latest, 2, id)) {
-    error = Failure(store, "bind");
+    error = StoreFailure(store, "bind");
     return false;
   }
   return RunDone(store, version, "write the entry", error) &&
@@ -331,7 +270,7 @@ bool InsertEntry(CampaignStore& store, const EntryFields& fields, std::int64_t s
     return false;
   }
   if (!BindInteger(insert, 1, siteId) || !BindBlob(insert, 2, keyHash)) {
-    error = Failure(store, "bind");
+    error = StoreFailure(store, "bind");
     return false;
   }
   if (!RunDone(store, insert, "write the entry", error)) return false;
@@ -351,7 +290,7 @@ bool InsertSite(CampaignStore& store, const StoredSite& site, const std::string&
   if (!BindText(insert, 1, site.Observer) || !BindText(insert, 2, site.Latitude) ||
       !BindText(insert, 3, site.Longitude) || !BindText(insert, 4, site.Height) ||
       !BindBlob(insert, 5, keyHash)) {
-    error = Failure(store, "bind");
+    error = StoreFailure(store, "bind");
     return false;
   }
   if (!RunDone(store, insert, "write the site", error)) return false;
@@ -370,7 +309,7 @@ bool FindSite(CampaignStore& store, std::string_view where, std::string_view key
     return false;
   }
   if (!(blob ? BindBlob(find, 1, key) : BindText(find, 1, key))) {
-    error = Failure(store, "bind");
+    error = StoreFailure(store, "bind");
     return false;
   }
   bool row = false;
@@ -393,7 +332,7 @@ bool OpenStore(const std::string& path, bool create, CampaignStore& store, std::
   const int flags =
       SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(path.c_str(), &store.Db, flags, nullptr) != SQLITE_OK) {
-    error = Failure(store, "open");
+    error = StoreFailure(store, "open");
     CloseStore(store);
     return false;
   }
@@ -403,7 +342,7 @@ bool OpenStore(const std::string& path, bool create, CampaignStore& store, std::
                      Execute(store, "PRAGMA foreign_keys = ON", error) &&
                      CreateSchema(store, error);
   if (!ready) {
-    if (error.empty()) error = Failure(store, "open");
+    if (error.empty()) error = StoreFailure(store, "open");
     // What the system said of the file SQLite could not open, as its journal.
     const int system = sqlite3_system_errno(store.Db);
     if (system != 0) error += " (" + std::string(std::strerror(system)) + ")";
@@ -456,14 +395,14 @@ bool CreateCampaign(CampaignStore& store, const CampaignRecord& campaign, std::s
       !BindText(insert, 3, campaign.Planet) ||
       !BindText(insert, 4, KindNames[static_cast<std::size_t>(campaign.Kind)]) ||
       !BindBlob(insert, 5, campaign.TokenHash)) {
-    error = Failure(store, "bind");
+    error = StoreFailure(store, "bind");
     return false;
   }
   if (sqlite3_step(insert.Handle) == SQLITE_DONE) return true;
   // Another init between the count and the insert.
   error = sqlite3_extended_errcode(store.Db) == SQLITE_CONSTRAINT_PRIMARYKEY
               ? store.Path + ": already holds a campaign"
-              : Failure(store, "write the campaign");
+              : StoreFailure(store, "write the campaign");
   return false;
 }
 
@@ -476,7 +415,7 @@ bool ReadCampaign(CampaignStore& store, CampaignRecord& campaign, std::string& e
   if (step != SQLITE_ROW) {
     error = step == SQLITE_DONE
                 ? store.Path + ": holds no campaign: make one with transit-server init"
-                : Failure(store, "read");
+                : StoreFailure(store, "read");
     return false;
   }
   campaign.Title = ColumnText(read, 0);
@@ -515,7 +454,7 @@ bool FindEntry(CampaignStore& store, std::int64_t id, std::optional<StoredEntry>
     return false;
   }
   if (!BindInteger(find, 1, id)) {
-    error = Failure(store, "bind");
+    error = StoreFailure(store, "bind");
     return false;
   }
   bool row = false;
@@ -539,7 +478,7 @@ bool FindActiveEntry(CampaignStore& store, const std::string& observer, std::int
     return false;
   }
   if (!BindText(find, 1, observer) || !BindInteger(find, 2, slot)) {
-    error = Failure(store, "bind");
+    error = StoreFailure(store, "bind");
     return false;
   }
   std::vector<StoredEntry> found;

@@ -2,11 +2,10 @@
 
 #include <zlib.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 #include "toolkit/blank_text.h"
+#include "toolkit/table_columns.h"
 
 namespace server {
 namespace {
@@ -22,9 +21,8 @@ constexpr int MemoryLevel = 8;  // zlib's default
 // every coding ("*"); -1 names another coding.
 int GzipElement(std::string_view element) {
   const std::size_t semicolon = element.find(';');
-  std::string coding(toolkit::TrimBlanks(element.substr(0, semicolon)));
-  std::ranges::transform(coding, coding.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string coding =
+      toolkit::LowercaseAscii(toolkit::TrimBlanks(element.substr(0, semicolon)));
   const bool named = coding == "gzip" || coding == "x-gzip";
   if (!named && coding != "*") return -1;
   if (semicolon != std::string_view::npos) {

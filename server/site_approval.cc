@@ -5,39 +5,11 @@
 
 #include <sqlite3.h>
 
+#include "server/store_statement.h"
+
 namespace server {
 
 namespace {
-
-std::string Failure(const CampaignStore& store, std::string_view what) {
-  return store.Path + ": " + std::string(what) + ": " + sqlite3_errmsg(store.Db);
-}
-
-// One prepared statement, finalized when it goes out of scope.
-struct Query {
-  sqlite3_stmt* Handle = nullptr;
-  Query() = default;
-  Query(const Query&) = delete;
-  Query& operator=(const Query&) = delete;
-  ~Query() { sqlite3_finalize(Handle); }
-};
-
-bool Prepare(CampaignStore& store, std::string_view sql, Query& query, std::string& error) {
-  if (sqlite3_prepare_v2(store.Db, sql.data(), static_cast<int>(sql.size()), &query.Handle,
-                         nullptr) == SQLITE_OK) {
-    return true;
-  }
-  error = Failure(store, "prepare");
-  return false;
-}
-
-std::string Text(const Query& query, int column) {
-  const unsigned char* text = sqlite3_column_text(query.Handle, column);
-  return text == nullptr
-             ? ""
-             : std::string(reinterpret_cast<const char*>(text),
-                           static_cast<std::size_t>(sqlite3_column_bytes(query.Handle, column)));
-}
 
 // Whether the campaign's sites count only once approved.
 bool ApprovalNeeded(CampaignStore& store, bool& needed, std::string& error) {
@@ -54,18 +26,18 @@ constexpr std::string_view PendingSitesSql =
 
 bool ReadUnapproved(CampaignStore& store, std::vector<StoredSite>& sites, std::string& error) {
   sites.clear();
-  Query read;
+  Statement read;
   if (!Prepare(store, PendingSitesSql, read, error)) return false;
   int step = SQLITE_ROW;
   while ((step = sqlite3_step(read.Handle)) == SQLITE_ROW) {
     sites.push_back({.Id = sqlite3_column_int64(read.Handle, 0),
-                     .Observer = Text(read, 1),
-                     .Latitude = Text(read, 2),
-                     .Longitude = Text(read, 3),
-                     .Height = Text(read, 4)});
+                     .Observer = ColumnText(read, 1),
+                     .Latitude = ColumnText(read, 2),
+                     .Longitude = ColumnText(read, 3),
+                     .Height = ColumnText(read, 4)});
   }
   if (step == SQLITE_DONE) return true;
-  error = Failure(store, "read the sites awaiting approval");
+  error = StoreFailure(store, "read the sites awaiting approval");
   return false;
 }
 
@@ -73,7 +45,7 @@ bool ReadUnapproved(CampaignStore& store, std::vector<StoredSite>& sites, std::s
 bool ReadUnapprovedEntries(CampaignStore& store, std::vector<std::int64_t>& ids,
                            std::string& error) {
   ids.clear();
-  Query read;
+  Statement read;
   if (!Prepare(store,
                "SELECT id FROM entries WHERE site NOT IN (SELECT site FROM approvals) ORDER BY id",
                read, error)) {
@@ -84,7 +56,7 @@ bool ReadUnapprovedEntries(CampaignStore& store, std::vector<std::int64_t>& ids,
     ids.push_back(sqlite3_column_int64(read.Handle, 0));
   }
   if (step == SQLITE_DONE) return true;
-  error = Failure(store, "read the entries awaiting approval");
+  error = StoreFailure(store, "read the entries awaiting approval");
   return false;
 }
 
@@ -92,24 +64,23 @@ bool Run(CampaignStore& store, std::string_view sql, std::string& error) {
   if (sqlite3_exec(store.Db, std::string(sql).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
     return true;
   }
-  error = Failure(store, "approve the site");
+  error = StoreFailure(store, "approve the site");
   return false;
 }
 
 // Writes the approval under a new revision, in one transaction.
 bool WriteApproval(CampaignStore& store, std::int64_t siteId, std::string& error) {
   if (!Run(store, "BEGIN IMMEDIATE", error)) return false;
-  Query insert;
+  Statement insert;
   const bool written =
       Run(store, "UPDATE campaign SET revision = revision + 1", error) &&
       Prepare(store, "INSERT INTO approvals (site, revision) SELECT ?1, revision FROM campaign",
               insert, error) &&
       sqlite3_bind_int64(insert.Handle, 1, siteId) == SQLITE_OK &&
       sqlite3_step(insert.Handle) == SQLITE_DONE;
-  sqlite3_finalize(insert.Handle);
-  insert.Handle = nullptr;
+  Release(insert);
   if (written && Run(store, "COMMIT", error)) return true;
-  if (error.empty()) error = Failure(store, "approve the site");
+  if (error.empty()) error = StoreFailure(store, "approve the site");
   sqlite3_exec(store.Db, "ROLLBACK", nullptr, nullptr, nullptr);
   return false;
 }
@@ -120,11 +91,11 @@ bool SiteIsPending(CampaignStore& store, const CampaignRules& rules, std::int64_
                    bool& pending, std::string& error) {
   pending = false;
   if (rules.Sites == SiteAdmission::Open) return true;
-  Query read;
+  Statement read;
   if (!Prepare(store, "SELECT count(*) FROM approvals WHERE site = ?1", read, error)) return false;
   if (sqlite3_bind_int64(read.Handle, 1, siteId) != SQLITE_OK ||
       sqlite3_step(read.Handle) != SQLITE_ROW) {
-    error = Failure(store, "read the site's approval");
+    error = StoreFailure(store, "read the site's approval");
     return false;
   }
   pending = sqlite3_column_int64(read.Handle, 0) == 0;
@@ -168,12 +139,12 @@ ChangeResult ApproveSite(CampaignDesk& desk, std::int64_t siteId) {
   ChangeResult result;
   result.Id = siteId;
   std::lock_guard<std::mutex> lock(desk.Lock);
-  Query find;
+  Statement find;
   std::string error;
   if (!Prepare(desk.Store, "SELECT count(*) FROM sites WHERE id = ?1", find, error) ||
       sqlite3_bind_int64(find.Handle, 1, siteId) != SQLITE_OK ||
       sqlite3_step(find.Handle) != SQLITE_ROW) {
-    result.Problem = {error.empty() ? Failure(desk.Store, "read the site") : error, ""};
+    result.Problem = {error.empty() ? StoreFailure(desk.Store, "read the site") : error, ""};
     return result;
   }
   const bool found = sqlite3_column_int64(find.Handle, 0) != 0;
