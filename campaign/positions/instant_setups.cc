@@ -6,6 +6,7 @@
 #include <string>
 
 #include "almanac/decimal_text.h"
+#include "almanac/ephemeris.h"
 #include "almanac/request_resolution.h"
 #include "almanac/setup_answers.h"
 #include "almanac/transit_search.h"
@@ -58,7 +59,7 @@ std::string DayOffHint(const ObservationTable& table, const TimeGroup& group,
   if (!resolved.InTransit) return "";
   const almanac::CivilDate day = GroupDate(table, group, date);
   const int seconds = group.SecondsOfDay;
-  constexpr int secondsPerDay = 86400;
+  constexpr int secondsPerDay = static_cast<int>(almanac::SecondsPerDay);
   const bool dayOff = almanac::InTransitAt(resolved.Event, day, seconds - secondsPerDay) ||
                       almanac::InTransitAt(resolved.Event, day, seconds + secondsPerDay);
   return dayOff ? ": a day off?" : "";
