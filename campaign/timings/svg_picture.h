@@ -19,7 +19,7 @@ struct SvgArea {
 // The whole picture, and its two panels: the timings against their
 // sensitivity with their residuals (left), the map of the sites (right).
 constexpr SvgArea WholeTimingPicture = {0.0L, 0.0L, 1200.0L, 680.0L};
-constexpr SvgArea TimingResidualsArea = {0.0L, 0.0L, 615.0L, 655.0L};
+constexpr SvgArea TimingResidualsArea = {0.0L, 0.0L, 615.0L, 680.0L};  // to the key of the contacts
 constexpr SvgArea TimingMapArea = {615.0L, 70.0L, 585.0L, 436.0L};
 
 // WriteTimingSvg: the whole picture, or the part of it that area frames
