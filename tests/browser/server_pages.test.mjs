@@ -4,23 +4,16 @@
 // timing, sees an error beside a bad field with the text kept, and watches
 // the result page refresh itself as entries come in; a name holding a
 // script shows as text and runs nothing.
-//
-// Environment: TRANSIT_SERVER (the built program), TRANSIT_EXAMPLES (the
-// examples folder), CHROMIUM (default /usr/bin/chromium), TRANSIT_WAIT_MS
-// (the bound of each wait, default 20000; the sanitizer build is slower).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import http from 'node:http';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import puppeteer from 'puppeteer-core';
+import * as harness from './harness.mjs';
+import {
+  errorBeside, examples, fieldValue, newPage as harnessPage, open as harnessOpen, seconds,
+  submitForm, tableRows, waitMs,
+} from './harness.mjs';
 
-const server = process.env.TRANSIT_SERVER;
-const examples = process.env.TRANSIT_EXAMPLES;
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-const waitMs = Number(process.env.TRANSIT_WAIT_MS || 20000);
 // The page's own refresh is every 10 s; one period and the wait above.
 const refreshWaitMs = 10000 + waitMs;
 
@@ -38,13 +31,18 @@ const contactsPredicted = ['I', 'II', 'III', 'IV'];
 const hostileName = '<script>window.ran = 1; alert("x")</script> & "quoted" \'name\'';
 
 let folder;
-let child;
+let running;
 let base;
-let childErr = '';
 let browser;
 // The entries this file has made active, through the pages or the API: the
 // live result includes them all once it has caught up.
 let activeEntries = 0;
+
+const ask = (method, path, body, key) => harness.ask(base, method, path, body, key);
+const getJson = (path) => harness.getJson(base, path);
+const newPage = (options) => harnessPage(browser, options);
+const open = (page, path) => harnessOpen(page, base, path);
+const registerSite = (page, observer, site) => harness.registerSite(page, base, observer, site);
 
 // The example campaign's rows, as objects of the CSV's fields.
 function exampleRows() {
@@ -55,80 +53,6 @@ function exampleRows() {
   return lines.slice(1).map((line) => {
     const values = line.split(',');
     return Object.fromEntries(names.map((name, i) => [name, values[i]]));
-  });
-}
-
-// Runs `transit-server init` and returns the organiser's token.
-function initCampaign(db) {
-  const run = spawnSync(server, ['init', '--db', db, '--date', campaignDate, '--planet',
-    'venus', '--kind', 'timings', '--title', campaignTitle], { encoding: 'utf8',
-    timeout: waitMs });
-  assert.equal(run.status, 0, `init failed: ${run.stderr}`);
-  assert.equal(run.stderr, '');
-  const lines = run.stdout.split('\n');
-  assert.equal(lines.length, 3, `init printed: ${run.stdout}`);
-  assert.equal(lines[0], `campaign: ${campaignTitle}`);
-  assert.match(lines[1], /^token: [A-Za-z0-9_-]{43}$/);
-  return lines[1].slice('token: '.length);
-}
-
-// Starts the server on a port the kernel picks and resolves to its address
-// once it has written its line.
-function startServer(db) {
-  // Off: the test seeds more entries in a minute than the default allows.
-  child = spawn(server, ['--db', db, '--listen', '127.0.0.1:0', '--rate-limit', '0'],
-    { stdio: ['ignore', 'pipe', 'pipe'] });
-  child.stderr.setEncoding('utf8');
-  child.stderr.on('data', (text) => { childErr += text; });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    const timer = setTimeout(() => reject(new Error(`no listening line: ${childErr}`)), waitMs);
-    child.on('exit', (code) => reject(new Error(`the server exited (${code}): ${childErr}`)));
-    child.stdout.setEncoding('utf8');
-    child.stdout.on('data', (text) => {
-      out += text;
-      const line = out.match(/^transit-server: listening on (http:\/\/127\.0\.0\.1:\d+\/)\n/);
-      if (line) {
-        clearTimeout(timer);
-        resolve(line[1].slice(0, -1));
-      }
-    });
-  });
-}
-
-// Stops the server with SIGTERM, and kills it when it does not end in time.
-function stopServer() {
-  if (!child || child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
-  return new Promise((resolve) => {
-    const timer = setTimeout(() => child.kill('SIGKILL'), waitMs);
-    child.on('exit', (code, signal) => {
-      clearTimeout(timer);
-      resolve({ code, signal });
-    });
-    child.kill('SIGTERM');
-  });
-}
-
-// One request on a connection of its own (the server keeps a worker per
-// kept-alive connection), bounded; resolves to { status, body }.
-function ask(method, path, body, key) {
-  const headers = body === undefined ? {} : { 'Content-Type': 'application/json' };
-  if (key) headers.Authorization = `Bearer ${key}`;
-  return new Promise((resolve, reject) => {
-    const request = http.request(`${base}${path}`, {
-      method,
-      agent: false,
-      timeout: waitMs,
-      headers,
-    }, (response) => {
-      let text = '';
-      response.setEncoding('utf8');
-      response.on('data', (chunk) => { text += chunk; });
-      response.on('end', () => resolve({ status: response.statusCode, body: text }));
-    });
-    request.on('timeout', () => request.destroy(new Error(`${method} ${path}: no answer`)));
-    request.on('error', reject);
-    request.end(body);
   });
 }
 
@@ -164,12 +88,6 @@ async function postEntries(rows) {
   return statuses;
 }
 
-async function getJson(path) {
-  const answer = await ask('GET', path);
-  assert.equal(answer.status, 200, path);
-  return JSON.parse(answer.body);
-}
-
 // Waits (bounded) until the live result includes every entry made active.
 async function resultCaughtUp() {
   const deadline = Date.now() + waitMs;
@@ -181,120 +99,24 @@ async function resultCaughtUp() {
   }
 }
 
-// A page that records every dialog a script opens (and dismisses it).
-async function newPage({ javaScript }) {
-  const page = await browser.newPage();
-  page.setDefaultTimeout(waitMs);
-  page.setDefaultNavigationTimeout(waitMs);
-  page.dialogs = [];
-  page.on('dialog', (dialog) => {
-    page.dialogs.push(dialog.message());
-    dialog.dismiss().catch(() => {});
-  });
-  await page.setJavaScriptEnabled(javaScript);
-  // A phone's screen.
-  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
-  return page;
-}
-
-async function open(page, path) {
-  const response = await page.goto(`${base}${path}`);
-  assert.equal(response.status(), 200, path);
-  assert.ok(await page.$('meta[name="viewport"]'), `${path} has no viewport meta`);
-  // On a phone's screen the page scrolls down, never sideways.
-  const widths = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
-  assert.ok(widths[0] <= widths[1], `${path} is ${widths[0]} px wide on a ${widths[1]} px screen`);
-  return response;
-}
-
-// Fills the named inputs of the form whose action ends in `action` (a
-// select is selected), and submits it with its button, as a person would.
-async function submitForm(page, action, values) {
-  const form = `form[action$="${action}"]`;
-  for (const [name, value] of Object.entries(values)) {
-    const field = `${form} [name="${name}"]`;
-    const tag = await page.$eval(field, (element) => element.tagName);
-    if (tag === 'SELECT') {
-      await page.select(field, value);
-    } else {
-      await page.$eval(field, (element) => { element.value = ''; });
-      if (value !== '') await page.type(field, value);
-    }
-  }
-  const [response] = await Promise.all([
-    page.waitForNavigation(),
-    page.click(`${form} button, ${form} input[type="submit"]`),
-  ]);
-  return response;
-}
-
-async function fieldValue(page, name) {
-  return page.$eval(`[name="${name}"]`, (element) => element.value);
-}
-
-// The error paragraph of a field: it stands after the field's input, with
-// no other input between them.
-async function errorBeside(page, name) {
-  return page.evaluate((name) => {
-    const input = document.querySelector(`[name="${name}"]`);
-    const error = document.getElementById(`error-${name}`);
-    if (!input || !error || !error.classList.contains('error')) return null;
-    if (!(input.compareDocumentPosition(error) & Node.DOCUMENT_POSITION_FOLLOWING)) return null;
-    const inputs = [...document.querySelectorAll('input, select, textarea')];
-    const between = inputs.filter((other) => other !== input &&
-      (input.compareDocumentPosition(other) & Node.DOCUMENT_POSITION_FOLLOWING) &&
-      (other.compareDocumentPosition(error) & Node.DOCUMENT_POSITION_FOLLOWING));
-    return between.length === 0 ? error.textContent : null;
-  }, name);
-}
-
-// The rows of a table, each a list of its cells' texts.
-async function tableRows(page, id) {
-  return page.$$eval(`#${id} tr`, (rows) => rows.map((row) =>
-    [...row.querySelectorAll('td, th')].map((cell) => cell.textContent.trim())));
-}
-
-// Registers a site through the form and returns the path of its private
-// link, which the page shows: the address bar shows /site, the key kept in
-// a cookie.
-async function registerSite(page, observer, site) {
-  await open(page, '/register');
-  const response = await submitForm(page, '/register', { observer, ...site });
-  assert.equal(response.status(), 200, 'registering');
-  assert.equal(new URL(page.url()).pathname, '/site', 'the key is still in the address');
-  const path = await page.$eval('#private-link a', (a) => new URL(a.href).pathname);
-  assert.match(path, /^\/site\/[^/]+$/);
-  return path;
-}
-
-function seconds(clock) {
-  const [h, m, s] = clock.split(':').map(Number);
-  return h * 3600 + m * 60 + s;
-}
-
 before(async () => {
-  assert.ok(server, 'TRANSIT_SERVER names no program');
-  assert.ok(examples, 'TRANSIT_EXAMPLES names no folder');
-  folder = mkdtempSync(join(tmpdir(), 'transit-browser-'));
+  folder = harness.makeFolder();
   const db = join(folder, 'campaign.db');
-  initCampaign(db);
-  base = await startServer(db);
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    // --no-sandbox: the tests may run as root, where Chromium's sandbox
-    // does not start.
-    args: ['--headless=new', '--no-sandbox', '--disable-gpu'],
-    timeout: waitMs,
-    protocolTimeout: 2 * waitMs,
-  });
+  harness.initCampaign(db, { date: campaignDate, planet: 'venus', kind: 'timings',
+    title: campaignTitle });
+  // The rate limit off: the test seeds more entries in a minute than the
+  // default allows.
+  running = await harness.startServer(db);
+  base = running.base;
+  browser = await harness.launchBrowser();
 });
 
 after(async () => {
   if (browser) await browser.close();
-  const end = await stopServer();
-  if (folder) rmSync(folder, { recursive: true, force: true });
-  assert.deepEqual(end, { code: 0, signal: null }, `SIGTERM did not end it cleanly: ${childErr}`);
+  const end = await harness.stopServer(running);
+  harness.removeFolder(folder);
+  assert.deepEqual(end, { code: 0, signal: null },
+    `SIGTERM did not end it cleanly: ${running && running.stderr()}`);
 });
 
 test('a registered site shows its predicted contacts, and a timing gets a receipt',
