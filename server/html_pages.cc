@@ -5,6 +5,7 @@
 
 #include "campaign/common/xml_text.h"
 #include "server/campaign_export.h"
+#include "server/result_page_parts.h"
 #include "server/site_approval.h"
 #include "server/site_session.h"
 
@@ -215,7 +216,7 @@ std::string ResultPage(const CampaignRecord& campaign, const LiveResult& result,
   std::string html = PageStart(campaign, "The result so far", true);
   html += "<p id=\"au\">" +
           E(result.AuRe ? result.Line : "No result is defined yet: too few entries are used.") +
-          "</p>\n<p id=\"counts\">" + E(Counts(result)) + "</p>\n";
+          "</p>\n" + AuKmParagraph(result) + "<p id=\"counts\">" + E(Counts(result)) + "</p>\n";
   if (page.Number == 1) html += Pictures(campaign, result);
   html += "<h2>Entries</h2>\n";
   if (page.Count > 1) html += PageLinks(page);

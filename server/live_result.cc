@@ -14,14 +14,15 @@
 #include "campaign/positions/instant_setups.h"
 #include "campaign/positions/model.h"
 #include "campaign/positions/pair_statistics.h"
+#include "campaign/positions/position_result.h"
 #include "campaign/positions/svg_picture.h"
 #include "campaign/tables/timing_table.h"
 #include "campaign/timings/classical_methods.h"
 #include "campaign/timings/fit.h"
 #include "campaign/timings/report.h"
 #include "campaign/timings/svg_picture.h"
+#include "campaign/timings/timing_result.h"
 #include "campaign/timings/words.h"
-#include "geometry/astronomical_constants.h"
 #include "server/campaign_export.h"
 #include "server/site_approval.h"
 #include "toolkit/output_stream.h"
@@ -46,22 +47,34 @@ almanac::Planet CampaignPlanet(const CampaignRecord& campaign) {
   return planet;
 }
 
+// The fit's parallax and the astronomical unit in Earth radii and km, as
+// the campaign's result record gives them.
+void TakeParallax(const campaign::ParallaxResult& p, LiveResult& result) {
+  result.PiArcsec = Finite(p.Parallax);
+  result.PiArcsecError = Finite(p.ParallaxError);
+  result.AuRe = Finite(p.AstronomicalUnitRe);
+  result.AuReError = Finite(p.AstronomicalUnitReError);
+  result.AuKm = Finite(p.AstronomicalUnitKm);
+  result.AuKmError = Finite(p.AstronomicalUnitKmError);
+}
+
 void ReduceTimings(const CampaignRecord& campaign, const ExportTable& rows, LiveResult& result) {
   const toolkit::CsvTable& csv = rows.Csv;
-  campaign::TimingTable table;
-  almanac::CivilDate date{};
-  almanac::ResolvedRequest resolved{};
+  campaign::TimingReduction reduction;
+  campaign::TimingTable& table = reduction.Table;
   std::string error;
   if (!campaign::BuildTimingTable(csv, table, error) ||
-      !campaign::ReadTransitOfDate(campaign.Date, CampaignPlanet(campaign), date, resolved,
-                                   error)) {
+      !campaign::ReadTransitOfDate(campaign.Date, CampaignPlanet(campaign), reduction.Date,
+                                   reduction.Resolved, error)) {
     result.Report = error;
     return;
   }
-  const campaign::TimingFit fit = FitTimings(table, resolved.Event, date);
+  reduction.Fit = FitTimings(table, reduction.Resolved.Event, reduction.Date);
+  reduction.Halley = campaign::HalleysMethod(table, reduction.Fit);
+  reduction.Delisle = campaign::DelislesMethod(table, reduction.Fit);
+  const campaign::TimingFit& fit = reduction.Fit;
   toolkit::OutputStream text = MemoryStream(), residuals = MemoryStream(), map = MemoryStream();
-  campaign::WriteTimingReport(text, table, fit, campaign::HalleysMethod(table, fit),
-                              campaign::DelislesMethod(table, fit));
+  campaign::WriteTimingReport(text, table, fit, reduction.Halley, reduction.Delisle);
   campaign::WriteTimingSvg(residuals, table, fit, campaign::TimingResidualsArea);
   campaign::WriteTimingSvg(map, table, fit, campaign::TimingMapArea);
   result.Report = std::move(text.Buffer);
@@ -77,14 +90,11 @@ void ReduceTimings(const CampaignRecord& campaign, const ExportTable& rows, Live
     result.NotSeen += outcome.Verdict == campaign::TimingVerdict::NotSeen;
   }
   result.Rejected = table.Rows.size() - result.Used - result.NotSeen;
-  const campaign::SlopeParallax p = FittedParallax(fit);
-  if (p.Defined && std::isfinite(p.AstronomicalUnit) && std::isfinite(p.AstronomicalUnitError)) {
-    result.PiArcsec = Finite(p.Parallax);
-    result.PiArcsecError = Finite(p.Error);
-    result.AuRe = p.AstronomicalUnit;
-    result.AuReError = p.AstronomicalUnitError;
-    result.AuKm = p.AstronomicalUnit * geometry::EarthRadiusKm;
-    result.AuKmError = p.AstronomicalUnitError * geometry::EarthRadiusKm;
+  const campaign::ParallaxResult p =
+      campaign::TimingResult(std::string(ExportFileName), reduction).Fit.Result;
+  if (p.Defined && std::isfinite(p.AstronomicalUnitRe) &&
+      std::isfinite(p.AstronomicalUnitReError)) {
+    TakeParallax(p, result);
   }
 }
 
@@ -130,12 +140,10 @@ void ReducePositions(const CampaignRecord& campaign, const ExportTable& rows, Li
       ++result.Rejected;
     }
   }
-  result.PiArcsec = Finite(fit.Parallax);
-  result.PiArcsecError = Finite(fit.ParallaxError);
-  result.AuRe = Finite(fit.AstronomicalUnit);
-  result.AuReError = Finite(fit.AstronomicalUnitError);
-  result.AuKm = Finite(fit.AstronomicalUnitKm);
-  result.AuKmError = Finite(fit.AstronomicalUnitKmError);
+  TakeParallax(campaign::PositionResult(std::string(ExportFileName), table, model, fit, ephemeris,
+                                        std::nullopt, "")
+                   .Fit.Result,
+               result);
 }
 
 // The snapshot the result is of: every entry but those of the sites that
@@ -146,19 +154,19 @@ bool ReadCountedSnapshot(LiveReducer& reducer, CampaignSnapshot& snapshot,
          LeaveOutPendingSites(reducer.Reader, snapshot, pendingSites, error);
 }
 
+// Writes "transit-server: the live result: ERROR" on standard error.
+void ComplainOfRead(const std::string& error) {
+  toolkit::OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
+  toolkit::Write(err, "transit-server: the live result: " + error + "\n");
+  toolkit::FlushOutput(err);
+}
+
 std::shared_ptr<const LiveResult> Reduced(const LiveReducer& reducer,
                                           const CampaignSnapshot& snapshot,
                                           std::size_t pendingSites) {
   LiveResult result = ReduceSnapshot(reducer.Campaign, snapshot);
   result.PendingSites = pendingSites;
   return std::make_shared<const LiveResult>(std::move(result));
-}
-
-// Writes "transit-server: the live result: ERROR" on standard error.
-void ComplainOfRead(const std::string& error) {
-  toolkit::OutputStream err{.Fd = STDERR_FILENO, .Buffer = {}, .Error = 0};
-  toolkit::Write(err, "transit-server: the live result: " + error + "\n");
-  toolkit::FlushOutput(err);
 }
 
 void RunReducer(LiveReducer* reducer) {

@@ -1,0 +1,157 @@
+// transit-server's result as a process gives it: the astronomical unit in
+// km beside Earth radii on the page and in the API.
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/process.h"
+#include "tests/server_process.h"
+#include "tests/site_keys.h"
+
+namespace TRANSIT_TEST_FILE {
+
+// The Earth's equatorial radius the campaign's code takes (IERS 2010's
+// 6378136.6 m rounded as GRS80's 6378137 m): km of one Earth radius.
+constexpr long double EarthRadiusKm = 6378.137L;
+
+struct Scratch {
+  ScratchFolder Folder = MakeScratchFolder();
+  ~Scratch() { RemoveScratchFolder(Folder); }
+  std::string Path(const std::string& name) const { return Folder.Path + "/" + name; }
+};
+
+// A campaign of timings of 2004 made by init and served (again by Restart)
+// until the test ends.
+struct Served {
+  Scratch Files;
+  ServerProcess Server;
+  int Port = 0;
+  SiteKeys Keys;
+
+  Served() {
+    const RunResult init = RunProgram(
+        SERVER_BINARY, {.Arguments = {"init", "--db", Files.Path("campaign.db"), "--date",
+                                      "2004-06-08", "--kind", "timings", "--title", "Schools"},
+                        .WorkingDirectory = Files.Folder.Path});
+    EXPECT_EQ(init.ExitStatus, 0) << init.Err;
+    Start();
+  }
+  void Start() {
+    Port = StartServer(SERVER_BINARY, Files.Path("campaign.db"), {"--rate-limit", "0"},
+                       Files.Folder.Path, Server)
+               ? Server.Port
+               : 0;
+  }
+  void Stop() {
+    const ServerEnd end = StopServer(Server);
+    EXPECT_EQ(end.ExitStatus, 0) << ServerErrors(Server);
+    EXPECT_FALSE(end.TimedOut);
+  }
+  ~Served() {
+    Stop();
+    EXPECT_EQ(ServerErrors(Server), "");
+  }
+};
+
+// The value of a member of a flat JSON object, as written.
+std::string Member(const std::string& json, const std::string& name) {
+  const std::string key = "\"" + name + "\": ";
+  const std::size_t at = json.find(key);
+  if (at == std::string::npos) return "(no " + name + ")";
+  const std::size_t start = at + key.size();
+  if (json[start] == '"') return json.substr(start + 1, json.find('"', start + 1) - start - 1);
+  return json.substr(start, json.find_first_of(",}", start) - start);
+}
+
+long double Number(const std::string& json, const std::string& name) {
+  return std::strtold(Member(json, name).c_str(), nullptr);
+}
+
+std::string Whole(long double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0Lf", value);
+  return text;
+}
+
+// Waits (bounded) until the result includes revision, and returns it.
+std::string ResultAt(int port, long revision) {
+  const auto deadline = std::chrono::steady_clock::now() + ServerWait;
+  std::string body;
+  while (std::chrono::steady_clock::now() < deadline) {
+    body = Get(port, "/api/result").Body;
+    if (std::atol(Member(body, "revision").c_str()) >= revision) return body;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ADD_FAILURE() << "the result did not reach revision " << revision << ": " << body;
+  return body;
+}
+
+// The first count rows of a campaign's CSV of timings as JSON bodies.
+std::vector<std::string> Rows(const std::string& path, std::size_t count) {
+  std::ifstream in(path);
+  std::vector<std::string> header, bodies;
+  for (std::string line; std::getline(in, line) && bodies.size() < count;) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+    if (header.empty()) {
+      header = fields;
+      continue;
+    }
+    std::string body = "{";
+    for (std::size_t i = 0; i < fields.size() && i < header.size(); ++i) {
+      if (fields[i].empty()) continue;
+      body +=
+          std::string(body.size() > 1 ? ", " : "") + "\"" + header[i] + "\": \"" + fields[i] + "\"";
+    }
+    bodies.push_back(body + "}");
+  }
+  return bodies;
+}
+
+// Posts the first count rows of the example, and waits for the result of
+// every one taken; posted counts them.
+std::string PostRows(Served& served, std::size_t count, std::size_t& posted) {
+  for (const std::string& body :
+       Rows(std::string(CAMPAIGN_EXAMPLES) + "/campaign-2004-venus-timings.csv", count)) {
+    const HttpAnswer answer = PostWithSite(served.Port, served.Keys, body);
+    // A row whose observer has another site (the example's gross error of a
+    // longitude's sign) is refused: one name, one site.
+    EXPECT_TRUE(answer.Status == 201 || answer.Status == 409) << body << " " << answer.Body;
+    posted += answer.Status == 201;
+  }
+  return ResultAt(served.Port, static_cast<long>(posted));
+}
+
+TEST(ServerResult, TheAstronomicalUnitInKmIsBesideEarthRadii) {
+  Served served;
+  ASSERT_GT(served.Port, 0);
+  // No result: no km either.
+  EXPECT_EQ(Get(served.Port, "/result").Body.find("id=\"au-km\""), std::string::npos);
+  std::size_t posted = 0;
+  const std::string result = PostRows(served, 40, posted);
+  ASSERT_NE(Member(result, "au_re"), "null") << result;
+  // The km are the Earth radii times the Earth's radius, to the last digit
+  // or two of an extended real.
+  const long double re = Number(result, "au_re"), km = Number(result, "au_km");
+  EXPECT_NEAR(static_cast<double>(km / (re * EarthRadiusKm)), 1.0, 1e-15) << result;
+  EXPECT_NEAR(static_cast<double>(Number(result, "au_km_error") /
+                                  (Number(result, "au_re_error") * EarthRadiusKm)),
+              1.0, 1e-15);
+  const std::string page = Get(served.Port, "/result").Body;
+  EXPECT_NE(page.find("<p id=\"au\">" + Member(result, "line") + "</p>\n<p id=\"au-km\">In km: " +
+                      Whole(km) + " km +/- " + Whole(Number(result, "au_km_error")) + " km</p>\n"),
+            std::string::npos)
+      << page;
+}
+
+}  // namespace TRANSIT_TEST_FILE
