@@ -269,6 +269,10 @@ void AddApiRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
                       AnswerJson(res, HttpStatus::Ok,
                                  ResultJson(*LatestResult(*c), c->Desk.Revision));
                     }});
+  routes.push_back({HttpMethod::Get, "/api/result/history", [c](Request req, Response res) {
+                      SetCodedBody(req, res, LatestViews(c->Views)->HistoryJson,
+                                   std::string(JsonType) + "; charset=utf-8");
+                    }});
   routes.push_back({HttpMethod::Get, "/api/export.csv",
                     [c](Request req, Response res) { GetExport(*c, req, res); }});
 }

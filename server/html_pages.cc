@@ -217,7 +217,7 @@ std::string ResultPage(const CampaignRecord& campaign, const LiveResult& result,
   html += "<p id=\"au\">" +
           E(result.AuRe ? result.Line : "No result is defined yet: too few entries are used.") +
           "</p>\n" + AuKmParagraph(result) + "<p id=\"counts\">" + E(Counts(result)) + "</p>\n";
-  if (page.Number == 1) html += Pictures(campaign, result);
+  if (page.Number == 1) html += Pictures(campaign, result) + HistoryPicture(result);
   html += "<h2>Entries</h2>\n";
   if (page.Count > 1) html += PageLinks(page);
   html += EntriesTable(

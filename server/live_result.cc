@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <utility>
 
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include "campaign/timings/timing_result.h"
 #include "campaign/timings/words.h"
 #include "server/campaign_export.h"
+#include "server/history_store.h"
 #include "server/site_approval.h"
 #include "toolkit/output_stream.h"
 
@@ -161,11 +163,30 @@ void ComplainOfRead(const std::string& error) {
   toolkit::FlushOutput(err);
 }
 
-std::shared_ptr<const LiveResult> Reduced(const LiveReducer& reducer,
-                                          const CampaignSnapshot& snapshot,
+HistoryPoint PointOf(const LiveResult& result) {
+  return {.Id = 0,
+          .Revision = result.Revision,
+          .Entries = result.Entries,
+          .Used = result.Used,
+          .AuRe = result.AuRe,
+          .AuReError = result.AuReError,
+          .AuKm = result.AuKm,
+          .AuKmError = result.AuKmError,
+          .Time = UtcTimeText(static_cast<std::int64_t>(std::time(nullptr)))};
+}
+
+// The result of the snapshot, recorded in the history; a history that
+// cannot be written is said on standard error and the result goes out
+// with the history as it was.
+std::shared_ptr<const LiveResult> Reduced(LiveReducer& reducer, const CampaignSnapshot& snapshot,
                                           std::size_t pendingSites) {
   LiveResult result = ReduceSnapshot(reducer.Campaign, snapshot);
   result.PendingSites = pendingSites;
+  std::string error;
+  if (!RecordResult(reducer.Reader, reducer.History, PointOf(result), error)) {
+    ComplainOfRead(error);
+  }
+  result.History = std::make_shared<const std::vector<HistoryPoint>>(reducer.History);
   return std::make_shared<const LiveResult>(std::move(result));
 }
 
@@ -241,6 +262,7 @@ bool StartReducer(LiveReducer& reducer, const CampaignRecord& campaign, const st
   CampaignSnapshot snapshot;
   std::size_t pendingSites = 0;
   if (!OpenStore(path, false, reducer.Reader, error) ||
+      !OpenHistory(reducer.Reader, reducer.History, error) ||
       !ReadCountedSnapshot(reducer, snapshot, pendingSites, error)) {
     return false;
   }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "server/campaign_store.h"
+#include "server/result_history.h"
 
 namespace server {
 
@@ -48,6 +49,8 @@ struct LiveResult {
   std::vector<StoredEntry> All;        // every entry, by id
   std::vector<EntryVerdict> Verdicts;  // one per entry of All
   std::string Export;                  // the CSV reduced
+  // The history of the results up to this one, as the database keeps it.
+  std::shared_ptr<const std::vector<HistoryPoint>> History;
 };
 
 // The line shown while nothing is reduced.
@@ -75,11 +78,15 @@ struct LiveReducer {
   std::condition_variable Published;
   std::uint64_t Publications = 0;  // the results published
   std::string Error;               // the last failed read, for the log
+  // The result's history as the reducer's thread has recorded it.
+  std::vector<HistoryPoint> History;
   std::thread Thread;
 };
 
-// StartReducer: opens the reader's connection, reduces once (so that a
-// result is there before the first request), and starts the thread.
+// StartReducer: opens the reader's connection, reads the result's history
+// (making its table where there is none), reduces once (so that a result is
+// there before the first request), and starts the thread.  Each result is
+// recorded in the history (RecordResult) through the reader's connection.
 // Returned: false and error when the database cannot be read.
 bool StartReducer(LiveReducer& reducer, const CampaignRecord& campaign, const std::string& path,
                   std::string& error);

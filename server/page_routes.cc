@@ -408,6 +408,8 @@ void AddPageRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
       [c](Request req, Response res) { Picture(*c, req, res, &ResultViews::MapSvg); });
   get("/result/places.svg",
       [c](Request req, Response res) { Picture(*c, req, res, &ResultViews::PlacesSvg); });
+  get("/result/history.svg",
+      [c](Request req, Response res) { Picture(*c, req, res, &ResultViews::HistorySvg); });
   get("/organiser", [c](Request req, Response res) { Organiser(*c, req, res); });
   post(R"(/organiser/entries/(\d{1,18})/(reject|restore))",
        [c](Request req, Response res) { Judge(*c, req, res); });

@@ -10,4 +10,13 @@ std::string AuKmParagraph(const LiveResult& result) {
          reduction::FormatFixed(*result.AuKmError, 0, 0) + " km</p>\n";
 }
 
+std::string HistoryPicture(const LiveResult& result) {
+  if (!result.History) return "";
+  bool defined = false;
+  for (const HistoryPoint& p : *result.History) defined = defined || (p.AuRe && p.AuReError);
+  if (!defined) return "";
+  return "<h2>As the entries came in</h2>\n<p><img id=\"history\" src=\"/result/history.svg\" "
+         "alt=\"the astronomical unit and its error against the entries reduced\"></p>\n";
+}
+
 }  // namespace server

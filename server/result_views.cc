@@ -4,10 +4,17 @@
 #include <utility>
 
 #include "server/api_json.h"
+#include "server/history_views.h"
 #include "server/html_pages.h"
 
 namespace server {
 namespace {
+
+const std::vector<HistoryPoint> NoHistory;
+
+const std::vector<HistoryPoint>& HistoryOf(const LiveResult& result) {
+  return result.History ? *result.History : NoHistory;
+}
 
 void Publish(ResultViewer& viewer, ResultViews views) {
   auto made = std::make_shared<const ResultViews>(std::move(views));
@@ -45,7 +52,9 @@ ResultViews MakeViews(const CampaignRecord& campaign, std::shared_ptr<const Live
                     .ResidualsSvg = CodeBody(r.ResidualsSvg),
                     .MapSvg = CodeBody(r.MapSvg),
                     .PlacesSvg = CodeBody(r.PlacesSvg),
-                    .Later = std::make_shared<LaterPages>()};
+                    .Later = std::make_shared<LaterPages>(),
+                    .HistorySvg = CodeBody(HistorySvg(HistoryOf(r))),
+                    .HistoryJson = CodeBody(HistoryJson(HistoryOf(r)) + "\n")};
   return views;
 }
 

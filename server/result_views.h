@@ -36,6 +36,8 @@ struct ResultViews {
   CodedBody Page;                             // GET /result: its first page
   CodedBody ResidualsSvg, MapSvg, PlacesSvg;  // the result's pictures, "" when it has none
   std::shared_ptr<LaterPages> Later;          // GET /result?page=N, /api/entries?page=N
+  CodedBody HistorySvg;                       // GET /result/history.svg, "" while none is defined
+  CodedBody HistoryJson;                      // GET /api/result/history
 };
 
 // MakeViews: the views of a result of the campaign.

@@ -1,5 +1,6 @@
 // transit-server's result as a process gives it: the astronomical unit in
-// km beside Earth radii on the page and in the API.
+// km beside Earth radii on the page and in the API, and the result's
+// history, kept in the database across a restart, as JSON and as a picture.
 
 #include <chrono>
 #include <cmath>
@@ -118,11 +119,13 @@ std::vector<std::string> Rows(const std::string& path, std::size_t count) {
   return bodies;
 }
 
-// Posts the first count rows of the example, and waits for the result of
-// every one taken; posted counts them.
-std::string PostRows(Served& served, std::size_t count, std::size_t& posted) {
-  for (const std::string& body :
-       Rows(std::string(CAMPAIGN_EXAMPLES) + "/campaign-2004-venus-timings.csv", count)) {
+// Posts the rows of the example from first to before end, and waits for
+// the result of every one taken; posted counts them.
+std::string PostRows(Served& served, std::size_t first, std::size_t end, std::size_t& posted) {
+  const std::vector<std::string> rows =
+      Rows(std::string(CAMPAIGN_EXAMPLES) + "/campaign-2004-venus-timings.csv", end);
+  for (std::size_t i = first; i < rows.size(); ++i) {
+    const std::string& body = rows[i];
     const HttpAnswer answer = PostWithSite(served.Port, served.Keys, body);
     // A row whose observer has another site (the example's gross error of a
     // longitude's sign) is refused: one name, one site.
@@ -138,7 +141,7 @@ TEST(ServerResult, TheAstronomicalUnitInKmIsBesideEarthRadii) {
   // No result: no km either.
   EXPECT_EQ(Get(served.Port, "/result").Body.find("id=\"au-km\""), std::string::npos);
   std::size_t posted = 0;
-  const std::string result = PostRows(served, 40, posted);
+  const std::string result = PostRows(served, 0, 40, posted);
   ASSERT_NE(Member(result, "au_re"), "null") << result;
   // The km are the Earth radii times the Earth's radius, to the last digit
   // or two of an extended real.
@@ -152,6 +155,82 @@ TEST(ServerResult, TheAstronomicalUnitInKmIsBesideEarthRadii) {
                       Whole(km) + " km +/- " + Whole(Number(result, "au_km_error")) + " km</p>\n"),
             std::string::npos)
       << page;
+}
+
+// The points of GET /api/result/history, each its object's text.
+std::vector<std::string> Points(const std::string& json) {
+  std::vector<std::string> points;
+  const std::string start = "{\"revision\": ";
+  for (std::size_t at = json.find(start); at != std::string::npos;) {
+    const std::size_t next = json.find(start, at + 1);
+    points.push_back(json.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  return points;
+}
+
+// The line a point (or the result) shows: whole Earth radii.
+std::string LineOf(const std::string& json) {
+  if (Member(json, "au_re") == "null") return "undefined";
+  return Whole(Number(json, "au_re")) + " +/- " + Whole(Number(json, "au_re_error"));
+}
+
+TEST(ServerResult, TheHistoryGrowsWithTheResultAndSurvivesARestart) {
+  Served served;
+  ASSERT_GT(served.Port, 0);
+  // Nothing reduced: no point, no picture.
+  const HttpAnswer empty = Get(served.Port, "/api/result/history");
+  EXPECT_EQ(empty.Status, 200);
+  EXPECT_EQ(HeaderOf(empty, "content-type"), "application/json; charset=utf-8");
+  EXPECT_EQ(empty.Body, "{\"points\": [], \"max_points\": 1000}\n");
+  EXPECT_EQ(Get(served.Port, "/result/history.svg").Status, 404);
+  EXPECT_EQ(Get(served.Port, "/result").Body.find("/result/history.svg"), std::string::npos);
+
+  std::size_t posted = 0, points = 0;
+  std::string result, history;
+  for (int step = 0; step < 4; ++step) {
+    result = PostRows(served, 10 * step, 10 * (step + 1), posted);
+    history = Get(served.Port, "/api/result/history").Body;
+    const std::vector<std::string> now = Points(history);
+    ASSERT_FALSE(now.empty()) << history;
+    EXPECT_GE(now.size(), points);
+    points = now.size();
+    // Each point moved the line from the one before it, and the latest
+    // shows the result's line: a result that moves nothing is no point.
+    for (std::size_t i = 1; i < now.size(); ++i) {
+      EXPECT_LT(std::atol(Member(now[i - 1], "revision").c_str()),
+                std::atol(Member(now[i], "revision").c_str()));
+      EXPECT_NE(LineOf(now[i - 1]), LineOf(now[i])) << now[i];
+    }
+    EXPECT_EQ(LineOf(now.back()), LineOf(result)) << history;
+    EXPECT_LE(std::atol(Member(now.back(), "revision").c_str()), static_cast<long>(posted));
+  }
+  // The example's timings carry their noise: each step of ten moved the
+  // line at least once.
+  EXPECT_GT(points, 4u);
+  // The picture: one result for each defined point, on the page too.
+  std::size_t defined = 0;
+  for (const std::string& p : Points(history)) defined += Member(p, "au_re") != "null";
+  const HttpAnswer svg = Get(served.Port, "/result/history.svg");
+  EXPECT_EQ(svg.Status, 200);
+  EXPECT_EQ(HeaderOf(svg, "content-type"), "image/svg+xml");
+  EXPECT_NE(svg.Body.find("came in, " + std::to_string(defined) + " results</text>"),
+            std::string::npos)
+      << svg.Body;
+  EXPECT_NE(
+      Get(served.Port, "/result").Body.find("<img id=\"history\" src=\"/result/history.svg\""),
+      std::string::npos);
+  const HttpAnswer gzip = Get(served.Port, "/result/history.svg", {{"Accept-Encoding", "gzip"}});
+  EXPECT_EQ(HeaderOf(gzip, "content-encoding"), "gzip");
+  EXPECT_EQ(HeaderOf(gzip, "vary"), "Accept-Encoding");
+
+  // Started again on the database: the same history, and the same result
+  // reduced again is no new point.
+  served.Stop();
+  served.Start();
+  ASSERT_GT(served.Port, 0);
+  ResultAt(served.Port, static_cast<long>(posted));
+  EXPECT_EQ(Get(served.Port, "/api/result/history").Body, history);
 }
 
 }  // namespace TRANSIT_TEST_FILE
