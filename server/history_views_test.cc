@@ -78,6 +78,16 @@ TEST(HistoryViews, AnUndefinedResultBreaksTheLine) {
   EXPECT_EQ(HistorySvg({Point(6, std::nullopt, std::nullopt)}), "");
 }
 
+TEST(HistoryViews, PastAHundredResultsTheLineIsDrawnWithoutMarks) {
+  std::vector<HistoryPoint> history;
+  for (std::size_t n = 1; n <= 100; ++n) history.push_back(Point(n, 23000.0L + n, 500.0L));
+  EXPECT_EQ(Count(HistorySvg(history), "<circle"), 100u);
+  history.push_back(Point(101, 23101.0L, 500.0L));
+  const std::string svg = HistorySvg(history);
+  EXPECT_EQ(Count(svg, "<circle"), 0u);
+  EXPECT_EQ(Count(svg, "<polyline"), 1u);
+}
+
 TEST(HistoryViews, TheJsonHoldsEveryPointOldestFirst) {
   EXPECT_EQ(HistoryJson({}), "{\"points\": [], \"max_points\": 1000}");
   HistoryPoint defined = Point(2, 23000.5L, 26.25L);
