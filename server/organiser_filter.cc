@@ -69,6 +69,14 @@ std::string QueryText(const OrganiserQuery& query) {
   return text;
 }
 
+std::string QueryOfParamsText(const std::vector<HttpField>& params) {
+  std::string text;
+  for (const HttpField& field : params) {
+    text += (text.empty() ? "?" : "&") + UrlEncoded(field.Name) + "=" + UrlEncoded(field.Value);
+  }
+  return text;
+}
+
 std::string_view StatusKind(std::string_view status) { return status.substr(0, status.find(':')); }
 
 std::vector<std::size_t> SelectedEntries(CampaignKind kind, const LiveResult& shown,

@@ -53,6 +53,11 @@ OrganiserQuery QueryOfParams(const std::vector<HttpField>& params);
 // none is made): the address of the page as chosen.
 std::string QueryText(const OrganiserQuery& query);
 
+// QueryOfParamsText: the parameters as they came, urlencoded, after a '?'
+// ("" for none): QueryText's when they are the choices made and only
+// those, in its order.
+std::string QueryOfParamsText(const std::vector<HttpField>& params);
+
 // StatusKind: the words of a status before its ':'.
 std::string_view StatusKind(std::string_view status);
 

@@ -119,6 +119,10 @@ TEST(OrganiserFilter, ReadsTheQueryAndWritesItBack) {
   AppendUrlEncoded(QueryText(query).substr(1), again);
   const OrganiserQuery read = QueryOfParams(again);
   EXPECT_EQ(QueryText(read), QueryText(query));
+  EXPECT_EQ(QueryOfParamsText(again), QueryText(query));
+  // A form's empty choices, and choices out of order, are not the text.
+  EXPECT_EQ(QueryOfParamsText({{"status", "used"}, {"contact", ""}}), "?status=used&contact=");
+  EXPECT_EQ(QueryText(QueryOfParams({{"status", "used"}, {"contact", ""}})), "?status=used");
 }
 
 TEST(OrganiserFilter, ChoosesTheSitesByName) {

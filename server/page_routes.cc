@@ -343,7 +343,14 @@ void Organiser(ServerContext& context, Request req, Response res) {
   }
   std::string csrf;
   if (!InSession(context, req, res, csrf)) return;
-  ShowOrganiser(context, res, HttpStatus::Ok, QueryOfParams(req.Params), csrf, "");
+  // The form sends its empty choices too: the address becomes the choices
+  // made, and only those, in their order.
+  const OrganiserQuery query = QueryOfParams(req.Params);
+  if (QueryOfParamsText(req.Params) != QueryText(query)) {
+    Redirect(res, "/organiser" + QueryText(query));
+    return;
+  }
+  ShowOrganiser(context, res, HttpStatus::Ok, query, csrf, "");
 }
 
 // Whether a form is the organiser's own (its session and its token), or
