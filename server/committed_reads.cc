@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include "server/judgement_reasons.h"
 #include "server/site_approval.h"
 #include "server/store_statement.h"
 
@@ -56,6 +57,20 @@ bool ReadCommittedSites(CommittedReader& reader, std::vector<SiteRow>& sites, st
                      .InForce = static_cast<std::size_t>(sqlite3_column_int64(read.Handle, 6)),
                      .Pending = false});
   }
+}
+
+bool ReadCommittedHistory(CommittedReader& reader, std::int64_t id,
+                          std::vector<StoredEntry>& versions, std::vector<EntryReason>& reasons,
+                          std::string& error) {
+  std::lock_guard<std::mutex> lock(reader.Lock);
+  CampaignStore& store = reader.Store;
+  if (sqlite3_exec(store.Db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    error = StoreFailure(store, "read the history");
+    return false;
+  }
+  const bool read = EntryHistory(store, id, versions, error) && ReadReasons(store, reasons, error);
+  sqlite3_exec(store.Db, read ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+  return read;
 }
 
 LiveResult CommittedEntries(const LiveResult& live, const CampaignSnapshot& snapshot) {

@@ -44,6 +44,12 @@ bool ReadCommitted(CommittedReader& reader, CampaignSnapshot& snapshot, std::str
 // snapshot's); Pending is left false.
 bool ReadCommittedSites(CommittedReader& reader, std::vector<SiteRow>& sites, std::string& error);
 
+// ReadCommittedHistory: every version of an entry, oldest first, and every
+// reason given with one, in one read transaction (none: no such entry).
+bool ReadCommittedHistory(CommittedReader& reader, std::int64_t id,
+                          std::vector<StoredEntry>& versions, std::vector<EntryReason>& reasons,
+                          std::string& error);
+
 // CommittedEntries: the live result with the entries of snapshot in place
 // of its own, for a page of every entry.
 // Given:    live, the latest result; snapshot, read after it.

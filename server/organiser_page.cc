@@ -98,9 +98,11 @@ std::string EntriesTable(CampaignKind kind, const OrganiserView& view) {
     const EntryVerdict verdict =
         i < view.Shown.Verdicts.size() ? view.Shown.Verdicts[i] : EntryVerdict{};
     const EntryFields& f = entry.Fields;
-    html += "<tr id=\"entry-" + std::to_string(entry.Id) + "\">" +
-            Cell(labels[0], std::to_string(entry.Id)) + Cell(labels[1], f.Observer) +
-            Cell(labels[2], f.Latitude) + Cell(labels[3], f.Longitude) + Cell(labels[4], f.Height) +
+    const std::string id = std::to_string(entry.Id);
+    html += "<tr id=\"entry-" + id + "\"><td data-label=\"" + E(labels[0]) +
+            "\"><a href=\"/organiser/entries/" + id + "\">" + id + "</a></td>" +
+            Cell(labels[1], f.Observer) + Cell(labels[2], f.Latitude) +
+            Cell(labels[3], f.Longitude) + Cell(labels[4], f.Height) +
             Cell(labels[5], EntrySummary(kind, f)) + Cell(labels[6], ResidualText(kind, verdict)) +
             Cell(labels[7], verdict.Status) +
             Cell(labels[8], i < view.Reasons.size() ? view.Reasons[i] : "") +
@@ -152,6 +154,25 @@ std::string OrganiserPage(const CampaignRecord& campaign, const OrganiserView& v
   page +=
       FilterForm(campaign.Kind, view.Query) + EntriesTable(campaign.Kind, view) + SiteTables(view);
   return page + PageEnd();
+}
+
+std::string EntryHistoryPage(const CampaignRecord& campaign,
+                             const std::vector<StoredEntry>& versions,
+                             const std::vector<EntryReason>& reasons) {
+  const std::int64_t id = versions.front().Id;
+  std::string page = PageStart(campaign, "Entry " + std::to_string(id));
+  const std::vector<std::string_view> labels = {"revision", "state",     "what",
+                                                "latitude", "longitude", "organiser's reason"};
+  page += "<table id=\"history\" class=\"cards\">\n" + HeaderRow(labels);
+  for (const StoredEntry& v : versions) {
+    page += "<tr>" + Cell(labels[0], std::to_string(v.Revision)) +
+            Cell(labels[1], EntryStateName(v.State)) +
+            Cell(labels[2], EntrySummary(campaign.Kind, v.Fields)) +
+            Cell(labels[3], v.Fields.Latitude) + Cell(labels[4], v.Fields.Longitude) +
+            Cell(labels[5], LatestReason(reasons, id, v.Revision).value_or("")) + "</tr>\n";
+  }
+  return page + "</table>\n<p><a href=\"/organiser#entry-" + std::to_string(id) +
+         "\">Back to the organiser's page</a></p>\n" + PageEnd();
 }
 
 OrganiserQuery BackQuery(const HttpRequest& request) {

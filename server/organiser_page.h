@@ -34,6 +34,14 @@ struct OrganiserView {
 //           so that its answer shows the page as chosen.
 std::string OrganiserPage(const CampaignRecord& campaign, const OrganiserView& view);
 
+// EntryHistoryPage: every version of one entry, oldest first (table
+// "history": the revision, its state, what it said, the site's coordinates
+// and the organiser's reason given with it), and a link back to the page.
+// Given:    versions, not empty; reasons, by entry, then revision.
+std::string EntryHistoryPage(const CampaignRecord& campaign,
+                             const std::vector<StoredEntry>& versions,
+                             const std::vector<EntryReason>& reasons);
+
 // BackQuery: the choices a form carried back (its field "back").
 OrganiserQuery BackQuery(const HttpRequest& request);
 

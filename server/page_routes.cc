@@ -416,6 +416,23 @@ void Judge(ServerContext& context, Request req, Response res) {
   AnswerAction(context, req, res, result, "entry");
 }
 
+// One entry's history, in the organiser's session.
+void OrganiserEntry(ServerContext& context, Request req, Response res) {
+  std::string csrf;
+  if (!InSession(context, req, res, csrf)) return;
+  std::vector<StoredEntry> versions;
+  std::vector<EntryReason> reasons;
+  std::string error;
+  if (!ReadCommittedHistory(context.Committed, ParseId(req.Matches[1]), versions, reasons, error)) {
+    AnswerMessage(context, res, HttpStatus::ServerError, "Organiser",
+                  "The database failed: try again.");
+  } else if (versions.empty()) {
+    AnswerMessage(context, res, HttpStatus::NotFound, "Not found", "There is no such entry.");
+  } else {
+    AnswerPage(res, HttpStatus::Ok, EntryHistoryPage(context.Desk.Campaign, versions, reasons));
+  }
+}
+
 void OrganiserExport(ServerContext& context, Request req, Response res) {
   std::string csrf;
   if (InSession(context, req, res, csrf)) AnswerExport(context, res);
@@ -457,6 +474,8 @@ void AddPageRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
        [c](Request req, Response res) { Judge(*c, req, res); });
   post(R"(/organiser/sites/(\d{1,18})/approve)",
        [c](Request req, Response res) { Approve(*c, req, res); });
+  get(R"(/organiser/entries/(\d{1,18}))",
+      [c](Request req, Response res) { OrganiserEntry(*c, req, res); });
   get("/organiser/export.csv", [c](Request req, Response res) { OrganiserExport(*c, req, res); });
 }
 

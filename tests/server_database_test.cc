@@ -296,7 +296,8 @@ TEST(ServerDatabase, TheExportAndTheOrganiserPageAreAsCommitted) {
     ASSERT_EQ(PostForm(port, "/organiser/entries/1/reject", "csrf=" + csrf, session).Status, 303);
     const std::string rejected = Get(port, "/organiser", session).Body;
     EXPECT_NE(
-        rejected.find("<tr id=\"entry-1\"><td data-label=\"entry\">1</td><td "
+        rejected.find("<tr id=\"entry-1\"><td data-label=\"entry\"><a "
+                      "href=\"/organiser/entries/1\">1</a></td><td "
                       "data-label=\"site\">Round 1 A</td><td data-label=\"latitude\">52.16"
                       "</td><td data-label=\"longitude\">4.49</td><td "
                       "data-label=\"height\"></td><td data-label=\"what\">contact I at "

@@ -268,6 +268,25 @@ TEST(ServerOrganiser, ThePageKeepsItsChoicesThroughEachAction) {
             std::string::npos)
       << after.Body;
 
+  // The entry's history keeps the reason with the version it made
+  // (revision 12: after the 11 entries).
+  const HttpAnswer history = Get(port, "/organiser/entries/9", cookie);
+  EXPECT_EQ(history.Status, 200);
+  const std::string cells =
+      "<td data-label=\"what\">contact II at 05:39:03.21 UT</td><td "
+      "data-label=\"latitude\">60.396</td><td data-label=\"longitude\">9.933</td><td "
+      "data-label=\"organiser&apos;s reason\">";
+  EXPECT_NE(history.Body.find("<tr><td data-label=\"revision\">9</td><td "
+                              "data-label=\"state\">active</td>" +
+                              cells +
+                              "</td></tr>\n<tr><td data-label=\"revision\">12</td><td "
+                              "data-label=\"state\">rejected</td>" +
+                              cells + "late by a minute</td></tr>\n</table>"),
+            std::string::npos)
+      << history.Body;
+  EXPECT_EQ(Get(port, "/organiser/entries/99", cookie).Status, 404);
+  EXPECT_EQ(Get(port, "/organiser/entries/9").Status, 401);
+
   // A restoration that clashes: Oslo 1's contact II entered again meanwhile.
   ASSERT_EQ(PostWithSite(port, campaign.Keys,
                          R"({"observer": "Oslo 1", "latitude": "60.396", "longitude": "9.933",)"

@@ -166,6 +166,14 @@ test('a Reject keeps the reason typed beside it, on the page and in the export',
   assert.equal(row["organiser's reason"], reason);
   assert.ok(await page.$(`form[action="/organiser/entries/${first.entry}/restore"]`));
 
+  // The entry's history, its id's link, keeps the reason with the
+  // rejection.
+  await Promise.all([page.waitForNavigation(), page.click(`#entry-${first.entry} a`)]);
+  assert.equal(new URL(page.url()).pathname, `/organiser/entries/${first.entry}`);
+  const history = await tableRows(page, 'history');
+  assert.deepEqual(history.slice(1).map((cells) => [cells[1], cells[5]]),
+    [['active', ''], ['rejected', reason]]);
+
   // The reason's words find it, in any case.
   await page.goto(`${base}/organiser?reason=THE+BELL`);
   assert.deepEqual((await entryRows(page)).map((r) => r.entry), [first.entry]);
