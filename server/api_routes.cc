@@ -7,9 +7,11 @@
 #include "server/content_coding.h"
 #include "server/entry_paging.h"
 #include "server/json_text.h"
+#include "server/judgement_reasons.h"
 #include "server/request_helpers.h"
 #include "server/result_views.h"
 #include "server/site_approval.h"
+#include "toolkit/blank_text.h"
 
 namespace server {
 namespace {
@@ -145,10 +147,35 @@ bool OrganiserOnly(const ServerContext& context, const HttpRequest& req, HttpRes
   return false;
 }
 
+// The reason of a judgement's body: none for an empty body (of any type),
+// else a JSON object of at most a "reason"; or the answer that refuses it.
+bool ReadJudgementBody(const HttpRequest& req, HttpResponse& res, std::string& reason) {
+  reason.clear();
+  if (toolkit::TrimBlanks(req.Body).empty()) return true;
+  if (!IsJson(req)) {
+    RefuseJson(res, HttpStatus::UnsupportedMediaType,
+               "the body is not JSON (Content-Type: application/json)");
+    return false;
+  }
+  std::vector<JsonMember> members;
+  JsonError error;
+  if (!ReadFlatObject(req.Body, members, error)) {
+    AnswerJson(res, HttpStatus::BadRequest, ProblemJson({error.What, error.Member}));
+    return false;
+  }
+  FieldProblem problem;
+  if (!ReasonOfMembers(members, reason, problem)) {
+    AnswerJson(res, HttpStatus::BadRequest, ProblemJson(problem));
+    return false;
+  }
+  return true;
+}
+
 void JudgeByApi(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
-  if (!OrganiserOnly(context, req, res)) return;
+  std::string reason;
+  if (!OrganiserOnly(context, req, res) || !ReadJudgementBody(req, res, reason)) return;
   const ChangeResult result =
-      JudgeEntry(context.Desk, ParseId(req.Matches[1]), req.Matches[2] == "reject");
+      JudgeEntry(context.Desk, ParseId(req.Matches[1]), req.Matches[2] == "reject", reason);
   AfterChange(context, result);
   AnswerChange(res, result, true);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "campaign/common/csv_fields.h"
+#include "server/judgement_reasons.h"
 
 namespace server {
 
@@ -92,6 +93,16 @@ std::string CampaignExport(const CampaignRecord& campaign, const CampaignSnapsho
     if (entry.State == EntryState::Active) {
       text += ExportRow(campaign.Kind, entry.Fields, campaign.Date);
     }
+  }
+  // After every record, as comments the reader passes over: each entry the
+  // organiser rejected, its reason and its row as it would stand.
+  for (const StoredEntry& entry : snapshot.Entries) {
+    if (entry.State != EntryState::Rejected) continue;
+    const std::optional<std::string> reason =
+        LatestReason(snapshot.Reasons, entry.Id, entry.Revision);
+    text += "# entry " + std::to_string(entry.Id) + " rejected by the organiser" +
+            (reason ? ": " + *reason : "") + "\n# " +
+            ExportRow(campaign.Kind, entry.Fields, campaign.Date);
   }
   return text;
 }

@@ -37,7 +37,10 @@ std::string ExportRow(CampaignKind kind, const EntryFields& fields, std::string_
 std::string ReduceCommand(const CampaignRecord& campaign);
 
 // CampaignExport: the whole file: '#' comments (the title, the command that
-// reduces it, the revision), the header, and the active entries by id.
+// reduces it, the revision), the header, the active entries by id, and
+// after them, as comments, each entry the organiser rejected, by id: a line
+// "# entry N rejected by the organiser: REASON" (": REASON" only when one
+// was given) and its row after "# ".
 std::string CampaignExport(const CampaignRecord& campaign, const CampaignSnapshot& snapshot);
 
 // The export as the campaign's reader takes it, built in memory: what

@@ -30,7 +30,7 @@ TEST(CampaignExport, QuotesEveryNameSoThatTheCampaignsReaderReadsItBack) {
                                 .Planet = "venus",
                                 .Kind = CampaignKind::Timings,
                                 .TokenHash = ""};
-  CampaignSnapshot snapshot{.Entries = {}, .Revision = 12};
+  CampaignSnapshot snapshot{.Entries = {}, .Revision = 12, .Reasons = {}};
   std::int64_t id = 0;
   for (const std::string& name : names) {
     snapshot.Entries.push_back({.Id = ++id,
@@ -119,7 +119,7 @@ TEST(CampaignExport, TheTableInMemoryIsTheExportParsed) {
                                   .Planet = "venus",
                                   .Kind = kind,
                                   .TokenHash = ""};
-    CampaignSnapshot snapshot{.Entries = {}, .Revision = 7};
+    CampaignSnapshot snapshot{.Entries = {}, .Revision = 7, .Reasons = {}};
     const std::vector<std::string> names = {"# first", " padded ", "a, \"b\"", "semi;colon", "Z"};
     for (std::size_t i = 0; i < names.size(); ++i) {
       snapshot.Entries.push_back(
@@ -156,6 +156,82 @@ TEST(CampaignExport, TheTableInMemoryIsTheExportParsed) {
       EXPECT_EQ(built.Csv.Records[k + 1].Fields[0], names[entries[k]]);
     }
   }
+}
+
+// Each entry the organiser rejected follows the records as two comments:
+// why, and its row as it would stand. The reader passes over them: the
+// records, and the lines they start on, are those of the export without
+// them. (The expected text is written out by hand from the format.)
+TEST(CampaignExport, ListsTheOrganisersRejectionsAsCommentsTheReaderPassesOver) {
+  const CampaignRecord campaign{.Title = "T",
+                                .Date = "2004-06-08",
+                                .Planet = "venus",
+                                .Kind = CampaignKind::Timings,
+                                .TokenHash = ""};
+  CampaignSnapshot snapshot{.Entries = {}, .Revision = 9, .Reasons = {}};
+  const auto timing = [](std::string name, std::string contact) {
+    return EntryFields{.Observer = std::move(name),
+                       .Latitude = "47.07",
+                       .Longitude = "15.44",
+                       .Height = "",
+                       .Contact = std::move(contact),
+                       .Time = "05:20:41.5",
+                       .Date = "",
+                       .Uncertainty = "",
+                       .X = "",
+                       .Y = ""};
+  };
+  snapshot.Entries = {
+      {.Id = 1,
+       .Fields = timing("BG Graz", "I"),
+       .Slot = 0,
+       .State = EntryState::Rejected,
+       .Revision = 6},
+      {.Id = 2,
+       .Fields = timing("Anna", "I"),
+       .Slot = 0,
+       .State = EntryState::Active,
+       .Revision = 2},
+      {.Id = 3,
+       .Fields = timing("=Evil", "II"),
+       .Slot = 1,
+       .State = EntryState::Rejected,
+       .Revision = 4},
+      {.Id = 4,
+       .Fields = timing("Bob", "I"),
+       .Slot = 0,
+       .State = EntryState::Withdrawn,
+       .Revision = 8},
+  };
+  // Entry 1: rejected with a reason (revision 3), restored, rejected again
+  // with another (6); entry 3 with none at its latest version; entry 4's
+  // reason was of a rejection before its withdrawal.
+  snapshot.Reasons = {{.Entry = 1, .Revision = 3, .Text = "an hour off"},
+                      {.Entry = 1, .Revision = 6, .Text = "clock, again: \"5 s\""},
+                      {.Entry = 4, .Revision = 7, .Text = "twice"}};
+  const std::string header =
+      "# T\n# transit-campaign --date 2004-06-08 --planet venus campaign.csv\n# revision 9\n"
+      "observer,latitude,longitude,height,contact,time,date,uncertainty\n"
+      "\"Anna\",\"47.07\",\"15.44\",\"\",\"I\",\"05:20:41.5\",\"\",\"\"\n";
+  const std::string text = CampaignExport(campaign, snapshot);
+  EXPECT_EQ(text, header +
+                      "# entry 1 rejected by the organiser: clock, again: \"5 s\"\n"
+                      "# \"BG Graz\",\"47.07\",\"15.44\",\"\",\"I\",\"05:20:41.5\",\"\",\"\"\n"
+                      "# entry 3 rejected by the organiser\n"
+                      "# \"'=Evil\",\"47.07\",\"15.44\",\"\",\"II\",\"05:20:41.5\",\"\",\"\"\n");
+  toolkit::CsvTable withComments, without;
+  std::string error;
+  ASSERT_TRUE(toolkit::ParseCsv(text, withComments, error)) << error;
+  ASSERT_TRUE(toolkit::ParseCsv(header, without, error)) << error;
+  ASSERT_EQ(withComments.Records.size(), without.Records.size());
+  for (std::size_t r = 0; r < without.Records.size(); ++r) {
+    EXPECT_EQ(withComments.Records[r].Line, without.Records[r].Line) << r;
+    EXPECT_EQ(withComments.Records[r].Fields, without.Records[r].Fields) << r;
+  }
+  campaign::TimingTable table;
+  ASSERT_TRUE(campaign::BuildTimingTable(withComments, table, error)) << error;
+  ASSERT_EQ(table.Rows.size(), 1u);
+  EXPECT_EQ(table.Observers[table.Rows[0].Observer], "Anna");
 }
 
 }  // namespace TRANSIT_TEST_FILE

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include "server/judgement_reasons.h"
 #include "server/store_statement.h"
 
 namespace server {
@@ -436,9 +437,12 @@ bool AddEntry(CampaignStore& store, const EntryFields& fields, std::int64_t slot
 }
 
 bool ChangeEntry(CampaignStore& store, std::int64_t id, const EntryFields& fields,
-                 std::int64_t slot, EntryState state, std::string& error) {
+                 std::int64_t slot, EntryState state, std::string& error, std::string_view reason) {
   if (!Execute(store, "BEGIN IMMEDIATE", error)) return false;
-  if (!WriteVersion(store, id, fields, slot, state, error)) return Rollback(store);
+  if (!WriteVersion(store, id, fields, slot, state, error) ||
+      (!reason.empty() && !WriteReason(store, id, reason, error))) {
+    return Rollback(store);
+  }
   return Commit(store, error);
 }
 
@@ -542,7 +546,8 @@ bool ReadSnapshot(CampaignStore& store, CampaignSnapshot& snapshot, std::string&
                   " FROM entries e JOIN versions v ON v.entry = e.id AND v.revision = e.latest"
                   " ORDER BY e.id",
               read, error) &&
-      ReadVersions(store, read, snapshot.Entries, error);
+      ReadVersions(store, read, snapshot.Entries, error) &&
+      ReadReasons(store, snapshot.Reasons, error);
   Release(read);  // done with before the transaction ends
   if (!ok) return Rollback(store);
   return Execute(store, "COMMIT", error);

@@ -84,10 +84,19 @@ struct StoredSite {
   std::string Observer, Latitude, Longitude, Height;
 };
 
+// The organiser's reason for a rejection or a restoration: the version of
+// the entry it was given with.
+struct EntryReason {
+  std::int64_t Entry = 0;
+  std::int64_t Revision = 0;  // of the version the judgement made
+  std::string Text;
+};
+
 // Every entry at its latest version and the revision they make.
 struct CampaignSnapshot {
   std::vector<StoredEntry> Entries;  // by id
   std::int64_t Revision = 0;
+  std::vector<EntryReason> Reasons;  // every reason given, by entry, then revision
 };
 
 // A statement of the store's, prepared once and kept for the connection's
@@ -153,9 +162,12 @@ bool AddEntry(CampaignStore& store, const EntryFields& fields, std::int64_t slot
               const std::string& keyHash, std::int64_t siteId, std::int64_t& id,
               std::string& error);
 
-// ChangeEntry: a new version of an entry, its fields and state.
+// ChangeEntry: a new version of an entry, its fields and state, and the
+// organiser's reason for it when one is given (judgement_reasons), in one
+// transaction.
 bool ChangeEntry(CampaignStore& store, std::int64_t id, const EntryFields& fields,
-                 std::int64_t slot, EntryState state, std::string& error);
+                 std::int64_t slot, EntryState state, std::string& error,
+                 std::string_view reason = {});
 
 // FindEntry: an entry at its latest version, nothing when there is none.
 // Returned: entry and keyHash and siteId; false only on a failed read (error).
@@ -191,8 +203,8 @@ bool FindSiteByKey(CampaignStore& store, const std::string& keyHash,
 bool SiteEntries(CampaignStore& store, std::int64_t siteId, std::vector<StoredEntry>& entries,
                  std::string& error);
 
-// ReadSnapshot: every entry at its latest version, and the revision, read in
-// one transaction.
+// ReadSnapshot: every entry at its latest version, the revision and every
+// reason the organiser gave, read in one transaction.
 bool ReadSnapshot(CampaignStore& store, CampaignSnapshot& snapshot, std::string& error);
 
 // StoreRevision: the number of changes committed.

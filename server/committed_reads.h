@@ -13,6 +13,7 @@
 
 #include "server/campaign_store.h"
 #include "server/live_result.h"
+#include "server/organiser_filter.h"
 
 namespace server {
 
@@ -37,6 +38,17 @@ void CloseCommittedReader(CommittedReader& reader);
 // approval left out, as the live result leaves them (LeaveOutPendingSites),
 // so that the export reduces to the live result.
 bool ReadCommitted(CommittedReader& reader, CampaignSnapshot& snapshot, std::string& error);
+
+// ReadCommittedSites: every site, by id, with the count of its entries
+// given and in force, as committed (a read of its own, after the
+// snapshot's); Pending is left false.
+bool ReadCommittedSites(CommittedReader& reader, std::vector<SiteRow>& sites, std::string& error);
+
+// ReadCommittedHistory: every version of an entry, oldest first, and every
+// reason given with one, in one read transaction (none: no such entry).
+bool ReadCommittedHistory(CommittedReader& reader, std::int64_t id,
+                          std::vector<StoredEntry>& versions, std::vector<EntryReason>& reasons,
+                          std::string& error);
 
 // CommittedEntries: the live result with the entries of snapshot in place
 // of its own, for a page of every entry.

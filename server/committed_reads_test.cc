@@ -36,7 +36,8 @@ TEST(CommittedEntries, EachEntryAsCommittedWithTheVerdictOfItsOwnVersion) {
   const CampaignSnapshot snapshot{
       .Entries = {Entry(1, EntryState::Rejected, 5), Entry(2, EntryState::Active, 2),
                   Entry(3, EntryState::Active, 6), Entry(4, EntryState::Withdrawn, 3)},
-      .Revision = 6};
+      .Revision = 6,
+      .Reasons = {}};
   const LiveResult shown = CommittedEntries(live, snapshot);
   EXPECT_EQ(shown.Line, live.Line);
   EXPECT_EQ(shown.Revision, 3);

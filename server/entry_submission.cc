@@ -239,7 +239,8 @@ ChangeResult WithdrawEntry(CampaignDesk& desk, std::int64_t id, const std::strin
   return own;
 }
 
-ChangeResult JudgeEntry(CampaignDesk& desk, std::int64_t id, bool reject) {
+ChangeResult JudgeEntry(CampaignDesk& desk, std::int64_t id, bool reject,
+                        const std::string& reason) {
   std::lock_guard<std::mutex> lock(desk.Lock);
   std::optional<StoredEntry> entry;
   std::string keyHash, error;
@@ -261,7 +262,7 @@ ChangeResult JudgeEntry(CampaignDesk& desk, std::int64_t id, bool reject) {
       return full;
     }
   }
-  if (!ChangeEntry(desk.Store, id, entry->Fields, entry->Slot, result.State, error)) {
+  if (!ChangeEntry(desk.Store, id, entry->Fields, entry->Slot, result.State, error, reason)) {
     return Failure(error);
   }
   result.Committed = true;

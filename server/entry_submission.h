@@ -59,12 +59,14 @@ ChangeResult CorrectEntry(CampaignDesk& desk, std::int64_t id, const std::string
 ChangeResult WithdrawEntry(CampaignDesk& desk, std::int64_t id, const std::string& key,
                            std::int64_t siteId);
 
-// JudgeEntry: the organiser rejects (reject true) or restores an entry.
+// JudgeEntry: the organiser rejects (reject true) or restores an entry,
+// with a reason (CheckReason's, "" for none) kept with the version made.
 // Notes:    Only an active entry is rejected, only a rejected one restored
 //           (each again is Same); a restored entry must not clash with an
 //           active one of its observer and contact (instant), nor fill its
 //           site's minute past the positions it may give (Conflict).
-ChangeResult JudgeEntry(CampaignDesk& desk, std::int64_t id, bool reject);
+ChangeResult JudgeEntry(CampaignDesk& desk, std::int64_t id, bool reject,
+                        const std::string& reason = "");
 
 // RegisterSite: a new site under a name not yet taken.
 // Returned: Created with the site's id and its private key; Invalid for a

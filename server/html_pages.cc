@@ -29,8 +29,9 @@ constexpr std::string_view Style =
 
 std::string E(std::string_view text) { return campaign::XmlEscaped(text); }
 
-std::string PageStart(const CampaignRecord& campaign, std::string_view heading,
-                      bool refresh = false) {
+}  // namespace
+
+std::string PageStart(const CampaignRecord& campaign, std::string_view heading, bool refresh) {
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
@@ -47,6 +48,8 @@ std::string PageStart(const CampaignRecord& campaign, std::string_view heading,
 }
 
 std::string PageEnd() { return "</body>\n</html>\n"; }
+
+namespace {
 
 std::string InputHtml(const FormInput& input) {
   const std::string id = "input-" + E(input.Name);
@@ -85,12 +88,16 @@ std::string ButtonForm(const std::string& action, const std::string& label,
 
 std::string Cell(std::string_view text) { return "<td>" + E(text) + "</td>"; }
 
+}  // namespace
+
 std::string Counts(const LiveResult& result) {
   return std::to_string(result.Entries) + " entries reduced: " + std::to_string(result.Used) +
          " used, " + std::to_string(result.Rejected) + " rejected, " +
          std::to_string(result.NotSeen) + " not seen." +
          (result.PendingSites > 0 ? " " + AwaitingText(result.PendingSites) : "");
 }
+
+namespace {
 
 // The table of entries, with actions when make gives them.
 template <typename Actions>
@@ -227,27 +234,6 @@ std::string ResultPage(const CampaignRecord& campaign, const LiveResult& result,
   if (page.Number == 1)
     html += "<h2>Report</h2>\n<pre id=\"report\">" + E(result.Report) + "</pre>\n";
   return html + PageEnd();
-}
-
-std::string OrganiserPage(const CampaignRecord& campaign, const LiveResult& result,
-                          const std::string& csrf, const std::vector<PendingSite>& pending) {
-  std::string page = PageStart(campaign, "Organiser");
-  page += "<p id=\"au\">" + E(result.Line) + "</p>\n<p id=\"counts\">" + E(Counts(result)) +
-          "</p>\n<p><a href=\"/organiser/export.csv\">Export the campaign as CSV</a> for <code>" +
-          E(ReduceCommand(campaign)) + "</code></p>\n";
-  if (!pending.empty()) page += PendingTable(campaign.Kind, pending, csrf);
-  page += EntriesTable(campaign.Kind, result.All, result.Verdicts, true,
-                       [&csrf](const StoredEntry& entry) {
-                         const std::string base = "/organiser/entries/" + std::to_string(entry.Id);
-                         if (entry.State == EntryState::Active) {
-                           return ButtonForm(base + "/reject", "Reject", csrf);
-                         }
-                         if (entry.State == EntryState::Rejected) {
-                           return ButtonForm(base + "/restore", "Restore", csrf);
-                         }
-                         return std::string();
-                       });
-  return page + PageEnd();
 }
 
 std::string PendingTable(CampaignKind kind, const std::vector<PendingSite>& pending,

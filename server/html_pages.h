@@ -17,6 +17,17 @@
 
 namespace server {
 
+// PageStart: a page's head (its title and the campaign's after it, the
+// style, a refresh of ResultRefreshSeconds when refresh), a link to the
+// campaign's home and the heading.  PageEnd: what closes it.
+std::string PageStart(const CampaignRecord& campaign, std::string_view heading,
+                      bool refresh = false);
+std::string PageEnd();
+
+// Counts: "N entries reduced: N used, N rejected, N not seen." and the
+// sites that await approval, if any.
+std::string Counts(const LiveResult& result);
+
 // HomePage: the title, the transit, links to /register and /result.
 std::string HomePage(const CampaignRecord& campaign, const std::string& transit);
 
@@ -52,12 +63,6 @@ std::string SitePage(const CampaignRecord& campaign, const SitePageView& view);
 constexpr int ResultRefreshSeconds = 10;
 std::string ResultPage(const CampaignRecord& campaign, const LiveResult& result,
                        const EntryPage& page);
-
-// OrganiserPage: every entry with its status, residual and Reject or
-// Restore buttons that carry csrf, the link to the export, and the sites
-// that await approval (table "pending", when there are any).
-std::string OrganiserPage(const CampaignRecord& campaign, const LiveResult& result,
-                          const std::string& csrf, const std::vector<PendingSite>& pending = {});
 
 // PendingTable: the sites that await approval, each with its entries in
 // force and an Approve button that carries csrf.

@@ -7,6 +7,8 @@
 #include "server/content_coding.h"
 #include "server/entry_paging.h"
 #include "server/html_pages.h"
+#include "server/judgement_reasons.h"
+#include "server/organiser_page.h"
 #include "server/request_helpers.h"
 #include "server/result_views.h"
 #include "server/secret_token.h"
@@ -284,6 +286,46 @@ bool InSession(ServerContext& context, Request req, Response res, std::string& c
   return false;
 }
 
+// The organiser's page as it now is, read from the database as committed,
+// with the choices of query and the error of an action refused ("" for
+// none).
+void ShowOrganiser(ServerContext& context, Response res, HttpStatus status,
+                   const OrganiserQuery& query, const std::string& csrf, const std::string& error) {
+  // The result first, the entries after it: every version the result
+  // reduced is then one the entries hold or an older one.
+  const std::shared_ptr<const LiveResult> result = LatestResult(context);
+  CampaignSnapshot snapshot;
+  OrganiserView view{.Shown = {},
+                     .Reasons = {},
+                     .Sites = {},
+                     .Pending = {},
+                     .Query = query,
+                     .Csrf = csrf,
+                     .Error = error};
+  std::string failure;
+  bool read = ReadCommitted(context.Committed, snapshot, failure) &&
+              ReadCommittedSites(context.Committed, view.Sites, failure);
+  if (read) {
+    std::lock_guard<std::mutex> lock(context.Desk.Lock);
+    read = ReadPendingSites(context.Desk.Store, view.Pending, failure);
+  }
+  if (!read) {
+    AnswerMessage(context, res, HttpStatus::ServerError, "Organiser",
+                  "The database failed: try again.");
+    return;
+  }
+  view.Shown = CommittedEntries(*result, snapshot);
+  for (const StoredEntry& entry : view.Shown.All) {
+    view.Reasons.push_back(LatestReason(snapshot.Reasons, entry.Id, entry.Revision).value_or(""));
+  }
+  for (SiteRow& row : view.Sites) {
+    for (const PendingSite& pending : view.Pending) {
+      if (pending.Site.Id == row.Site.Id) row.Pending = true;
+    }
+  }
+  AnswerPage(res, status, OrganiserPage(context.Desk.Campaign, view));
+}
+
 void Organiser(ServerContext& context, Request req, Response res) {
   if (HasParam(req, "token")) {
     if (!SecretMatches(ParamValue(req, "token"), context.Desk.Campaign.TokenHash)) {
@@ -301,25 +343,14 @@ void Organiser(ServerContext& context, Request req, Response res) {
   }
   std::string csrf;
   if (!InSession(context, req, res, csrf)) return;
-  // The result first, the entries after it: every version the result
-  // reduced is then one the entries hold or an older one.
-  const std::shared_ptr<const LiveResult> result = LatestResult(context);
-  CampaignSnapshot snapshot;
-  std::vector<PendingSite> pending;
-  std::string error;
-  bool read = ReadCommitted(context.Committed, snapshot, error);
-  if (read) {
-    std::lock_guard<std::mutex> lock(context.Desk.Lock);
-    read = ReadPendingSites(context.Desk.Store, pending, error);
-  }
-  if (!read) {
-    AnswerMessage(context, res, HttpStatus::ServerError, "Organiser",
-                  "The database failed: try again.");
+  // The form sends its empty choices too: the address becomes the choices
+  // made, and only those, in their order.
+  const OrganiserQuery query = QueryOfParams(req.Params);
+  if (QueryOfParamsText(req.Params) != QueryText(query)) {
+    Redirect(res, "/organiser" + QueryText(query));
     return;
   }
-  AnswerPage(
-      res, HttpStatus::Ok,
-      OrganiserPage(context.Desk.Campaign, CommittedEntries(*result, snapshot), csrf, pending));
+  ShowOrganiser(context, res, HttpStatus::Ok, query, csrf, "");
 }
 
 // Whether a form is the organiser's own (its session and its token), or
@@ -335,40 +366,70 @@ bool OrganiserForm(ServerContext& context, Request req, Response res) {
   return false;
 }
 
+// The answer to an action of the organiser's page: the page as it now is,
+// with the choices its form carried back: after a change, led to it (303);
+// after a refusal, the page itself with why, under the refusal's status.
+void AnswerAction(ServerContext& context, Request req, Response res, const ChangeResult& result,
+                  const std::string& refused) {
+  const OrganiserQuery query = BackQuery(req);
+  if (result.Outcome == ChangeOutcome::Same) {
+    // Back at the row acted on, among many.
+    Redirect(res, "/organiser" + QueryText(query) + (refused == "site" ? "#site-row-" : "#entry-") +
+                      std::to_string(result.Id));
+    return;
+  }
+  const HttpStatus status = result.Outcome == ChangeOutcome::Missing    ? HttpStatus::NotFound
+                            : result.Outcome == ChangeOutcome::Invalid  ? HttpStatus::BadRequest
+                            : result.Outcome == ChangeOutcome::Conflict ? HttpStatus::Conflict
+                                                                        : HttpStatus::ServerError;
+  const std::string why = result.Outcome == ChangeOutcome::Missing ? "there is no such " + refused
+                          : result.Outcome == ChangeOutcome::Failed
+                              ? std::string("the database failed: try again")
+                              : result.Problem.What;
+  std::string csrf;
+  OrganiserSession(context, req, csrf);
+  ShowOrganiser(context, res, status, query, csrf,
+                "Not changed, " + refused + " " + std::string(req.Matches[1]) + ": " + why + ".");
+}
+
 void Approve(ServerContext& context, Request req, Response res) {
   if (!OrganiserForm(context, req, res)) return;
   const ChangeResult result = ApproveSite(context.Desk, ParseId(req.Matches[1]));
   AfterChange(context, result);
-  if (result.Outcome == ChangeOutcome::Same) {
-    Redirect(res, "/organiser");
-  } else if (result.Outcome == ChangeOutcome::Missing) {
-    AnswerMessage(context, res, HttpStatus::NotFound, "Not approved", "There is no such site.");
-  } else {
-    AnswerMessage(context, res, HttpStatus::ServerError, "Not approved",
-                  "The database failed: try again.");
-  }
+  AnswerAction(context, req, res, result, "site");
 }
 
+// A Reject or a Restore from the organiser's page, with the reason given
+// beside the button.
 void Judge(ServerContext& context, Request req, Response res) {
-  std::string csrf;
-  if (!OrganiserSession(context, req, csrf) ||
-      !SecretMatches(ParamValue(req, "csrf"), SecretHash(csrf))) {
-    AnswerMessage(context, res, HttpStatus::Forbidden, "Refused",
-                  "This form is not from the organiser's page: open it again and retry.");
-    return;
-  }
-  const ChangeResult result =
-      JudgeEntry(context.Desk, ParseId(req.Matches[1]), req.Matches[2] == "reject");
-  AfterChange(context, result);
-  if (result.Outcome == ChangeOutcome::Same) {
-    Redirect(res, "/organiser");
-  } else if (result.Outcome == ChangeOutcome::Missing) {
-    AnswerMessage(context, res, HttpStatus::NotFound, "Not changed", "There is no such entry.");
+  if (!OrganiserForm(context, req, res)) return;
+  std::string reason;
+  FieldProblem problem;
+  ChangeResult result;
+  if (!CheckReason(ParamValue(req, "reason"), reason, problem)) {
+    result.Outcome = ChangeOutcome::Invalid;
+    result.Problem = {"the reason " + problem.What, problem.Field};
   } else {
-    AnswerMessage(
-        context, res,
-        result.Outcome == ChangeOutcome::Failed ? HttpStatus::ServerError : HttpStatus::Conflict,
-        "Not changed", result.Problem.What);
+    result = JudgeEntry(context.Desk, ParseId(req.Matches[1]), req.Matches[2] == "reject", reason);
+    AfterChange(context, result);
+  }
+  AnswerAction(context, req, res, result, "entry");
+}
+
+// One entry's history, in the organiser's session.
+void OrganiserEntry(ServerContext& context, Request req, Response res) {
+  std::string csrf;
+  if (!InSession(context, req, res, csrf)) return;
+  std::vector<StoredEntry> versions;
+  std::vector<EntryReason> reasons;
+  std::string error;
+  if (!ReadCommittedHistory(context.Committed, ParseId(req.Matches[1]), versions, reasons, error)) {
+    AnswerMessage(context, res, HttpStatus::ServerError, "Organiser",
+                  "The database failed: try again.");
+  } else if (versions.empty()) {
+    AnswerMessage(context, res, HttpStatus::NotFound, "Not found", "There is no such entry.");
+  } else {
+    AnswerPage(res, HttpStatus::Ok, EntryHistoryPage(context.Desk.Campaign, versions, reasons));
   }
 }
 
@@ -415,6 +476,8 @@ void AddPageRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
        [c](Request req, Response res) { Judge(*c, req, res); });
   post(R"(/organiser/sites/(\d{1,18})/approve)",
        [c](Request req, Response res) { Approve(*c, req, res); });
+  get(R"(/organiser/entries/(\d{1,18}))",
+      [c](Request req, Response res) { OrganiserEntry(*c, req, res); });
   get("/organiser/export.csv", [c](Request req, Response res) { OrganiserExport(*c, req, res); });
 }
 

@@ -16,6 +16,24 @@ int HexDigit(char c) {
 
 }  // namespace
 
+std::string UrlEncoded(std::string_view text) {
+  constexpr std::string_view Digits = "0123456789ABCDEF";
+  std::string encoded;
+  for (const char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~';
+    if (plain) {
+      encoded += c;
+    } else {
+      encoded += '%';
+      encoded += Digits[byte / HexBase];
+      encoded += Digits[byte % HexBase];
+    }
+  }
+  return encoded;
+}
+
 std::string DecodeUrlEncoded(std::string_view text) {
   std::string decoded;
   decoded.reserve(text.size());

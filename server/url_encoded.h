@@ -19,6 +19,10 @@ namespace server {
 //           a '%' without two hex digits after it is kept as it is.
 std::string DecodeUrlEncoded(std::string_view text);
 
+// UrlEncoded: a name or a value encoded for a query: every byte but A-Z
+// a-z 0-9 - . _ ~ as %XX (DecodeUrlEncoded reads it back).
+std::string UrlEncoded(std::string_view text);
+
 // AppendUrlEncoded: the pairs of text, decoded, appended in their order.
 // Given:    text, the body or query as sent.
 // Returned: params, with one field per pair whose name is not empty; a

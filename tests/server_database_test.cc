@@ -295,11 +295,19 @@ TEST(ServerDatabase, TheExportAndTheOrganiserPageAreAsCommitted) {
   for (int pass = 0; pass < 3; ++pass) {
     ASSERT_EQ(PostForm(port, "/organiser/entries/1/reject", "csrf=" + csrf, session).Status, 303);
     const std::string rejected = Get(port, "/organiser", session).Body;
-    EXPECT_NE(rejected.find("<tr id=\"entry-1\"><td>1</td><td>Round 1 A</td><td>contact I at "
-                            "05:20:41.5 UT</td><td></td><td>rejected by the organiser</td><td>" +
-                            button + "restore\"><input type=\"hidden\" name=\"csrf\" value=\"" +
-                            csrf + "\"><button type=\"submit\">Restore</button></form></td></tr>"),
-              std::string::npos)
+    EXPECT_NE(
+        rejected.find("<tr id=\"entry-1\"><td data-label=\"entry\"><a "
+                      "href=\"/organiser/entries/1\">1</a></td><td "
+                      "data-label=\"site\">Round 1 A</td><td data-label=\"latitude\">52.16"
+                      "</td><td data-label=\"longitude\">4.49</td><td "
+                      "data-label=\"height\"></td><td data-label=\"what\">contact I at "
+                      "05:20:41.5 UT</td><td data-label=\"residual\"></td><td "
+                      "data-label=\"status\">rejected by the organiser</td><td "
+                      "data-label=\"organiser&apos;s reason\"></td><td data-label=\"\">" +
+                      button + "restore\"><input type=\"hidden\" name=\"csrf\" value=\"" + csrf +
+                      "\"><input type=\"hidden\" name=\"back\" value=\"\"><button "
+                      "type=\"submit\">Restore</button></form></td></tr>"),
+        std::string::npos)
         << rejected;
     ASSERT_EQ(PostForm(port, "/organiser/entries/1/restore", "csrf=" + csrf, session).Status, 303);
     const std::string restored = Get(port, "/organiser", session).Body;
