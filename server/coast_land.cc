@@ -1,9 +1,11 @@
 #include "server/coast_land.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "campaign/timings/coastline.h"
+#include "geometry/astronomical_constants.h"
 
 namespace server {
 
@@ -11,6 +13,15 @@ namespace {
 
 constexpr long double TenthsPerDegree = 10.0L;
 constexpr long double FullTurnDeg = 360.0L;
+constexpr long double DegreesPerRadian = 57.295779513082320876798154814105L;
+
+// The distance from the origin to the segment from a to b, in the plane.
+long double SegmentDistance(long double ax, long double ay, long double bx, long double by) {
+  const long double dx = bx - ax, dy = by - ay, length = dx * dx + dy * dy;
+  const long double t =
+      length == 0.0L ? 0.0L : std::clamp(-(ax * dx + ay * dy) / length, 0.0L, 1.0L);
+  return std::hypot(ax + t * dx, ay + t * dy);
+}
 
 }  // namespace
 
@@ -34,6 +45,30 @@ Ground GroundAt(long double latitudeDeg, long double longitudeDeg) {
     at = end;
   }
   return crossings % 2 == 1 ? Ground::Land : Ground::Sea;
+}
+
+bool NearCoast(long double latitudeDeg, long double longitudeDeg) {
+  const long double kmPerDegree = geometry::EarthRadiusKm / DegreesPerRadian;
+  const long double kmPerTenth = kmPerDegree / TenthsPerDegree;
+  const long double scale = std::cos(latitudeDeg / DegreesPerRadian);
+  const long double lon = std::remainder(longitudeDeg, FullTurnDeg) * TenthsPerDegree;
+  const long double lat = latitudeDeg * TenthsPerDegree;
+  // A point's place from the given one, in km, across 180 degrees too.
+  const auto x = [&](const campaign::CoastPoint& p) {
+    return std::remainder(p.Lon10 - lon, FullTurnDeg * TenthsPerDegree) * scale * kmPerTenth;
+  };
+  const auto y = [&](const campaign::CoastPoint& p) { return (p.Lat10 - lat) * kmPerTenth; };
+  std::size_t at = 0;
+  for (std::size_t line = 0; line < campaign::CoastlineCount; ++line) {
+    const std::size_t end = at + campaign::CoastlineLengths[line];
+    for (std::size_t i = at; i + 1 < end && i + 1 < campaign::CoastlinePointCount; ++i) {
+      const campaign::CoastPoint& a = campaign::CoastlinePoints[i];
+      const campaign::CoastPoint& b = campaign::CoastlinePoints[i + 1];
+      if (SegmentDistance(x(a), y(a), x(b), y(b)) <= CoastBandKm) return true;
+    }
+    at = end;
+  }
+  return false;
 }
 
 }  // namespace server

@@ -28,6 +28,18 @@ enum class Ground { Land, Sea, Unmapped };
 //           come.
 Ground GroundAt(long double latitudeDeg, long double longitudeDeg);
 
+// Within this distance of a shoreline the simplified map cannot tell land
+// from sea: a coastal town may fall at sea on it.
+constexpr long double CoastBandKm = 50.0L;
+
+// NearCoast: whether a point lies within CoastBandKm of a shoreline of the
+// map.
+// Given:    latitudeDeg, longitudeDeg, as for GroundAt.
+// Returned: true within the band (of the nearest point of a segment, the
+//           segment taken straight in longitude and latitude, its
+//           longitudes scaled by the cosine of the point's latitude).
+bool NearCoast(long double latitudeDeg, long double longitudeDeg);
+
 }  // namespace server
 
 #endif  // SERVER_COAST_LAND_H_

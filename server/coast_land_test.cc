@@ -47,6 +47,27 @@ TEST(CoastLand, TellsLandFromSeaAsAnAtlasDoes) {
   }
 }
 
+// Coastal towns, which the simplified map may put at sea, are near a coast;
+// inland towns and the open sea, more than 50 km from one, are not.
+TEST(CoastLand, KnowsWhereTheMapCannotTell) {
+  struct Case {
+    const char* Place;
+    long double Lat, Lon;
+    bool Near;
+  };
+  const Case cases[] = {
+      {"Lagos", 6.45L, 3.4L, true},
+      {"Leiden", 52.16L, 4.49L, true},
+      {"Sydney", -33.87L, 151.21L, true},
+      {"Fiji, east -182", -17.8L, -182.0L, true},
+      {"Paris", 48.85L, 2.35L, false},
+      {"Ibadan", 7.38L, 3.93L, false},
+      {"the Gulf of Guinea", 3.0L, 0.0L, false},
+      {"the mid-Atlantic", 30.0L, -40.0L, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NearCoast(c.Lat, c.Lon), c.Near) << c.Place;
+}
+
 }  // namespace TRANSIT_TEST_FILE
 
 }  // namespace server

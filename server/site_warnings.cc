@@ -99,7 +99,7 @@ std::vector<std::string> SiteWarnings(const almanac::ContactGeometry& geometry,
   const std::optional<Point> point = PointOf(site.Latitude, site.Longitude);
   if (!point) return warnings;
   const std::string given = "(" + site.Latitude + ", " + site.Longitude + ")";
-  if (GroundAt(point->Lat, point->Lon) == Ground::Sea) {
+  if (GroundAt(point->Lat, point->Lon) == Ground::Sea && !NearCoast(point->Lat, point->Lon)) {
     warnings.push_back("The point " + given +
                        " lies at sea on the campaign's map: check the latitude and the "
                        "longitude (north and east positive).");
@@ -125,7 +125,7 @@ std::vector<std::string> SiteWarnings(const almanac::ContactGeometry& geometry,
   for (std::size_t r = 0; r < readings.size(); ++r) {
     const std::optional<Point> p = PointOf(readings[r].Latitude, readings[r].Longitude);
     if (!p || (p->Lat == point->Lat && std::remainder(p->Lon - point->Lon, 360.0L) == 0.0L) ||
-        GroundAt(p->Lat, p->Lon) != Ground::Land) {
+        (GroundAt(p->Lat, p->Lon) != Ground::Land && !NearCoast(p->Lat, p->Lon))) {
       continue;
     }
     const Nearest nearest = NearestOf(*p, places);

@@ -28,13 +28,14 @@ constexpr long double NearerFromKm = 300.0L;
 //           others, the campaign's other registered sites (the site's own
 //           name left out).
 // Returned: in this order, when each holds: the point at sea on the
-//           campaign's map (GroundAt); the Sun below the horizon at each of
-//           contacts I to IV; and of the other readings, the longitude's
-//           sign turned, the latitude's, both, and latitude and longitude
-//           swapped (a reading that gives the same point, or no latitude,
-//           is left out), the one on land whose nearest other site is the
-//           nearest, when that is at most NearerFraction of the point's own
-//           nearest and the point's is NearerFromKm or more.
+//           campaign's map (GroundAt) and not near a coast (NearCoast: a
+//           coastal town may fall at sea on the simplified map); the Sun
+//           below the horizon at each of contacts I to IV; and of the other
+//           readings, the longitude's sign turned, the latitude's, both, and
+//           latitude and longitude swapped (a reading that gives the same
+//           point, or no latitude, is left out), the one on land or near a
+//           coast whose nearest other site is the nearest, when that is at most NearerFraction of
+//           the point's own nearest and the point's is NearerFromKm or more.
 // Notes:    Distances are great circles on a sphere of the Earth's
 //           equatorial radius, to the kilometre.
 std::vector<std::string> SiteWarnings(const almanac::ContactGeometry& geometry,

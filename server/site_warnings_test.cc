@@ -48,6 +48,8 @@ TEST(SiteWarnings, NamesTheMistakesARegistrationMayHold) {
         "other site ('Abeokuta'), against 750 km as given: check the longitude's sign (east "
         "positive, west negative)."}},
       {"Lagos right", At("Lagos", "6.5", "3.4"), nigeria, {}},
+      // On the coast, which the map, simplified to 0.3 degrees, puts at sea.
+      {"Lagos on its lagoon", At("Lagos", "6.45", "3.4"), {}, {}},
       {"Lagos wrong among sites no nearer the other reading",
        At("Lagos", "6.5", "-3.4"),
        {At("Paris", "48.85", "2.35")},
