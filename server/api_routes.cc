@@ -10,6 +10,7 @@
 #include "server/request_helpers.h"
 #include "server/result_views.h"
 #include "server/site_approval.h"
+#include "server/site_routes.h"
 
 namespace server {
 namespace {
@@ -184,7 +185,7 @@ void PostSite(ServerContext& context, const HttpRequest& req, HttpResponse& res)
           ", \"status\": " +
           JsonString(context.Desk.Rules.Sites == SiteAdmission::Approved ? "awaiting approval"
                                                                          : "active") +
-          "}");
+          ", \"warnings\": " + SiteWarningsJson(context, result.Id) + "}");
 }
 
 void ApproveByApi(ServerContext& context, const HttpRequest& req, HttpResponse& res) {

@@ -6,6 +6,7 @@
 #include "campaign/common/xml_text.h"
 #include "server/campaign_export.h"
 #include "server/site_approval.h"
+#include "server/site_place_html.h"
 #include "server/site_session.h"
 
 namespace server {
@@ -68,10 +69,11 @@ std::string InputHtml(const FormInput& input) {
 }
 
 std::string FormHtml(const std::string& action, const std::vector<FormInput>& inputs,
-                     const std::string& button) {
+                     const std::string& button, const std::string& moreButtons = "") {
   std::string html = "<form method=\"post\" action=\"" + E(action) + "\">\n";
   for (const FormInput& input : inputs) html += InputHtml(input);
-  return html + "<p><button type=\"submit\">" + E(button) + "</button></p>\n</form>\n";
+  return html + "<p><button type=\"submit\">" + E(button) + "</button>" + moreButtons +
+         "</p>\n</form>\n";
 }
 
 // A button that posts to action, with the hidden fields given.
@@ -150,14 +152,14 @@ std::string HomePage(const CampaignRecord& campaign, const std::string& transit)
 }
 
 std::string RegisterPage(const CampaignRecord& campaign, const std::vector<FormInput>& inputs,
-                         const std::string& error) {
+                         const std::string& error, const std::string& preview) {
   std::string page = PageStart(campaign, "Register a site");
   page +=
       "<p>Your name (or your team's, with its town) is your identity in the campaign. "
       "Latitude and longitude in degrees, north and east positive; the height in metres "
       "above the ellipsoid, if you know it.</p>\n";
   if (!error.empty()) page += "<p class=\"error\" id=\"error\">" + E(error) + "</p>\n";
-  return page + FormHtml("/register", inputs, "Register") + PageEnd();
+  return page + FormHtml("/register", inputs, "Register", PreviewButton()) + preview + PageEnd();
 }
 
 std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
@@ -174,6 +176,7 @@ std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
           ".</p>\n<p id=\"private-link\">This site's private link is your key to your entries: "
           "keep it. <a href=\"" +
           E(link) + "\">" + E(link) + "</a></p>\n";
+  page += view.PlaceSection;
   if (view.Pending) {
     page +=
         "<p id=\"pending\">This site awaits the organiser's approval: its entries are kept, and "
@@ -229,7 +232,8 @@ std::string ResultPage(const CampaignRecord& campaign, const LiveResult& result,
 }
 
 std::string OrganiserPage(const CampaignRecord& campaign, const LiveResult& result,
-                          const std::string& csrf, const std::vector<PendingSite>& pending) {
+                          const std::string& csrf, const std::vector<PendingSite>& pending,
+                          const std::string& sites) {
   std::string page = PageStart(campaign, "Organiser");
   page += "<p id=\"au\">" + E(result.Line) + "</p>\n<p id=\"counts\">" + E(Counts(result)) +
           "</p>\n<p><a href=\"/organiser/export.csv\">Export the campaign as CSV</a> for <code>" +
@@ -246,7 +250,7 @@ std::string OrganiserPage(const CampaignRecord& campaign, const LiveResult& resu
                          }
                          return std::string();
                        });
-  return page + PageEnd();
+  return page + sites + PageEnd();
 }
 
 std::string PendingTable(CampaignKind kind, const std::vector<PendingSite>& pending,
@@ -291,6 +295,22 @@ std::string ResidualText(CampaignKind kind, const EntryVerdict& verdict) {
   std::snprintf(text, sizeof text, "%.*Lf%s", timings ? SecondsDecimals : RadiiDecimals,
                 *verdict.Residual, timings ? " s" : "");
   return text;
+}
+
+std::string FramedPage(const CampaignRecord& campaign, const std::string& heading,
+                       const std::string& body) {
+  return PageStart(campaign, heading) + body + PageEnd();
+}
+
+std::string InputsHtml(const std::vector<FormInput>& inputs) {
+  std::string html;
+  for (const FormInput& input : inputs) html += InputHtml(input);
+  return html;
+}
+
+std::string PostButton(const std::string& action, const std::string& label,
+                       const std::string& csrf) {
+  return ButtonForm(action, label, csrf);
 }
 
 }  // namespace server
