@@ -58,12 +58,18 @@ bool NearCoast(long double latitudeDeg, long double longitudeDeg) {
     return std::remainder(p.Lon10 - lon, FullTurnDeg * TenthsPerDegree) * scale * kmPerTenth;
   };
   const auto y = [&](const campaign::CoastPoint& p) { return (p.Lat10 - lat) * kmPerTenth; };
+  const long double band = CoastBandKm / kmPerTenth;  // in tenths of a degree of latitude
   std::size_t at = 0;
   for (std::size_t line = 0; line < campaign::CoastlineCount; ++line) {
     const std::size_t end = at + campaign::CoastlineLengths[line];
     for (std::size_t i = at; i + 1 < end && i + 1 < campaign::CoastlinePointCount; ++i) {
       const campaign::CoastPoint& a = campaign::CoastlinePoints[i];
       const campaign::CoastPoint& b = campaign::CoastlinePoints[i + 1];
+      // A segment wholly north or south of the band is passed over at once.
+      if ((a.Lat10 - lat > band && b.Lat10 - lat > band) ||
+          (lat - a.Lat10 > band && lat - b.Lat10 > band)) {
+        continue;
+      }
       if (SegmentDistance(x(a), y(a), x(b), y(b)) <= CoastBandKm) return true;
     }
     at = end;
