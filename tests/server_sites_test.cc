@@ -384,4 +384,64 @@ TEST(ServerSites, RegistrationWarnsWithoutRefusing) {
   EXPECT_NE(corrected.Body.find("<table id=\"site-history\" class=\"cards\">"), std::string::npos);
 }
 
+// The organiser's forms of a site: each needs the session and its token
+// (a form without it changes nothing), a fault is beside its field, and a
+// new link is shown once.
+TEST(ServerSites, TheOrganisersFormsOfASiteNeedItsSession) {
+  Campaign campaign;
+  ASSERT_GT(campaign.Port, 0);
+  std::string old;
+  ASSERT_EQ(RegisterSite(campaign.Port,
+                         R"({"observer": "Anna", "latitude": 52.16, "longitude": 4.49})", old)
+                .Status,
+            201);
+  const std::string session = Cookie(Get(campaign.Port, "/organiser?token=" + campaign.Token));
+  const HttpAnswer page = Get(campaign.Port, "/organiser/sites/1", {{"Cookie", session}});
+  ASSERT_EQ(page.Status, 200);
+  EXPECT_EQ(Get(campaign.Port, "/organiser/sites/1").Status, 401);
+  EXPECT_EQ(Get(campaign.Port, "/organiser/sites/2", {{"Cookie", session}}).Status, 404);
+  const std::string mark = "name=\"csrf\" value=\"";
+  const std::size_t at = page.Body.find(mark);
+  ASSERT_NE(at, std::string::npos);
+  const std::string csrf = page.Body.substr(at + mark.size(), 43);
+  const auto post = [&](const std::string& path, const std::string& form,
+                        const std::string& cookie) {
+    std::map<std::string, std::string> headers;
+    if (!cookie.empty()) headers["Cookie"] = cookie;
+    return PostForm(campaign.Port, path, form, headers);
+  };
+  EXPECT_EQ(post("/organiser/sites/1/key", "", session).Status, 403);
+  EXPECT_EQ(post("/organiser/sites/1/key", "csrf=" + csrf, "").Status, 403);
+  EXPECT_EQ(post("/organiser/sites/1/place", "latitude=1&longitude=1", session).Status, 403);
+  EXPECT_EQ(Get(campaign.Port, "/site/" + old).Status, 303);  // nothing changed
+  const HttpAnswer bad =
+      post("/organiser/sites/1/place", "csrf=" + csrf + "&latitude=95&longitude=4.49", session);
+  EXPECT_EQ(bad.Status, 400);
+  EXPECT_NE(bad.Body.find("value=\"95\""), std::string::npos);
+  EXPECT_NE(bad.Body.find("<p class=\"error\" id=\"error-latitude\">&quot;95&quot; is not a "
+                          "latitude from -90 to 90 degrees</p>"),
+            std::string::npos)
+      << bad.Body;
+  const HttpAnswer good =
+      post("/organiser/sites/1/place", "csrf=" + csrf + "&latitude=52.157&longitude=4.485&height=2",
+           session);
+  EXPECT_EQ(good.Status, 303);
+  EXPECT_EQ(HeaderOf(good, "location"), "/organiser/sites/1");
+  const HttpAnswer issued = post("/organiser/sites/1/key", "csrf=" + csrf, session);
+  EXPECT_EQ(issued.Status, 200);
+  const std::string link = "<p id=\"new-link\">";
+  const std::size_t shown = issued.Body.find(link);
+  ASSERT_NE(shown, std::string::npos);
+  const std::size_t href = issued.Body.find("href=\"/site/", shown);
+  ASSERT_NE(href, std::string::npos);
+  const std::string key = issued.Body.substr(href + 12, 43);
+  EXPECT_EQ(Get(campaign.Port, "/site/" + old).Status, 404);
+  EXPECT_EQ(Get(campaign.Port, "/site/" + key).Status, 303);
+  EXPECT_EQ(Get(campaign.Port, "/organiser/sites/1", {{"Cookie", session}}).Body.find(link),
+            std::string::npos);
+  const HttpAnswer site = Get(campaign.Port, "/api/sites/1", campaign.Bearer(key));
+  EXPECT_EQ(Member(site.Body, "latitude"), "52.157");
+  EXPECT_EQ(Member(site.Body, "height"), "2");
+}
+
 }  // namespace TRANSIT_TEST_FILE
