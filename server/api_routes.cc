@@ -12,6 +12,7 @@
 #include "server/result_views.h"
 #include "server/site_approval.h"
 #include "toolkit/blank_text.h"
+#include "server/site_routes.h"
 
 namespace server {
 namespace {
@@ -211,7 +212,7 @@ void PostSite(ServerContext& context, const HttpRequest& req, HttpResponse& res)
           ", \"status\": " +
           JsonString(context.Desk.Rules.Sites == SiteAdmission::Approved ? "awaiting approval"
                                                                          : "active") +
-          "}");
+          ", \"warnings\": " + SiteWarningsJson(context, result.Id) + "}");
 }
 
 void ApproveByApi(ServerContext& context, const HttpRequest& req, HttpResponse& res) {

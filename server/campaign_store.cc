@@ -39,6 +39,17 @@ constexpr std::string_view Schema =
     "CREATE INDEX versions_by_observer ON versions (observer, slot);"
     "CREATE INDEX entries_by_site ON entries (site);";
 
+// Tables added after the first schema, created where they are missing (so
+// in a database made before them too).  site_versions: each version of a
+// site's place, with the campaign's revision and the time (UT) it was
+// written, and who wrote it.
+constexpr std::string_view AddedTables =
+    "CREATE TABLE IF NOT EXISTS site_versions ("
+    " site INTEGER NOT NULL REFERENCES sites (id), revision INTEGER NOT NULL,"
+    " at TEXT NOT NULL, by TEXT NOT NULL,"
+    " latitude TEXT NOT NULL, longitude TEXT NOT NULL, height TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS site_versions_by_site ON site_versions (site);";
+
 // The columns of a version, in the order the statements below name them:
 // the entry's id, its fields (EntryColumns), its slot, state and revision.
 constexpr int FirstFieldColumn = 1;
@@ -296,7 +307,20 @@ bool InsertSite(CampaignStore& store, const StoredSite& site, const std::string&
   }
   if (!RunDone(store, insert, "write the site", error)) return false;
   id = sqlite3_last_insert_rowid(store.Db);
-  return true;
+  Statement version;
+  if (!Prepare(store,
+               "INSERT INTO site_versions (site, revision, at, by, latitude, longitude, height)"
+               " SELECT ?1, revision, strftime('%Y-%m-%d %H:%M:%S', 'now'), 'registration',"
+               " ?2, ?3, ?4 FROM campaign",
+               version, error)) {
+    return false;
+  }
+  if (!BindInteger(version, 1, id) || !BindText(version, 2, site.Latitude) ||
+      !BindText(version, 3, site.Longitude) || !BindText(version, 4, site.Height)) {
+    error = StoreFailure(store, "bind");
+    return false;
+  }
+  return RunDone(store, version, "write the site", error);
 }
 
 bool FindSite(CampaignStore& store, std::string_view where, std::string_view key, bool blob,
@@ -341,7 +365,7 @@ bool OpenStore(const std::string& path, bool create, CampaignStore& store, std::
                      Execute(store, "PRAGMA journal_mode = WAL", error) &&
                      Execute(store, "PRAGMA synchronous = FULL", error) &&
                      Execute(store, "PRAGMA foreign_keys = ON", error) &&
-                     CreateSchema(store, error);
+                     CreateSchema(store, error) && Execute(store, AddedTables, error);
   if (!ready) {
     if (error.empty()) error = StoreFailure(store, "open");
     // What the system said of the file SQLite could not open, as its journal.
@@ -556,5 +580,13 @@ bool ReadSnapshot(CampaignStore& store, CampaignSnapshot& snapshot, std::string&
 bool StoreRevision(CampaignStore& store, std::int64_t& revision, std::string& error) {
   return ReadInteger(store, "SELECT revision FROM campaign", revision, error);
 }
+
+bool BeginChange(CampaignStore& store, std::string& error) {
+  return Execute(store, "BEGIN IMMEDIATE", error);
+}
+
+bool CommitChange(CampaignStore& store, std::string& error) { return Commit(store, error); }
+
+bool AbandonChange(CampaignStore& store) { return Rollback(store); }
 
 }  // namespace server

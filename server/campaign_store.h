@@ -213,6 +213,15 @@ bool StoreRevision(CampaignStore& store, std::int64_t& revision, std::string& er
 // EntryStateName: "active", "withdrawn" or "rejected", as stored.
 const char* EntryStateName(EntryState state);
 
+// BeginChange, CommitChange, AbandonChange: a change of the store's
+// callers in a transaction of its own: begun (BEGIN IMMEDIATE), committed
+// as every change above is (CommitChange: false and error when the file at
+// the path is no longer the one open, or the commit failed, the change then
+// rolled back) or rolled back after a failure (AbandonChange, always false).
+bool BeginChange(CampaignStore& store, std::string& error);
+bool CommitChange(CampaignStore& store, std::string& error);
+bool AbandonChange(CampaignStore& store);
+
 }  // namespace server
 
 #endif  // SERVER_CAMPAIGN_STORE_H_

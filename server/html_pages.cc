@@ -7,6 +7,7 @@
 #include "server/campaign_export.h"
 #include "server/result_page_parts.h"
 #include "server/site_approval.h"
+#include "server/site_place_html.h"
 #include "server/site_session.h"
 
 namespace server {
@@ -72,10 +73,11 @@ std::string InputHtml(const FormInput& input) {
 }
 
 std::string FormHtml(const std::string& action, const std::vector<FormInput>& inputs,
-                     const std::string& button) {
+                     const std::string& button, const std::string& moreButtons = "") {
   std::string html = "<form method=\"post\" action=\"" + E(action) + "\">\n";
   for (const FormInput& input : inputs) html += InputHtml(input);
-  return html + "<p><button type=\"submit\">" + E(button) + "</button></p>\n</form>\n";
+  return html + "<p><button type=\"submit\">" + E(button) + "</button>" + moreButtons +
+         "</p>\n</form>\n";
 }
 
 // A button that posts to action, with the hidden fields given.
@@ -158,14 +160,14 @@ std::string HomePage(const CampaignRecord& campaign, const std::string& transit)
 }
 
 std::string RegisterPage(const CampaignRecord& campaign, const std::vector<FormInput>& inputs,
-                         const std::string& error) {
+                         const std::string& error, const std::string& preview) {
   std::string page = PageStart(campaign, "Register a site");
   page +=
       "<p>Your name (or your team's, with its town) is your identity in the campaign. "
       "Latitude and longitude in degrees, north and east positive; the height in metres "
       "above the ellipsoid, if you know it.</p>\n";
   if (!error.empty()) page += "<p class=\"error\" id=\"error\">" + E(error) + "</p>\n";
-  return page + FormHtml("/register", inputs, "Register") + PageEnd();
+  return page + FormHtml("/register", inputs, "Register", PreviewButton()) + preview + PageEnd();
 }
 
 std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
@@ -182,6 +184,7 @@ std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
           ".</p>\n<p id=\"private-link\">This site's private link is your key to your entries: "
           "keep it. <a href=\"" +
           E(link) + "\">" + E(link) + "</a></p>\n";
+  page += view.PlaceSection;
   if (view.Pending) {
     page +=
         "<p id=\"pending\">This site awaits the organiser's approval: its entries are kept, and "
@@ -278,6 +281,22 @@ std::string ResidualText(CampaignKind kind, const EntryVerdict& verdict) {
   std::snprintf(text, sizeof text, "%.*Lf%s", timings ? SecondsDecimals : RadiiDecimals,
                 *verdict.Residual, timings ? " s" : "");
   return text;
+}
+
+std::string FramedPage(const CampaignRecord& campaign, const std::string& heading,
+                       const std::string& body) {
+  return PageStart(campaign, heading) + body + PageEnd();
+}
+
+std::string InputsHtml(const std::vector<FormInput>& inputs) {
+  std::string html;
+  for (const FormInput& input : inputs) html += InputHtml(input);
+  return html;
+}
+
+std::string PostButton(const std::string& action, const std::string& label,
+                       const std::string& csrf) {
+  return ButtonForm(action, label, csrf);
 }
 
 }  // namespace server

@@ -33,8 +33,11 @@ std::string HomePage(const CampaignRecord& campaign, const std::string& transit)
 
 // RegisterPage: the form of a new site, inputs observer, latitude,
 // longitude and height, each error after its input.
+// preview, after the form: the site on the map and its warnings, when the
+// form's "Show on the map" button (site_place_html's PreviewButton) asked
+// for them.
 std::string RegisterPage(const CampaignRecord& campaign, const std::vector<FormInput>& inputs,
-                         const std::string& error);
+                         const std::string& error, const std::string& preview = "");
 
 // SitePage: a site's page: its predicted contacts (table "contacts"), the
 // form of a new entry or of the correction of one (inputs; correctId), the
@@ -52,6 +55,7 @@ struct SitePageView {
   std::int64_t SavedId = 0;
   std::int64_t CorrectId = 0;  // the entry the form corrects, 0: the form makes a new one
   bool Pending = false;        // the site awaits the organiser's approval ("pending")
+  std::string PlaceSection;    // the site on the map, its warnings and its history, as HTML
 };
 std::string SitePage(const CampaignRecord& campaign, const SitePageView& view);
 
@@ -81,6 +85,19 @@ std::string EntrySummary(CampaignKind kind, const EntryFields& fields);
 // ResidualText: a residual for a table: seconds with one decimal, solar
 // radii with five; "" for none.
 std::string ResidualText(CampaignKind kind, const EntryVerdict& verdict);
+
+// FramedPage: a page of heading in the pages' frame (their style, the
+// link home) around body, HTML as it is.
+std::string FramedPage(const CampaignRecord& campaign, const std::string& heading,
+                       const std::string& body);
+
+// InputsHtml: each input with its label, and its error after it.
+std::string InputsHtml(const std::vector<FormInput>& inputs);
+
+// PostButton: a form of one button that posts to action, carrying csrf
+// (the organiser's forms' token) when given.
+std::string PostButton(const std::string& action, const std::string& label,
+                       const std::string& csrf = "");
 
 }  // namespace server
 

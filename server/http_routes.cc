@@ -9,6 +9,7 @@
 #include "server/api_routes.h"
 #include "server/page_routes.h"
 #include "server/request_helpers.h"
+#include "server/site_routes.h"
 #include "toolkit/output_stream.h"
 
 namespace server {
@@ -131,6 +132,7 @@ HttpService ServerService(ServerContext& context) {
       .Routes = {}};
   AddApiRoutes(service.Routes, context);
   AddPageRoutes(service.Routes, context);
+  AddSiteRoutes(service.Routes, context);
   return service;
 }
 

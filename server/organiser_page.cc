@@ -121,7 +121,7 @@ std::string SiteCells(const std::vector<std::string_view>& labels, const SiteRow
 std::string SiteTables(const OrganiserView& view) {
   const std::vector<std::size_t> rows = SelectedSites(view.Sites, view.Query);
   const std::vector<std::string_view> labels = {"site",   "name",     "latitude", "longitude",
-                                                "height", "in force", "given",    "approval"};
+                                                "height", "in force", "given",    "approval", ""};
   std::string all = "<h2>Sites</h2>\n<table id=\"sites\" class=\"cards\">\n" + HeaderRow(labels);
   std::string silent;
   for (const std::size_t i : rows) {
@@ -130,7 +130,9 @@ std::string SiteTables(const OrganiserView& view) {
     all += "<tr id=\"site-row" + id + "\">" + SiteCells(labels, row) +
            Cell(labels[5], std::to_string(row.InForce)) +
            Cell(labels[6], std::to_string(row.Given)) +
-           Cell(labels[7], row.Pending ? "awaits approval" : "counts") + "</tr>\n";
+           Cell(labels[7], row.Pending ? "awaits approval" : "counts") +
+           "<td data-label=\"\"><a href=\"/organiser/sites/" + std::to_string(row.Site.Id) +
+           "\">Correct, or a new link</a></td></tr>\n";
     if (row.Given == 0)
       silent += "<tr id=\"silent" + id + "\">" + SiteCells(labels, row) + "</tr>\n";
   }

@@ -14,6 +14,7 @@
 #include "server/secret_token.h"
 #include "server/site_approval.h"
 #include "server/site_forecast.h"
+#include "server/site_routes.h"
 #include "server/site_session.h"
 
 namespace server {
@@ -126,7 +127,8 @@ void ShowSite(ServerContext& context, Request req, Response res, const std::stri
                     .Error = form.Error,
                     .SavedId = ParseId(ParamValue(req, "saved")),
                     .CorrectId = form.CorrectId,
-                    .Pending = false};
+                    .Pending = false,
+                    .PlaceSection = ""};
   std::string failure;
   bool read = false;
   {
@@ -148,6 +150,7 @@ void ShowSite(ServerContext& context, Request req, Response res, const std::stri
     view.Inputs = EntryInputs(context.Desk.Campaign.Kind, *fields);
   }
   view.Verdicts = VerdictsOf(context, view.Entries);
+  view.PlaceSection = SitePlaceSection(context, *site);
   AnswerPage(res, form.Status, SitePage(context.Desk.Campaign, view));
 }
 
@@ -451,8 +454,9 @@ void AddPageRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
   };
   get("/", [c](Request, Response res) { Home(*c, res); });
   get("/register", [c](Request req, Response res) {
-    AnswerPage(res, HttpStatus::Ok,
-               RegisterPage(c->Desk.Campaign, SiteInputs(SiteOfForm(req)), ""));
+    std::vector<FormInput> inputs = SiteInputs(SiteOfForm(req));
+    const std::string preview = RegisterPreviewOf(*c, req, inputs);
+    AnswerPage(res, HttpStatus::Ok, RegisterPage(c->Desk.Campaign, inputs, "", preview));
   });
   post("/register", [c](Request req, Response res) { Register(*c, req, res); });
   get(key, [c](Request req, Response res) { EnterSite(*c, req, res); });

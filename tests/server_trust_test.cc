@@ -105,7 +105,8 @@ TEST(ServerTrust, AnEntryNeedsTheKeyOfItsObserversSite) {
   const HttpAnswer registered = PostJson(port, "/api/sites", Anna);
   ASSERT_EQ(registered.Status, 201) << registered.Body;
   const std::string anna = Member(registered.Body, "key");
-  EXPECT_EQ(registered.Body, "{\"id\": 1, \"key\": \"" + anna + "\", \"status\": \"active\"}\n");
+  EXPECT_EQ(registered.Body,
+            "{\"id\": 1, \"key\": \"" + anna + "\", \"status\": \"active\", \"warnings\": []}\n");
   EXPECT_EQ(anna.size(), TokenLength);
   const std::string bea =
       SiteKeyOf(port, R"({"observer": "Bea", "latitude": 48.85, "longitude": 2.35, "height": 35})");
