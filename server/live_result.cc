@@ -58,6 +58,11 @@ void ReduceTimings(const CampaignRecord& campaign, const ExportTable& rows, Live
     result.Report = error;
     return;
   }
+  // The pages speak of entries by their ids, not of the export's lines.
+  for (const campaign::Timing& timing : table.Rows) {
+    table.RowNames.push_back("entry " +
+                             std::to_string(result.All[EntryOfLine(rows, timing.Line)].Id));
+  }
   const campaign::TimingFit fit = FitTimings(table, resolved.Event, date);
   toolkit::OutputStream text = MemoryStream(), residuals = MemoryStream(), map = MemoryStream();
   campaign::WriteTimingReport(text, table, fit, campaign::HalleysMethod(table, fit),
