@@ -136,16 +136,14 @@ std::string UnseenWarning(const campaign::TimingOutcome& outcome,
                           const campaign::TimingPrediction& p) {
   campaign::TimingOutcome unseen = outcome;
   unseen.Verdict = campaign::TimingVerdict::NotSeen;
-  std::string text = "contact " + Contact(p.Contact) +
-                     " is not seen from your site: " + campaign::VerdictReason(unseen, p);
-  if (outcome.Verdict != campaign::TimingVerdict::NotSeen) {
-    text += ": " + campaign::VerdictReason(outcome, p);
-    if (outcome.Verdict == campaign::TimingVerdict::SiteMisread) {
-      text = "contact " + Contact(p.Contact) +
-             " is not seen from your site: " + campaign::VerdictReason(outcome, p);
-    }
+  // A site misread says why it is not seen in its own reason.
+  std::string why = campaign::VerdictReason(
+      outcome.Verdict == campaign::TimingVerdict::SiteMisread ? outcome : unseen, p);
+  if (outcome.Verdict == campaign::TimingVerdict::ContactSwapped) {
+    why += ": " + campaign::VerdictReason(outcome, p);
   }
-  return text + (text.back() == '?' ? "" : ".");
+  return "contact " + Contact(p.Contact) + " is not seen from your site: " + why +
+         (why.back() == '?' ? "" : ".");
 }
 
 // The fit the diagnoses judge a timing at entry by: the almanac's own

@@ -115,6 +115,24 @@ TEST(EntryForecast, NamesASiteTypedWrong) {
       << forecasts[0].Warning;
 }
 
+// New York sees contact I of 2004 with the Sun down: the almanac's
+// (transit-almanac --site 40.7,-74.0 2004-06-08) 05:16:55.7 UT, the Sun's
+// centre at -26.2 degrees.  A timing of it is warned of however near.
+TEST(EntryForecast, WarnsOfAContactTheSiteDoesNotSee) {
+  EntryFields fields = Graz("I", "05:17:00.0");
+  fields.Observer = "New York";
+  fields.Latitude = "40.7";
+  fields.Longitude = "-74.0";
+  fields.Height = "";
+  const std::vector<EntryForecast> forecasts =
+      EntryForecasts(Record, Campaign(CampaignKind::Timings, "2004-06-08"), {fields});
+  ASSERT_EQ(forecasts.size(), 1u);
+  EXPECT_EQ(forecasts[0].Predicted, "05:16:55.7");
+  EXPECT_EQ(forecasts[0].Warning,
+            "contact I is not seen from your site: the Sun is down there (altitude -26.2 "
+            "degrees).");
+}
+
 TEST(EntryForecast, SaysNothingOfPositionsNorOfFieldsThatDoNotRead) {
   const std::vector<EntryForecast> unread = EntryForecasts(
       Record, Campaign(CampaignKind::Timings, "2004-06-08"), {Graz("V", "11:23:12.1")});
