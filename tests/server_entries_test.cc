@@ -88,8 +88,12 @@ TEST(ServerEntries, TheApiWarnsOfATimingFarFromItsPredictionAndTakesIt) {
   EXPECT_EQ(late.Body, "{\"id\": 1, \"key\": \"" + entryKey +
                            "\", \"warning\": \"an hour later than predicted for your site: local "
                            "time? In UT that is 11:23:07.3.\"}\n");
-  // 4.5 s after its prediction: nothing to say.
-  const HttpAnswer close = PostEntry(port, key, Graz("II", "05:39:40.1"));
+  // 4.5 s after its prediction, the site's numbers with decimal commas too:
+  // the site's, and nothing to say.
+  const HttpAnswer close =
+      PostEntry(port, key,
+                R"({"observer": "BG Graz", "latitude": "47,0707", "longitude": "15,4395",)"
+                R"( "height": "350,0", "contact": "II", "time": "05:39:40.1"})");
   ASSERT_EQ(close.Status, 201) << close.Body;
   EXPECT_EQ(close.Body,
             "{\"id\": 2, \"key\": \"" + Unquoted(JsonMemberText(close.Body, "key")) + "\"}\n");
@@ -125,7 +129,7 @@ TEST(ServerEntries, TheApiWarnsOfATimingFarFromItsPredictionAndTakesIt) {
   EXPECT_TRUE(csv.Body.ends_with(
       "observer,latitude,longitude,height,contact,time,date,uncertainty\n"
       "\"BG Graz\",\"47.0707\",\"15.4395\",\"350\",\"IV\",\"11:25:10.0\",\"\",\"\"\n"
-      "\"BG Graz\",\"47.0707\",\"15.4395\",\"350\",\"II\",\"05:39:40.1\",\"\",\"\"\n"))
+      "\"BG Graz\",\"47.0707\",\"15.4395\",\"350.0\",\"II\",\"05:39:40.1\",\"\",\"\"\n"))
       << csv.Body;
 }
 
