@@ -34,21 +34,24 @@ struct EntryForecast {
 };
 
 // EntryForecasts: each timing against its site's predicted contact.
-// Given:    campaign, the campaign's transit; entries, their fields as
-//           given (CheckEntry reads each again, a decimal comma as stored).
+// Given:    record, the campaign (its rows are made as its export's);
+//           campaign, its transit; entries, their fields as given
+//           (CheckEntry reads each again, a decimal comma as stored).
 // Returned: one per entry, in order; all empty for a campaign of positions
 //           or an entry whose fields do not read.
 // Notes:    The predictions are the almanac's at the IAU's parallax, with
-//           the campaign's own model of a timing (StartTimingModel).  A
-//           timing beyond EntryWarningSeconds of its contact, or of a
-//           contact the site does not see, is judged by the campaign's
-//           diagnoses as a fit of one row with no offsets and a unit
-//           sigma of EntrySigmaSeconds; the warning names what explains
-//           it: "an hour later than predicted for your site: local time? In
-//           UT that is 11:07:43.7.", "2 minutes later than predicted for
-//           your site (11:07:48.9 UT): a minute typed wrong? 11:07:43.7
-//           would fit.", "at the time predicted for contact III at your
-//           site: contact III entered as IV?", ..., or only how far it is.
+//           the campaign's own model of a timing (StartTimingModel), each
+//           entry a row of its own.  A timing beyond EntryWarningSeconds of
+//           its contact, or of a contact the site does not see, is judged
+//           by the campaign's diagnoses (DiagnoseTiming, DiagnoseUnseen) as
+//           in a fit at k = 1 with no offsets and a unit sigma of
+//           EntrySigmaSeconds; the warning names what explains it: "an
+//           hour later than predicted for your site: local time? In UT
+//           that is 11:07:43.7.", "2 minutes later than predicted for your
+//           site (11:07:48.9 UT): a minute typed wrong? 11:07:46.0 would
+//           fit.", "at the time predicted for contact III at your site, not
+//           for IV: contact III entered as IV?", ..., or only how far it is
+//           and what to check.
 std::vector<EntryForecast> EntryForecasts(const CampaignRecord& record,
                                           const CampaignTransit& campaign,
                                           const std::vector<EntryFields>& entries);
