@@ -5,6 +5,7 @@
 #include "server/api_json.h"
 #include "server/campaign_export.h"
 #include "server/content_coding.h"
+#include "server/entry_forecast.h"
 #include "server/entry_paging.h"
 #include "server/json_text.h"
 #include "server/judgement_reasons.h"
@@ -52,12 +53,26 @@ bool ReadEntryBody(const ServerContext& context, const HttpRequest& req, HttpRes
   return true;
 }
 
-void AnswerChange(HttpResponse& res, const ChangeResult& result, bool withState = false) {
+// The member of a timing's warning at entry, ", \"warning\": TEXT", or
+// nothing when it has none.
+std::string WarningMember(const std::string& warning) {
+  return warning.empty() ? "" : ", \"warning\": " + JsonString(warning);
+}
+
+// What a timing saved is said to be against its site's prediction.
+std::string EntryWarning(const ServerContext& context, const ChangeResult& result,
+                         const EntryFields& fields) {
+  if (result.Outcome != ChangeOutcome::Created && result.Outcome != ChangeOutcome::Same) return "";
+  return EntryForecasts(context.Desk.Campaign, context.Desk.Transit, {fields}).front().Warning;
+}
+
+void AnswerChange(HttpResponse& res, const ChangeResult& result, bool withState = false,
+                  const std::string& warning = "") {
   switch (result.Outcome) {
     case ChangeOutcome::Created:
-      AnswerJson(
-          res, HttpStatus::Created,
-          "{\"id\": " + std::to_string(result.Id) + ", \"key\": " + JsonString(result.Key) + "}");
+      AnswerJson(res, HttpStatus::Created,
+                 "{\"id\": " + std::to_string(result.Id) + ", \"key\": " + JsonString(result.Key) +
+                     WarningMember(warning) + "}");
       return;
     case ChangeOutcome::Same:
       AnswerJson(
@@ -65,7 +80,7 @@ void AnswerChange(HttpResponse& res, const ChangeResult& result, bool withState 
           withState
               ? "{\"id\": " + std::to_string(result.Id) + ", \"status\": " +
                     JsonString(result.State == EntryState::Rejected ? "rejected" : "active") + "}"
-              : IdJson(result.Id));
+              : "{\"id\": " + std::to_string(result.Id) + WarningMember(warning) + "}");
       return;
     case ChangeOutcome::Invalid:
       AnswerJson(res, HttpStatus::BadRequest, ProblemJson(result.Problem));
@@ -113,7 +128,7 @@ void PostEntry(ServerContext& context, const HttpRequest& req, HttpResponse& res
   }
   const ChangeResult result = SubmitEntry(context.Desk, fields, site->Id);
   AfterChange(context, result);
-  AnswerChange(res, result);
+  AnswerChange(res, result, false, EntryWarning(context, result, fields));
 }
 
 // The key of a PUT or DELETE, or the answer that refuses the request.
@@ -130,7 +145,7 @@ void PutEntry(ServerContext& context, const HttpRequest& req, HttpResponse& res)
   if (!EntryKey(req, res, key) || !ReadEntryBody(context, req, res, fields)) return;
   const ChangeResult result = CorrectEntry(context.Desk, ParseId(req.Matches[1]), key, 0, fields);
   AfterChange(context, result);
-  AnswerChange(res, result);
+  AnswerChange(res, result, false, EntryWarning(context, result, fields));
 }
 
 void DeleteEntry(ServerContext& context, const HttpRequest& req, HttpResponse& res) {

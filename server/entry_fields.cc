@@ -116,6 +116,27 @@ void TrimFields(CampaignKind kind, EntryFields& fields) {
     fields.*place.Text = std::string(toolkit::TrimBlanks(fields.*place.Text));
 }
 
+// A number or a time typed with a decimal comma (06:43:23,9, 47,0707) is
+// stored with the point, as the export's CSV, separated by commas, needs
+// it: each field but the name whose commas read as points reads with them
+// so.  A field that reads neither way keeps what was typed, for its message.
+void PointForComma(const CampaignTransit& campaign, EntryFields& fields, std::size_t last) {
+  const auto& places = FieldsOf(campaign.Kind);
+  for (std::size_t f = 1; f < last; ++f) {
+    std::string& text = fields.*places[f].Text;
+    if (text.find(',') == std::string::npos) continue;
+    std::string pointed = text;
+    std::replace(pointed.begin(), pointed.end(), ',', '.');
+    campaign::Timing timing;
+    campaign::Observation position;
+    const std::string what =
+        campaign.Kind == CampaignKind::Timings
+            ? campaign::ReadTimingField(places[f].Name, pointed, false, timing)
+            : campaign::ReadObservationField(places[f].Name, pointed, false, position);
+    if (what.empty()) text = std::move(pointed);
+  }
+}
+
 }  // namespace
 
 std::span<const FieldPlace> FieldsOf(CampaignKind kind) {
@@ -181,6 +202,7 @@ bool SiteFromMembers(CampaignKind kind, const std::vector<JsonMember>& members, 
 bool CheckEntry(const CampaignTransit& campaign, EntryFields& fields, std::int64_t& slot,
                 FieldProblem& problem) {
   TrimFields(campaign.Kind, fields);
+  PointForComma(campaign, fields, FieldsOf(campaign.Kind).size());
   campaign::Timing timing;
   campaign::Observation position;
   if (!ReadFields(campaign, fields, FieldsOf(campaign.Kind).size(), timing, position, problem)) {
@@ -211,6 +233,7 @@ bool CheckSite(const CampaignTransit& campaign, StoredSite& site, FieldProblem& 
                      .X = "",
                      .Y = ""};
   TrimFields(campaign.Kind, fields);
+  PointForComma(campaign, fields, SiteFieldCount);
   campaign::Timing timing;
   campaign::Observation position;
   if (!ReadFields(campaign, fields, SiteFieldCount, timing, position, problem)) return false;

@@ -74,7 +74,11 @@ TEST(EntryFields, NamesTheTimingsFieldToBlame) {
           {&EntryFields::Latitude, "north", "\"north\" is not a number", "latitude"},
           {&EntryFields::Latitude, "91", "\"91\" is not a latitude from -90 to 90 degrees",
            "latitude"},
-          {&EntryFields::Longitude, "4,49", "\"4,49\" is not a number", "longitude"},
+          // A decimal comma reads (below); two of them do not, and the message
+          // shows what was typed.
+          {&EntryFields::Longitude, "4,49,1", "\"4,49,1\" is not a number", "longitude"},
+          {&EntryFields::Time, "05:40,01",
+           "\"05:40,01\" is not a time of day hh:mm:ss, with up to 6 decimals of a second", "time"},
           {&EntryFields::Height, "20001", "\"20001\" is not a height from -500 to 20000 metres",
            "height"},
           {&EntryFields::Contact, "V", "\"V\" is not a contact I, II, III, IV or 1 to 4",
@@ -134,6 +138,42 @@ TEST(EntryFields, TrimsBlanksAndGivesEachObserverOneEntryPerContact) {
   ASSERT_TRUE(CheckEntry(campaign, fields, slot, problem)) << problem.What;
   EXPECT_EQ(fields.Contact, "2");
   EXPECT_EQ(slot, 1);  // contact II, however it is written
+}
+
+// Each field as typed with a decimal comma, and as it is stored: with the
+// point, so that the export stays a CSV separated by commas.
+TEST(EntryFields, StoresADecimalCommaAsAPoint) {
+  const CampaignTransit timings = Campaign(CampaignKind::Timings, "2004-06-08");
+  EntryFields fields = GoodTiming;
+  fields.Observer = "Anna, Leiden";  // a name's comma is the name's
+  fields.Latitude = "47,0707";
+  fields.Longitude = "-3,231";
+  fields.Height = "350,5";
+  fields.Time = "06:43:23,9";
+  fields.Uncertainty = " 2,5 ";
+  std::int64_t slot = 0;
+  FieldProblem problem;
+  ASSERT_TRUE(CheckEntry(timings, fields, slot, problem)) << problem.What;
+  EXPECT_EQ(fields.Observer, "Anna, Leiden");
+  EXPECT_EQ(fields.Latitude, "47.0707");
+  EXPECT_EQ(fields.Longitude, "-3.231");
+  EXPECT_EQ(fields.Height, "350.5");
+  EXPECT_EQ(fields.Time, "06:43:23.9");
+  EXPECT_EQ(fields.Uncertainty, "2.5");
+
+  EntryFields position = GoodPosition;
+  position.X = "0,1";
+  position.Y = "-0,2";
+  ASSERT_TRUE(CheckEntry(Campaign(CampaignKind::Positions, "2012-06-06"), position, slot, problem))
+      << problem.What;
+  EXPECT_EQ(position.X, "0.1");
+  EXPECT_EQ(position.Y, "-0.2");
+
+  StoredSite site{
+      .Id = 0, .Observer = "Cy", .Latitude = "52,16", .Longitude = "4,49", .Height = ""};
+  ASSERT_TRUE(CheckSite(timings, site, problem)) << problem.What;
+  EXPECT_EQ(site.Latitude, "52.16");
+  EXPECT_EQ(site.Longitude, "4.49");
 }
 
 TEST(EntryFields, TakesOnlyTheFieldsOfTheKind) {

@@ -8,6 +8,7 @@
 #include "server/result_page_parts.h"
 #include "server/site_approval.h"
 #include "server/site_place_html.h"
+#include "server/site_entries_html.h"
 #include "server/site_session.h"
 
 namespace server {
@@ -26,7 +27,9 @@ constexpr std::string_view Style =
     ".error{color:#b00;margin:.2em 0}img{max-width:100%;height:auto}"
     "pre{overflow-x:auto;font-size:.85em}"
     // A private link is one long word: it breaks anywhere, not the page.
-    "a{overflow-wrap:anywhere}";
+    "a{overflow-wrap:anywhere}"
+    // A timing far from its site's prediction: saved, and told so.
+    ".warning{color:#8a4500;font-weight:bold}";
 
 std::string E(std::string_view text) { return campaign::XmlEscaped(text); }
 
@@ -149,6 +152,17 @@ std::string Pictures(const CampaignRecord& campaign, const LiveResult& result) {
   return "<p><img src=\"/result/places.svg\" alt=\"the places observed on the disc\"></p>\n";
 }
 
+// The warning of the entry just saved, after its receipt: a timing far
+// from its site's prediction.
+std::string SavedWarning(const SitePageView& view) {
+  for (std::size_t i = 0; i < view.Entries.size() && i < view.Forecasts.size(); ++i) {
+    if (view.Entries[i].Id != view.SavedId || view.Forecasts[i].Warning.empty()) continue;
+    return "<p id=\"warning\" class=\"warning\">Entry " + std::to_string(view.SavedId) + ": " +
+           E(view.Forecasts[i].Warning) + " It is saved as given: correct it if so.</p>\n";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string HomePage(const CampaignRecord& campaign, const std::string& transit) {
@@ -178,6 +192,7 @@ std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
             " is saved. Keep this page's private link to correct or withdraw your entries: <a "
             "href=\"" +
             E(link) + "\">" + E(link) + "</a></p>\n";
+    page += SavedWarning(view);
   }
   page += "<p>Latitude " + E(view.Site.Latitude) + ", longitude " + E(view.Site.Longitude) +
           (view.Site.Height.empty() ? "" : ", height " + E(view.Site.Height) + " m") +
@@ -211,13 +226,19 @@ std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
     page += FormHtml(link + "/entries", view.Inputs, "Save");
   }
   page += "<h2>Your entries</h2>\n";
-  page += EntriesTable(
-      campaign.Kind, view.Entries, view.Verdicts, true, [&link](const StoredEntry& entry) {
-        if (entry.State != EntryState::Active) return std::string();
-        const std::string id = std::to_string(entry.Id);
-        return "<a href=\"" + std::string(SitePagePath) + "?correct=" + id + "\">Correct</a> " +
-               ButtonForm(link + "/entries/" + id + "/withdraw", "Withdraw");
-      });
+  SiteEntryRows rows{.Entries = view.Entries,
+                     .Verdicts = view.Verdicts,
+                     .Forecasts = view.Forecasts,
+                     .Actions = {}};
+  for (const StoredEntry& entry : view.Entries) {
+    const std::string id = std::to_string(entry.Id);
+    rows.Actions.push_back(entry.State != EntryState::Active
+                               ? std::string()
+                               : "<a href=\"" + std::string(SitePagePath) + "?correct=" + id +
+                                     "\">Correct</a> " +
+                                     ButtonForm(link + "/entries/" + id + "/withdraw", "Withdraw"));
+  }
+  page += SiteEntriesTable(campaign.Kind, rows);
   return page + PageEnd();
 }
 

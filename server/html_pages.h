@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "server/campaign_store.h"
+#include "server/entry_forecast.h"
 #include "server/entry_paging.h"
 #include "server/form_inputs.h"
 #include "server/live_result.h"
@@ -56,6 +57,9 @@ struct SitePageView {
   std::int64_t CorrectId = 0;  // the entry the form corrects, 0: the form makes a new one
   bool Pending = false;        // the site awaits the organiser's approval ("pending")
   std::string PlaceSection;    // the site on the map, its warnings and its history, as HTML
+  // One per entry: each timing against the site's prediction; the saved
+  // entry's warning goes with its receipt ("warning").
+  std::vector<EntryForecast> Forecasts = {};
 };
 std::string SitePage(const CampaignRecord& campaign, const SitePageView& view);
 

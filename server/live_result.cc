@@ -71,6 +71,11 @@ void ReduceTimings(const CampaignRecord& campaign, const ExportTable& rows, Live
     result.Report = error;
     return;
   }
+  // The pages speak of entries by their ids, not of the export's lines.
+  for (const campaign::Timing& timing : table.Rows) {
+    table.RowNames.push_back("entry " +
+                             std::to_string(result.All[EntryOfLine(rows, timing.Line)].Id));
+  }
   reduction.Fit = FitTimings(table, reduction.Resolved.Event, reduction.Date);
   reduction.Halley = campaign::HalleysMethod(table, reduction.Fit);
   reduction.Delisle = campaign::DelislesMethod(table, reduction.Fit);

@@ -5,6 +5,7 @@
 
 #include "server/api_routes.h"
 #include "server/content_coding.h"
+#include "server/entry_forecast.h"
 #include "server/entry_paging.h"
 #include "server/html_pages.h"
 #include "server/judgement_reasons.h"
@@ -97,6 +98,13 @@ std::vector<EntryVerdict> VerdictsOf(ServerContext& context,
   return verdicts;
 }
 
+// The fields of each entry, for EntryForecasts.
+std::vector<EntryFields> FieldsOfEntries(const std::vector<StoredEntry>& entries) {
+  std::vector<EntryFields> fields;
+  for (const StoredEntry& entry : entries) fields.push_back(entry.Fields);
+  return fields;
+}
+
 // The entry form of a site's page as it is to be shown.
 struct SiteForm {
   HttpStatus Status = HttpStatus::Ok;
@@ -151,6 +159,8 @@ void ShowSite(ServerContext& context, Request req, Response res, const std::stri
   }
   view.Verdicts = VerdictsOf(context, view.Entries);
   view.PlaceSection = SitePlaceSection(context, *site);
+  view.Forecasts =
+      EntryForecasts(context.Desk.Campaign, context.Desk.Transit, FieldsOfEntries(view.Entries));
   AnswerPage(res, form.Status, SitePage(context.Desk.Campaign, view));
 }
 

@@ -69,6 +69,11 @@ struct TimingTable {
   std::vector<std::string> UnknownColumns;  // named by the header, not read, as written
   std::vector<SetAsideRow> SetAside;        // the rows not in Rows, in the order of the file
   std::vector<RowWarning> SiteWarnings;     // an observer at more than one site
+  // How the report names each row, by index into Rows, in place of its
+  // line ("line 14"): for rows that come from elsewhere than a file (the
+  // server's "entry 4"); empty, as the readers leave it, names each by
+  // its line.
+  std::vector<std::string> RowNames = {};
 };
 
 // IsTimingTable: whether the table's header names a contact column (in any

@@ -122,10 +122,13 @@ void WriteTallies(toolkit::OutputStream& out, const TimingTable& table, const Ti
   WriteTallyLine(out, "all", all);
 }
 
-// "line 14, Smith, contact III at 03:12:05.2 UT"
+// "line 14, Smith, contact III at 03:12:05.2 UT", or the row's own name
+// for "line 14" (TimingTable::RowNames).
 std::string TimingName(const TimingTable& table, std::size_t row) {
   const Timing& t = table.Rows[row];
-  return "line " + std::to_string(t.Line) + ", " + table.Observers[t.Observer] + ", contact " +
+  const std::string where =
+      row < table.RowNames.size() ? table.RowNames[row] : "line " + std::to_string(t.Line);
+  return where + ", " + table.Observers[t.Observer] + ", contact " +
          std::string(ContactNames[t.Contact]) + " at " + t.Time + " UT";
 }
 

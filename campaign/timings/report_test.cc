@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,30 @@ TEST(TimingReportTest, TheWholeReport) {
 // The first line that starts "Astronomical unit" is the least-squares
 // result, whole Earth radii, the jackknife's error when it has one and the
 // formal one when not; undefined when the fit is.
+// Rows given names of their own (a server's entries, by id) are named so
+// where the report names a row, and nothing else of it changes.
+TEST(TimingReportTest, NamesRowsByTheirOwnNamesWhenGiven) {
+  Reduced r = Make();
+  toolkit::OutputStream byLine;
+  WriteTimingReport(byLine, r.Table, r.Fit, r.Halley, r.Delisle);
+  for (std::size_t i = 0; i < r.Table.Rows.size(); ++i) {
+    r.Table.RowNames.push_back("entry " + std::to_string(11 + i));
+  }
+  toolkit::OutputStream named;
+  WriteTimingReport(named, r.Table, r.Fit, r.Halley, r.Delisle);
+  // Rows 2, 4 and 3 are lines 4, 6 and 5 of the file.
+  std::string expected = byLine.Buffer;
+  for (const auto& [line, entry] :
+       {std::pair{"  line 4, ", "  entry 13, "}, std::pair{"  line 6, ", "  entry 15, "},
+        std::pair{"  line 5, ", "  entry 14, "}}) {
+    const std::size_t at = expected.find(line);
+    ASSERT_NE(at, std::string::npos) << line;
+    expected.replace(at, std::string(line).size(), entry);
+  }
+  EXPECT_EQ(named.Buffer, expected);
+  EXPECT_EQ(named.Buffer.find("line "), std::string::npos);
+}
+
 TEST(TimingReportTest, TheAstronomicalUnitLine) {
   struct Case {
     const char* Name;

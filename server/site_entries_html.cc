@@ -1,0 +1,77 @@
+#include "server/site_entries_html.h"
+
+#include <cstdio>
+
+#include "campaign/common/xml_text.h"
+#include "server/html_pages.h"
+
+namespace server {
+
+namespace {
+
+constexpr int OffsetDecimals = 1;
+
+std::string E(std::string_view text) { return campaign::XmlEscaped(text); }
+
+// A cell of a table of cards: its column's header as its label.
+std::string Cell(std::string_view label, std::string_view html) {
+  return "<td data-label=\"" + E(label) + "\">" + std::string(html) + "</td>";
+}
+
+template <typename T>
+const T& At(const std::vector<T>& parts, std::size_t i) {
+  static const T none{};
+  return i < parts.size() ? parts[i] : none;
+}
+
+std::vector<std::string> Headers(CampaignKind kind) {
+  if (kind == CampaignKind::Timings) {
+    return {"entry", "entered", "predicted", "from the prediction", "residual", "status", ""};
+  }
+  return {"entry", "entered", "residual", "status", ""};
+}
+
+std::string ResidualCell(CampaignKind kind, const StoredEntry& entry, const EntryVerdict& verdict) {
+  if (verdict.EntryId == 0 && entry.State == EntryState::Active) return "not yet reduced";
+  return E(ResidualText(kind, verdict));
+}
+
+// The cells of a timing beside its prediction.
+std::string ForecastCells(const EntryForecast& forecast) {
+  std::string offset = E(OffsetText(forecast.Offset));
+  if (!forecast.Warning.empty()) {
+    offset += (offset.empty() ? "" : "<br>") + std::string("<span class=\"warning\">") +
+              E(forecast.Warning) + "</span>";
+  }
+  return Cell("predicted", E(forecast.Predicted.empty() ? "none" : forecast.Predicted + " UT")) +
+         Cell("from the prediction", offset);
+}
+
+}  // namespace
+
+std::string OffsetText(const std::optional<double>& offset) {
+  if (!offset) return "";
+  char text[64];
+  std::snprintf(text, sizeof text, "%+.*f s", OffsetDecimals, *offset);
+  return text;
+}
+
+std::string SiteEntriesTable(CampaignKind kind, const SiteEntryRows& rows) {
+  const std::vector<std::string> headers = Headers(kind);
+  std::string html = "<table id=\"entries\" class=\"cards\">\n<tr>";
+  for (const std::string& header : headers) html += "<th>" + E(header) + "</th>";
+  html += "</tr>\n";
+  for (std::size_t i = 0; i < rows.Entries.size(); ++i) {
+    const StoredEntry& entry = rows.Entries[i];
+    const EntryVerdict& verdict = At(rows.Verdicts, i);
+    const std::string id = std::to_string(entry.Id);
+    html += "<tr id=\"entry-" + id + "\">" + Cell("entry", id) +
+            Cell("entered", E(EntrySummary(kind, entry.Fields)));
+    if (kind == CampaignKind::Timings) html += ForecastCells(At(rows.Forecasts, i));
+    html += Cell("residual", ResidualCell(kind, entry, verdict)) +
+            Cell("status", E(verdict.Status)) + Cell("", At(rows.Actions, i)) + "</tr>\n";
+  }
+  return html + "</table>\n";
+}
+
+}  // namespace server
