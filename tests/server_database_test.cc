@@ -295,8 +295,11 @@ TEST(ServerDatabase, TheExportAndTheOrganiserPageAreAsCommitted) {
   for (int pass = 0; pass < 3; ++pass) {
     ASSERT_EQ(PostForm(port, "/organiser/entries/1/reject", "csrf=" + csrf, session).Status, 303);
     const std::string rejected = Get(port, "/organiser", session).Body;
-    EXPECT_NE(rejected.find("<tr id=\"entry-1\"><td>1</td><td>Round 1 A</td><td>contact I at "
-                            "05:20:41.5 UT</td><td></td><td>rejected by the organiser</td><td>" +
+    EXPECT_NE(rejected.find("<tr id=\"entry-1\"><td data-label=\"entry\">1</td><td "
+                            "data-label=\"observer\">Round 1 A</td><td data-label=\"what\">"
+                            "contact I at 05:20:41.5 UT</td><td data-label=\"residual\"></td><td "
+                            "data-label=\"status\">rejected by the organiser</td><td "
+                            "data-label=\"\">" +
                             button + "restore\"><input type=\"hidden\" name=\"csrf\" value=\"" +
                             csrf + "\"><button type=\"submit\">Restore</button></form></td></tr>"),
               std::string::npos)
