@@ -23,7 +23,7 @@ constexpr int RadiiDecimals = 5;
 constexpr std::string_view Style =
     "body{font-family:sans-serif;margin:1em auto;max-width:60em;padding:0 1em;line-height:1.4;"
     "overflow-wrap:break-word}"
-    "table{border-collapse:collapse;display:block;overflow-x:auto}"
+    "table{border-collapse:collapse;display:block;overflow-x:auto;margin:1em 0}"
     "td,th{border-bottom:1px solid #ccc;padding:.2em .5em;text-align:left}"
     "label{display:block;margin-top:.6em}input,select{font-size:1em;max-width:100%}"
     ".error{color:#b00;margin:.2em 0}img{max-width:100%;height:auto}"
@@ -36,8 +36,8 @@ constexpr std::string_view Style =
     "button{min-width:44px;font-size:1em;padding:.4em 1em;white-space:nowrap;"
     "overflow-wrap:normal}"
     "input,select{padding:.3em .5em}input[type=hidden]{display:none}"
-    "body>p:first-child a,nav a,li a,td a,#pages a{display:inline-flex;align-items:center;"
-    "justify-content:center;min-height:44px;min-width:44px}"
+    "a{display:inline-flex;align-items:center;justify-content:center;min-height:44px;"
+    "min-width:44px}"
     "li{margin:.2em 0}td form{display:inline-block;margin:.1em 0}"
     // A phone: cards.
     "@media (max-width:40em){"

@@ -5,8 +5,8 @@
 // organiser, withdrawn and corrected ones, and sites awaiting approval.
 // On the phone nothing scrolls sideways, every cell and button is on the
 // screen, the tables show a card per row, each value after its header, and
-// every button, input, select and link of a list or of the navigation is at
-// least 44 px high and wide; on the desktop the tables stay tables.
+// every button, input, select and link is at least 44 px high and wide; on
+// the desktop the tables stay tables.
 //
 // TRANSIT_SCREENSHOTS=FOLDER keeps a screenshot of each page at each width
 // there, to be looked at.
@@ -228,9 +228,7 @@ function measure(touch) {
     if (box.left < 0 || box.right > innerWidth) outside.push(`${name(element)} ${box.left}..${box.right}`);
   }
   const small = [];
-  const targets = 'button, input, select, textarea, li a, nav a, td a, #pages a, ' +
-    'body > p:first-child a';
-  for (const element of document.querySelectorAll(targets)) {
+  for (const element of document.querySelectorAll('button, input, select, textarea, a')) {
     if (!shown(element)) continue;
     const box = element.getBoundingClientRect();
     if (box.height < touch || box.width < touch) {
