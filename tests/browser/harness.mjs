@@ -264,7 +264,8 @@ export async function postRows(base, rows, inFlight = 4) {
     }
     return keys.get(row.observer);
   };
-  const post = async (row) => ask(base, 'POST', '/api/entries', JSON.stringify(row), await key(row));
+  const post = async (row) =>
+    ask(base, 'POST', '/api/entries', JSON.stringify(row), await key(row));
   const answers = [];
   for (let i = 0; i < rows.length; i += inFlight) {
     answers.push(...await Promise.all(rows.slice(i, i + inFlight).map(post)));

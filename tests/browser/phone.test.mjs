@@ -15,7 +15,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import * as harness from './harness.mjs';
-import { desktop, phone, submitForm, tableRows, waitMs } from './harness.mjs';
+import { desktop, phone, submitForm, tableRows } from './harness.mjs';
 
 const screenshots = process.env.TRANSIT_SCREENSHOTS || '';
 const screenshotPixels = 2400;
@@ -35,7 +35,7 @@ const oneWord = (observer) =>
   `Schulsternwartenarbeitsgemeinschaft${observer.replace(/\W/g, '')}Donaudampfschifffahrtsschule`;
 const rowsPosted = 300;
 const rejectedByOrganiser = [3, 17, 40, 41, 150];
-// A site of the browser's own, its name one word of 93 characters.
+// A site of the browser's own, its name one word of 99 characters.
 const ownSite = { latitude: '40.894', longitude: '-3.231', height: '744' };
 const ownName = 'Grundschulsternwartenarbeitsgemeinschaft' +
   'DonaudampfschifffahrtsgesellschaftskapitänsschuleMadridNord';
@@ -49,7 +49,8 @@ const approved = {};  // the campaign of --sites approved
 const pages = [];
 
 function longName(observer, index) {
-  const name = index % 7 === 3 ? oneWord(observer) : `${observer}: ${schools[index % schools.length]}`;
+  const name = index % 7 === 3 ? oneWord(observer)
+    : `${observer}: ${schools[index % schools.length]}`;
   return [...name].slice(0, 100).join('');
 }
 
@@ -116,7 +117,8 @@ async function ownEntries(page, campaign, name) {
 before(async () => {
   folder = harness.makeFolder();
   browser = await harness.launchBrowser();
-  await startCampaign(open, 'Schools of Europe and beyond, the transit of Venus of 8 June 2004', []);
+  await startCampaign(open, 'Schools of Europe and beyond, the transit of Venus of 8 June 2004',
+    []);
   await startCampaign(approved, 'Approved sites only', ['--sites', 'approved']);
 
   const answers = await harness.postRows(open.base, schoolRows(rowsPosted));
@@ -132,11 +134,12 @@ before(async () => {
   assert.ok(result.rejected > 0, 'the reduction rejected no entry');
   await page.close();
 
-  // Three sites of the approved campaign wait, with an entry each; a fourth
-  // is approved, so that the organiser sees both tables.
+  // The browser's own site and three schools of the approved campaign
+  // wait, with their entries; a fourth school (site 2) is approved, so that
+  // the organiser sees both tables.
   const waiting = await browser.createBrowserContext();
   const pendingPage = await harness.newPage(waiting, { javaScript: false, viewport: desktop });
-  const pendingOwn = await ownEntries(pendingPage, approved, ownName.replace("Madrid", "Wartet"));
+  const pendingOwn = await ownEntries(pendingPage, approved, ownName.replace('Madrid', 'Wartet'));
   await organiserSession(pendingPage, approved);
   await pendingPage.close();
   const more = await harness.postRows(approved.base, schoolRows(12));
@@ -163,7 +166,8 @@ before(async () => {
     { name: 'organiser', campaign: open, path: '/organiser', status: 200, context: user },
     { name: 'organiser-pending', campaign: approved, path: '/organiser', status: 200,
       context: waiting },
-    { name: 'message-no-page', campaign: open, path: '/result?page=9', status: 404, context: fresh },
+    { name: 'message-no-page', campaign: open, path: '/result?page=9', status: 404,
+      context: fresh },
     { name: 'message-bad-page', campaign: open, path: '/result?page=zero', status: 400,
       context: fresh },
     { name: 'message-no-site', campaign: open, path: `/site/${randomKey}`, status: 404,
@@ -225,7 +229,9 @@ function measure(touch) {
     if (!shown(element)) continue;
     const box = element.getBoundingClientRect();
     rightmost = Math.max(rightmost, box.right);
-    if (box.left < 0 || box.right > innerWidth) outside.push(`${name(element)} ${box.left}..${box.right}`);
+    if (box.left < 0 || box.right > innerWidth) {
+      outside.push(`${name(element)} ${box.left}..${box.right}`);
+    }
   }
   const small = [];
   for (const element of document.querySelectorAll('button, input, select, textarea, a')) {
@@ -313,7 +319,8 @@ test('on a phone every page fits the screen, its tables a card per row', async (
           // header (an empty one, the buttons', with none).
           if (c > 0) assert.ok(cell.top >= row.cells[c - 1].bottom - 1, `${where}: #${table.id}`);
           const label = cell.label === '' ? 'none' : JSON.stringify(cell.label);
-          assert.equal(cell.before, label, `${where}: #${table.id}'s cell ${c + 1} shows no header`);
+          assert.equal(cell.before, label,
+            `${where}: #${table.id}'s cell ${c + 1} shows no header`);
         }
       }
     }
@@ -350,12 +357,12 @@ test('on a desktop the tables stay tables, each cell under its header', async ()
   assert.ok(tables >= 9, `${tables} tables of rows`);
 });
 
-test('the tables hold the campaign: two pages of entries, rejections with reasons', async () => {
+test('the pages measured hold the campaign: rejections with reasons, sites waiting', async () => {
   const page = await show(pages.find((entry) => entry.name === 'organiser'), phone);
-  const rows = (await tableRows(page, 'entries')).slice(1);
+  const [headers, ...rows] = await tableRows(page, 'entries');
   assert.ok(rows.length > 250, `${rows.length} entries on the organiser's page`);
-  const statuses = rows.map((cells) => cells[4]);
-  assert.equal(statuses.filter((s) => s === 'rejected by the organiser').length,
+  const statuses = rows.map((cells) => cells[headers.indexOf('status')]);
+  assert.equal(statuses.filter((s) => s.startsWith('rejected by the organiser')).length,
     rejectedByOrganiser.length);
   assert.ok(statuses.some((s) => /^rejected: ./.test(s)), 'no rejection with its reason');
   assert.ok(statuses.includes('withdrawn'));
@@ -363,6 +370,7 @@ test('the tables hold the campaign: two pages of entries, rejections with reason
   assert.deepEqual(new Set(buttons), new Set(['Reject', 'Restore']));
   await page.close();
   const pending = await show(pages.find((entry) => entry.name === 'organiser-pending'), phone);
-  assert.ok((await tableRows(pending, 'pending')).length >= 3, 'no sites await approval');
+  // The browser's own site and the three schools not approved.
+  assert.equal((await tableRows(pending, 'pending')).slice(1).length, 4);
   await pending.close();
 });
