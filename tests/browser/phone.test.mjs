@@ -2,7 +2,8 @@
 // 1280 px, with a campaign as schools fill it: names of 70 to 100
 // characters, one of them a single word, over 200 entries (two pages of the
 // result), entries rejected by the reduction with its reasons and by the
-// organiser, withdrawn and corrected ones, and sites awaiting approval.
+// organiser, withdrawn and corrected ones, sites awaiting approval, and a
+// campaign of positions beside the timings.
 // On the phone nothing scrolls sideways, every cell and button is on the
 // screen, the tables show a card per row, each value after its header, and
 // every button, input, select and link is at least 44 px high and wide; on
@@ -35,6 +36,8 @@ const oneWord = (observer) =>
   `Schulsternwartenarbeitsgemeinschaft${observer.replace(/\W/g, '')}Donaudampfschifffahrtsschule`;
 const rowsPosted = 300;
 const rejectedByOrganiser = [3, 17, 40, 41, 150];
+const positionsDate = '2012-06-06';
+const positionsPosted = 60;
 // A site of the browser's own, its name one word of 99 characters.
 const ownSite = { latitude: '40.894', longitude: '-3.231', height: '744' };
 const ownName = 'Grundschulsternwartenarbeitsgemeinschaft' +
@@ -44,6 +47,7 @@ let folder;
 let browser;
 const open = {};      // the campaign whose sites count at once
 const approved = {};  // the campaign of --sites approved
+const positions = {}; // a campaign of positions
 // The pages to measure: { name, campaign, path, status, context }, each
 // looked at in the browser context that holds the cookies it needs.
 const pages = [];
@@ -54,17 +58,16 @@ function longName(observer, index) {
   return [...name].slice(0, 100).join('');
 }
 
-async function startCampaign(into, title, more) {
+async function startCampaign(into, title, more, { date = campaignDate, kind = 'timings' } = {}) {
   const db = join(folder, `${title.replace(/\W/g, '-')}.db`);
-  into.token = harness.initCampaign(db, { date: campaignDate, planet: 'venus', kind: 'timings',
-    title, more });
+  into.token = harness.initCampaign(db, { date, planet: 'venus', kind, title, more });
   into.running = await harness.startServer(db);
   into.base = into.running.base;
 }
 
 // The example's rows under the schools' names.
-function schoolRows(count) {
-  const rows = harness.exampleRows('campaign-2004-venus-timings.csv').slice(0, count);
+function schoolRows(count, file = 'campaign-2004-venus-timings.csv') {
+  const rows = harness.exampleRows(file).slice(0, count);
   const names = new Map();
   return rows.map((row) => {
     if (!names.has(row.observer)) names.set(row.observer, longName(row.observer, names.size));
@@ -138,6 +141,7 @@ before(async () => {
   // wait, with their entries; a fourth school (site 2) is approved, so that
   // the organiser sees both tables.
   const waiting = await browser.createBrowserContext();
+  const placer = await browser.createBrowserContext();
   const pendingPage = await harness.newPage(waiting, { javaScript: false, viewport: desktop });
   const pendingOwn = await ownEntries(pendingPage, approved, ownName.replace('Madrid', 'Wartet'));
   await organiserSession(pendingPage, approved);
@@ -148,6 +152,24 @@ before(async () => {
     approved.token);
   assert.equal(approve.status, 200, approve.body);
   await harness.resultSettled(approved.base);
+
+  // A campaign of positions: the places of 2012 from the example, and one
+  // of the browser's own, entered through the form at the first row's site.
+  await startCampaign(positions, 'Positions of Venus, 6 June 2012', [],
+    { date: positionsDate, kind: 'positions' });
+  const placeRows = schoolRows(positionsPosted, 'campaign-2012-venus-positions.csv');
+  const placed = await harness.postRows(positions.base, placeRows);
+  assert.ok(placed.filter((answer) => answer.status === 201).length > positionsPosted / 2);
+  const placesPage = await harness.newPage(placer, { javaScript: false, viewport: desktop });
+  const [first] = harness.exampleRows('campaign-2012-venus-positions.csv');
+  await harness.registerSite(placesPage, positions.base, ownName,
+    { latitude: first.latitude, longitude: first.longitude, height: first.height });
+  const place = await submitForm(placesPage, '/entries',
+    { time: first.time, x: first.x, y: first.y, date: first.date });
+  assert.equal(place.status(), 200, 'the position is not saved');
+  const placeId = new URL(placesPage.url()).searchParams.get('saved');
+  await placesPage.close();
+  await harness.resultSettled(positions.base);
 
   const fresh = await browser.createBrowserContext();
   const randomKey = 'A'.repeat(43);
@@ -166,6 +188,12 @@ before(async () => {
     { name: 'organiser', campaign: open, path: '/organiser', status: 200, context: user },
     { name: 'organiser-pending', campaign: approved, path: '/organiser', status: 200,
       context: waiting },
+    { name: 'positions-site', campaign: positions, path: `/site?saved=${placeId}`,
+      status: 200, context: placer },
+    { name: 'positions-site-correct', campaign: positions, path: `/site?correct=${placeId}`,
+      status: 200, context: placer },
+    { name: 'positions-result', campaign: positions, path: '/result', status: 200,
+      context: fresh },
     { name: 'message-no-page', campaign: open, path: '/result?page=9', status: 404,
       context: fresh },
     { name: 'message-bad-page', campaign: open, path: '/result?page=zero', status: 400,
@@ -180,9 +208,12 @@ before(async () => {
 
 after(async () => {
   if (browser) await browser.close();
-  const ends = [await harness.stopServer(open.running), await harness.stopServer(approved.running)];
+  const ends = [];
+  for (const campaign of [open, approved, positions]) {
+    ends.push(await harness.stopServer(campaign.running));
+  }
   harness.removeFolder(folder);
-  assert.deepEqual(ends, [{ code: 0, signal: null }, { code: 0, signal: null }]);
+  assert.deepEqual(ends, Array(3).fill({ code: 0, signal: null }));
 });
 
 // Opens one of the pages at a viewport, checking its status.
@@ -352,9 +383,10 @@ test('on a desktop the tables stay tables, each cell under its header', async ()
     }
     await page.close();
   }
-  // The site's contacts and entries (three pages), the result's two pages,
-  // the organisers' entries and the sites awaiting approval.
-  assert.ok(tables >= 9, `${tables} tables of rows`);
+  // The site's contacts and entries (three pages of timings, two of
+  // positions), the result's three pages, the organisers' entries and the
+  // sites awaiting approval.
+  assert.ok(tables >= 14, `${tables} tables of rows`);
 });
 
 test('the pages measured hold the campaign: rejections with reasons, sites waiting', async () => {
