@@ -27,7 +27,8 @@ constexpr std::string_view Style =
     "td,th{border-bottom:1px solid #ccc;padding:.2em .5em;text-align:left}"
     "label{display:block;margin-top:.6em}input,select{font-size:1em;max-width:100%}"
     ".error{color:#b00;margin:.2em 0}img{max-width:100%;height:auto}"
-    "pre{overflow-x:auto;font-size:.85em}"
+    // The report's long lines wrap rather than hide past the edge.
+    "pre{font-size:.85em;white-space:pre-wrap;overflow-wrap:anywhere}"
     // A private link, a name or a key is one long word: it breaks anywhere,
     // not the page.
     "a,h1,h2,td{overflow-wrap:anywhere}"
@@ -42,8 +43,6 @@ constexpr std::string_view Style =
     // A phone: cards.
     "@media (max-width:40em){"
     "body{padding:0 .6em}h1{font-size:1.6em}"
-    // The report's long lines wrap rather than hide past the edge.
-    "pre{white-space:pre-wrap;overflow-wrap:anywhere}"
     "input:not([type=hidden]),select{width:100%}"
     "table.cards,table.cards tbody,table.cards tr,table.cards td{display:block}"
     // The header row, whether a thead holds it or not.

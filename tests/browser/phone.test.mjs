@@ -21,6 +21,9 @@ import { desktop, phone, submitForm, tableRows } from './harness.mjs';
 const screenshots = process.env.TRANSIT_SCREENSHOTS || '';
 const screenshotPixels = 2400;
 const touchPixels = 44;
+// A phone turned sideways: wider than the cards' 40em, so its tables are
+// tables, which must fit it all the same.
+const landscape = { width: 844, height: 390, isMobile: true, hasTouch: true };
 const campaignDate = '2004-06-08';
 // Each observer of the example campaign becomes a school with a long name,
 // as schools name themselves (at most the server's 100 characters).
@@ -362,13 +365,17 @@ test('on a phone every page fits the screen, its tables a card per row', async (
   console.log(`phone widths: ${figures.join('; ')}`);
 });
 
-test('on a desktop the tables stay tables, each cell under its header', async () => {
+test('on a desktop and a phone turned sideways the tables stay tables, and fit', async () => {
   let tables = 0;
-  for (const entry of pages) {
-    const page = await show(entry, desktop);
-    const seen = await page.evaluate(measure, 0);
-    const where = `${entry.name} at ${desktop.width} px`;
+  for (const [entry, viewport] of pages.flatMap((e) => [[e, desktop], [e, landscape]])) {
+    const page = await show(entry, viewport);
+    const seen = await page.evaluate(measure, touchPixels);
+    const where = `${entry.name} at ${viewport.width} px`;
+    assert.equal(seen.widths[1], viewport.width, `${where}: zoomed out`);
     assert.ok(seen.widths[0] <= seen.widths[1], `${where}: ${seen.widths[0]} px wide`);
+    assert.deepEqual(seen.outside, [], `${where}: past the screen's edges`);
+    assert.deepEqual(seen.scrolling, [], `${where}: tables and texts that scroll sideways`);
+    assert.deepEqual(seen.small, [], `${where}: touch targets under ${touchPixels} px`);
     assert.deepEqual(seen.broken, [], `${where}: buttons whose label breaks`);
     for (const table of seen.tables) {
       tables += 1;
@@ -383,10 +390,10 @@ test('on a desktop the tables stay tables, each cell under its header', async ()
     }
     await page.close();
   }
-  // The site's contacts and entries (three pages of timings, two of
-  // positions), the result's three pages, the organisers' entries and the
-  // sites awaiting approval.
-  assert.ok(tables >= 14, `${tables} tables of rows`);
+  // At each width: the site's contacts and entries (three pages of
+  // timings, two of positions), the result's three pages, the organisers'
+  // entries and the sites awaiting approval.
+  assert.ok(tables >= 2 * 14, `${tables} tables of rows`);
 });
 
 test('the pages measured hold the campaign: rejections with reasons, sites waiting', async () => {
