@@ -19,15 +19,43 @@ constexpr int SecondsDecimals = 1;
 constexpr int RadiiDecimals = 5;
 
 // The page's style, inline (the security policy allows inline style only).
+// On a phone's width (40em, 640 px, and below) a table of rows ("cards")
+// shows each row as a card, each cell's header (its data-label) before its
+// value; everything a finger touches is at least 44 px high (and wide, when
+// alone), at every width.
 constexpr std::string_view Style =
-    "body{font-family:sans-serif;margin:1em auto;max-width:60em;padding:0 1em;line-height:1.4}"
-    "table{border-collapse:collapse;display:block;overflow-x:auto}"
+    "body{font-family:sans-serif;margin:1em auto;max-width:60em;padding:0 1em;line-height:1.4;"
+    "overflow-wrap:break-word}"
+    "table{border-collapse:collapse;display:block;overflow-x:auto;margin:1em 0}"
     "td,th{border-bottom:1px solid #ccc;padding:.2em .5em;text-align:left}"
     "label{display:block;margin-top:.6em}input,select{font-size:1em;max-width:100%}"
     ".error{color:#b00;margin:.2em 0}img{max-width:100%;height:auto}"
-    "pre{overflow-x:auto;font-size:.85em}"
-    // A private link is one long word: it breaks anywhere, not the page.
-    "a{overflow-wrap:anywhere}"
+    // The report's long lines wrap rather than hide past the edge.
+    "pre{font-size:.85em;white-space:pre-wrap;overflow-wrap:anywhere}"
+    // A private link, a name or a key is one long word: it breaks anywhere,
+    // not the page.
+    "a,h1,h2,td{overflow-wrap:anywhere}"
+    // Touch targets.
+    "button,input,select{min-height:44px;box-sizing:border-box}"
+    "button{min-width:44px;font-size:1em;padding:.4em 1em;white-space:nowrap;"
+    "overflow-wrap:normal}"
+    "input,select{padding:.3em .5em}input[type=hidden]{display:none}"
+    "a{display:inline-flex;align-items:center;justify-content:center;min-height:44px;"
+    "min-width:44px}"
+    "li{margin:.2em 0}td form{display:inline-block;margin:.1em 0}"
+    // A phone: cards.
+    "@media (max-width:40em){"
+    "body{padding:0 .6em}h1{font-size:1.6em}"
+    "input:not([type=hidden]),select{width:100%}"
+    "table.cards,table.cards tbody,table.cards tr,table.cards td{display:block}"
+    // The header row, whether a thead holds it or not.
+    "table.cards th,table.cards thead,table.cards tr:has(>th){display:none}"
+    "table.cards tr{border:1px solid #bbb;border-radius:.4em;margin:.6em 0;padding:.3em 0}"
+    "table.cards td{display:flex;gap:.6em;border:none;padding:.15em .6em}"
+    "table.cards td::before{content:attr(data-label);flex:0 0 6.5em;font-weight:bold}"
+    "table.cards td[data-label=\"\"]{flex-wrap:wrap;align-items:center}"
+    "table.cards td[data-label=\"\"]::before{content:none}"
+    "}"
     // A timing far from its site's prediction: saved, and told so.
     ".warning{color:#8a4500;font-weight:bold}";
 
@@ -91,7 +119,14 @@ std::string ButtonForm(const std::string& action, const std::string& label,
   return html + "<button type=\"submit\">" + E(label) + "</button></form>";
 }
 
-std::string Cell(std::string_view text) { return "<td>" + E(text) + "</td>"; }
+// A cell of a table of rows: its column's header text goes with it, for
+// the card that shows the row on a phone.
+std::string Cell(std::string_view label, std::string_view text) {
+  return "<td data-label=\"" + E(label) + "\">" + E(text) + "</td>";
+}
+
+// The cell of a row's buttons and links, html already made.
+std::string ActionsCell(const std::string& html) { return "<td data-label=\"\">" + html + "</td>"; }
 
 }  // namespace
 
@@ -111,17 +146,18 @@ std::string EntriesTable(CampaignKind kind, const std::vector<StoredEntry>& entr
                          Actions actions, std::size_t first = 0,
                          std::size_t end = static_cast<std::size_t>(-1)) {
   std::string html =
-      "<table id=\"entries\">\n<tr><th>entry</th><th>observer</th><th>what</th>"
+      "<table id=\"entries\" class=\"cards\">\n<tr><th>entry</th><th>observer</th><th>what</th>"
       "<th>residual</th><th>status</th>";
   if (withActions) html += "<th></th>";
   html += "</tr>\n";
   for (std::size_t i = first; i < std::min(end, entries.size()); ++i) {
     const StoredEntry& entry = entries[i];
     const EntryVerdict verdict = i < verdicts.size() ? verdicts[i] : EntryVerdict{};
-    html += "<tr id=\"entry-" + std::to_string(entry.Id) + "\">" + Cell(std::to_string(entry.Id)) +
-            Cell(entry.Fields.Observer) + Cell(EntrySummary(kind, entry.Fields)) +
-            Cell(ResidualText(kind, verdict)) + Cell(verdict.Status);
-    if (withActions) html += "<td>" + actions(entry) + "</td>";
+    html += "<tr id=\"entry-" + std::to_string(entry.Id) + "\">" +
+            Cell("entry", std::to_string(entry.Id)) + Cell("observer", entry.Fields.Observer) +
+            Cell("what", EntrySummary(kind, entry.Fields)) +
+            Cell("residual", ResidualText(kind, verdict)) + Cell("status", verdict.Status);
+    if (withActions) html += ActionsCell(actions(entry));
     html += "</tr>\n";
   }
   return html + "</table>\n";
@@ -206,11 +242,13 @@ std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
         "count in the result once it is approved.</p>\n";
   }
   page +=
-      "<h2>Predicted contacts</h2>\n<table id=\"contacts\">\n<tr><th>event</th><th>UT</th>"
+      "<h2>Predicted contacts</h2>\n<table id=\"contacts\" "
+      "class=\"cards\">\n<tr><th>event</th><th>UT</th>"
       "<th>Sun altitude</th><th>visible</th></tr>\n";
   for (const ForecastEvent& row : view.Contacts) {
-    page += "<tr>" + Cell(row.Event) + Cell(row.Ut) + Cell(row.SunAltitude) +
-            Cell(row.Visible ? "yes" : "no") + "</tr>\n";
+    page += "<tr>" + Cell("event", row.Event) + Cell("UT", row.Ut) +
+            Cell("Sun altitude", row.SunAltitude) + Cell("visible", row.Visible ? "yes" : "no") +
+            "</tr>\n";
   }
   const std::string correct = std::to_string(view.CorrectId);
   page += "</table>\n<h2>" +
@@ -263,7 +301,7 @@ std::string ResultPage(const CampaignRecord& campaign, const LiveResult& result,
 std::string PendingTable(CampaignKind kind, const std::vector<PendingSite>& pending,
                          const std::string& csrf) {
   std::string html =
-      "<h2>Sites awaiting approval</h2>\n<table id=\"pending\">\n<tr><th>site</th>"
+      "<h2>Sites awaiting approval</h2>\n<table id=\"pending\" class=\"cards\">\n<tr><th>site</th>"
       "<th>observer</th><th>latitude</th><th>longitude</th><th>height</th><th>entries</th>"
       "<th></th></tr>\n";
   for (const PendingSite& p : pending) {
@@ -273,10 +311,11 @@ std::string PendingTable(CampaignKind kind, const std::vector<PendingSite>& pend
       entries += (entries.empty() ? "" : "; ") + EntrySummary(kind, entry.Fields);
     }
     const std::string id = std::to_string(p.Site.Id);
-    html += "<tr id=\"site-" + id + "\">" + Cell(id) + Cell(p.Site.Observer) +
-            Cell(p.Site.Latitude) + Cell(p.Site.Longitude) + Cell(p.Site.Height) + Cell(entries) +
-            "<td>" + ButtonForm("/organiser/sites/" + id + "/approve", "Approve", csrf) +
-            "</td></tr>\n";
+    html += "<tr id=\"site-" + id + "\">" + Cell("site", id) + Cell("observer", p.Site.Observer) +
+            Cell("latitude", p.Site.Latitude) + Cell("longitude", p.Site.Longitude) +
+            Cell("height", p.Site.Height) + Cell("entries", entries) +
+            ActionsCell(ButtonForm("/organiser/sites/" + id + "/approve", "Approve", csrf)) +
+            "</tr>\n";
   }
   return html + "</table>\n";
 }

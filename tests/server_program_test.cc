@@ -622,8 +622,9 @@ TEST(ServerProgram, RegistersASiteAndTakesItsEntriesThroughForms) {
                            site + "\">" + site + "</a></p>"),
             std::string::npos)
       << page.Body;
-  EXPECT_NE(page.Body.find("<table id=\"contacts\">"), std::string::npos);
-  EXPECT_NE(page.Body.find("<tr><td>II</td><td>"), std::string::npos);
+  EXPECT_NE(page.Body.find("<table id=\"contacts\" class=\"cards\">"), std::string::npos);
+  EXPECT_NE(page.Body.find("<tr><td data-label=\"event\">II</td><td data-label=\"UT\">"),
+            std::string::npos);
   EXPECT_NE(page.Body.find("<select id=\"input-contact\" name=\"contact\">"), std::string::npos);
   const HttpAnswer wrong =
       PostForm(port, site + "/entries", "contact=II&time=25%3A61%3A00&date=&uncertainty=");

@@ -239,12 +239,17 @@ TEST(ServerTrust, ApprovedSitesCountOnlyOnceTheOrganiserApprovesThem) {
   std::string page;
   const Session session = OpenOrganiser(campaign, page);
   ASSERT_EQ(session.Csrf.size(), TokenLength) << page;
-  EXPECT_NE(page.find("<tr id=\"site-1\"><td>1</td><td>Anna</td><td>52.16</td><td>4.49</td>"
-                      "<td></td><td>contact I at 05:20:41.5 UT</td><td><form method=\"post\" "
+  EXPECT_NE(page.find("<tr id=\"site-1\"><td data-label=\"site\">1</td><td "
+                      "data-label=\"observer\">Anna</td><td data-label=\"latitude\">52.16</td>"
+                      "<td data-label=\"longitude\">4.49</td><td data-label=\"height\"></td>"
+                      "<td data-label=\"entries\">contact I at 05:20:41.5 UT</td><td "
+                      "data-label=\"\"><form method=\"post\" "
                       "action=\"/organiser/sites/1/approve\">"),
             std::string::npos)
       << page;
-  EXPECT_NE(page.find("<tr id=\"site-3\"><td>3</td><td>Cy</td>"), std::string::npos);
+  EXPECT_NE(page.find("<tr id=\"site-3\"><td data-label=\"site\">3</td><td "
+                      "data-label=\"observer\">Cy</td>"),
+            std::string::npos);
   EXPECT_EQ(
       PostForm(port, "/organiser/sites/1/approve", "csrf=" + std::string(43, 'A'), session.Cookie)
           .Status,

@@ -232,3 +232,56 @@ export function seconds(clock) {
   const [h, m, s] = clock.split(':').map(Number);
   return h * 3600 + m * 60 + s;
 }
+
+// (Imports are hoisted: the helpers below read files.)
+import { readFileSync } from 'node:fs';
+
+// The rows of a campaign file of the examples, as objects of the CSV's
+// fields (the file has no quoted cells).
+export function exampleRows(file) {
+  const lines = readFileSync(join(examples, file), 'utf8')
+    .split('\n')
+    .filter((line) => line !== '' && !line.startsWith('#'));
+  const names = lines[0].split(',');
+  return lines.slice(1).map((line) => {
+    const values = line.split(',');
+    return Object.fromEntries(names.map((name, i) => [name, values[i]]));
+  });
+}
+
+// Posts rows through the API a few at a time, as a handful of observers
+// would, each observer's site registered (through POST /api/sites) with
+// its first row; resolves to the entries' answers, { status, body }, in the
+// rows' order.
+export async function postRows(base, rows, inFlight = 4) {
+  const keys = new Map();
+  const key = (row) => {
+    if (!keys.has(row.observer)) {
+      const site = { observer: row.observer, latitude: row.latitude, longitude: row.longitude };
+      if (row.height !== undefined) site.height = row.height;
+      keys.set(row.observer, ask(base, 'POST', '/api/sites', JSON.stringify(site))
+        .then((answer) => (answer.status === 201 ? JSON.parse(answer.body).key : '')));
+    }
+    return keys.get(row.observer);
+  };
+  const post = async (row) =>
+    ask(base, 'POST', '/api/entries', JSON.stringify(row), await key(row));
+  const answers = [];
+  for (let i = 0; i < rows.length; i += inFlight) {
+    answers.push(...await Promise.all(rows.slice(i, i + inFlight).map(post)));
+  }
+  return answers;
+}
+
+// Waits (bounded) until the live result includes every committed change,
+// and resolves to it.
+export async function resultSettled(base) {
+  const deadline = Date.now() + waitMs;
+  for (;;) {
+    const result = await getJson(base, '/api/result');
+    if (result.revision === result.database_revision) return result;
+    assert.ok(Date.now() < deadline,
+      `the result is at revision ${result.revision} of ${result.database_revision}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
