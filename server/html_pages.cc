@@ -5,6 +5,8 @@
 
 #include "campaign/common/xml_text.h"
 #include "server/campaign_export.h"
+#include "server/page_catalog.h"
+#include "server/page_language.h"
 #include "server/site_approval.h"
 #include "server/site_session.h"
 
@@ -24,24 +26,32 @@ constexpr std::string_view Style =
     ".error{color:#b00;margin:.2em 0}img{max-width:100%;height:auto}"
     "pre{overflow-x:auto;font-size:.85em}"
     // A private link is one long word: it breaks anywhere, not the page.
-    "a{overflow-wrap:anywhere}";
+    "a{overflow-wrap:anywhere}"
+    // The links to the other languages, at the right of the campaign's,
+    // each a target a finger hits (44 px).
+    "#languages{float:right;margin:-.6em -.5em 0 1em}#languages a{display:inline-block;"
+    "box-sizing:border-box;min-width:44px;min-height:44px;padding:.6em .5em;text-align:center}";
 
 std::string E(std::string_view text) { return campaign::XmlEscaped(text); }
 
 std::string PageStart(const CampaignRecord& campaign, std::string_view heading,
                       bool refresh = false) {
-  std::string page =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  const PageLocale& locale = CurrentPageLocale();
+  std::string page = "<!DOCTYPE html>\n<html lang=\"" + E(PageCatalogs()[locale.Language].Code) +
+                     "\">\n<head>\n<meta charset=\"utf-8\">\n"
+                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   if (refresh) {
     page +=
         "<meta http-equiv=\"refresh\" content=\"" + std::to_string(ResultRefreshSeconds) + "\">\n";
   }
-  const std::string title =
-      heading == campaign.Title ? E(heading) : E(heading) + " - " + E(campaign.Title);
+  const std::string title = heading == campaign.Title
+                                ? E(heading)
+                                : E(PageText("frame.title", {{"heading", std::string(heading)},
+                                                             {"campaign", campaign.Title}}));
   page += "<title>" + title + "</title>\n<style>" + std::string(Style) +
-          "</style>\n</head>\n<body>\n<p><a href=\"/\">" + E(campaign.Title) + "</a></p>\n<h1>" +
-          E(heading) + "</h1>\n";
+          "</style>\n</head>\n<body>\n<nav id=\"languages\" aria-label=\"" +
+          PageHtml("frame.languages") + "\">" + LanguageLinks() + "</nav>\n<p><a href=\"/\">" +
+          E(campaign.Title) + "</a></p>\n<h1>" + E(heading) + "</h1>\n";
   return page;
 }
 
@@ -142,11 +152,14 @@ std::string Pictures(const CampaignRecord& campaign, const LiveResult& result) {
 }  // namespace
 
 std::string HomePage(const CampaignRecord& campaign, const std::string& transit) {
-  return PageStart(campaign, campaign.Title) + "<p>" + E(transit) +
-         "</p>\n<ul>\n<li><a href=\"/register\">Register your site</a> to see its contacts and "
-         "to enter your " +
-         (campaign.Kind == CampaignKind::Timings ? "contact timings" : "positions") +
-         "</li>\n<li><a href=\"/result\">The result so far</a></li>\n</ul>\n" + PageEnd();
+  const std::initializer_list<TextValue> registerLink = {{"a", "<a href=\"/register\">"},
+                                                         {"/a", "</a>"}};
+  return PageStart(campaign, campaign.Title) + "<p>" + E(transit) + "</p>\n<ul>\n<li>" +
+         (campaign.Kind == CampaignKind::Timings
+              ? PageHtml("home.register-timings", registerLink)
+              : PageHtml("home.register-positions", registerLink)) +
+         "</li>\n<li>" + PageHtml("home.result", {{"a", "<a href=\"/result\">"}, {"/a", "</a>"}}) +
+         "</li>\n</ul>\n" + PageEnd();
 }
 
 std::string RegisterPage(const CampaignRecord& campaign, const std::vector<FormInput>& inputs,
