@@ -26,18 +26,13 @@ constexpr std::string_view Style =
     ".error{color:#b00;margin:.2em 0}img{max-width:100%;height:auto}"
     "pre{overflow-x:auto;font-size:.85em}"
     // A private link is one long word: it breaks anywhere, not the page.
-    "a{overflow-wrap:anywhere}"
-    // The links to the other languages, at the right of the campaign's,
-    // each a target a finger hits (44 px).
-    "#languages{float:right;margin:-.6em -.5em 0 1em}#languages a{display:inline-block;"
-    "box-sizing:border-box;min-width:44px;min-height:44px;padding:.6em .5em;text-align:center}";
+    "a{overflow-wrap:anywhere}";
 
 std::string E(std::string_view text) { return campaign::XmlEscaped(text); }
 
 std::string PageStart(const CampaignRecord& campaign, std::string_view heading,
                       bool refresh = false) {
-  const PageLocale& locale = CurrentPageLocale();
-  std::string page = "<!DOCTYPE html>\n<html lang=\"" + E(PageCatalogs()[locale.Language].Code) +
+  std::string page = "<!DOCTYPE html>\n<html lang=\"" + E(PageLanguageCode()) +
                      "\">\n<head>\n<meta charset=\"utf-8\">\n"
                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   if (refresh) {
@@ -49,9 +44,8 @@ std::string PageStart(const CampaignRecord& campaign, std::string_view heading,
                                 : E(PageText("frame.title", {{"heading", std::string(heading)},
                                                              {"campaign", campaign.Title}}));
   page += "<title>" + title + "</title>\n<style>" + std::string(Style) +
-          "</style>\n</head>\n<body>\n<nav id=\"languages\" aria-label=\"" +
-          PageHtml("frame.languages") + "\">" + LanguageLinks() + "</nav>\n<p><a href=\"/\">" +
-          E(campaign.Title) + "</a></p>\n<h1>" + E(heading) + "</h1>\n";
+          std::string(LanguageLinksStyle) + "</style>\n</head>\n<body>\n" + LanguageLinks() +
+          "\n<p><a href=\"/\">" + E(campaign.Title) + "</a></p>\n<h1>" + E(heading) + "</h1>\n";
   return page;
 }
 

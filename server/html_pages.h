@@ -17,6 +17,10 @@
 
 namespace server {
 
+// The pages are made in the language of the thread's page locale
+// (page_catalog.h): its <html lang>, its texts, and the links to the other
+// languages at the top of each.
+
 // HomePage: the title, the transit, links to /register and /result.
 std::string HomePage(const CampaignRecord& campaign, const std::string& transit);
 

@@ -1,6 +1,6 @@
 #include "server/page_language.h"
 
-#include <cstdlib>
+#include <utility>
 
 #include "campaign/common/xml_text.h"
 #include "server/page_catalog.h"
@@ -219,19 +219,26 @@ HttpHandler InPageLanguage(HttpHandler handle) {
   };
 }
 
+std::string_view PageLanguageCode() {
+  const std::vector<LanguageCatalog>& catalogs = PageCatalogs();
+  const std::size_t language = CurrentPageLocale().Language;
+  return language < catalogs.size() ? std::string_view(catalogs[language].Code) : "en";
+}
+
 std::string LanguageLinks() {
   const std::vector<LanguageCatalog>& catalogs = PageCatalogs();
   const PageLocale& locale = CurrentPageLocale();
-  std::string html;
+  std::string html = "<nav id=\"languages\" aria-label=\"" + PageHtml("frame.languages") + "\">";
+  std::string_view separator;
   for (std::size_t i = 0; i < catalogs.size(); ++i) {
     if (i == locale.Language) continue;
     const std::string code = campaign::XmlEscaped(catalogs[i].Code);
-    html += std::string(html.empty() ? "" : " ") + "<a href=\"" +
+    html += std::string(std::exchange(separator, " ")) + "<a href=\"" +
             campaign::XmlEscaped(WithLanguage(locale.Address, catalogs[i].Code)) +
             "\" hreflang=\"" + code + "\" lang=\"" + code + "\">" +
             campaign::XmlEscaped(CatalogText(catalogs, i, "language.name")) + "</a>";
   }
-  return html;
+  return html + "</nav>";
 }
 
 }  // namespace server

@@ -58,8 +58,16 @@ std::string PageAddress(const HttpRequest& request);
 HttpHandler InPageLanguage(HttpHandler handle);
 
 // LanguageLinks: HTML of the links to the page in each other language,
-// each named in its own language (<a lang hreflang>).
+// each named in its own language (<a lang hreflang>), as the page's <nav
+// id="languages">; LanguageLinksStyle, their style: at the right of the
+// campaign's link, each a target a finger hits (44 px).
 std::string LanguageLinks();
+constexpr std::string_view LanguageLinksStyle =
+    "#languages{float:right;margin:-.6em -.5em 0 1em}#languages a{display:inline-block;"
+    "box-sizing:border-box;min-width:44px;min-height:44px;padding:.6em .5em;text-align:center}";
+
+// PageLanguageCode: the code of the thread's page language, for <html lang>.
+std::string_view PageLanguageCode();
 
 }  // namespace server
 

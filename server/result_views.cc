@@ -69,8 +69,9 @@ ResultViews MakeViews(const CampaignRecord& campaign, std::shared_ptr<const Live
 const CodedBody* ResultPageView(const ResultViews& views, std::size_t number) {
   const std::optional<EntryPage> page = PageOfEntries(views.Result->All.size(), number);
   if (!page) return nullptr;
-  const std::size_t language = CurrentPageLocale().Language;
-  if (number == 1) return &views.Pages.at(language);
+  const std::size_t asked = CurrentPageLocale().Language;
+  const std::size_t language = asked < views.Pages.size() ? asked : 0;
+  if (number == 1) return &views.Pages[language];
   return LaterPage(views.Later->Html, *views.Later, std::pair(language, number),
                    [&] { return ResultPageIn(language, views.Campaign, *views.Result, *page); });
 }
