@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "server/page_catalog.h"
+
 namespace server {
 namespace TRANSIT_TEST_FILE {
 
@@ -140,6 +142,33 @@ TEST(ResultViews, EntriesComeInPages) {
   // Without a page, every entry, as before paging.
   EXPECT_NE(EntriesJsonView(views, 0)->Plain.find("\"id\": 450, "), std::string::npos);
   EXPECT_EQ(EntriesJsonView(views, 0), EntriesJsonView(views, 0));
+}
+
+// Each language has its own pages, made once each: the first with the
+// result, a later one on its language's first request; each page's
+// language links lead to that page, whichever request made it.
+TEST(ResultViews, EachLanguageHasItsOwnPagesMadeOnce) {
+  const ResultViews views = MakeViews(Campaign, ManyEntries());
+  ASSERT_EQ(views.Pages.size(), PageCatalogs().size());
+  EXPECT_NE(views.Pages[0].Plain.find("<html lang=\"en\">"), std::string::npos);
+  EXPECT_NE(views.Pages[1].Plain.find("<html lang=\"de\">"), std::string::npos);
+  EXPECT_NE(views.Pages[1].Plain.find("<a href=\"/result?lang=en\""), std::string::npos);
+
+  const PageLocale was = SetPageLocale({.Language = 1, .Address = "/result?page=2&x=1"});
+  const CodedBody* germanFirst = ResultPageView(views, 1);
+  const CodedBody* german = ResultPageView(views, 2);
+  const CodedBody* germanAgain = ResultPageView(views, 2);
+  SetPageLocale({.Language = 0, .Address = "/"});
+  const CodedBody* english = ResultPageView(views, 2);
+  SetPageLocale(was);
+  EXPECT_EQ(germanFirst, &views.Pages[1]);
+  ASSERT_NE(german, nullptr);
+  EXPECT_EQ(germanAgain, german);
+  ASSERT_NE(english, nullptr);
+  EXPECT_NE(english, german);
+  EXPECT_NE(german->Plain.find("<html lang=\"de\">"), std::string::npos);
+  EXPECT_NE(german->Plain.find("<a href=\"/result?page=2&amp;lang=en\""), std::string::npos);
+  EXPECT_NE(english->Plain.find("<a href=\"/result?page=2&amp;lang=de\""), std::string::npos);
 }
 
 }  // namespace TRANSIT_TEST_FILE
