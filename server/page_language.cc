@@ -145,18 +145,20 @@ std::size_t AcceptedLanguage(std::string_view header, const std::vector<std::str
     header.remove_prefix(comma == std::string_view::npos ? header.size() : comma + 1);
     if (!element.empty()) ranges.push_back(ParseRange(element));
   }
-  const auto named = [&ranges](const std::string& code) {
-    for (const LanguageRange& r : ranges) {
-      if (r.Range != "*" && PrimaryTag(r.Range) == code) return true;
+  // The codes the header names, which "*" does not stand for: found once,
+  // so that the time stays linear in the header however many "*" it holds.
+  std::vector<bool> named(codes.size(), false);
+  for (const LanguageRange& r : ranges) {
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      if (r.Range != "*" && PrimaryTag(r.Range) == codes[i]) named[i] = true;
     }
-    return false;
-  };
+  }
   std::size_t chosen = 0;
   int best = 0;
   for (const LanguageRange& r : ranges) {
     if (r.Quality <= best) continue;
     for (std::size_t i = 0; i < codes.size(); ++i) {
-      const bool match = r.Range == "*" ? !named(codes[i]) : PrimaryTag(r.Range) == codes[i];
+      const bool match = r.Range == "*" ? !named[i] : PrimaryTag(r.Range) == codes[i];
       if (!match) continue;
       chosen = i;
       best = r.Quality;

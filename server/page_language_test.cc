@@ -47,6 +47,8 @@ TEST(PageLanguage, AcceptLanguageChoosesTheBestSupportedElseEnglish) {
       {"en;q=0, *;q=0.5", 1},  // "*": a language the header does not name
       {"de, *;q=0.5", 1},
       {"fr, *;q=0.1", 0},
+      {"de;q=0, *", 0},             // named, even at 0, so not "*"
+      {"en-GB;q=0.1, *;q=0.5", 1},  // "*" is above the English it does not stand for
       {"de; q=0.9", 1},
       {"de;Q=0.9,en;q=0.5", 1},
       {"x-klingon, de;q=0.3", 1},
