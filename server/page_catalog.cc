@@ -124,8 +124,8 @@ std::vector<std::string> Placeholders(std::string_view text) {
 
 std::string FillText(std::string_view text, std::initializer_list<TextValue> values, bool escape) {
   std::string filled;
-  const auto literal = [&](std::string_view part) {
-    filled += escape ? campaign::XmlEscaped(part) : std::string(part);
+  const auto literal = [&](std::string_view piece) {
+    filled += escape ? campaign::XmlEscaped(piece) : std::string(piece);
   };
   while (!text.empty()) {
     const std::size_t open = text.find('{');

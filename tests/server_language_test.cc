@@ -40,8 +40,8 @@ struct Served {
   }
 };
 
-bool Has(const std::string& body, const std::string& part) {
-  return body.find(part) != std::string::npos;
+bool Has(const std::string& body, const std::string& piece) {
+  return body.find(piece) != std::string::npos;
 }
 
 // The home page's transit and links, in German and in English, with the
