@@ -123,7 +123,7 @@ void MakeViewsOf(benchmark::State& state) {
     benchmark::DoNotOptimize(views);
   }
   state.counters["page_bytes"] =
-      static_cast<double>(server::MakeViews(Campaign, result).Page.Plain.size());
+      static_cast<double>(server::MakeViews(Campaign, result).Pages[0].Plain.size());
   state.counters["json_bytes"] = static_cast<double>(
       server::EntriesJsonView(server::MakeViews(Campaign, result), 0)->Plain.size());
 }

@@ -6,6 +6,8 @@
 #include "campaign/common/xml_text.h"
 #include "server/campaign_export.h"
 #include "server/result_page_parts.h"
+#include "server/page_catalog.h"
+#include "server/page_language.h"
 #include "server/site_approval.h"
 #include "server/site_place_html.h"
 #include "server/site_entries_html.h"
@@ -64,18 +66,20 @@ std::string E(std::string_view text) { return campaign::XmlEscaped(text); }
 }  // namespace
 
 std::string PageStart(const CampaignRecord& campaign, std::string_view heading, bool refresh) {
-  std::string page =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  std::string page = "<!DOCTYPE html>\n<html lang=\"" + E(PageLanguageCode()) +
+                     "\">\n<head>\n<meta charset=\"utf-8\">\n"
+                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   if (refresh) {
     page +=
         "<meta http-equiv=\"refresh\" content=\"" + std::to_string(ResultRefreshSeconds) + "\">\n";
   }
-  const std::string title =
-      heading == campaign.Title ? E(heading) : E(heading) + " - " + E(campaign.Title);
+  const std::string title = heading == campaign.Title
+                                ? E(heading)
+                                : E(PageText("frame.title", {{"heading", std::string(heading)},
+                                                             {"campaign", campaign.Title}}));
   page += "<title>" + title + "</title>\n<style>" + std::string(Style) +
-          "</style>\n</head>\n<body>\n<p><a href=\"/\">" + E(campaign.Title) + "</a></p>\n<h1>" +
-          E(heading) + "</h1>\n";
+          std::string(LanguageLinksStyle) + "</style>\n</head>\n<body>\n" + LanguageLinks() +
+          "\n<p><a href=\"/\">" + E(campaign.Title) + "</a></p>\n<h1>" + E(heading) + "</h1>\n";
   return page;
 }
 
@@ -202,11 +206,14 @@ std::string SavedWarning(const SitePageView& view) {
 }  // namespace
 
 std::string HomePage(const CampaignRecord& campaign, const std::string& transit) {
-  return PageStart(campaign, campaign.Title) + "<p>" + E(transit) +
-         "</p>\n<ul>\n<li><a href=\"/register\">Register your site</a> to see its contacts and "
-         "to enter your " +
-         (campaign.Kind == CampaignKind::Timings ? "contact timings" : "positions") +
-         "</li>\n<li><a href=\"/result\">The result so far</a></li>\n</ul>\n" + PageEnd();
+  const std::initializer_list<TextValue> registerLink = {{"a", "<a href=\"/register\">"},
+                                                         {"/a", "</a>"}};
+  return PageStart(campaign, campaign.Title) + "<p>" + E(transit) + "</p>\n<ul>\n<li>" +
+         (campaign.Kind == CampaignKind::Timings
+              ? PageHtml("home.register-timings", registerLink)
+              : PageHtml("home.register-positions", registerLink)) +
+         "</li>\n<li>" + PageHtml("home.result", {{"a", "<a href=\"/result\">"}, {"/a", "</a>"}}) +
+         "</li>\n</ul>\n" + PageEnd();
 }
 
 std::string RegisterPage(const CampaignRecord& campaign, const std::vector<FormInput>& inputs,

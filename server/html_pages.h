@@ -18,6 +18,9 @@
 
 namespace server {
 
+// The pages are made in the language of the thread's page locale
+// (page_catalog.h): its <html lang>, its texts, and the links to the other
+// languages at the top of each.
 // PageStart: a page's head (its title and the campaign's after it, the
 // style, a refresh of ResultRefreshSeconds when refresh), a link to the
 // campaign's home and the heading.  PageEnd: what closes it.

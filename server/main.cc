@@ -23,6 +23,7 @@
 #include "server/database_lock.h"
 #include "server/http_adapter.h"
 #include "server/http_routes.h"
+#include "server/page_catalog.h"
 #include "server/secret_token.h"
 #include "server/server_context.h"
 #include "toolkit/clock_time.h"
@@ -86,7 +87,8 @@ int RunInit(const ServerCommand& command) {
   return EXIT_SUCCESS;
 }
 
-// The transit in a sentence: the planet, the date, contacts I and IV.
+// The transit in a sentence, in the language of the thread's page locale:
+// the planet, the date, contacts I and IV.
 std::string TransitText(const almanac::ResolvedRequest& transit, const almanac::CivilDate& day) {
   const auto at = [](double mjd) {
     almanac::CivilDate date{};
@@ -94,9 +96,13 @@ std::string TransitText(const almanac::ResolvedRequest& transit, const almanac::
     almanac::UtDateAndSeconds(mjd, date, seconds);
     return almanac::DateText(date) + " " + toolkit::TimeOfDayText(seconds);
   };
-  return "The transit of " + std::string(almanac::PlanetName(transit.Body)) + " of " +
-         almanac::DateText(day) + ": contacts I and IV, seen from the Earth's centre, at " +
-         at(transit.Event.ContactI) + " and " + at(transit.Event.ContactIV) + " UT.";
+  const std::string planet = transit.Body == almanac::Planet::Venus
+                                 ? PageText("home.planet-venus")
+                                 : PageText("home.planet-mercury");
+  return PageText("home.transit", {{"planet", planet},
+                                   {"date", almanac::DateText(day)},
+                                   {"first", at(transit.Event.ContactI)},
+                                   {"last", at(transit.Event.ContactIV)}});
 }
 
 // The campaign of the database, the transit it is of, and its result.
@@ -119,7 +125,12 @@ void OpenCampaign(const ServerCommand& command, ServerContext& context) {
     Fail(command.Database + ": " + error);
   }
   context.Geometry = almanac::MakeContactGeometry(desk.Transit.Transit.Event);
-  context.TransitText = TransitText(desk.Transit.Transit, desk.Transit.Day);
+  if (!CheckPageCatalogs(error)) Fail(error);
+  for (std::size_t language = 0; language < PageCatalogs().size(); ++language) {
+    const PageLocale before = SetPageLocale({.Language = language, .Address = "/"});
+    context.TransitTexts.push_back(TransitText(desk.Transit.Transit, desk.Transit.Day));
+    SetPageLocale(before);
+  }
   context.Limit.PerMinute = command.RateLimit;
   context.TrustedProxy = command.TrustedProxy;
   if (!OpenCommittedReader(context.Committed, command.Database, error)) Fail(error);

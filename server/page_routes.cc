@@ -10,6 +10,8 @@
 #include "server/html_pages.h"
 #include "server/judgement_reasons.h"
 #include "server/organiser_page.h"
+#include "server/page_catalog.h"
+#include "server/page_language.h"
 #include "server/request_helpers.h"
 #include "server/result_views.h"
 #include "server/secret_token.h"
@@ -42,7 +44,8 @@ void AnswerMessage(const ServerContext& context, Response res, HttpStatus status
 }
 
 void Home(const ServerContext& context, Response res) {
-  AnswerPage(res, HttpStatus::Ok, HomePage(context.Desk.Campaign, context.TransitText));
+  AnswerPage(res, HttpStatus::Ok,
+             HomePage(context.Desk.Campaign, context.TransitTexts[CurrentPageLocale().Language]));
 }
 
 void Register(ServerContext& context, Request req, Response res) {
@@ -53,8 +56,8 @@ void Register(ServerContext& context, Request req, Response res) {
     return;
   }
   if (result.Outcome == ChangeOutcome::Failed) {
-    AnswerMessage(context, res, HttpStatus::ServerError, "Not saved",
-                  "The database failed: try again.");
+    AnswerMessage(context, res, HttpStatus::ServerError, PageText("message.not-saved"),
+                  PageText("message.database-failed"));
     return;
   }
   std::vector<FormInput> inputs = SiteInputs(given);
@@ -68,13 +71,13 @@ bool FindKeySite(ServerContext& context, const std::string& key, Response res,
                  std::optional<StoredSite>& site) {
   std::string error;
   if (!FindSiteOfKey(context.Desk, key, site, error)) {
-    AnswerMessage(context, res, HttpStatus::ServerError, "Not found",
-                  "The database failed: try again.");
+    AnswerMessage(context, res, HttpStatus::ServerError, PageText("message.not-found"),
+                  PageText("message.database-failed"));
     return false;
   }
   if (!site) {
-    AnswerMessage(context, res, HttpStatus::NotFound, "No such site",
-                  "This link is no site's: check it against the one you were given.");
+    AnswerMessage(context, res, HttpStatus::NotFound, PageText("message.no-such-site"),
+                  PageText("message.link-of-no-site"));
     return false;
   }
   return true;
@@ -144,15 +147,15 @@ void ShowSite(ServerContext& context, Request req, Response res, const std::stri
     read = SiteIsPending(context.Desk.Store, context.Desk.Rules, site->Id, view.Pending, failure);
   }
   if (!read || !ReadSiteEntries(context.Desk, site->Id, view.Entries, failure)) {
-    AnswerMessage(context, res, HttpStatus::ServerError, "Not found",
-                  "The database failed: try again.");
+    AnswerMessage(context, res, HttpStatus::ServerError, PageText("message.not-found"),
+                  PageText("message.database-failed"));
     return;
   }
   if (form.FromEntry) {
     const EntryFields* fields = ActiveFields(view.Entries, form.CorrectId);
     if (fields == nullptr) {
-      AnswerMessage(context, res, HttpStatus::NotFound, "Not found",
-                    "This site has no such entry in force to correct.");
+      AnswerMessage(context, res, HttpStatus::NotFound, PageText("message.not-found"),
+                    PageText("message.no-entry-to-correct"));
       return;
     }
     view.Inputs = EntryInputs(context.Desk.Campaign.Kind, *fields);
@@ -196,9 +199,8 @@ void SiteOfCookie(ServerContext& context, Request req, Response res) {
       return;
     }
   }
-  AnswerMessage(context, res, HttpStatus::Unauthorized, "Your site",
-                "Open your site's private link, /site/KEY, first (this browser must keep its "
-                "cookie).");
+  AnswerMessage(context, res, HttpStatus::Unauthorized, PageText("message.your-site"),
+                PageText("message.open-site-link"));
 }
 
 // Saves the site page's form: a new entry, or with correctId the new
@@ -218,8 +220,8 @@ void SaveEntry(ServerContext& context, Request req, Response res, std::int64_t c
     return;
   }
   if (result.Outcome == ChangeOutcome::Missing || result.Outcome == ChangeOutcome::Forbidden) {
-    AnswerMessage(context, res, HttpStatus::NotFound, "Not corrected",
-                  "This site has no such entry.");
+    AnswerMessage(context, res, HttpStatus::NotFound, PageText("message.not-corrected"),
+                  PageText("message.site-has-no-such-entry"));
     return;
   }
   std::vector<FormInput> inputs = EntryInputs(kind, fields);
@@ -243,18 +245,19 @@ void Withdraw(ServerContext& context, Request req, Response res) {
   if (result.Outcome == ChangeOutcome::Same) {
     Redirect(res, std::string(SitePagePath));
   } else if (result.Outcome == ChangeOutcome::Failed) {
-    AnswerMessage(context, res, HttpStatus::ServerError, "Not withdrawn",
-                  "The database failed: try again.");
+    AnswerMessage(context, res, HttpStatus::ServerError, PageText("message.not-withdrawn"),
+                  PageText("message.database-failed"));
   } else {
-    AnswerMessage(context, res, HttpStatus::NotFound, "Not withdrawn",
-                  "This site has no such entry.");
+    AnswerMessage(context, res, HttpStatus::NotFound, PageText("message.not-withdrawn"),
+                  PageText("message.site-has-no-such-entry"));
   }
 }
 
 void Picture(ServerContext& context, Request req, Response res, const CodedBody ResultViews::*svg) {
   const std::shared_ptr<const ResultViews> views = LatestViews(context.Views);
   if (((*views).*svg).Plain.empty()) {
-    AnswerMessage(context, res, HttpStatus::NotFound, "No picture", "There is no picture yet.");
+    AnswerMessage(context, res, HttpStatus::NotFound, PageText("message.no-picture"),
+                  PageText("message.no-picture-yet"));
     return;
   }
   SetCodedBody(req, res, (*views).*svg, SvgType);
@@ -263,18 +266,18 @@ void Picture(ServerContext& context, Request req, Response res, const CodedBody 
 // GET /result, its first page, or with ?page=N another.
 void Result(ServerContext& context, Request req, Response res) {
   const std::shared_ptr<const ResultViews> views = LatestViews(context.Views);
-  const CodedBody* body = &views->Page;
+  const CodedBody* body = ResultPageView(*views, 1);
   if (HasParam(req, "page")) {
     const std::optional<std::size_t> number = PageNumber(ParamValue(req, "page"));
     if (!number) {
-      AnswerMessage(context, res, HttpStatus::BadRequest, "No such page",
-                    "The page is not a number from 1.");
+      AnswerMessage(context, res, HttpStatus::BadRequest, PageText("message.no-such-page"),
+                    PageText("message.page-not-a-number"));
       return;
     }
     body = ResultPageView(*views, *number);
     if (body == nullptr) {
-      AnswerMessage(context, res, HttpStatus::NotFound, "No such page",
-                    "The entries have no page of that number.");
+      AnswerMessage(context, res, HttpStatus::NotFound, PageText("message.no-such-page"),
+                    PageText("message.no-page-of-number"));
       return;
     }
   }
@@ -294,8 +297,8 @@ bool OrganiserSession(ServerContext& context, Request req, std::string& csrf) {
 // token), or the answer that it is not.
 bool InSession(ServerContext& context, Request req, Response res, std::string& csrf) {
   if (OrganiserSession(context, req, csrf)) return true;
-  AnswerMessage(context, res, HttpStatus::Unauthorized, "Organiser",
-                "Open the organiser's secret link, /organiser?token=TOKEN, first.");
+  AnswerMessage(context, res, HttpStatus::Unauthorized, PageText("message.organiser"),
+                PageText("message.open-organiser-link"));
   return false;
 }
 
@@ -323,8 +326,8 @@ void ShowOrganiser(ServerContext& context, Response res, HttpStatus status,
     read = ReadPendingSites(context.Desk.Store, view.Pending, failure);
   }
   if (!read) {
-    AnswerMessage(context, res, HttpStatus::ServerError, "Organiser",
-                  "The database failed: try again.");
+    AnswerMessage(context, res, HttpStatus::ServerError, PageText("message.organiser"),
+                  PageText("message.database-failed"));
     return;
   }
   view.Shown = CommittedEntries(*result, snapshot);
@@ -342,8 +345,8 @@ void ShowOrganiser(ServerContext& context, Response res, HttpStatus status,
 void Organiser(ServerContext& context, Request req, Response res) {
   if (HasParam(req, "token")) {
     if (!SecretMatches(ParamValue(req, "token"), context.Desk.Campaign.TokenHash)) {
-      AnswerMessage(context, res, HttpStatus::Unauthorized, "Not the organiser's link",
-                    "This token is not the campaign's.");
+      AnswerMessage(context, res, HttpStatus::Unauthorized, PageText("message.not-organisers-link"),
+                    PageText("message.token-not-campaigns"));
       return;
     }
     std::string csrf;
@@ -374,8 +377,8 @@ bool OrganiserForm(ServerContext& context, Request req, Response res) {
       SecretMatches(ParamValue(req, "csrf"), SecretHash(csrf))) {
     return true;
   }
-  AnswerMessage(context, res, HttpStatus::Forbidden, "Refused",
-                "This form is not from the organiser's page: open it again and retry.");
+  AnswerMessage(context, res, HttpStatus::Forbidden, PageText("message.refused"),
+                PageText("message.form-not-organisers"));
   return false;
 }
 
@@ -437,10 +440,11 @@ void OrganiserEntry(ServerContext& context, Request req, Response res) {
   std::vector<EntryReason> reasons;
   std::string error;
   if (!ReadCommittedHistory(context.Committed, ParseId(req.Matches[1]), versions, reasons, error)) {
-    AnswerMessage(context, res, HttpStatus::ServerError, "Organiser",
-                  "The database failed: try again.");
+    AnswerMessage(context, res, HttpStatus::ServerError, PageText("message.organiser"),
+                  PageText("message.database-failed"));
   } else if (versions.empty()) {
-    AnswerMessage(context, res, HttpStatus::NotFound, "Not found", "There is no such entry.");
+    AnswerMessage(context, res, HttpStatus::NotFound, PageText("message.not-found"),
+                  PageText("message.no-such-entry"));
   } else {
     AnswerPage(res, HttpStatus::Ok, EntryHistoryPage(context.Desk.Campaign, versions, reasons));
   }
@@ -457,10 +461,10 @@ void AddPageRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
   ServerContext* c = &context;
   const std::string key = "/site/([A-Za-z0-9_-]{43})";
   const auto get = [&routes](std::string pattern, HttpHandler handle) {
-    routes.push_back({HttpMethod::Get, std::move(pattern), std::move(handle)});
+    routes.push_back({HttpMethod::Get, std::move(pattern), InPageLanguage(std::move(handle))});
   };
   const auto post = [&routes](std::string pattern, HttpHandler handle) {
-    routes.push_back({HttpMethod::Post, std::move(pattern), std::move(handle)});
+    routes.push_back({HttpMethod::Post, std::move(pattern), InPageLanguage(std::move(handle))});
   };
   get("/", [c](Request, Response res) { Home(*c, res); });
   get("/register", [c](Request req, Response res) {

@@ -6,6 +6,7 @@
 #include "server/api_json.h"
 #include "server/history_views.h"
 #include "server/html_pages.h"
+#include "server/page_catalog.h"
 
 namespace server {
 namespace {
@@ -33,13 +34,25 @@ void RunViewer(ResultViewer* viewer, LiveReducer* reducer, std::uint64_t seen) {
 
 // A later page from its map, made by make under the lock when it is not
 // there yet: two readers of one new page wait for one making.
-template <typename Make>
-const CodedBody* LaterPage(std::map<std::size_t, std::shared_ptr<const CodedBody>>& made,
-                           LaterPages& later, std::size_t number, Make make) {
+template <typename Key, typename Make>
+const CodedBody* LaterPage(std::map<Key, std::shared_ptr<const CodedBody>>& made, LaterPages& later,
+                           const Key& key, Make make) {
   std::lock_guard<std::mutex> lock(later.Lock);
-  std::shared_ptr<const CodedBody>& page = made[number];
+  std::shared_ptr<const CodedBody>& page = made[key];
   if (!page) page = std::make_shared<const CodedBody>(CodeBody(make()));
   return page.get();
+}
+
+// A result page in a language: its language links lead to the same page
+// whichever request made it.
+std::string ResultPageIn(std::size_t language, const CampaignRecord& campaign,
+                         const LiveResult& result, const EntryPage& page) {
+  const std::string address =
+      page.Number == 1 ? "/result" : "/result?page=" + std::to_string(page.Number);
+  const PageLocale before = SetPageLocale({.Language = language, .Address = address});
+  std::string html = ResultPage(campaign, result, page);
+  SetPageLocale(before);
+  return html;
 }
 
 }  // namespace
@@ -48,22 +61,28 @@ ResultViews MakeViews(const CampaignRecord& campaign, std::shared_ptr<const Live
   const LiveResult& r = *result;
   ResultViews views{.Campaign = campaign,
                     .Result = result,
-                    .Page = CodeBody(ResultPage(campaign, r, *PageOfEntries(r.All.size(), 1))),
+                    .Pages = {},
                     .ResidualsSvg = CodeBody(r.ResidualsSvg),
                     .MapSvg = CodeBody(r.MapSvg),
                     .PlacesSvg = CodeBody(r.PlacesSvg),
                     .Later = std::make_shared<LaterPages>(),
                     .HistorySvg = CodeBody(HistorySvg(HistoryOf(r))),
                     .HistoryJson = CodeBody(HistoryJson(HistoryOf(r)) + "\n")};
+  const EntryPage first = *PageOfEntries(r.All.size(), 1);
+  for (std::size_t language = 0; language < PageCatalogs().size(); ++language) {
+    views.Pages.push_back(CodeBody(ResultPageIn(language, campaign, r, first)));
+  }
   return views;
 }
 
 const CodedBody* ResultPageView(const ResultViews& views, std::size_t number) {
   const std::optional<EntryPage> page = PageOfEntries(views.Result->All.size(), number);
   if (!page) return nullptr;
-  if (number == 1) return &views.Page;
-  return LaterPage(views.Later->Html, *views.Later, number,
-                   [&] { return ResultPage(views.Campaign, *views.Result, *page); });
+  const std::size_t asked = CurrentPageLocale().Language;
+  const std::size_t language = asked < views.Pages.size() ? asked : 0;
+  if (number == 1) return &views.Pages[language];
+  return LaterPage(views.Later->Html, *views.Later, std::pair(language, number),
+                   [&] { return ResultPageIn(language, views.Campaign, *views.Result, *page); });
 }
 
 const CodedBody* EntriesJsonView(const ResultViews& views, std::size_t number) {

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "server/campaign_store.h"
 #include "server/content_coding.h"
@@ -22,10 +24,12 @@
 namespace server {
 
 // The pages after the first of one result, made as readers first ask for
-// each, and kept with the result.
+// each, and kept with the result: the HTML by language and number, the JSON
+// by number.
 struct LaterPages {
-  std::mutex Lock;  // guards both maps and All, so that each is made once
-  std::map<std::size_t, std::shared_ptr<const CodedBody>> Html, Json;
+  std::mutex Lock;  // guards the maps and All, so that each is made once
+  std::map<std::pair<std::size_t, std::size_t>, std::shared_ptr<const CodedBody>> Html;
+  std::map<std::size_t, std::shared_ptr<const CodedBody>> Json;
   std::shared_ptr<const CodedBody> All;  // GET /api/entries: every entry
 };
 
@@ -33,7 +37,7 @@ struct LaterPages {
 struct ResultViews {
   CampaignRecord Campaign;
   std::shared_ptr<const LiveResult> Result;
-  CodedBody Page;                             // GET /result: its first page
+  std::vector<CodedBody> Pages;               // GET /result: its first page, by language
   CodedBody ResidualsSvg, MapSvg, PlacesSvg;  // the result's pictures, "" when it has none
   std::shared_ptr<LaterPages> Later;          // GET /result?page=N, /api/entries?page=N
   CodedBody HistorySvg;                       // GET /result/history.svg, "" while none is defined
@@ -43,8 +47,9 @@ struct ResultViews {
 // MakeViews: the views of a result of the campaign.
 ResultViews MakeViews(const CampaignRecord& campaign, std::shared_ptr<const LiveResult> result);
 
-// ResultPageView, EntriesJsonView: page number of the result page or of
-// the API's entries, made on the first request for it.
+// ResultPageView, EntriesJsonView: page number of the result page (in the
+// language of the thread's page locale) or of the API's entries, made on
+// the first request for it.
 // Returned: the page, which lives as long as views; nullptr when there is
 //           no such page (PageOfEntries).
 // Notes:    EntriesJsonView's page 0 is every entry: the JSON of 50,000

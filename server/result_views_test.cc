@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "server/page_catalog.h"
+
 namespace server {
 namespace TRANSIT_TEST_FILE {
 
@@ -55,7 +57,7 @@ TEST(ResultViews, AreMadeForEachResultPublished) {
   StartViews(viewer, Campaign, reducer);
   const std::shared_ptr<const ResultViews> first = LatestViews(viewer);
   EXPECT_EQ(first->Result, reducer.Current);
-  EXPECT_NE(first->Page.Plain.find("Leiden 1"), std::string::npos);
+  EXPECT_NE(first->Pages[0].Plain.find("Leiden 1"), std::string::npos);
 
   const std::shared_ptr<const LiveResult> second = OneEntry(7, "Leiden 2");
   Publish(reducer, second);
@@ -72,10 +74,10 @@ TEST(ResultViews, AreMadeForEachResultPublished) {
   StopViews(viewer);
   EXPECT_FALSE(viewer.Thread.joinable());
   ASSERT_EQ(made->Result, second);
-  EXPECT_NE(made->Page.Plain.find("Leiden 2"), std::string::npos);
-  EXPECT_EQ(made->Page.Plain.find("Leiden 1"), std::string::npos);
+  EXPECT_NE(made->Pages[0].Plain.find("Leiden 2"), std::string::npos);
+  EXPECT_EQ(made->Pages[0].Plain.find("Leiden 1"), std::string::npos);
   // The earlier views stay whole for a reader that holds them.
-  EXPECT_NE(first->Page.Plain.find("Leiden 1"), std::string::npos);
+  EXPECT_NE(first->Pages[0].Plain.find("Leiden 1"), std::string::npos);
 }
 
 // The JSON of the entries, written out by hand from the API's description.
@@ -108,7 +110,7 @@ std::shared_ptr<const LiveResult> ManyEntries() {
 // result, each later one on its first request and then kept; no page 4.
 TEST(ResultViews, EntriesComeInPages) {
   const ResultViews views = MakeViews(Campaign, ManyEntries());
-  const std::string& first = views.Page.Plain;
+  const std::string& first = views.Pages[0].Plain;
   EXPECT_NE(first.find("<tr id=\"entry-200\">"), std::string::npos);
   EXPECT_EQ(first.find("<tr id=\"entry-201\">"), std::string::npos);
   EXPECT_NE(first.find("Page 1 of 3: <a href=\"/result?page=2\">next</a> "
@@ -119,7 +121,7 @@ TEST(ResultViews, EntriesComeInPages) {
   const CodedBody* third = ResultPageView(views, 3);
   ASSERT_NE(third, nullptr);
   EXPECT_EQ(ResultPageView(views, 3), third);
-  EXPECT_EQ(ResultPageView(views, 1), &views.Page);
+  EXPECT_EQ(ResultPageView(views, 1), &views.Pages[0]);
   EXPECT_NE(third->Plain.find("<tr id=\"entry-401\">"), std::string::npos);
   EXPECT_NE(third->Plain.find("<tr id=\"entry-450\">"), std::string::npos);
   EXPECT_EQ(third->Plain.find("<tr id=\"entry-400\">"), std::string::npos);
@@ -140,6 +142,33 @@ TEST(ResultViews, EntriesComeInPages) {
   // Without a page, every entry, as before paging.
   EXPECT_NE(EntriesJsonView(views, 0)->Plain.find("\"id\": 450, "), std::string::npos);
   EXPECT_EQ(EntriesJsonView(views, 0), EntriesJsonView(views, 0));
+}
+
+// Each language has its own pages, made once each: the first with the
+// result, a later one on its language's first request; each page's
+// language links lead to that page, whichever request made it.
+TEST(ResultViews, EachLanguageHasItsOwnPagesMadeOnce) {
+  const ResultViews views = MakeViews(Campaign, ManyEntries());
+  ASSERT_EQ(views.Pages.size(), PageCatalogs().size());
+  EXPECT_NE(views.Pages[0].Plain.find("<html lang=\"en\">"), std::string::npos);
+  EXPECT_NE(views.Pages[1].Plain.find("<html lang=\"de\">"), std::string::npos);
+  EXPECT_NE(views.Pages[1].Plain.find("<a href=\"/result?lang=en\""), std::string::npos);
+
+  const PageLocale was = SetPageLocale({.Language = 1, .Address = "/result?page=2&x=1"});
+  const CodedBody* germanFirst = ResultPageView(views, 1);
+  const CodedBody* german = ResultPageView(views, 2);
+  const CodedBody* germanAgain = ResultPageView(views, 2);
+  SetPageLocale({.Language = 0, .Address = "/"});
+  const CodedBody* english = ResultPageView(views, 2);
+  SetPageLocale(was);
+  EXPECT_EQ(germanFirst, &views.Pages[1]);
+  ASSERT_NE(german, nullptr);
+  EXPECT_EQ(germanAgain, german);
+  ASSERT_NE(english, nullptr);
+  EXPECT_NE(english, german);
+  EXPECT_NE(german->Plain.find("<html lang=\"de\">"), std::string::npos);
+  EXPECT_NE(german->Plain.find("<a href=\"/result?page=2&amp;lang=en\""), std::string::npos);
+  EXPECT_NE(english->Plain.find("<a href=\"/result?page=2&amp;lang=de\""), std::string::npos);
 }
 
 }  // namespace TRANSIT_TEST_FILE

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "almanac/site_contacts.h"
 #include "server/campaign_desk.h"
@@ -26,9 +27,10 @@ struct ServerContext {
   CommittedReader Committed;  // the export and the organiser's page, as committed
   RateLimit Limit;
   OrganiserSessions Sessions;
-  std::string TrustedProxy;           // "" for none
-  almanac::ContactGeometry Geometry;  // of the campaign's transit, for each site's contacts
-  std::string TransitText;            // the transit in a sentence, for the home page
+  std::string TrustedProxy;               // "" for none
+  almanac::ContactGeometry Geometry;      // of the campaign's transit, for each site's contacts
+  std::vector<std::string> TransitTexts;  // the transit in a sentence, for the home page,
+                                          // by language
   // Whether standard error has been told that the database file went.
   std::atomic<bool> DatabaseMovedTold{false};
 };

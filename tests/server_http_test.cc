@@ -419,8 +419,11 @@ TEST(ServerHttp, ResultIsGzippedForThoseWhoTakeItAndPaged) {
     ASSERT_EQ(plain.Status, 200) << path;
     ASSERT_EQ(zipped.Status, 200) << path;
     EXPECT_EQ(HeaderOf(plain, "content-encoding"), "") << path;
-    EXPECT_EQ(HeaderOf(plain, "vary"), "Accept-Encoding") << path;
-    EXPECT_EQ(HeaderOf(zipped, "vary"), "Accept-Encoding") << path;
+    // The pages are also in the reader's language.
+    const std::string vary =
+        path == "/api/entries" ? "Accept-Encoding" : "Accept-Encoding, Accept-Language, Cookie";
+    EXPECT_EQ(HeaderOf(plain, "vary"), vary) << path;
+    EXPECT_EQ(HeaderOf(zipped, "vary"), vary) << path;
     if (path == "/api/entries") {
       // Too short to gain from compressing: plain to both.
       EXPECT_EQ(zipped.Body, "{\"entries\": [], \"revision\": 0}\n");
