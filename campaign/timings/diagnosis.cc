@@ -118,18 +118,27 @@ std::vector<Shift> ShiftsNear(double residual) {
   return shifts;
 }
 
+// The tolerance of a shift of the clock: a shift of hours or of a zone,
+// half an hour from the next, explains a residual that it leaves within
+// the rejection's own limit (the timing would be used so); a count of
+// minutes, within DiagnosisSigmas.
+double ShiftTolerance(const Shift& shift, double tolerance) {
+  return shift.Verdict == TimingVerdict::MinutesOff ? tolerance
+                                                    : RejectionSigmas / DiagnosisSigmas * tolerance;
+}
+
 // The clock's shift that explains the residual, alone of every shift
-// within tolerance, or the nearest of whole minutes that are all within
-// it (about: a scatter wider than half a minute cannot tell one minute
-// from the next, but the slip is a whole number of minutes all the same);
-// false when none does, or shifts of two kinds do.
+// within its tolerance (ShiftTolerance), or the nearest of whole minutes
+// that are all within it (about: a scatter wider than half a minute
+// cannot tell one minute from the next, but the slip is a whole number of
+// minutes all the same); false when none does, or shifts of two kinds do.
 bool ClockShift(double residual, double tolerance, Shift& found, bool& about) {
   const Shift* best = nullptr;
   int within = 0, minutesWithin = 0;
   const std::vector<Shift> shifts = ShiftsNear(residual);
   for (const Shift& s : shifts) {
     const double misfit = std::fabs(residual - s.Seconds);
-    if (misfit <= tolerance) {
+    if (misfit <= ShiftTolerance(s, tolerance)) {
       ++within;
       minutesWithin += s.Verdict == TimingVerdict::MinutesOff;
     }
@@ -137,7 +146,7 @@ bool ClockShift(double residual, double tolerance, Shift& found, bool& about) {
   }
   about = within > 1 && minutesWithin == within;
   if (best == nullptr || (within != 1 && !about) ||
-      !Explains(residual, residual - best->Seconds, tolerance)) {
+      !Explains(residual, residual - best->Seconds, ShiftTolerance(*best, tolerance))) {
     return false;
   }
   // Nearer the noise's reach than that, a residual the next minute down

@@ -61,7 +61,8 @@ SiteRows RowsOfSites(const TimingModel& model, const TimingTable& table);
 //           site; a shift of the
 //           clock by whole hours (HoursOff, a day being 24 of them) or by a
 //           zone of half or three quarter hours (2.5 to 13.5 and 5.75,
-//           8.75, 12.75, ZoneOff); the site read another way
+//           8.75, 12.75, ZoneOff), within RejectionSigmas sigma (the next is
+//           half an hour away); the site read another way
 //           (SiteReadings), the contact seen there, the nearest of the
 //           readings with which every timing of the observer at the site
 //           in the fit agrees within DiagnosisSigmas (LongitudeSign, LatitudeSign,
