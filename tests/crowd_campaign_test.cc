@@ -88,7 +88,6 @@ const std::set<std::tuple<bool, Mistake, Check>> Waiting = {
     {false, Mistake::LatitudeLongitudeSwapped, Check::KeepsItsError},
     {false, Mistake::LatitudeLongitudeSwapped, Check::RejectsByName},
     {false, Mistake::LongitudeSign, Check::KeepsItsError},
-    {false, Mistake::LongitudeSign, Check::RejectsByName},
     {false, Mistake::MinuteTypo, Check::RejectsByName},
     {false, Mistake::Mixed, Check::RejectsByName},
     {false, Mistake::SecondLabelledFirst, Check::RejectsByName},

@@ -436,7 +436,7 @@ double SiteMisfit(const TimingFit& fit, const almanac::Site& site,
     const TimingPrediction& p = fit.Model.Rows[row];
     const double sigma = RowSigma(fit, row);
     const double misfit = MisfitAt(fit, contacts, p.Contact, p.ObservedMjd);
-    if (std::fabs(misfit) > DiagnosisSigmas * sigma) return Infinite;
+    if (std::fabs(misfit) > RejectionSigmas * sigma) return Infinite;
     const TimingOutcome& outcome = fit.Rows[row];
     const bool explains = Explains(outcome.Residual, misfit, DiagnosisSigmas * sigma);
     if (Rejected(outcome.Verdict) && p.Sight == TimingSight::Seen && !explains) return Infinite;

@@ -112,7 +112,8 @@ struct SiteDiagnosis {
 // Notes:    Tried at a site of two or more timings rejected or not seen
 //           (the Sun down, no contact or no transit there).  A reading is
 //           accepted when every timing of the site then has its contact
-//           with the Sun up and a residual within DiagnosisSigmas sigma,
+//           with the Sun up and a residual within RejectionSigmas sigma (it
+//           would be used so),
 //           each rejected one seen as given at most DiagnosisShare of its
 //           residual as given, and one at least a gross error as given
 //           (beyond RejectionSigmas sigma, or of a contact the site as given
