@@ -84,7 +84,6 @@ const char* CheckName(Check check) {
 const std::set<std::tuple<bool, Mistake, Check>> Waiting = {
     {true, Mistake::LongitudeSign, Check::RejectsByName},
     {true, Mistake::Mixed, Check::RejectsByName},
-    {false, Mistake::FirstThirdSwapped, Check::RejectsByName},
     {false, Mistake::LatitudeLongitudeSwapped, Check::KeepsItsError},
     {false, Mistake::LatitudeLongitudeSwapped, Check::RejectsByName},
     {false, Mistake::LongitudeSign, Check::KeepsItsError},

@@ -405,6 +405,43 @@ void DiagnoseUnseen(const TimingFit& fit, const Timing& timing, std::size_t row,
 
 namespace {
 
+// Whether an outcome may yield to the contact swap with labelled that its
+// partner supports: a shift of the clock, none, or a swap with a third
+// contact (one exchange explains both timings, where two mistakes would).
+bool YieldsToPartner(const TimingOutcome& outcome, std::size_t labelled) {
+  const TimingVerdict verdict = outcome.Verdict;
+  return verdict == TimingVerdict::BeyondSigmas || verdict == TimingVerdict::HoursOff ||
+         verdict == TimingVerdict::ZoneOff || verdict == TimingVerdict::MinutesOff ||
+         (verdict == TimingVerdict::ContactSwapped && outcome.TimeOf != labelled);
+}
+
+}  // namespace
+
+void DiagnoseSwappedPairs(const TimingTable& table, const SiteRows& siteRows, TimingFit& fit) {
+  for (const std::vector<std::size_t>& group : siteRows.Groups) {
+    for (std::size_t r : group) {
+      const TimingOutcome& swapped = fit.Rows[r];
+      if (swapped.Verdict != TimingVerdict::ContactSwapped) continue;
+      const std::size_t labelled = fit.Model.Rows[r].Contact;
+      for (std::size_t q : group) {
+        TimingOutcome& partner = fit.Rows[q];
+        const TimingPrediction& p = fit.Model.Rows[q];
+        if (q == r || p.Contact != swapped.TimeOf || !YieldsToPartner(partner, labelled)) continue;
+        const almanac::SiteContacts here = almanac::FastSiteContacts(
+            fit.Model.Geometry, TimingSite(table.Rows[q]), PredictionScale(fit));
+        const double misfit = MisfitAt(fit, here, labelled, p.ObservedMjd);
+        const double tolerance = RejectionSigmas / DiagnosisSigmas * ToleranceAs(fit, q, labelled);
+        if (std::fabs(misfit) <= tolerance) {
+          partner.Verdict = TimingVerdict::ContactSwapped;
+          partner.TimeOf = labelled;
+        }
+      }
+    }
+  }
+}
+
+namespace {
+
 // Whether a row counts against its site as given.
 bool Fails(const TimingOutcome& outcome, const TimingPrediction& p) {
   if (outcome.Verdict == TimingVerdict::Used) return false;

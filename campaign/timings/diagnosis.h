@@ -99,6 +99,17 @@ void DiagnoseTiming(const TimingFit& fit, const Timing& timing, std::size_t row,
 void DiagnoseUnseen(const TimingFit& fit, const Timing& timing, std::size_t row,
                     const SiteRows& siteRows, TimingOutcome& outcome);
 
+// DiagnoseSwappedPairs: the partners of contacts swapped.
+// Given:    table; siteRows, RowsOfSites; fit, every row judged.
+// Returned: fit's Rows: a timing rejected with no name, with a shift of
+//           the clock or as a third contact's, whose observer has at the same site a timing named
+//           as its contact typed as another (ContactSwapped), named in turn
+//           as that other contact typed as its own, when it lies within
+//           RejectionSigmas sigma of that contact's prediction (at its
+//           scatter where the scatter is estimated): the two together are
+//           one mistake, two contacts exchanged.
+void DiagnoseSwappedPairs(const TimingTable& table, const SiteRows& siteRows, TimingFit& fit);
+
 struct SiteDiagnosis {
   std::size_t Site = 0;  // into the model's Sites
   SiteReading Reading = SiteReading::AsGiven;

@@ -108,6 +108,7 @@ void JudgeRows(TimingFit& result, const TimingTable& table) {
         break;
     }
   }
+  DiagnoseSwappedPairs(table, siteRows, result);
 }
 
 // Keeps the timings of each misread site out of the fit: whether one of
