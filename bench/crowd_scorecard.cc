@@ -7,8 +7,12 @@
 //   campaigns, with how many were rejected all the same;
 // - per campaign: the exit status, the astronomical unit and its error, and
 //   how many errors it lies from the IAU value.
+// With a kind's name (as in the first table: MinuteTypo, Mixed/DayOff,
+// Clean...), it lists on standard error each row of that kind the program
+// did not name right (for Clean: each clean row rejected), with its status,
+// to see what the program made of it.
 // It judges nothing (the tests do) and exits 0 unless it cannot run.
-//   crowd_scorecard TRANSIT_CAMPAIGN DATA_FOLDER     (see crowd_scorecard.sh)
+//   crowd_scorecard TRANSIT_CAMPAIGN DATA_FOLDER [KIND]  (see crowd_scorecard.sh)
 
 #include <sys/wait.h>
 
@@ -80,6 +84,29 @@ struct Line {
   double Au = 0.0, Error = 0.0;
 };
 
+// Lists the rows of the kind shown (a name of the first table without the
+// file: "MinuteTypo", "Mixed/DayOff", "Clean") that were not named right.
+void ListDisagreeing(const std::vector<Verdict>& verdicts, Mistake campaignKind,
+                     const std::string& shown, const std::string& what) {
+  for (const Verdict& v : verdicts) {
+    const Row& row = *v.Of;
+    const Mistake k = row.Kind == Mistake::None ? campaignKind : row.Kind;
+    const std::string mix = campaignKind == Mistake::Mixed && k != Mistake::Mixed ? "Mixed/" : "";
+    if (mix + NamingOf(k).Name != shown) continue;
+    bool wrong = false;
+    if (row.Kind == Mistake::None) {
+      wrong = !v.Used;
+    } else if (row.Kind == Mistake::Repeated) {
+      wrong = !v.Named;
+    } else if (row.Gross) {
+      wrong = v.Used || v.Status.empty() || !v.Named;
+    }
+    if (!wrong) continue;
+    std::fprintf(stderr, "%s: %s: %s\n", what.c_str(), Joined(row.Fields).c_str(),
+                 v.Status.empty() ? "(no row)" : v.Status.c_str());
+  }
+}
+
 void PrintKinds(const std::map<std::string, Tally>& kinds, const std::vector<std::string>& order) {
   std::printf("%-40s %8s %8s %8s %8s %8s %10s\n", "kind", "injected", "named", "other", "missed",
               "clean", "rejected");
@@ -110,11 +137,11 @@ void PrintCampaigns(const std::vector<Line>& lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: crowd_scorecard TRANSIT_CAMPAIGN DATA_FOLDER\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: crowd_scorecard TRANSIT_CAMPAIGN DATA_FOLDER [KIND]\n");
     return 2;
   }
-  const std::string program = argv[1], data = argv[2];
+  const std::string program = argv[1], data = argv[2], shown = argc == 4 ? argv[3] : "";
   char folder[] = "/tmp/crowd-scorecard.XXXXXX";
   if (mkdtemp(folder) == nullptr) {
     std::perror("crowd_scorecard: mkdtemp");
@@ -145,8 +172,13 @@ int main(int argc, char** argv) {
             return 1;
           }
           const std::string file = positions ? " positions" : " timings";
-          for (const auto& [k, t] :
-               Count(Verdicts(drawn, outcome.Rows, outcome.Err, positions), kind)) {
+          const std::vector<Verdict> verdicts =
+              Verdicts(drawn, outcome.Rows, outcome.Err, positions);
+          if (!shown.empty()) {
+            ListDisagreeing(verdicts, kind, shown,
+                            Campaigns[c].Name + file + (uncertainty ? ", with" : ", without"));
+          }
+          for (const auto& [k, t] : Count(verdicts, kind)) {
             // The rows of a mix are counted apart from those of a kind alone.
             const std::string mix = kind == Mistake::Mixed && k != Mistake::Mixed ? "Mixed/" : "";
             const std::string name = mix + NamingOf(k).Name + file;

@@ -31,11 +31,23 @@ using ContactReach = std::array<double, ContactCount>;
 // infinite for a contact no timing has.
 ContactReach ReachOf(const TimingModel& model);
 
+// The timings of each observer at each of its sites: those a mistake of
+// the observer's typing of the site moves together.
+struct SiteRows {
+  std::vector<std::size_t> GroupOfRow;           // per timing, into Groups
+  std::vector<std::vector<std::size_t>> Groups;  // the timings of one observer at one site
+};
+
+// RowsOfSites: the timings grouped by observer and site
+// (TimingModel::SiteOfRow).
+SiteRows RowsOfSites(const TimingModel& model, const TimingTable& table);
+
 // DiagnoseTiming: what a rejected timing most likely is.
 // Given:    fit, judged (Fit, Model, Weights); timing and its row; reach,
-//           ReachOf the model; outcome, its Residual as given.
+//           ReachOf the model; siteRows, RowsOfSites of it; outcome, its
+//           Residual as given.
 // Returned: outcome's Verdict (BeyondSigmas when nothing explains it),
-//           with HoursOff, MinutesOff or TimeOf.
+//           with HoursOff, MinutesOff (and AboutMinutes) or TimeOf.
 // Notes:    Every hypothesis is a residual under it, against the row's
 //           standard deviation sigma = UnitSigma / sqrt(weight).  It
 //           explains the timing when that residual is within
@@ -43,24 +55,31 @@ ContactReach ReachOf(const TimingModel& model);
 //           as given.  Tried in this order, the first that explains wins:
 //           another contact's prediction at the site, the site seeing it
 //           (ContactSwapped; preferred to an hour count, which I and III
-//           swapped may also match); a shift of the clock by whole hours
-//           (HoursOff, a day being 24 of them) or by a zone of half or
-//           three quarter hours (2.5 to 13.5 and 5.75, 8.75, 12.75,
-//           ZoneOff); the site read another way (SiteReadings), the contact
-//           seen there, the nearest (LongitudeSign, LatitudeSign,
+//           swapped may also match), within the tolerance of that
+//           contact's scatter where it is estimated, and never a contact
+//           of which the fit used a timing of the same observer at the same
+//           site; a shift of the
+//           clock by whole hours (HoursOff, a day being 24 of them) or by a
+//           zone of half or three quarter hours (2.5 to 13.5 and 5.75,
+//           8.75, 12.75, ZoneOff), within RejectionSigmas sigma (the next is
+//           half an hour away); the site read another way
+//           (SiteReadings), the contact seen there, the nearest of the
+//           readings with which every timing of the observer at the site
+//           in the fit agrees within DiagnosisSigmas (LongitudeSign, LatitudeSign,
 //           SiteSwapped, DegreesMinutes); 1 to 59 whole minutes
 //           (MinutesOff), last because a residual lies within noise of
 //           some whole minute by chance far more often than of a reading.
-//           A shift is the nearest of them all, and none when a second
-//           also lies within DiagnosisSigmas sigma (a scatter too wide to
-//           tell one minute from the next names no minute).  The
+//           A shift is the nearest of them all, and none when a shift of
+//           another kind also lies within DiagnosisSigmas sigma; where
+//           only whole minutes do (a scatter wider than half a minute), the
+//           nearest, AboutMinutes.  The
 //           predictions are at the fitted k with the contact's offset.  A
 //           timing a time zone explains is tried as another contact's only
 //           when within reach of that contact: the contacts of its site are
 //           then not evaluated, and a campaign of many time zones costs no
 //           more than before.
 void DiagnoseTiming(const TimingFit& fit, const Timing& timing, std::size_t row,
-                    const ContactReach& reach, TimingOutcome& outcome);
+                    const ContactReach& reach, const SiteRows& siteRows, TimingOutcome& outcome);
 
 // DiagnoseUnseen: a timing of a contact its site as given has not (the
 // Sun down, no such contact, no transit there), which the observer
@@ -78,7 +97,18 @@ void DiagnoseTiming(const TimingFit& fit, const Timing& timing, std::size_t row,
 //           the first half.  No shift of the clock is tried: the contact as
 //           given is unseen whatever the time typed.
 void DiagnoseUnseen(const TimingFit& fit, const Timing& timing, std::size_t row,
-                    TimingOutcome& outcome);
+                    const SiteRows& siteRows, TimingOutcome& outcome);
+
+// DiagnoseSwappedPairs: the partners of contacts swapped.
+// Given:    table; siteRows, RowsOfSites; fit, every row judged.
+// Returned: fit's Rows: a timing rejected with no name, with a shift of
+//           the clock or as a third contact's, whose observer has at the same site a timing named
+//           as its contact typed as another (ContactSwapped), named in turn
+//           as that other contact typed as its own, when it lies within
+//           RejectionSigmas sigma of that contact's prediction (at its
+//           scatter where the scatter is estimated): the two together are
+//           one mistake, two contacts exchanged.
+void DiagnoseSwappedPairs(const TimingTable& table, const SiteRows& siteRows, TimingFit& fit);
 
 struct SiteDiagnosis {
   std::size_t Site = 0;  // into the model's Sites
@@ -93,14 +123,17 @@ struct SiteDiagnosis {
 // Notes:    Tried at a site of two or more timings rejected or not seen
 //           (the Sun down, no contact or no transit there).  A reading is
 //           accepted when every timing of the site then has its contact
-//           with the Sun up and a residual within DiagnosisSigmas sigma,
+//           with the Sun up and a residual within RejectionSigmas sigma (it
+//           would be used so),
 //           each rejected one seen as given at most DiagnosisShare of its
 //           residual as given, and one at least a gross error as given
 //           (beyond RejectionSigmas sigma, or of a contact the site as given
 //           has not) so explained: the Sun's altitude alone names nothing.
 //           A site whose gross errors are all told by a shift of the clock
-//           or another contact is not tried; of several, the one of
-//           least sum of squared standardized residuals.  One evaluation of the site's contacts per
+//           by hours or a zone, or another contact, is not tried (a count
+//           of minutes, which fits some residual of every site, does not
+//           stop it); of several, the one of least sum of squared
+//           standardized residuals.  One evaluation of the site's contacts per
 //           reading.
 std::vector<SiteDiagnosis> DiagnoseSites(const TimingFit& fit, const TimingTable& table);
 

@@ -17,17 +17,6 @@ constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 // k has settled when it moves by less than this part of its formal error.
 constexpr double SettledFraction = 1e-2;
 
-// Where no uncertainty is given, the exterior contacts I and IV share one
-// scatter and the interior II and III another: the planet's limb touching
-// the Sun's is seen late at I and early at IV by tens of seconds (the first
-// notch, the last one, show only once they are large), the interior
-// contacts are timed to a few seconds at the black drop.  Pooled in pairs
-// each estimate has twice one contact's rows, so that its own scatter (a
-// tenth for a hundred rows) seldom turns a clean timing at 3.5 sigma into
-// one beyond the rejection's 4.
-constexpr std::size_t ScatterClasses = 2;
-std::size_t ScatterClassOf(std::size_t contact) { return contact == 0 || contact == 3 ? 0 : 1; }
-
 bool AnyUncertainty(const TimingTable& table) {
   for (const Timing& t : table.Rows) {
     if (t.Uncertainty > 0.0L) return true;
@@ -96,6 +85,7 @@ void Iterate(TimingFit& result, const TimingTable& table) {
 void JudgeRows(TimingFit& result, const TimingTable& table) {
   const SlopeFit& fit = result.Fit;
   const ContactReach reach = ReachOf(result.Model);
+  const SiteRows siteRows = RowsOfSites(result.Model, table);
   result.Rows.assign(table.Rows.size(), {});
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     const TimingPrediction& p = result.Model.Rows[i];
@@ -111,13 +101,14 @@ void JudgeRows(TimingFit& result, const TimingTable& table) {
         break;
       case FitVerdict::Excluded:
         outcome.Verdict = TimingVerdict::NotSeen;
-        if (!result.LeftOut[i]) DiagnoseUnseen(result, table.Rows[i], i, outcome);
+        if (!result.LeftOut[i]) DiagnoseUnseen(result, table.Rows[i], i, siteRows, outcome);
         break;
       case FitVerdict::Rejected:
-        DiagnoseTiming(result, table.Rows[i], i, reach, outcome);
+        DiagnoseTiming(result, table.Rows[i], i, reach, siteRows, outcome);
         break;
     }
   }
+  DiagnoseSwappedPairs(table, siteRows, result);
 }
 
 // Keeps the timings of each misread site out of the fit: whether one of

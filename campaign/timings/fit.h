@@ -36,9 +36,10 @@ enum class TimingVerdict {
 struct TimingOutcome {
   std::size_t Line = 0;  // the timing's own, its key in its file (Timing::Line)
   TimingVerdict Verdict = TimingVerdict::Used;
-  long HoursOff = 0;       // for HoursOff: whole hours, of the residual's sign
-  std::size_t TimeOf = 0;  // for ContactSwapped: the contact whose time it is, 0 to 3
-  long MinutesOff = 0;     // for ZoneOff and MinutesOff: whole minutes, of the residual's sign
+  long HoursOff = 0;          // for HoursOff: whole hours, of the residual's sign
+  std::size_t TimeOf = 0;     // for ContactSwapped: the contact whose time it is, 0 to 3
+  long MinutesOff = 0;        // for ZoneOff and MinutesOff: whole minutes, of the residual's sign
+  bool AboutMinutes = false;  // for MinutesOff: the next whole minute fits as well (wide scatter)
   SiteReading Reading = SiteReading::AsGiven;  // for SiteMisread: the reading that fits
   double Residual = 0.0;   // s: the timing less its fitted prediction; NaN when there is none
   double FittedMjd = 0.0;  // the fitted prediction, UT; NaN when there is none
@@ -59,6 +60,21 @@ constexpr int MaxTimingEvaluations = 5;
 // whole range of scales, LargestFastScale).
 constexpr double LowestMovedK = 0.5;
 constexpr double HighestMovedK = almanac::LargestFastScale;
+
+// Where no uncertainty is given, the exterior contacts I and IV share one
+// scatter and the interior II and III another: the planet's limb touching
+// the Sun's is seen late at I and early at IV by tens of seconds (the first
+// notch, the last one, show only once they are large), the interior
+// contacts are timed to a few seconds at the black drop.  Pooled in pairs
+// each estimate has twice one contact's rows, so that its own scatter (a
+// tenth for a hundred rows) seldom turns a clean timing at 3.5 sigma into
+// one beyond the rejection's 4.
+constexpr std::size_t ScatterClasses = 2;
+// ScatterClassOf: the class of scatter of a contact (0 to 3 for I to IV):
+// 0 for I and IV, 1 for II and III.
+constexpr std::size_t ScatterClassOf(std::size_t contact) {
+  return contact == 0 || contact == 3 ? 0 : 1;
+}
 
 // FitTimings: the parallax of the timings.
 // Given:    table; event, the transit; date, the UT date the campaign gave.

@@ -33,8 +33,12 @@ std::string ZoneOffText(long minutes) {
   return hours + " hours off?";
 }
 
-std::string MinutesOffText(long minutes) {
+// "a minute off?", "5 minutes off?"; "about 5 minutes off?" where the
+// next whole minute fits as well.
+std::string MinutesOffText(long minutes, bool about) {
   const long whole = std::labs(minutes);
+  if (about)
+    return "about " + (whole == 1 ? "a minute" : std::to_string(whole) + " minutes") + " off?";
   return whole == 1 ? "a minute off?" : std::to_string(whole) + " minutes off?";
 }
 
@@ -83,7 +87,7 @@ std::string RejectionReason(const TimingOutcome& outcome, const TimingPrediction
     case TimingVerdict::ZoneOff:
       return ZoneOffText(outcome.MinutesOff);
     case TimingVerdict::MinutesOff:
-      return MinutesOffText(outcome.MinutesOff);
+      return MinutesOffText(outcome.MinutesOff, outcome.AboutMinutes);
     case TimingVerdict::SiteSwapped:
       return "latitude and longitude swapped?";
     case TimingVerdict::DegreesMinutes:

@@ -1,6 +1,7 @@
 #include "campaign/timings/words.h"
 
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,20 @@ TEST(TimingWordsTest, EveryVerdictInAPhraseAndInAFewWords) {
     const std::string status = VerdictStatus(outcome, prediction);
     EXPECT_EQ(status, c.Status);
     EXPECT_EQ(status.find(','), std::string::npos);  // a CSV field without quotes
+  }
+}
+
+// Where the scatter is wider than half a minute, the nearest count of
+// minutes is named as such.
+TEST(TimingWordsTest, ACountOfMinutesTheNextOneFitsAsWellIsAbout) {
+  const std::pair<long, const char*> cases[] = {{5, "rejected: about 5 minutes off?"},
+                                                {-1, "rejected: about a minute off?"}};
+  for (const auto& [minutes, status] : cases) {
+    TimingOutcome outcome;
+    outcome.Verdict = TimingVerdict::MinutesOff;
+    outcome.MinutesOff = minutes;
+    outcome.AboutMinutes = true;
+    EXPECT_EQ(VerdictStatus(outcome, TimingPrediction{}), status);
   }
 }
 
