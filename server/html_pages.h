@@ -89,6 +89,10 @@ std::string MessagePage(const CampaignRecord& campaign, const std::string& headi
 // "x 0.1, y -0.2 at 05:40:00 UT".
 std::string EntrySummary(CampaignKind kind, const EntryFields& fields);
 
+// SitePlaceText: "Latitude 52.1, longitude 4.5, height 10 m." (the height
+// when the site gives one).
+std::string SitePlaceText(const StoredSite& site);
+
 // ResidualText: a residual for a table: seconds with one decimal, solar
 // radii with five; "" for none.
 std::string ResidualText(CampaignKind kind, const EntryVerdict& verdict);
