@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "campaign/common/xml_text.h"
 #include "server/campaign_export.h"
@@ -226,6 +227,17 @@ std::string ContactsTable(const std::vector<ForecastEvent>& contacts) {
 
 }  // namespace
 
+std::string ContentHtml(std::string html) {
+  for (const auto& [entity, mark] : {std::pair{"&apos;", '\''}, std::pair{"&quot;", '"'}}) {
+    const std::string_view named = entity;
+    for (std::size_t at = html.find(named); at != std::string::npos;
+         at = html.find(named, at + 1)) {
+      html.replace(at, named.size(), 1, mark);
+    }
+  }
+  return html;
+}
+
 std::string SitePlaceText(const StoredSite& site) {
   const std::initializer_list<TextValue> values = {
       {"latitude", site.Latitude}, {"longitude", site.Longitude}, {"height", site.Height}};
@@ -247,7 +259,7 @@ std::string HomePage(const CampaignRecord& campaign, const std::string& transit)
 std::string RegisterPage(const CampaignRecord& campaign, const std::vector<FormInput>& inputs,
                          const std::string& error, const std::string& preview) {
   std::string page = PageStart(campaign, PageText("register.heading"));
-  page += "<p>" + PageHtml("register.intro") + "</p>\n";
+  page += "<p>" + ContentHtml(PageHtml("register.intro")) + "</p>\n";
   if (!error.empty()) {
     page += "<p class=\"error\" id=\"error\">" + E(FieldProblemText(error)) + "</p>\n";
   }
@@ -261,14 +273,15 @@ std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
   const std::string anchor = "<a href=\"" + E(link) + "\">" + E(link) + "</a>";
   if (view.SavedId != 0) {
     page += "<p id=\"receipt\">" +
-            PageHtml("site.receipt", {{"id", std::to_string(view.SavedId)}, {"link", anchor}}) +
+            ContentHtml(PageHtml("site.receipt",
+                                 {{"id", std::to_string(view.SavedId)}, {"link", anchor}})) +
             "</p>\n";
     page += SavedWarning(view);
   }
   page += "<p>" + E(SitePlaceText(view.Site)) + "</p>\n<p id=\"private-link\">" +
-          PageHtml("site.private-link", {{"link", anchor}}) + "</p>\n";
+          ContentHtml(PageHtml("site.private-link", {{"link", anchor}})) + "</p>\n";
   page += view.PlaceSection;
-  if (view.Pending) page += "<p id=\"pending\">" + PageHtml("site.pending") + "</p>\n";
+  if (view.Pending) page += "<p id=\"pending\">" + ContentHtml(PageHtml("site.pending")) + "</p>\n";
   page += "<h2>" + PageHtml("site.contacts") + "</h2>\n" + ContactsTable(view.Contacts);
   const std::string correct = std::to_string(view.CorrectId);
   page += "<h2>" +

@@ -46,12 +46,14 @@ std::string ResidualCell(CampaignKind kind, const StoredEntry& entry, const Entr
   return E(ResidualText(kind, verdict));
 }
 
-// The cells of a timing beside its prediction.
+// The cells of a timing beside its prediction.  The offset and its
+// warning are one span: a card's cell lays out its parts side by side, and
+// the number is not to be squeezed beside the sentence.
 std::string ForecastCells(const EntryForecast& forecast, const Headers& h) {
   std::string offset = E(OffsetText(forecast.Offset));
   if (!forecast.Warning.empty()) {
-    offset += (offset.empty() ? "" : "<br>") + std::string("<span class=\"warning\">") +
-              E(forecast.Warning) + "</span>";
+    offset = "<span>" + offset + (offset.empty() ? "" : "<br>") + "<span class=\"warning\">" +
+             E(forecast.Warning) + "</span></span>";
   }
   return Cell(h.Predicted, E(forecast.Predicted.empty()
                                  ? PageText("site.none")

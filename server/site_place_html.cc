@@ -29,7 +29,7 @@ std::string ByText(std::string_view by) {
 
 std::string MapHtml(const PlaceView& view) {
   return "<figure style=\"margin:0\">" + SiteMapSvg(view.Site, view.Others) + "<figcaption>" +
-         PageHtml("site.map-caption") + "</figcaption></figure>\n";
+         ContentHtml(PageHtml("site.map-caption")) + "</figcaption></figure>\n";
 }
 
 std::string PlaceForm(const std::string& action, const std::vector<FormInput>& inputs,
@@ -40,8 +40,8 @@ std::string PlaceForm(const std::string& action, const std::vector<FormInput>& i
   }
   html += "<form method=\"post\" action=\"" + E(action) + "\" id=\"place-form\">\n";
   if (!csrf.empty()) html += "<input type=\"hidden\" name=\"csrf\" value=\"" + E(csrf) + "\">\n";
-  return html + InputsHtml(inputs) + "<p><button type=\"submit\">" + PageHtml("site.place-save") +
-         "</button></p>\n</form>\n";
+  return html + InputsHtml(inputs) + "<p><button type=\"submit\">" +
+         ContentHtml(PageHtml("site.place-save")) + "</button></p>\n</form>\n";
 }
 
 }  // namespace
@@ -97,10 +97,11 @@ std::string PlaceSectionHtml(const PlaceView& view) {
 std::string PlacePage(const CampaignRecord& campaign, const StoredSite& site,
                       const std::string& key, const std::vector<FormInput>& inputs,
                       const std::string& error) {
-  const std::string body =
-      "<p id=\"place\">" + E(SitePlaceText(site)) + "</p>\n<p>" + PageHtml("site.place-intro") +
-      "</p>\n" + PlaceForm("/site/" + key + "/place", inputs, error, "") + "<p><a href=\"" +
-      std::string(SitePagePath) + "\">" + PageHtml("site.back") + "</a></p>\n";
+  const std::string body = "<p id=\"place\">" + E(SitePlaceText(site)) + "</p>\n<p>" +
+                           ContentHtml(PageHtml("site.place-intro")) + "</p>\n" +
+                           PlaceForm("/site/" + key + "/place", inputs, error, "") +
+                           "<p><a href=\"" + std::string(SitePagePath) + "\">" +
+                           PageHtml("site.back") + "</a></p>\n";
   return FramedPage(campaign, PageText("site.place-heading", {{"observer", site.Observer}}), body);
 }
 

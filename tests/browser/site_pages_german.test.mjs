@@ -188,3 +188,20 @@ for (const [width, viewport] of [['desktop', desktop], ['phone', phone]]) {
     await context.close();
   });
 }
+
+// The API is for scripts: asked in German, it answers in English, its
+// warnings as they were (the texts of server/languages/en.txt).
+test('the API answers a German caller in English', async () => {
+  const german = { 'Accept-Language': 'de' };
+  const site = await harness.ask(base, 'POST', '/api/sites', JSON.stringify(
+    { observer: 'BG Graz, API', latitude: '47.0707', longitude: '-15.4395' }), '', german);
+  assert.equal(site.status, 201, site.body);
+  const { key, warnings } = JSON.parse(site.body);
+  assert.match(warnings[0], /^The point \(47\.0707, -15\.4395\) lies at sea on the campaign's map/);
+  const own = await harness.ask(base, 'POST', '/api/entries', JSON.stringify({
+    observer: 'BG Graz, API', latitude: '47.0707', longitude: '-15.4395', contact: 'IV',
+    time: '11:23:12.1' }), key, german);
+  assert.equal(own.status, 201, own.body);
+  assert.match(JSON.parse(own.body).warning,
+    / than predicted for your site \(.* UT\): the site's coordinates wrong\? the longitude's sign changed fits\.$/);
+});
