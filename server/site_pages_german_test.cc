@@ -235,7 +235,7 @@ TEST(SitePagesGerman, ThePagesHaveNoEnglishLeft) {
                        "gegebenenfalls.</p>"),
            std::string("<p>Breite 47.0707, Länge 15.4395, Höhe 350 m.</p>"),
            std::string("<td data-label=\"Ereignis\">Mitte</td>"),
-           std::string("<td data-label=\"UT\">keiner</td><td data-label=\"Sonnenhöhe\"></td>"
+           std::string("<td data-label=\"UT\">keine</td><td data-label=\"Sonnenhöhe\"></td>"
                        "<td data-label=\"sichtbar\">nein</td>"),
            std::string("<h2>Eintrag 7 korrigieren</h2>"),
            std::string("<td data-label=\"eingetragen\">Kontakt IV um 12:23:07.3 UT</td>"),

@@ -155,7 +155,7 @@ for (const [width, viewport] of [['desktop', desktop], ['phone', phone]]) {
     assert.match(seen.text, /Eintrag \d+ ist gespeichert\. Bewahren Sie den privaten Link/);
     assert.match(seen.text, /Eintrag \d+: eine Stunde später als für Ihren Ort vorhergesagt: Ortszeit\? In UT ist das 11:23:07\.3\. Er ist so gespeichert/);
     assert.deepEqual(seen.cardLabels, ['Ereignis', 'UT', 'Sonnenhöhe', 'sichtbar', 'Eintrag',
-      'eingetragen', 'vorhergesagt', 'gegen die Vorhersage', 'Residuum', 'Status']);
+      'eingetragen', 'vorhergesagt', 'Abweichung', 'Residuum', 'Status']);
     assert.match(seen.text, /Kontakt IV um 12:23:07\.3 UT/);
     assert.ok(seen.buttons.includes('Zurückziehen'), seen.buttons.join());
     await shot(page, 'site-saved', viewport);
