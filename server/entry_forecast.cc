@@ -14,6 +14,7 @@
 #include "campaign/timings/words.h"
 #include "reduction/fixed_format.h"
 #include "server/campaign_export.h"
+#include "server/page_catalog.h"
 
 namespace server {
 
@@ -24,6 +25,7 @@ constexpr double SecondsPerHour = 3600.0;
 constexpr long HoursPerDay = 24;
 constexpr long MinutesPerHour = 60;
 constexpr std::size_t ZoneDecimals = 2;  // 5.75 hours
+constexpr std::size_t AltitudeDecimals = 1;
 constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 
 std::string Contact(std::size_t contact) { return std::string(campaign::ContactNames[contact]); }
@@ -37,7 +39,9 @@ std::string Clock(double mjd, const almanac::CivilDate& day) {
 }
 
 // "later" or "earlier" than the prediction, by the offset's sign.
-std::string Side(double offset) { return offset > 0.0 ? " later" : " earlier"; }
+std::string Side(double offset) {
+  return offset > 0.0 ? PageText("entry.later") : PageText("entry.earlier");
+}
 
 // An offset in words: "45 s", "3 min 12 s", "2 h 5 min".
 std::string Amount(double offset) {
@@ -51,17 +55,13 @@ std::string Amount(double offset) {
          std::to_string(minutes % MinutesPerHour) + " min";
 }
 
-std::string Count(long n, const std::string& one, const std::string& many) {
-  return std::labs(n) == 1 ? one : std::to_string(std::labs(n)) + " " + many;
-}
-
-// "5.5 hours", "5.75 hours": a zone's hours, its zeros cut.
+// "5.5", "5.75": a zone's hours, its zeros cut.
 std::string ZoneHours(long minutes) {
   std::string hours = reduction::FormatFixed(
       static_cast<double>(std::labs(minutes)) / MinutesPerHour, 0, ZoneDecimals);
   while (hours.back() == '0') hours.pop_back();
   if (hours.back() == '.') hours.pop_back();
-  return hours + " hours";
+  return hours;
 }
 
 // The reading of the site a rejected timing's verdict names, AsGiven for
@@ -84,66 +84,111 @@ campaign::SiteReading ReadingOf(const campaign::TimingOutcome& outcome) {
   return campaign::SiteReading::AsGiven;
 }
 
+// What a reading of the site that fits says: "the longitude's sign
+// changed fits".
+std::string FixText(campaign::SiteReading reading) {
+  switch (reading) {
+    case campaign::SiteReading::LongitudeSign:
+      return PageText("entry.fix-longitude-sign");
+    case campaign::SiteReading::LatitudeSign:
+      return PageText("entry.fix-latitude-sign");
+    case campaign::SiteReading::Swapped:
+      return PageText("entry.fix-swapped");
+    default:
+      break;
+  }
+  return PageText("entry.fix-degrees-minutes");
+}
+
 // The warning of a timing the site sees, beyond EntryWarningSeconds of its
-// prediction, by what the diagnosis found.
+// prediction, by what the diagnosis found; in the page's language, the
+// campaign's diagnoses (campaign/timings/words) said again.
 std::string SeenWarning(const campaign::TimingOutcome& outcome,
                         const campaign::TimingPrediction& p) {
   const double offset = outcome.Residual;
-  const std::string predicted = " than predicted for your site";
-  const std::string at = " (" + Clock(p.PredictedMjd, p.Day) + " UT)";
+  const std::string predicted = Clock(p.PredictedMjd, p.Day);
+  const std::string side = Side(offset);
   const auto shifted = [&p](double seconds) {
     return Clock(p.ObservedMjd - seconds / almanac::SecondsPerDay, p.Day);
   };
   switch (outcome.Verdict) {
     case campaign::TimingVerdict::HoursOff: {
       const long hours = outcome.HoursOff;
+      const std::string ut = shifted(static_cast<double>(hours) * SecondsPerHour);
       if (hours % HoursPerDay == 0) {
-        return Count(hours / HoursPerDay, "a day", "days") + Side(offset) + predicted +
-               ": the date wrong? The contact is predicted at " + Clock(p.PredictedMjd, p.Day) +
-               " UT.";
+        const long days = std::labs(hours / HoursPerDay);
+        const std::initializer_list<TextValue> values = {
+            {"n", std::to_string(days)}, {"side", side}, {"predicted", predicted}};
+        return days == 1 ? PageText("entry.day", values) : PageText("entry.days", values);
       }
-      return Count(hours, "an hour", "hours") + Side(offset) + predicted +
-             ": local time? In UT that is " + shifted(static_cast<double>(hours) * SecondsPerHour) +
-             ".";
+      const std::initializer_list<TextValue> values = {
+          {"n", std::to_string(std::labs(hours))}, {"side", side}, {"ut", ut}};
+      return std::labs(hours) == 1 ? PageText("entry.hour", values)
+                                   : PageText("entry.hours", values);
     }
     case campaign::TimingVerdict::ZoneOff:
-      return ZoneHours(outcome.MinutesOff) + Side(offset) + predicted +
-             ": local time? In UT that is " +
-             shifted(static_cast<double>(outcome.MinutesOff) * SecondsPerMinute) + ".";
-    case campaign::TimingVerdict::MinutesOff:
-      return Count(outcome.MinutesOff, "a minute", "minutes") + Side(offset) + predicted + at +
-             ": a minute typed wrong? " +
-             shifted(static_cast<double>(outcome.MinutesOff) * SecondsPerMinute) + " would fit.";
+      return PageText(
+          "entry.zone",
+          {{"hours", ZoneHours(outcome.MinutesOff)},
+           {"side", side},
+           {"ut", shifted(static_cast<double>(outcome.MinutesOff) * SecondsPerMinute)}});
+    case campaign::TimingVerdict::MinutesOff: {
+      const std::initializer_list<TextValue> values = {
+          {"n", std::to_string(std::labs(outcome.MinutesOff))},
+          {"side", side},
+          {"predicted", predicted},
+          {"fit", shifted(static_cast<double>(outcome.MinutesOff) * SecondsPerMinute)}};
+      return std::labs(outcome.MinutesOff) == 1 ? PageText("entry.minute", values)
+                                                : PageText("entry.minutes", values);
+    }
     case campaign::TimingVerdict::ContactSwapped:
-      return "at the time predicted for contact " + Contact(outcome.TimeOf) +
-             " at your site, not for " + Contact(p.Contact) + ": contact " +
-             Contact(outcome.TimeOf) + " entered as " + Contact(p.Contact) + "?";
+      return PageText("entry.swapped",
+                      {{"time-of", Contact(outcome.TimeOf)}, {"contact", Contact(p.Contact)}});
     default:
       break;
   }
   const campaign::SiteReading reading = ReadingOf(outcome);
   if (reading != campaign::SiteReading::AsGiven) {
-    return Amount(offset) + Side(offset) + predicted + at + ": the site's coordinates wrong? " +
-           campaign::SiteReadingFix(reading) + ".";
+    return PageText("entry.site-wrong", {{"amount", Amount(offset)},
+                                         {"side", side},
+                                         {"predicted", predicted},
+                                         {"fix", FixText(reading)}});
   }
-  return Amount(offset) + Side(offset) + predicted + at +
-         ": check the time, the date and the contact.";
+  return PageText("entry.far",
+                  {{"amount", Amount(offset)}, {"side", side}, {"predicted", predicted}});
+}
+
+// Why the site as given does not see a contact.
+std::string NotSeenWhy(const campaign::TimingPrediction& p) {
+  switch (p.Sight) {
+    case campaign::TimingSight::SunDown:
+      return PageText(
+          "entry.why-sun-down",
+          {{"altitude", reduction::FormatFixed(p.SunAltitudeDeg, 0, AltitudeDecimals)}});
+    case campaign::TimingSight::NoContact:
+      return PageText("entry.why-no-contact", {{"contact", Contact(p.Contact)}});
+    default:
+      break;
+  }
+  return PageText("entry.why-no-transit");
 }
 
 // The warning of a timing of a contact the site as given does not see: why
-// not, and what explains it, in the campaign's words.
+// not, and what explains it, as the campaign's diagnoses say it.
 std::string UnseenWarning(const campaign::TimingOutcome& outcome,
                           const campaign::TimingPrediction& p) {
-  campaign::TimingOutcome unseen = outcome;
-  unseen.Verdict = campaign::TimingVerdict::NotSeen;
-  // A site misread says why it is not seen in its own reason.
-  std::string why = campaign::VerdictReason(
-      outcome.Verdict == campaign::TimingVerdict::SiteMisread ? outcome : unseen, p);
-  if (outcome.Verdict == campaign::TimingVerdict::ContactSwapped) {
-    why += ": " + campaign::VerdictReason(outcome, p);
+  std::string why = NotSeenWhy(p);
+  bool asking = false;
+  if (outcome.Verdict == campaign::TimingVerdict::SiteMisread) {
+    why = PageText("entry.why-site-wrong", {{"why", why}, {"fix", FixText(outcome.Reading)}});
+  } else if (outcome.Verdict == campaign::TimingVerdict::ContactSwapped) {
+    why = PageText(
+        "entry.why-swapped",
+        {{"why", why}, {"time-of", Contact(outcome.TimeOf)}, {"contact", Contact(p.Contact)}});
+    asking = true;
   }
-  return "contact " + Contact(p.Contact) + " is not seen from your site: " + why +
-         (why.back() == '?' ? "" : ".");
+  const std::initializer_list<TextValue> values = {{"contact", Contact(p.Contact)}, {"why", why}};
+  return asking ? PageText("entry.unseen-asking", values) : PageText("entry.unseen", values);
 }
 
 // The fit the diagnoses judge a timing at entry by: the almanac's own

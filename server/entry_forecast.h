@@ -51,7 +51,9 @@ struct EntryForecast {
 //           site (11:07:48.9 UT): a minute typed wrong? 11:07:46.0 would
 //           fit.", "at the time predicted for contact III at your site, not
 //           for IV: contact III entered as IV?", ..., or only how far it is
-//           and what to check.
+//           and what to check.  The warnings are in the page's language
+//           (page_catalog.h); the API, outside any page, has them in
+//           English.
 std::vector<EntryForecast> EntryForecasts(const CampaignRecord& record,
                                           const CampaignTransit& campaign,
                                           const std::vector<EntryFields>& entries);

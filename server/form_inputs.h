@@ -29,7 +29,8 @@ std::vector<FormInput> SiteInputs(const StoredSite& site);
 // positions time, x, y and date.
 std::vector<FormInput> EntryInputs(CampaignKind kind, const EntryFields& fields);
 
-// MarkInput: puts a problem beside its input.
+// MarkInput: puts a problem beside its input, in the page's language
+// (FieldProblemText).
 // Returned: false when no input is to blame (the page shows it above).
 bool MarkInput(std::vector<FormInput>& inputs, const FieldProblem& problem);
 

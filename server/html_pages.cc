@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "campaign/common/xml_text.h"
 #include "server/campaign_export.h"
+#include "server/field_problem_text.h"
 #include "server/page_catalog.h"
 #include "server/page_language.h"
 #include "server/result_page_parts.h"
@@ -197,13 +199,51 @@ std::string Pictures(const CampaignRecord& campaign, const LiveResult& result) {
 std::string SavedWarning(const SitePageView& view) {
   for (std::size_t i = 0; i < view.Entries.size() && i < view.Forecasts.size(); ++i) {
     if (view.Entries[i].Id != view.SavedId || view.Forecasts[i].Warning.empty()) continue;
-    return "<p id=\"warning\" class=\"warning\">Entry " + std::to_string(view.SavedId) + ": " +
-           E(view.Forecasts[i].Warning) + " It is saved as given: correct it if so.</p>\n";
+    return "<p id=\"warning\" class=\"warning\">" +
+           PageHtml("site.saved-warning", {{"id", std::to_string(view.SavedId)},
+                                           {"warning", E(view.Forecasts[i].Warning)}}) +
+           "</p>\n";
   }
   return "";
 }
 
+// The site's predicted contacts, one row each: the event, its time, the
+// Sun's altitude there and whether it is seen.
+std::string ContactsTable(const std::vector<ForecastEvent>& contacts) {
+  const std::string event = PageText("site.event"), ut = PageText("site.ut"),
+                    altitude = PageText("site.sun-altitude"), visible = PageText("site.visible");
+  std::string html = "<table id=\"contacts\" class=\"cards\">\n<tr><th>" + E(event) + "</th><th>" +
+                     E(ut) + "</th><th>" + E(altitude) + "</th><th>" + E(visible) + "</th></tr>\n";
+  for (std::size_t i = 0; i < contacts.size(); ++i) {
+    const ForecastEvent& row = contacts[i];
+    const bool greatest = i == static_cast<std::size_t>(almanac::SiteEventKind::Greatest);
+    html += "<tr>" + Cell(event, greatest ? PageText("site.greatest") : row.Event) +
+            Cell(ut, row.Ut == NoEventTime ? PageText("site.none") : row.Ut) +
+            Cell(altitude, row.SunAltitude) +
+            Cell(visible, row.Visible ? PageText("site.yes") : PageText("site.no")) + "</tr>\n";
+  }
+  return html + "</table>\n";
+}
+
 }  // namespace
+
+std::string ContentHtml(std::string html) {
+  for (const auto& [entity, mark] : {std::pair{"&apos;", '\''}, std::pair{"&quot;", '"'}}) {
+    const std::string_view named = entity;
+    for (std::size_t at = html.find(named); at != std::string::npos;
+         at = html.find(named, at + 1)) {
+      html.replace(at, named.size(), 1, mark);
+    }
+  }
+  return html;
+}
+
+std::string SitePlaceText(const StoredSite& site) {
+  const std::initializer_list<TextValue> values = {
+      {"latitude", site.Latitude}, {"longitude", site.Longitude}, {"height", site.Height}};
+  return site.Height.empty() ? PageText("site.place", values)
+                             : PageText("site.place-height", values);
+}
 
 std::string HomePage(const CampaignRecord& campaign, const std::string& transit) {
   const std::initializer_list<TextValue> registerLink = {{"a", "<a href=\"/register\">"},
@@ -218,70 +258,61 @@ std::string HomePage(const CampaignRecord& campaign, const std::string& transit)
 
 std::string RegisterPage(const CampaignRecord& campaign, const std::vector<FormInput>& inputs,
                          const std::string& error, const std::string& preview) {
-  std::string page = PageStart(campaign, "Register a site");
-  page +=
-      "<p>Your name (or your team's, with its town) is your identity in the campaign. "
-      "Latitude and longitude in degrees, north and east positive; the height in metres "
-      "above the ellipsoid, if you know it.</p>\n";
-  if (!error.empty()) page += "<p class=\"error\" id=\"error\">" + E(error) + "</p>\n";
-  return page + FormHtml("/register", inputs, "Register", PreviewButton()) + preview + PageEnd();
+  std::string page = PageStart(campaign, PageText("register.heading"));
+  page += "<p>" + ContentHtml(PageHtml("register.intro")) + "</p>\n";
+  if (!error.empty()) {
+    page += "<p class=\"error\" id=\"error\">" + E(FieldProblemText(error)) + "</p>\n";
+  }
+  return page + FormHtml("/register", inputs, PageText("register.button"), PreviewButton()) +
+         preview + PageEnd();
 }
 
 std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
   std::string page = PageStart(campaign, view.Site.Observer);
   const std::string link = "/site/" + view.Key;
+  const std::string anchor = "<a href=\"" + E(link) + "\">" + E(link) + "</a>";
   if (view.SavedId != 0) {
-    page += "<p id=\"receipt\">Entry " + std::to_string(view.SavedId) +
-            " is saved. Keep this page's private link to correct or withdraw your entries: <a "
-            "href=\"" +
-            E(link) + "\">" + E(link) + "</a></p>\n";
+    page += "<p id=\"receipt\">" +
+            ContentHtml(PageHtml("site.receipt",
+                                 {{"id", std::to_string(view.SavedId)}, {"link", anchor}})) +
+            "</p>\n";
     page += SavedWarning(view);
   }
-  page += "<p>Latitude " + E(view.Site.Latitude) + ", longitude " + E(view.Site.Longitude) +
-          (view.Site.Height.empty() ? "" : ", height " + E(view.Site.Height) + " m") +
-          ".</p>\n<p id=\"private-link\">This site's private link is your key to your entries: "
-          "keep it. <a href=\"" +
-          E(link) + "\">" + E(link) + "</a></p>\n";
+  page += "<p>" + E(SitePlaceText(view.Site)) + "</p>\n<p id=\"private-link\">" +
+          ContentHtml(PageHtml("site.private-link", {{"link", anchor}})) + "</p>\n";
   page += view.PlaceSection;
-  if (view.Pending) {
-    page +=
-        "<p id=\"pending\">This site awaits the organiser's approval: its entries are kept, and "
-        "count in the result once it is approved.</p>\n";
-  }
-  page +=
-      "<h2>Predicted contacts</h2>\n<table id=\"contacts\" "
-      "class=\"cards\">\n<tr><th>event</th><th>UT</th>"
-      "<th>Sun altitude</th><th>visible</th></tr>\n";
-  for (const ForecastEvent& row : view.Contacts) {
-    page += "<tr>" + Cell("event", row.Event) + Cell("UT", row.Ut) +
-            Cell("Sun altitude", row.SunAltitude) + Cell("visible", row.Visible ? "yes" : "no") +
-            "</tr>\n";
-  }
+  if (view.Pending) page += "<p id=\"pending\">" + ContentHtml(PageHtml("site.pending")) + "</p>\n";
+  page += "<h2>" + PageHtml("site.contacts") + "</h2>\n" + ContactsTable(view.Contacts);
   const std::string correct = std::to_string(view.CorrectId);
-  page += "</table>\n<h2>" +
-          (view.CorrectId != 0                      ? "Correct entry " + correct
-           : campaign.Kind == CampaignKind::Timings ? "Enter a contact timing"
-                                                    : "Enter a position") +
+  page += "<h2>" +
+          (view.CorrectId != 0 ? PageHtml("site.correct-heading", {{"id", correct}})
+           : campaign.Kind == CampaignKind::Timings ? PageHtml("site.enter-timing")
+                                                    : PageHtml("site.enter-position")) +
           "</h2>\n";
-  if (!view.Error.empty()) page += "<p class=\"error\" id=\"error\">" + E(view.Error) + "</p>\n";
-  if (view.CorrectId != 0) {
-    page += FormHtml(link + "/entries/" + correct + "/correct", view.Inputs, "Save the correction");
-    page += "<p><a href=\"" + std::string(SitePagePath) + "\">Enter a new one instead</a></p>\n";
-  } else {
-    page += FormHtml(link + "/entries", view.Inputs, "Save");
+  if (!view.Error.empty()) {
+    page += "<p class=\"error\" id=\"error\">" + E(FieldProblemText(view.Error)) + "</p>\n";
   }
-  page += "<h2>Your entries</h2>\n";
+  if (view.CorrectId != 0) {
+    page += FormHtml(link + "/entries/" + correct + "/correct", view.Inputs,
+                     PageText("site.save-correction"));
+    page += "<p><a href=\"" + std::string(SitePagePath) + "\">" + PageHtml("site.new-instead") +
+            "</a></p>\n";
+  } else {
+    page += FormHtml(link + "/entries", view.Inputs, PageText("site.save"));
+  }
+  page += "<h2>" + PageHtml("site.entries") + "</h2>\n";
   SiteEntryRows rows{.Entries = view.Entries,
                      .Verdicts = view.Verdicts,
                      .Forecasts = view.Forecasts,
                      .Actions = {}};
   for (const StoredEntry& entry : view.Entries) {
     const std::string id = std::to_string(entry.Id);
-    rows.Actions.push_back(entry.State != EntryState::Active
-                               ? std::string()
-                               : "<a href=\"" + std::string(SitePagePath) + "?correct=" + id +
-                                     "\">Correct</a> " +
-                                     ButtonForm(link + "/entries/" + id + "/withdraw", "Withdraw"));
+    rows.Actions.push_back(
+        entry.State != EntryState::Active
+            ? std::string()
+            : "<a href=\"" + std::string(SitePagePath) + "?correct=" + id + "\">" +
+                  PageHtml("site.correct") + "</a> " +
+                  ButtonForm(link + "/entries/" + id + "/withdraw", PageText("site.withdraw")));
   }
   page += SiteEntriesTable(campaign.Kind, rows);
   return page + PageEnd();
@@ -333,21 +364,28 @@ std::string MessagePage(const CampaignRecord& campaign, const std::string& headi
 }
 
 std::string EntrySummary(CampaignKind kind, const EntryFields& f) {
-  const std::string when = f.Time + " UT" + (f.Date.empty() ? "" : " on " + f.Date);
+  const bool dated = !f.Date.empty();
   if (kind == CampaignKind::Timings) {
-    return "contact " + f.Contact + " at " + when +
-           (f.Uncertainty.empty() ? "" : " +/- " + f.Uncertainty + " s");
+    const std::initializer_list<TextValue> values = {
+        {"contact", f.Contact}, {"time", f.Time}, {"date", f.Date}, {"uncertainty", f.Uncertainty}};
+    if (f.Uncertainty.empty()) {
+      return dated ? PageText("entry.contact-dated", values) : PageText("entry.contact", values);
+    }
+    return dated ? PageText("entry.contact-dated-uncertain", values)
+                 : PageText("entry.contact-uncertain", values);
   }
-  return "x " + f.X + ", y " + f.Y + " at " + when;
+  const std::initializer_list<TextValue> values = {
+      {"x", f.X}, {"y", f.Y}, {"time", f.Time}, {"date", f.Date}};
+  return dated ? PageText("entry.position-dated", values) : PageText("entry.position", values);
 }
 
 std::string ResidualText(CampaignKind kind, const EntryVerdict& verdict) {
   if (!verdict.Residual) return "";
   char text[64];
   const bool timings = kind == CampaignKind::Timings;
-  std::snprintf(text, sizeof text, "%.*Lf%s", timings ? SecondsDecimals : RadiiDecimals,
-                *verdict.Residual, timings ? " s" : "");
-  return text;
+  std::snprintf(text, sizeof text, "%.*Lf", timings ? SecondsDecimals : RadiiDecimals,
+                *verdict.Residual);
+  return timings ? PageText("entry.seconds", {{"seconds", text}}) : std::string(text);
 }
 
 std::string FramedPage(const CampaignRecord& campaign, const std::string& heading,

@@ -89,6 +89,16 @@ std::string MessagePage(const CampaignRecord& campaign, const std::string& headi
 // "x 0.1, y -0.2 at 05:40:00 UT".
 std::string EntrySummary(CampaignKind kind, const EntryFields& fields);
 
+// ContentHtml: PageHtml's text as an element's content: its apostrophes
+// and quotation marks as they are, since there they need no escape (and
+// the English pages have always written them so).
+// Given:    html, with no attribute value that holds an escaped quote.
+std::string ContentHtml(std::string html);
+
+// SitePlaceText: "Latitude 52.1, longitude 4.5, height 10 m." (the height
+// when the site gives one).
+std::string SitePlaceText(const StoredSite& site);
+
 // ResidualText: a residual for a table: seconds with one decimal, solar
 // radii with five; "" for none.
 std::string ResidualText(CampaignKind kind, const EntryVerdict& verdict);

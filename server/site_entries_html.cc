@@ -4,6 +4,7 @@
 
 #include "campaign/common/xml_text.h"
 #include "server/html_pages.h"
+#include "server/page_catalog.h"
 
 namespace server {
 
@@ -24,27 +25,40 @@ const T& At(const std::vector<T>& parts, std::size_t i) {
   return i < parts.size() ? parts[i] : none;
 }
 
-std::vector<std::string> Headers(CampaignKind kind) {
+// The columns' headers, in the page's language.
+struct Headers {
+  std::string Entry = PageText("site.entry"), Entered = PageText("site.entered"),
+              Predicted = PageText("site.predicted"), Offset = PageText("site.from-prediction"),
+              Residual = PageText("site.residual"), Status = PageText("site.status");
+};
+
+std::vector<std::string> HeaderRow(CampaignKind kind, const Headers& h) {
   if (kind == CampaignKind::Timings) {
-    return {"entry", "entered", "predicted", "from the prediction", "residual", "status", ""};
+    return {h.Entry, h.Entered, h.Predicted, h.Offset, h.Residual, h.Status, ""};
   }
-  return {"entry", "entered", "residual", "status", ""};
+  return {h.Entry, h.Entered, h.Residual, h.Status, ""};
 }
 
 std::string ResidualCell(CampaignKind kind, const StoredEntry& entry, const EntryVerdict& verdict) {
-  if (verdict.EntryId == 0 && entry.State == EntryState::Active) return "not yet reduced";
+  if (verdict.EntryId == 0 && entry.State == EntryState::Active) {
+    return E(PageText("site.not-reduced"));
+  }
   return E(ResidualText(kind, verdict));
 }
 
-// The cells of a timing beside its prediction.
-std::string ForecastCells(const EntryForecast& forecast) {
+// The cells of a timing beside its prediction.  The offset and its
+// warning are one span: a card's cell lays out its parts side by side, and
+// the number is not to be squeezed beside the sentence.
+std::string ForecastCells(const EntryForecast& forecast, const Headers& h) {
   std::string offset = E(OffsetText(forecast.Offset));
   if (!forecast.Warning.empty()) {
-    offset += (offset.empty() ? "" : "<br>") + std::string("<span class=\"warning\">") +
-              E(forecast.Warning) + "</span>";
+    offset = "<span>" + offset + (offset.empty() ? "" : "<br>") + "<span class=\"warning\">" +
+             E(forecast.Warning) + "</span></span>";
   }
-  return Cell("predicted", E(forecast.Predicted.empty() ? "none" : forecast.Predicted + " UT")) +
-         Cell("from the prediction", offset);
+  return Cell(h.Predicted, E(forecast.Predicted.empty()
+                                 ? PageText("site.none")
+                                 : PageText("site.predicted-ut", {{"time", forecast.Predicted}}))) +
+         Cell(h.Offset, offset);
 }
 
 }  // namespace
@@ -57,7 +71,8 @@ std::string OffsetText(const std::optional<double>& offset) {
 }
 
 std::string SiteEntriesTable(CampaignKind kind, const SiteEntryRows& rows) {
-  const std::vector<std::string> headers = Headers(kind);
+  const Headers h;
+  const std::vector<std::string> headers = HeaderRow(kind, h);
   std::string html = "<table id=\"entries\" class=\"cards\">\n<tr>";
   for (const std::string& header : headers) html += "<th>" + E(header) + "</th>";
   html += "</tr>\n";
@@ -65,11 +80,11 @@ std::string SiteEntriesTable(CampaignKind kind, const SiteEntryRows& rows) {
     const StoredEntry& entry = rows.Entries[i];
     const EntryVerdict& verdict = At(rows.Verdicts, i);
     const std::string id = std::to_string(entry.Id);
-    html += "<tr id=\"entry-" + id + "\">" + Cell("entry", id) +
-            Cell("entered", E(EntrySummary(kind, entry.Fields)));
-    if (kind == CampaignKind::Timings) html += ForecastCells(At(rows.Forecasts, i));
-    html += Cell("residual", ResidualCell(kind, entry, verdict)) +
-            Cell("status", E(verdict.Status)) + Cell("", At(rows.Actions, i)) + "</tr>\n";
+    html += "<tr id=\"entry-" + id + "\">" + Cell(h.Entry, id) +
+            Cell(h.Entered, E(EntrySummary(kind, entry.Fields)));
+    if (kind == CampaignKind::Timings) html += ForecastCells(At(rows.Forecasts, i), h);
+    html += Cell(h.Residual, ResidualCell(kind, entry, verdict)) +
+            Cell(h.Status, E(verdict.Status)) + Cell("", At(rows.Actions, i)) + "</tr>\n";
   }
   return html + "</table>\n";
 }

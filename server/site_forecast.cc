@@ -27,8 +27,10 @@ std::vector<ForecastEvent> SiteForecast(const almanac::ContactGeometry& geometry
   std::vector<ForecastEvent> rows;
   for (int kind = 0; kind < almanac::SiteEventCount; ++kind) {
     const almanac::SiteEvent& event = contacts.Events[kind];
-    ForecastEvent row{
-        .Event = almanac::SiteEventNames[kind], .Ut = "none", .SunAltitude = "", .Visible = false};
+    ForecastEvent row{.Event = almanac::SiteEventNames[kind],
+                      .Ut = std::string(NoEventTime),
+                      .SunAltitude = "",
+                      .Visible = false};
     bool finite = true;
     if (contacts.Crosses && event.Exists) {
       const std::string ut = almanac::ContactClockText(event.UtMjd, day, finite);

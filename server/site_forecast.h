@@ -4,6 +4,7 @@
 #define SERVER_SITE_FORECAST_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "almanac/calendar.h"
@@ -12,10 +13,13 @@
 
 namespace server {
 
+// The time of an event the site does not have.
+constexpr std::string_view NoEventTime = "none";
+
 // One event of the transit as a site sees it, in the words of its page.
 struct ForecastEvent {
   std::string Event;        // "I", "II", "greatest", "III", "IV"
-  std::string Ut;           // hh:mm:ss.s UT, or "none"
+  std::string Ut;           // hh:mm:ss.s UT, or NoEventTime
   std::string SunAltitude;  // degrees, one decimal
   bool Visible = false;
 };

@@ -6,6 +6,7 @@
 
 #include "campaign/common/xml_text.h"
 #include "campaign/timings/coastline.h"
+#include "server/page_catalog.h"
 #include "toolkit/field_values.h"
 
 namespace server {
@@ -120,9 +121,10 @@ std::string SiteMapSvg(const std::optional<StoredSite>& mark,
       "<svg id=\"site-map\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + Number(region.Left) +
       " " + Number(region.Top) + " " + Number(region.Width) + " " + Number(region.Height) +
       "\" style=\"display:block;width:100%;max-width:40em;height:auto\" role=\"img\" "
-      "aria-label=\"the site on a map\">\n<rect x=\"" +
-      Number(region.Left) + "\" y=\"" + Number(region.Top) + "\" width=\"" + Number(region.Width) +
-      "\" height=\"" + Number(region.Height) + "\" fill=\"" + GroundColour + "\"/>\n";
+      "aria-label=\"" +
+      campaign::XmlEscaped(PageText("site.map-label")) + "\">\n<rect x=\"" + Number(region.Left) +
+      "\" y=\"" + Number(region.Top) + "\" width=\"" + Number(region.Width) + "\" height=\"" +
+      Number(region.Height) + "\" fill=\"" + GroundColour + "\"/>\n";
   Graticule(svg, region);
   Coastlines(svg, region);
   for (const StoredSite& other : others) {

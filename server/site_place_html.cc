@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "campaign/common/xml_text.h"
+#include "server/field_problem_text.h"
 #include "server/html_pages.h"
+#include "server/page_catalog.h"
 #include "server/site_map_svg.h"
 #include "server/site_session.h"
 
@@ -17,25 +19,29 @@ std::string Cell(std::string_view label, std::string_view text) {
   return "<td data-label=\"" + E(label) + "\">" + E(text) + "</td>";
 }
 
-std::string PlaceText(const StoredSite& site) {
-  return "Latitude " + site.Latitude + ", longitude " + site.Longitude +
-         (site.Height.empty() ? "" : ", height " + site.Height + " m");
+// Who wrote a version of the site, in the page's words.
+std::string ByText(std::string_view by) {
+  if (by == RegisteredBy) return PageText("site.by-registration");
+  if (by == OwnerBy) return PageText("site.by-site");
+  if (by == OrganiserBy) return PageText("site.by-organiser");
+  return std::string(by);
 }
 
 std::string MapHtml(const PlaceView& view) {
-  return "<figure style=\"margin:0\">" + SiteMapSvg(view.Site, view.Others) +
-         "<figcaption>The site (red) and the campaign's other sites (grey) on the map of the "
-         "coastlines.</figcaption></figure>\n";
+  return "<figure style=\"margin:0\">" + SiteMapSvg(view.Site, view.Others) + "<figcaption>" +
+         ContentHtml(PageHtml("site.map-caption")) + "</figcaption></figure>\n";
 }
 
 std::string PlaceForm(const std::string& action, const std::vector<FormInput>& inputs,
                       const std::string& error, const std::string& csrf) {
   std::string html;
-  if (!error.empty()) html += "<p class=\"error\" id=\"error\">" + E(error) + "</p>\n";
+  if (!error.empty()) {
+    html += "<p class=\"error\" id=\"error\">" + E(FieldProblemText(error)) + "</p>\n";
+  }
   html += "<form method=\"post\" action=\"" + E(action) + "\" id=\"place-form\">\n";
   if (!csrf.empty()) html += "<input type=\"hidden\" name=\"csrf\" value=\"" + E(csrf) + "\">\n";
-  return html + InputsHtml(inputs) +
-         "<p><button type=\"submit\">Save the site's place</button></p>\n</form>\n";
+  return html + InputsHtml(inputs) + "<p><button type=\"submit\">" +
+         ContentHtml(PageHtml("site.place-save")) + "</button></p>\n</form>\n";
 }
 
 }  // namespace
@@ -48,7 +54,8 @@ std::vector<FormInput> PlaceInputs(const StoredSite& site) {
 
 std::string PreviewButton() {
   return " <button type=\"submit\" formmethod=\"get\" formaction=\"/register\" name=\"preview\" "
-         "value=\"1\">Show on the map</button>";
+         "value=\"1\">" +
+         PageHtml("register.preview") + "</button>";
 }
 
 std::string WarningsHtml(const std::vector<std::string>& warnings) {
@@ -60,25 +67,29 @@ std::string WarningsHtml(const std::vector<std::string>& warnings) {
 
 std::string HistoryTable(const std::vector<SiteVersion>& versions) {
   if (versions.empty()) return "";
-  std::string html =
-      "<table id=\"site-history\" class=\"cards\">\n<tr><th>time (UT)</th><th>by</th>"
-      "<th>latitude</th><th>longitude</th><th>height</th><th>revision</th></tr>\n";
+  const std::string headers[] = {PageText("site.history-time"), PageText("site.history-by"),
+                                 PageText("site.latitude"),     PageText("site.longitude"),
+                                 PageText("site.height"),       PageText("site.revision")};
+  std::string html = "<table id=\"site-history\" class=\"cards\">\n<tr>";
+  for (const std::string& header : headers) html += "<th>" + E(header) + "</th>";
+  html += "</tr>\n";
   for (const SiteVersion& v : versions) {
-    html += "<tr>" + Cell("time (UT)", v.At.empty() ? "not kept" : v.At) + Cell("by", v.By) +
-            Cell("latitude", v.Latitude) + Cell("longitude", v.Longitude) +
-            Cell("height", v.Height) + Cell("revision", std::to_string(v.Revision)) + "</tr>\n";
+    html += "<tr>" + Cell(headers[0], v.At.empty() ? PageText("site.not-kept") : v.At) +
+            Cell(headers[1], ByText(v.By)) + Cell(headers[2], v.Latitude) +
+            Cell(headers[3], v.Longitude) + Cell(headers[4], v.Height) +
+            Cell(headers[5], std::to_string(v.Revision)) + "</tr>\n";
   }
   return html + "</table>\n";
 }
 
 std::string PlaceSectionHtml(const PlaceView& view) {
-  std::string html = "<h2>Your site on the map</h2>\n" + WarningsHtml(view.Warnings) +
-                     MapHtml(view) + "<p><a id=\"correct-place\" href=\"" +
-                     std::string(SitePagePath) +
-                     "/place\">Correct the latitude, longitude or height</a> (your entries "
-                     "follow the site).</p>\n";
+  const std::string link =
+      "<a id=\"correct-place\" href=\"" + std::string(SitePagePath) + "/place\">";
+  std::string html = "<h2>" + PageHtml("site.map-heading") + "</h2>\n" +
+                     WarningsHtml(view.Warnings) + MapHtml(view) + "<p>" +
+                     PageHtml("site.correct-place", {{"a", link}, {"/a", "</a>"}}) + "</p>\n";
   if (view.History.size() > 1) {
-    html += "<h3>Earlier versions of the site</h3>\n" + HistoryTable(view.History);
+    html += "<h3>" + PageHtml("site.history-heading") + "</h3>\n" + HistoryTable(view.History);
   }
   return html;
 }
@@ -86,13 +97,12 @@ std::string PlaceSectionHtml(const PlaceView& view) {
 std::string PlacePage(const CampaignRecord& campaign, const StoredSite& site,
                       const std::string& key, const std::vector<FormInput>& inputs,
                       const std::string& error) {
-  const std::string body =
-      "<p id=\"place\">" + E(PlaceText(site)) +
-      ".</p>\n<p>The name stays the site's identity. Your entries follow the new place into "
-      "the result; the site keeps its earlier versions.</p>\n" +
-      PlaceForm("/site/" + key + "/place", inputs, error, "") + "<p><a href=\"" +
-      std::string(SitePagePath) + "\">Back to your site</a></p>\n";
-  return FramedPage(campaign, "Correct " + site.Observer, body);
+  const std::string body = "<p id=\"place\">" + E(SitePlaceText(site)) + "</p>\n<p>" +
+                           ContentHtml(PageHtml("site.place-intro")) + "</p>\n" +
+                           PlaceForm("/site/" + key + "/place", inputs, error, "") +
+                           "<p><a href=\"" + std::string(SitePagePath) + "\">" +
+                           PageHtml("site.back") + "</a></p>\n";
+  return FramedPage(campaign, PageText("site.place-heading", {{"observer", site.Observer}}), body);
 }
 
 std::string OrganiserSitePage(const CampaignRecord& campaign, const OrganiserSiteView& view) {
@@ -106,8 +116,9 @@ std::string OrganiserSitePage(const CampaignRecord& campaign, const OrganiserSit
         E(view.NewLink) + "\">" + E(view.NewLink) +
         "</a> The old link no longer opens the site.</p>\n";
   }
-  body += "<p id=\"place\">" + E(PlaceText(site)) + ".</p>\n" + WarningsHtml(view.Place.Warnings) +
-          MapHtml(view.Place) + "<h2>Correct the site's place</h2>\n" +
+  body += "<p id=\"place\">" + E(SitePlaceText(site)) + "</p>\n" +
+          WarningsHtml(view.Place.Warnings) + MapHtml(view.Place) +
+          "<h2>Correct the site's place</h2>\n" +
           PlaceForm(base + "/place", view.Inputs, view.Error, view.Csrf) +
           "<h2>Private link</h2>\n<p>A site that lost its link, or whose link others know, gets "
           "a new one; the old one stops working at once.</p>\n" +
@@ -118,7 +129,8 @@ std::string OrganiserSitePage(const CampaignRecord& campaign, const OrganiserSit
 }
 
 std::string RegisterPreview(const PlaceView& view) {
-  return "<h2>Your site on the map</h2>\n" + WarningsHtml(view.Warnings) + MapHtml(view);
+  return "<h2>" + PageHtml("site.map-heading") + "</h2>\n" + WarningsHtml(view.Warnings) +
+         MapHtml(view);
 }
 
 }  // namespace server

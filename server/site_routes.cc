@@ -6,6 +6,8 @@
 #include "server/api_routes.h"
 #include "server/html_pages.h"
 #include "server/json_text.h"
+#include "server/page_catalog.h"
+#include "server/page_language.h"
 #include "server/page_routes.h"
 #include "server/request_helpers.h"
 #include "server/secret_token.h"
@@ -42,6 +44,12 @@ void DatabaseFailed(const ServerContext& context, Response res) {
                 "The database failed: try again.");
 }
 
+// The owner's correction not saved: the database failed.
+void OwnerDatabaseFailed(const ServerContext& context, Response res) {
+  AnswerMessage(context, res, HttpStatus::ServerError, PageText("message.not-saved"),
+                PageText("message.database-failed"));
+}
+
 // The place of a site as its pages show it, read from the database.
 bool ReadPlaceView(ServerContext& context, const StoredSite& site, PlaceView& view) {
   std::vector<StoredSite> sites;
@@ -74,9 +82,8 @@ void OwnerPlacePage(ServerContext& context, Request req, Response res) {
   std::string key;
   const std::optional<StoredSite> site = CookieSite(context, req, key);
   if (!site) {
-    AnswerMessage(context, res, HttpStatus::Unauthorized, "Your site",
-                  "Open your site's private link, /site/KEY, first (this browser must keep its "
-                  "cookie).");
+    AnswerMessage(context, res, HttpStatus::Unauthorized, PageText("message.your-site"),
+                  PageText("message.open-site-link"));
     return;
   }
   AnswerPage(res, HttpStatus::Ok,
@@ -97,17 +104,17 @@ void OwnerCorrects(ServerContext& context, Request req, Response res) {
   const std::string key = req.Matches[1];
   std::optional<StoredSite> site;
   std::string error;
-  if (!FindSiteOfKey(context.Desk, key, site, error)) return DatabaseFailed(context, res);
+  if (!FindSiteOfKey(context.Desk, key, site, error)) return OwnerDatabaseFailed(context, res);
   if (!site) {
-    AnswerMessage(context, res, HttpStatus::NotFound, "No such site",
-                  "This link is no site's: check it against the one you were given.");
+    AnswerMessage(context, res, HttpStatus::NotFound, PageText("message.no-such-site"),
+                  PageText("message.link-of-no-site"));
     return;
   }
   const StoredSite given = SiteOfForm(req);
   const ChangeResult result = CorrectSite(context.Desk, site->Id, given, OwnerBy);
   AfterChange(context, result);
   if (result.Outcome == ChangeOutcome::Same) return Redirect(res, std::string(SitePagePath));
-  if (result.Outcome != ChangeOutcome::Invalid) return DatabaseFailed(context, res);
+  if (result.Outcome != ChangeOutcome::Invalid) return OwnerDatabaseFailed(context, res);
   const std::vector<FormInput> inputs = RefusedInputs(given, result.Problem, error);
   AnswerPage(res, HttpStatus::BadRequest,
              PlacePage(context.Desk.Campaign, *site, key, inputs, error));
@@ -396,10 +403,12 @@ void AddSiteRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
   ServerContext* c = &context;
   const std::string site = R"(/api/sites/(\d{1,18}))";
   const std::string organiserSite = R"(/organiser/sites/(\d{1,18}))";
-  routes.push_back({HttpMethod::Get, std::string(SitePagePath) + "/place",
-                    [c](Request req, Response res) { OwnerPlacePage(*c, req, res); }});
-  routes.push_back({HttpMethod::Post, "/site/([A-Za-z0-9_-]{43})/place",
-                    [c](Request req, Response res) { OwnerCorrects(*c, req, res); }});
+  routes.push_back(
+      {HttpMethod::Get, std::string(SitePagePath) + "/place",
+       InPageLanguage([c](Request req, Response res) { OwnerPlacePage(*c, req, res); })});
+  routes.push_back(
+      {HttpMethod::Post, "/site/([A-Za-z0-9_-]{43})/place",
+       InPageLanguage([c](Request req, Response res) { OwnerCorrects(*c, req, res); })});
   routes.push_back({HttpMethod::Get, organiserSite,
                     [c](Request req, Response res) { OrganiserSite(*c, req, res); }});
   routes.push_back({HttpMethod::Post, organiserSite + "/place",

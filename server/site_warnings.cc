@@ -6,6 +6,7 @@
 
 #include "geometry/astronomical_constants.h"
 #include "server/coast_land.h"
+#include "server/page_catalog.h"
 #include "server/site_forecast.h"
 #include "toolkit/field_values.h"
 #include "toolkit/shown_text.h"
@@ -52,28 +53,44 @@ Nearest NearestOf(const Point& point, const std::vector<Point>& others) {
   return nearest;
 }
 
+// A distance in whole km, for a warning.
 std::string Km(long double km) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.0Lf km", km);
+  std::snprintf(text, sizeof text, "%.0Lf", km);
   return text;
 }
 
-// One other reading of the numbers, as text, and how the page names it.
+// One other reading of the numbers, as text.
 struct Reading {
   std::string Latitude, Longitude;
-  std::string What;   // "with the longitude's sign turned"
-  std::string Check;  // what to check
 };
 
+// The readings in the order of NearerWarning's kinds.
 std::vector<Reading> OtherReadings(const StoredSite& s) {
   const std::string lat = TurnedSign(s.Latitude), lon = TurnedSign(s.Longitude);
-  return {{s.Latitude, lon, "with the longitude's sign turned",
-           "the longitude's sign (east positive, west negative)"},
-          {lat, s.Longitude, "with the latitude's sign turned",
-           "the latitude's sign (north positive, south negative)"},
-          {lat, lon, "with both signs turned", "the signs (north and east positive)"},
-          {s.Longitude, s.Latitude, "with latitude and longitude swapped",
-           "that the latitude comes first"}};
+  return {{s.Latitude, lon}, {lat, s.Longitude}, {lat, lon}, {s.Longitude, s.Latitude}};
+}
+
+// The warning that reading r (of OtherReadings) of a site lies on land
+// and nearer the other sites than the site as given.
+std::string NearerWarning(std::size_t r, const Reading& reading, const std::string& km,
+                          const std::string& other, const std::string& own) {
+  const std::initializer_list<TextValue> values = {{"latitude", reading.Latitude},
+                                                   {"longitude", reading.Longitude},
+                                                   {"km", km},
+                                                   {"other", other},
+                                                   {"own", own}};
+  switch (r) {
+    case 0:
+      return PageText("site.warning-longitude-sign", values);
+    case 1:
+      return PageText("site.warning-latitude-sign", values);
+    case 2:
+      return PageText("site.warning-both-signs", values);
+    default:
+      break;
+  }
+  return PageText("site.warning-swapped", values);
 }
 
 bool SunDownAtEveryContact(const std::vector<ForecastEvent>& events) {
@@ -98,15 +115,13 @@ std::vector<std::string> SiteWarnings(const almanac::ContactGeometry& geometry,
   std::vector<std::string> warnings;
   const std::optional<Point> point = PointOf(site.Latitude, site.Longitude);
   if (!point) return warnings;
-  const std::string given = "(" + site.Latitude + ", " + site.Longitude + ")";
+  const std::initializer_list<TextValue> given = {{"latitude", site.Latitude},
+                                                  {"longitude", site.Longitude}};
   if (GroundAt(point->Lat, point->Lon) == Ground::Sea && !NearCoast(point->Lat, point->Lon)) {
-    warnings.push_back("The point " + given +
-                       " lies at sea on the campaign's map: check the latitude and the "
-                       "longitude (north and east positive).");
+    warnings.push_back(PageText("site.warning-sea", given));
   }
   if (SunDownAtEveryContact(SiteForecast(geometry, day, site))) {
-    warnings.push_back("The Sun is below the horizon at every contact at " + given +
-                       ": the transit is not seen there. Check the longitude's sign.");
+    warnings.push_back(PageText("site.warning-sun-down", given));
   }
   std::vector<Point> places;
   std::vector<const StoredSite*> named;
@@ -135,11 +150,9 @@ std::vector<std::string> SiteWarnings(const almanac::ContactGeometry& geometry,
     }
   }
   if (best) {
-    const Reading& r = readings[bestReading];
-    warnings.push_back("Read " + r.What + ", (" + r.Latitude + ", " + r.Longitude +
-                       ") lies on land " + Km(best->Km) + " from the nearest other site ('" +
-                       toolkit::ShownUtf8Excerpt(named[best->Index]->Observer) + "'), against " +
-                       Km(own.Km) + " as given: check " + r.Check + ".");
+    warnings.push_back(NearerWarning(bestReading, readings[bestReading], Km(best->Km),
+                                     toolkit::ShownUtf8Excerpt(named[best->Index]->Observer),
+                                     Km(own.Km)));
   }
   return warnings;
 }

@@ -37,7 +37,9 @@ constexpr long double NearerFromKm = 300.0L;
 //           coast whose nearest other site is the nearest, when that is at most NearerFraction of
 //           the point's own nearest and the point's is NearerFromKm or more.
 // Notes:    Distances are great circles on a sphere of the Earth's
-//           equatorial radius, to the kilometre.
+//           equatorial radius, to the kilometre.  The sentences are in the
+//           page's language (page_catalog.h); the API asks for them in
+//           English.
 std::vector<std::string> SiteWarnings(const almanac::ContactGeometry& geometry,
                                       const almanac::CivilDate& day, const StoredSite& site,
                                       const std::vector<StoredSite>& others);

@@ -180,8 +180,8 @@ TEST(ServerEntries, TheSitePageShowsEachTimingBesideItsPrediction) {
   const std::string head =
       "<tr id=\"entry-1\"><td data-label=\"entry\">1</td><td data-label=\"entered\">contact IV "
       "at 12:23:07.3 UT</td><td data-label=\"predicted\">11:23:12.1 UT</td><td "
-      "data-label=\"from the prediction\">+3595.2 s<br><span class=\"warning\">" +
-      HourLate + "</span></td><td data-label=\"residual\">";
+      "data-label=\"from the prediction\"><span>+3595.2 s<br><span class=\"warning\">" +
+      HourLate + "</span></span></td><td data-label=\"residual\">";
   EXPECT_TRUE(Row(receipt.Body, 1).starts_with(head)) << Row(receipt.Body, 1);
 
   // 4.5 s from its prediction: no warning, on the receipt or in the table.
