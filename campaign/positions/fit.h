@@ -60,8 +60,8 @@ struct PositionFit {
   long double AstronomicalUnitKm = 0.0L;
   long double AstronomicalUnitKmError = 0.0L;
   long double IauDeviation = 0.0L;  // (parallax - IAU value) / its error
-  // Per row: for one left out with the Sun down, the reading of its site
-  // that sees it (SunDownReadings), else AsGiven.
+  // Per row: for a gross one, the reading of its site that explains it
+  // (MisreadSites), else AsGiven.
   std::vector<SiteReading> Readings;
 };
 
