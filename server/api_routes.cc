@@ -12,8 +12,8 @@
 #include "server/request_helpers.h"
 #include "server/result_views.h"
 #include "server/site_approval.h"
-#include "toolkit/blank_text.h"
 #include "server/site_routes.h"
+#include "toolkit/blank_text.h"
 
 namespace server {
 namespace {

@@ -5,12 +5,12 @@
 
 #include "campaign/common/xml_text.h"
 #include "server/campaign_export.h"
-#include "server/result_page_parts.h"
 #include "server/page_catalog.h"
 #include "server/page_language.h"
+#include "server/result_page_parts.h"
 #include "server/site_approval.h"
-#include "server/site_place_html.h"
 #include "server/site_entries_html.h"
+#include "server/site_place_html.h"
 #include "server/site_session.h"
 
 namespace server {

@@ -120,8 +120,8 @@ std::string SiteCells(const std::vector<std::string_view>& labels, const SiteRow
 // Every site, and apart the sites that have given no entry at all.
 std::string SiteTables(const OrganiserView& view) {
   const std::vector<std::size_t> rows = SelectedSites(view.Sites, view.Query);
-  const std::vector<std::string_view> labels = {"site",   "name",     "latitude", "longitude",
-                                                "height", "in force", "given",    "approval", ""};
+  const std::vector<std::string_view> labels = {
+      "site", "name", "latitude", "longitude", "height", "in force", "given", "approval", ""};
   std::string all = "<h2>Sites</h2>\n<table id=\"sites\" class=\"cards\">\n" + HeaderRow(labels);
   std::string silent;
   for (const std::size_t i : rows) {

@@ -65,7 +65,6 @@ struct OrganiserSiteView {
 // just issued is shown once (<p id="new-link">).
 std::string OrganiserSitePage(const CampaignRecord& campaign, const OrganiserSiteView& view);
 
-
 // RegisterPreview: the registration's preview of a site: the map and the
 // warnings.
 std::string RegisterPreview(const PlaceView& view);

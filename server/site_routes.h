@@ -33,7 +33,6 @@ std::string RegisterPreviewOf(ServerContext& context, const HttpRequest& req,
 // strings ("[]" for none, or when the database fails to read).
 std::string SiteWarningsJson(ServerContext& context, std::int64_t siteId);
 
-
 }  // namespace server
 
 #endif  // SERVER_SITE_ROUTES_H_
