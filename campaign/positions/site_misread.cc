@@ -34,6 +34,17 @@ double RowSigma(const ObservationTable& table, const PositionFit& fit, std::size
   return fit.Fit.UnitSigma * sigma;
 }
 
+// The frames of the instants tried, each computed once: a site's readings
+// are tried at the same instants, and the sites of a campaign share them.
+using FrameCache = std::map<double, almanac::InstantFrame>;
+
+const almanac::InstantFrame& FrameAt(FrameCache& frames, almanac::Planet body, double utMjd) {
+  auto at = frames.find(utMjd);
+  if (at == frames.end())
+    at = frames.emplace(utMjd, almanac::ComputeInstantFrame(body, utMjd)).first;
+  return at->second;
+}
+
 // A row's misfit, in sigmas, against the place the fit predicts from a
 // site read so; Sun false (and both misfits infinite) where the Sun is
 // down there.
@@ -44,12 +55,12 @@ struct Misfit {
 };
 
 Misfit MisfitOf(const ObservationTable& table, const PositionModel& model, const PositionFit& fit,
-                std::size_t row, const almanac::Site& site) {
+                std::size_t row, const almanac::Site& site, FrameCache& frames) {
   const Observation& o = table.Rows[row];
   const RowModel& m = model.Rows[row];
   const almanac::CivilDate date = table.HasDates ? o.Date : model.RunDate;
-  const almanac::SitePlace place =
-      almanac::ComputeSitePlaceAt(model.Body, almanac::UtMjdOf(date, o.SecondsOfDay), site, 1.0);
+  const almanac::SitePlace place = almanac::ComputeSitePlaceIn(
+      FrameAt(frames, model.Body, almanac::UtMjdOf(date, o.SecondsOfDay)), site, 1.0);
   if (!place.OnEarth || !(place.SunAltitudeDeg > 0.0)) return {};
   const double k = fit.Fit.Slope;
   const double x = m.GeocentricX + OffsetOf(fit.Fit, 2 * m.Window) + k * (place.X - m.GeocentricX);
@@ -64,12 +75,12 @@ Misfit MisfitOf(const ObservationTable& table, const PositionModel& model, const
 // The larger misfit, in sigmas, of the row's place against the one the fit
 // predicts from a site read so; infinite where the Sun is down there.
 double MisfitAt(const ObservationTable& table, const PositionModel& model, const PositionFit& fit,
-                std::size_t row, const almanac::Site& site) {
-  return MisfitOf(table, model, fit, row, site).Larger();
+                std::size_t row, const almanac::Site& site, FrameCache& frames) {
+  return MisfitOf(table, model, fit, row, site, frames).Larger();
 }
 
 SiteReading ReadingOf(const ObservationTable& table, const PositionModel& model,
-                      const PositionFit& fit, std::size_t row) {
+                      const PositionFit& fit, std::size_t row, FrameCache& frames) {
   const Observation& o = table.Rows[row];
   const RowOutcome& r = fit.Rows[row];
   const double given = std::max(std::fabs(r.SigmasX), std::fabs(r.SigmasY));
@@ -78,7 +89,7 @@ SiteReading ReadingOf(const ObservationTable& table, const PositionModel& model,
   SiteReading reading = SiteReading::AsGiven;
   for (const SiteReadingTrial& trial :
        SiteReadings(o.Latitude, o.Longitude, static_cast<double>(o.Height))) {
-    const double misfit = MisfitAt(table, model, fit, row, trial.Site);
+    const double misfit = MisfitAt(table, model, fit, row, trial.Site, frames);
     if (misfit < best) {
       best = misfit;
       reading = trial.Reading;
@@ -147,10 +158,10 @@ std::vector<std::vector<std::size_t>> SitesToTest(const ObservationTable& table,
 // infinite when the reading fails one of them (MisreadSites).
 double SquaresUnder(const ObservationTable& table, const PositionModel& model,
                     const PositionFit& fit, const std::vector<std::size_t>& rows,
-                    const almanac::Site& site) {
+                    const almanac::Site& site, FrameCache& frames) {
   double squares = 0.0;
   for (std::size_t i : rows) {
-    const Misfit m = MisfitOf(table, model, fit, i, site);
+    const Misfit m = MisfitOf(table, model, fit, i, site, frames);
     if (!m.Sun || !(m.Larger() <= SiteRowSigmas)) return Infinite;
     squares += m.X * m.X + m.Y * m.Y;
   }
@@ -159,7 +170,8 @@ double SquaresUnder(const ObservationTable& table, const PositionModel& model,
 
 // The reading that explains the site's rows, or AsGiven.
 SiteReading SiteReadingOf(const ObservationTable& table, const PositionModel& model,
-                          const PositionFit& fit, const std::vector<std::size_t>& rows) {
+                          const PositionFit& fit, const std::vector<std::size_t>& rows,
+                          FrameCache& frames) {
   double givenSquares = 0.0;
   for (std::size_t i : rows) {
     const Misfit given = GivenMisfit(table, fit, i);
@@ -172,7 +184,7 @@ SiteReading SiteReadingOf(const ObservationTable& table, const PositionModel& mo
   SiteReading reading = SiteReading::AsGiven;
   for (const SiteReadingTrial& trial :
        SiteReadings(o.Latitude, o.Longitude, static_cast<double>(o.Height))) {
-    const double squares = SquaresUnder(table, model, fit, rows, trial.Site);
+    const double squares = SquaresUnder(table, model, fit, rows, trial.Site, frames);
     if (squares < best) {
       best = squares;
       reading = trial.Reading;
@@ -183,27 +195,36 @@ SiteReading SiteReadingOf(const ObservationTable& table, const PositionModel& mo
   return rms <= SiteNoiseRms && rms <= DiagnosisShare * givenRms ? reading : SiteReading::AsGiven;
 }
 
-}  // namespace
-
-std::vector<SiteReading> SunDownReadings(const ObservationTable& table, const PositionModel& model,
-                                         const PositionFit& fit) {
+// SunDownReadings, on frames of the instants.
+std::vector<SiteReading> SunDownReadingsIn(const ObservationTable& table,
+                                           const PositionModel& model, const PositionFit& fit,
+                                           FrameCache& frames) {
   std::vector<SiteReading> readings(table.Rows.size(), SiteReading::AsGiven);
   if (!model.FromEphemeris || !fit.Fit.Defined || !(fit.Fit.UnitSigma > 0.0)) return readings;
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     if (fit.Rows[i].LeftOut == RowLeftOut::SunDown &&
         table.Rows[i].Distance <= static_cast<long double>(almanac::SiteOnEarthLimit)) {
-      readings[i] = ReadingOf(table, model, fit, i);
+      readings[i] = ReadingOf(table, model, fit, i, frames);
     }
   }
   return readings;
 }
 
+}  // namespace
+
+std::vector<SiteReading> SunDownReadings(const ObservationTable& table, const PositionModel& model,
+                                         const PositionFit& fit) {
+  FrameCache frames;
+  return SunDownReadingsIn(table, model, fit, frames);
+}
+
 std::vector<SiteReading> MisreadSites(const ObservationTable& table, const PositionModel& model,
                                       const PositionFit& fit) {
-  std::vector<SiteReading> readings = SunDownReadings(table, model, fit);
+  FrameCache frames;
+  std::vector<SiteReading> readings = SunDownReadingsIn(table, model, fit, frames);
   if (!model.FromEphemeris || !fit.Fit.Defined || !(fit.Fit.UnitSigma > 0.0)) return readings;
   for (const std::vector<std::size_t>& rows : SitesToTest(table, model, fit)) {
-    const SiteReading reading = SiteReadingOf(table, model, fit, rows);
+    const SiteReading reading = SiteReadingOf(table, model, fit, rows, frames);
     if (reading == SiteReading::AsGiven) continue;
     for (std::size_t i : rows) {
       if (GrossAsGiven(fit, GivenMisfit(table, fit, i), i)) readings[i] = reading;
