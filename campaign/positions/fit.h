@@ -89,8 +89,9 @@ PositionFit FitPositions(const ObservationTable& table, const PositionModel& mod
 long double UnitParallaxArcsec();
 
 // RowStatus: a row's verdict in a few words without commas: "used", "y
-// rejected (25.3 sigma)", "off the disc", "Sun 11.2 deg below the
-// horizon", ...
+// rejected (25.3 sigma)", "x rejected (22.3 sigma): the site's longitude
+// has the wrong sign?" (the row's Readings), "off the disc", "Sun 11.2 deg
+// below the horizon", ...
 std::string RowStatus(const PositionModel& model, const PositionFit& fit, std::size_t row);
 
 // RowsFitted: per row, whether its x and y were both used by the fit.
