@@ -80,14 +80,11 @@ const char* CheckName(Check check) {
 // reading of its site explains as well, or two typos of one observer
 // that land on each other's contacts; a contact II labelled I within 2
 // sigma of II but not within a quarter of its residual; a swapped site
-// whose reading the noise hides; a place's longitude sign, which only a
-// site whose Sun is down names), and a site's wrong coordinates widen the
+// whose reading the noise hides), and a site's wrong coordinates widen the
 // error by more than half in some campaigns (a country's sites swapped
 // together, each timing within noise): bench/crowd_scorecard.sh counts
 // how many, and lists them by kind.
 const std::set<std::tuple<bool, Mistake, Check>> Waiting = {
-    {true, Mistake::LongitudeSign, Check::RejectsByName},
-    {true, Mistake::Mixed, Check::RejectsByName},
     {false, Mistake::LatitudeLongitudeSwapped, Check::KeepsItsError},
     {false, Mistake::LatitudeLongitudeSwapped, Check::RejectsByName},
     {false, Mistake::LongitudeSign, Check::KeepsItsError},

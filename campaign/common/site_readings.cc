@@ -87,4 +87,19 @@ std::string SiteReadingFix(SiteReading reading) {
   return "degrees and minutes read as such fit";
 }
 
+std::string SiteReadingFault(SiteReading reading) {
+  switch (reading) {
+    case SiteReading::LongitudeSign:
+      return "longitude has the wrong sign?";
+    case SiteReading::LatitudeSign:
+      return "latitude has the wrong sign?";
+    case SiteReading::Swapped:
+      return "latitude and longitude swapped?";
+    case SiteReading::DegreesMinutes:
+    case SiteReading::AsGiven:
+      break;
+  }
+  return "degrees and minutes typed as decimals?";
+}
+
 }  // namespace campaign

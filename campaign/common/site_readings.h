@@ -56,6 +56,12 @@ std::vector<SiteReadingTrial> SiteReadings(long double latitudeDeg, long double 
 // minutes read as such fit".
 std::string SiteReadingFix(SiteReading reading);
 
+// SiteReadingFault: what is wrong with a site that a reading explains,
+// after "the site's ": "longitude has the wrong sign?", "latitude has the
+// wrong sign?", "latitude and longitude swapped?", "degrees and minutes
+// typed as decimals?".
+std::string SiteReadingFault(SiteReading reading);
+
 }  // namespace campaign
 
 #endif  // CAMPAIGN_COMMON_SITE_READINGS_H_

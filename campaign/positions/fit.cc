@@ -147,6 +147,13 @@ std::string Rejection(const RowOutcome& r) {
   return std::string(x ? "x" : "y") + " rejected" + Sigmas(x ? r.SigmasX : r.SigmasY, 0.0, false);
 }
 
+// ": the site's longitude has the wrong sign?" for a rejected row whose
+// site, read so, fits every row of it; else nothing.
+std::string SiteFaultText(const PositionFit& fit, std::size_t row) {
+  if (row >= fit.Readings.size() || fit.Readings[row] == SiteReading::AsGiven) return {};
+  return ": the site's " + SiteReadingFault(fit.Readings[row]);
+}
+
 // ": the site's coordinates wrong? the longitude's sign changed fits" for
 // a sun-down row whose site, read so, sees it; else nothing.
 std::string SiteMisreadText(const PositionFit& fit, std::size_t row) {
@@ -178,7 +185,7 @@ PositionFit FitPositions(const ObservationTable& table, const PositionModel& mod
   result.Observers = table.Observers.size();
   Outcomes(table, model, leftOut, rows, result);
   Summarize(result);
-  result.Readings = SunDownReadings(table, model, result);
+  result.Readings = MisreadSites(table, model, result);
   return result;
 }
 
@@ -202,7 +209,9 @@ std::string RowStatus(const PositionModel& model, const PositionFit& fit, std::s
     case RowLeftOut::Alone:
       return model.FromEphemeris ? "alone in its hour of UT" : "alone at its time";
   }
-  if (r.X == FitVerdict::Rejected || r.Y == FitVerdict::Rejected) return Rejection(r);
+  if (r.X == FitVerdict::Rejected || r.Y == FitVerdict::Rejected) {
+    return Rejection(r) + SiteFaultText(fit, row);
+  }
   return "used";
 }
 

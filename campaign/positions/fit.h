@@ -60,8 +60,8 @@ struct PositionFit {
   long double AstronomicalUnitKm = 0.0L;
   long double AstronomicalUnitKmError = 0.0L;
   long double IauDeviation = 0.0L;  // (parallax - IAU value) / its error
-  // Per row: for one left out with the Sun down, the reading of its site
-  // that sees it (SunDownReadings), else AsGiven.
+  // Per row: for a gross one, the reading of its site that explains it
+  // (MisreadSites), else AsGiven.
   std::vector<SiteReading> Readings;
 };
 
@@ -89,8 +89,9 @@ PositionFit FitPositions(const ObservationTable& table, const PositionModel& mod
 long double UnitParallaxArcsec();
 
 // RowStatus: a row's verdict in a few words without commas: "used", "y
-// rejected (25.3 sigma)", "off the disc", "Sun 11.2 deg below the
-// horizon", ...
+// rejected (25.3 sigma)", "x rejected (22.3 sigma): the site's longitude
+// has the wrong sign?" (the row's Readings), "off the disc", "Sun 11.2 deg
+// below the horizon", ...
 std::string RowStatus(const PositionModel& model, const PositionFit& fit, std::size_t row);
 
 // RowsFitted: per row, whether its x and y were both used by the fit.

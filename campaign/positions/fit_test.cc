@@ -323,6 +323,65 @@ TEST(PositionFitTest, APlaceWhereTheSunIsDownNamesTheSitesCoordinates) {
   }
 }
 
+// A site typed wrong where the Sun is still up there: each of its places
+// lies where the fit puts none from the site as typed, and where it puts
+// them from the site read right, so the rows rejected name the site's
+// fault.  A site whose reading leaves one row of it a gross error (a digit
+// dropped there too) is not explained by it, and names nothing; nor does a
+// gross row of a site typed right (Sydney's y with a digit dropped), nor
+// does any other row change.
+TEST(PositionFitTest, TheRowsOfASiteTypedWrongNameItsFault) {
+  struct Case {
+    std::size_t Site;
+    bool Longitude;     // the longitude's sign changed, else the latitude's
+    bool DigitAlso;     // the site's last row's y with a digit dropped too
+    const char* Fault;  // at the end of each of the site's statuses
+  };
+  // Beijing at -116.4 sees the Sun in its afternoon, Tokyo at -35.68 in
+  // its winter morning.
+  const Case cases[] = {{3, true, false, ": the site's longitude has the wrong sign?"},
+                        {1, false, false, ": the site's latitude has the wrong sign?"},
+                        {3, true, true, " sigma)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(Places[c.Site].Name) + (c.DigitAlso ? " and a digit" : ""));
+    ObservationTable table = SimulatedCampaign();
+    const std::size_t sydney = 12;
+    table.Rows[sydney].Y += 0.05L;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < table.Rows.size(); ++i) {
+      if (table.Rows[i].Observer != c.Site) continue;
+      (c.Longitude ? table.Rows[i].Longitude : table.Rows[i].Latitude) *= -1.0L;
+      last = i;
+    }
+    if (c.DigitAlso) table.Rows[last].Y += 0.05L;
+    const PositionModel model =
+        ModelFromEphemeris(table, {.Body = almanac::Planet::Venus, .Date = TransitDate});
+    const PositionFit fit = FitPositions(table, model);
+    ASSERT_TRUE(fit.Fit.Defined);
+    EXPECT_NEAR(fit.Fit.Slope, Scale, 1e-4);
+    const SiteReading named = c.DigitAlso   ? SiteReading::AsGiven
+                              : c.Longitude ? SiteReading::LongitudeSign
+                                            : SiteReading::LatitudeSign;
+    for (std::size_t i = 0; i < table.Rows.size(); ++i) {
+      SCOPED_TRACE(i);
+      const std::string status = RowStatus(model, fit, i);
+      if (table.Rows[i].Observer == c.Site) {
+        EXPECT_EQ(fit.Rows[i].LeftOut, RowLeftOut::No);
+        EXPECT_EQ(fit.Readings[i], named);
+        const std::string fault = c.Fault;
+        ASSERT_GT(status.size(), fault.size());
+        EXPECT_EQ(status.substr(status.size() - fault.size()), fault);
+        EXPECT_NE(status.find(" rejected ("), std::string::npos);
+      } else if (i == sydney) {
+        EXPECT_EQ(status.substr(0, 12), "y rejected (");
+        EXPECT_EQ(status.find("site"), std::string::npos);
+      } else {
+        EXPECT_EQ(status, "used");
+      }
+    }
+  }
+}
+
 }  // namespace TRANSIT_TEST_FILE
 
 namespace TRANSIT_TEST_FILE {

@@ -42,29 +42,14 @@ std::string MinutesOffText(long minutes, bool about) {
   return whole == 1 ? "a minute off?" : std::to_string(whole) + " minutes off?";
 }
 
-// What is wrong with a site read so: "the site's " and this.
-std::string SiteFault(SiteReading reading) {
-  switch (reading) {
-    case SiteReading::LongitudeSign:
-      return "longitude has the wrong sign?";
-    case SiteReading::LatitudeSign:
-      return "latitude has the wrong sign?";
-    case SiteReading::Swapped:
-      return "latitude and longitude swapped?";
-    case SiteReading::DegreesMinutes:
-    case SiteReading::AsGiven:
-      break;
-  }
-  return "degrees and minutes typed as decimals?";
-}
-
 std::string NotSeenReason(const TimingPrediction& prediction);
 
 // A timing of a site misread: what the site's fault is, and for one the
 // site as given does not see, why not.
 std::string SiteMisreadReason(const TimingOutcome& outcome, const TimingPrediction& prediction,
                               bool brief) {
-  if (prediction.Sight == TimingSight::Seen) return "the site's " + SiteFault(outcome.Reading);
+  if (prediction.Sight == TimingSight::Seen)
+    return "the site's " + SiteReadingFault(outcome.Reading);
   const std::string fault = "the site's coordinates wrong? " + SiteReadingFix(outcome.Reading);
   return brief ? fault : NotSeenReason(prediction) + ": " + fault;
 }
