@@ -162,7 +162,8 @@ campaign::TimingFit EntryFit(campaign::TimingModel model) {
 }
 
 EntryForecast Judge(const campaign::TimingFit& fit, const campaign::ContactReach& reach,
-                    const campaign::TimingTable& table, std::size_t row) {
+                    const campaign::SiteRows& siteRows, const campaign::TimingTable& table,
+                    std::size_t row) {
   const campaign::TimingPrediction& p = fit.Model.Rows[row];
   EntryForecast forecast;
   campaign::TimingOutcome outcome;
@@ -175,12 +176,12 @@ EntryForecast Judge(const campaign::TimingFit& fit, const campaign::ContactReach
   if (p.Sight == campaign::TimingSight::NoGeocentric) return forecast;
   if (p.Sight == campaign::TimingSight::Seen) {
     if (std::fabs(outcome.Residual) <= EntryWarningSeconds) return forecast;
-    campaign::DiagnoseTiming(fit, table.Rows[row], row, reach, outcome);
+    campaign::DiagnoseTiming(fit, table.Rows[row], row, reach, siteRows, outcome);
     forecast.Warning = SeenWarning(outcome, p);
     return forecast;
   }
   outcome.Verdict = campaign::TimingVerdict::NotSeen;
-  campaign::DiagnoseUnseen(fit, table.Rows[row], row, outcome);
+  campaign::DiagnoseUnseen(fit, table.Rows[row], row, siteRows, outcome);
   forecast.Warning = UnseenWarning(outcome, p);
   return forecast;
 }
@@ -218,9 +219,12 @@ std::vector<EntryForecast> EntryForecasts(const CampaignRecord& record,
   const campaign::TimingFit fit =
       EntryFit(campaign::StartTimingModel(table, campaign.Transit.Event, campaign.Day));
   const campaign::ContactReach reach = campaign::ReachOf(fit.Model);
+  // Every entry an observer of its own: no entry's diagnosis leans on
+  // another's.
+  const campaign::SiteRows siteRows = campaign::RowsOfSites(fit.Model, table);
   for (std::size_t row = 0; row < table.Rows.size(); ++row) {
     const std::size_t entry = given[EntryOfLine(rows, table.Rows[row].Line)];
-    forecasts[entry] = Judge(fit, reach, table, row);
+    forecasts[entry] = Judge(fit, reach, siteRows, table, row);
   }
   return forecasts;
 }
