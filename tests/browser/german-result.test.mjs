@@ -51,10 +51,25 @@ after(async () => {
   harness.removeFolder(folder);
 });
 
-// A page of the browser that asks for German.
+// A page of the browser that asks for German.  The result page's own
+// refresh (every 10 s, which result.test.mjs checks) is taken out of the
+// copy the browser gets, so that on a slow machine every check is of one
+// page, not of the next one half loaded.
 async function germanPage(viewport) {
   const page = await harness.newPage(browser, { javaScript: false, viewport });
   await page.setExtraHTTPHeaders({ 'Accept-Language': 'de' });
+  await page.setRequestInterception(true);
+  page.on('request', async (request) => {
+    const url = new URL(request.url());
+    if (url.pathname !== '/result') return request.continue();
+    const answer = await harness.ask(base, 'GET', url.pathname + url.search, undefined, undefined,
+      { 'Accept-Language': 'de' });
+    return request.respond({
+      status: answer.status,
+      contentType: answer.headers['content-type'],
+      body: answer.body.replace(/<meta http-equiv="refresh"[^>]*>\n/, ''),
+    });
+  });
   return page;
 }
 
