@@ -8,6 +8,7 @@
 #include "geometry/astronomical_constants.h"
 #include "reduction/fixed_format.h"
 #include "server/json_text.h"
+#include "server/page_catalog.h"
 
 namespace server {
 
@@ -53,8 +54,8 @@ campaign::PlotAxes Axes(const std::vector<HistoryPoint>& history) {
           .Y = campaign::PaddedRange(low, high, RangeMargin),
           .XTicks = TargetTicks,
           .YTicks = TargetTicks,
-          .XTitle = "entries reduced",
-          .YTitle = "astronomical unit (Earth radii)"};
+          .XTitle = PageText("history.x-axis"),
+          .YTitle = PageText("history.y-axis")};
 }
 
 // The km of the same scale, on the right edge.
@@ -142,21 +143,24 @@ void Legend(std::string& svg, const std::vector<HistoryPoint>& history) {
   long double y = LegendTop;
   campaign::SvgLine(svg, PlotBox.Left, y - 4, PlotBox.Left + 30, y - 4,
                     "stroke=\"" + std::string(ValueColour) + "\" stroke-width=\"2\"");
+  const std::string au = Whole(*latest->AuRe), error = Whole(*latest->AuReError),
+                    entries = std::to_string(latest->Entries);
   campaign::SvgText(
       svg, PlotBox.Left + 38, y,
-      "latest: " + Whole(*latest->AuRe) + " RE +/- " + Whole(*latest->AuReError) + " RE" +
-          (latest->AuKm && latest->AuKmError
-               ? " (" + Whole(*latest->AuKm) + " km +/- " + Whole(*latest->AuKmError) + " km)"
-               : "") +
-          " from " + std::to_string(latest->Entries) + " entries");
+      latest->AuKm && latest->AuKmError
+          ? PageText("history.latest-km", {{"au", au},
+                                           {"error", error},
+                                           {"km", Whole(*latest->AuKm)},
+                                           {"kmerror", Whole(*latest->AuKmError)},
+                                           {"entries", entries}})
+          : PageText("history.latest", {{"au", au}, {"error", error}, {"entries", entries}}));
   y += LegendLine;
   svg += "<rect x=\"" + campaign::SvgNumber(PlotBox.Left) + "\" y=\"" +
          campaign::SvgNumber(y - 11) + "\" width=\"30\" height=\"10\" fill=\"" + ValueColour +
          "\" fill-opacity=\"0.2\"/>\n";
-  campaign::SvgText(svg, PlotBox.Left + 38, y, "its error (one standard deviation)");
+  campaign::SvgText(svg, PlotBox.Left + 38, y, PageText("history.error"));
   y += LegendLine;
-  campaign::SvgText(svg, PlotBox.Left, y,
-                    "The scale is the result's own: no value known beforehand is drawn.");
+  campaign::SvgText(svg, PlotBox.Left, y, PageText("history.scale"));
 }
 
 }  // namespace
@@ -183,9 +187,10 @@ std::string HistorySvg(const std::vector<HistoryPoint>& history) {
       campaign::SvgNumber(HistoryHeight) +
       "\" font-family=\"sans-serif\" font-size=\"13\">\n<rect x=\"0\" y=\"0\" width=\"100%\" "
       "height=\"100%\" fill=\"white\"/>\n";
+  const std::string count = std::to_string(defined);
   campaign::SvgText(svg, 20, 28,
-                    "transit-server: the astronomical unit as the entries came in, " +
-                        std::to_string(defined) + (defined == 1 ? " result" : " results"),
+                    defined == 1 ? PageText("history.title-one", {{"count", count}})
+                                 : PageText("history.title", {{"count", count}}),
                     "font-size=\"16\"");
   campaign::SvgAxes(svg, PlotBox, axes);
   KmAxis(svg, axes.Y);

@@ -14,6 +14,7 @@
 #include "server/site_entries_html.h"
 #include "server/site_place_html.h"
 #include "server/site_session.h"
+#include "server/status_words.h"
 
 namespace server {
 
@@ -137,9 +138,12 @@ std::string ActionsCell(const std::string& html) { return "<td data-label=\"\">"
 }  // namespace
 
 std::string Counts(const LiveResult& result) {
-  return std::to_string(result.Entries) + " entries reduced: " + std::to_string(result.Used) +
-         " used, " + std::to_string(result.Rejected) + " rejected, " +
-         std::to_string(result.NotSeen) + " not seen." +
+  const std::initializer_list<TextValue> counts = {{"entries", std::to_string(result.Entries)},
+                                                   {"used", std::to_string(result.Used)},
+                                                   {"rejected", std::to_string(result.Rejected)},
+                                                   {"notseen", std::to_string(result.NotSeen)}};
+  return (result.Entries == 1 ? PageText("result.counts-one", counts)
+                              : PageText("result.counts", counts)) +
          (result.PendingSites > 0 ? " " + AwaitingText(result.PendingSites) : "");
 }
 
@@ -151,18 +155,21 @@ std::string EntriesTable(CampaignKind kind, const std::vector<StoredEntry>& entr
                          const std::vector<EntryVerdict>& verdicts, bool withActions,
                          Actions actions, std::size_t first = 0,
                          std::size_t end = static_cast<std::size_t>(-1)) {
-  std::string html =
-      "<table id=\"entries\" class=\"cards\">\n<tr><th>entry</th><th>observer</th><th>what</th>"
-      "<th>residual</th><th>status</th>";
+  const std::string labels[] = {PageText("result.entry"), PageText("result.observer"),
+                                PageText("result.what"), PageText("result.residual"),
+                                PageText("result.status")};
+  std::string html = "<table id=\"entries\" class=\"cards\">\n<tr>";
+  for (const std::string& label : labels) html += "<th>" + E(label) + "</th>";
   if (withActions) html += "<th></th>";
   html += "</tr>\n";
   for (std::size_t i = first; i < std::min(end, entries.size()); ++i) {
     const StoredEntry& entry = entries[i];
     const EntryVerdict verdict = i < verdicts.size() ? verdicts[i] : EntryVerdict{};
     html += "<tr id=\"entry-" + std::to_string(entry.Id) + "\">" +
-            Cell("entry", std::to_string(entry.Id)) + Cell("observer", entry.Fields.Observer) +
-            Cell("what", EntrySummary(kind, entry.Fields)) +
-            Cell("residual", ResidualText(kind, verdict)) + Cell("status", verdict.Status);
+            Cell(labels[0], std::to_string(entry.Id)) + Cell(labels[1], entry.Fields.Observer) +
+            Cell(labels[2], EntrySummary(kind, entry.Fields)) +
+            Cell(labels[3], ResidualText(kind, verdict)) +
+            Cell(labels[4], StatusText(verdict.Status));
     if (withActions) html += ActionsCell(actions(entry));
     html += "</tr>\n";
   }
@@ -172,26 +179,31 @@ std::string EntriesTable(CampaignKind kind, const std::vector<StoredEntry>& entr
 // The links between the pages of entries: to the first, the one before,
 // the one after and the last.
 std::string PageLinks(const EntryPage& page) {
-  const auto link = [](std::size_t number, std::string_view label) {
-    return " <a href=\"/result?page=" + std::to_string(number) + "\">" + std::string(label) +
-           "</a>";
+  const auto link = [](std::size_t number, const std::string& label) {
+    return " <a href=\"/result?page=" + std::to_string(number) + "\">" + E(label) + "</a>";
   };
-  std::string html = "<p id=\"pages\">Page " + std::to_string(page.Number) + " of " +
-                     std::to_string(page.Count) + ":";
-  if (page.Number > 1) html += link(1, "first") + link(page.Number - 1, "previous");
-  if (page.Number < page.Count) html += link(page.Number + 1, "next") + link(page.Count, "last");
+  std::string html =
+      "<p id=\"pages\">" + PageHtml("result.pages", {{"number", std::to_string(page.Number)},
+                                                     {"count", std::to_string(page.Count)}});
+  if (page.Number > 1) {
+    html += link(1, PageText("result.first")) + link(page.Number - 1, PageText("result.previous"));
+  }
+  if (page.Number < page.Count) {
+    html +=
+        link(page.Number + 1, PageText("result.next")) + link(page.Count, PageText("result.last"));
+  }
   return html + "</p>\n";
 }
 
 std::string Pictures(const CampaignRecord& campaign, const LiveResult& result) {
   if (campaign.Kind == CampaignKind::Timings) {
     if (result.ResidualsSvg.empty()) return "";
-    return "<p><img src=\"/result/residuals.svg\" alt=\"the timings' residuals against their "
-           "sensitivity\"></p>\n<p><img src=\"/result/map.svg\" alt=\"the observers' sites on a "
-           "map\"></p>\n";
+    return "<p><img src=\"/result/residuals.svg\" alt=\"" + PageHtml("result.residuals-alt") +
+           "\"></p>\n<p><img src=\"/result/map.svg\" alt=\"" + PageHtml("result.map-alt") +
+           "\"></p>\n";
   }
   if (result.PlacesSvg.empty()) return "";
-  return "<p><img src=\"/result/places.svg\" alt=\"the places observed on the disc\"></p>\n";
+  return "<p><img src=\"/result/places.svg\" alt=\"" + PageHtml("result.places-alt") + "\"></p>\n";
 }
 
 // The warning of the entry just saved, after its receipt: a timing far
@@ -320,28 +332,32 @@ std::string SitePage(const CampaignRecord& campaign, const SitePageView& view) {
 
 std::string ResultPage(const CampaignRecord& campaign, const LiveResult& result,
                        const EntryPage& page) {
-  std::string html = PageStart(campaign, "The result so far", true);
-  html += "<p id=\"au\">" +
-          E(result.AuRe ? result.Line : "No result is defined yet: too few entries are used.") +
+  std::string html = PageStart(campaign, PageText("result.heading"), true);
+  html += "<p id=\"au\">" + (result.AuRe ? E(result.Line) : PageHtml("result.no-result")) +
           "</p>\n" + AuKmParagraph(result) + "<p id=\"counts\">" + E(Counts(result)) + "</p>\n";
   if (page.Number == 1) html += Pictures(campaign, result) + HistoryPicture(result);
-  html += "<h2>Entries</h2>\n";
+  html += "<h2>" + PageHtml("result.entries") + "</h2>\n";
   if (page.Count > 1) html += PageLinks(page);
   html += EntriesTable(
       campaign.Kind, result.All, result.Verdicts, false,
       [](const StoredEntry&) { return std::string(); }, page.First, page.End);
   if (page.Count > 1) html += PageLinks(page);
   if (page.Number == 1)
-    html += "<h2>Report</h2>\n<pre id=\"report\">" + E(result.Report) + "</pre>\n";
+    html += "<h2>" + PageHtml("result.report") + "</h2>\n<pre id=\"report\">" + E(result.Report) +
+            "</pre>\n";
   return html + PageEnd();
 }
 
 std::string PendingTable(CampaignKind kind, const std::vector<PendingSite>& pending,
                          const std::string& csrf) {
-  std::string html =
-      "<h2>Sites awaiting approval</h2>\n<table id=\"pending\" class=\"cards\">\n<tr><th>site</th>"
-      "<th>observer</th><th>latitude</th><th>longitude</th><th>height</th><th>entries</th>"
-      "<th></th></tr>\n";
+  const std::string labels[] = {
+      PageText("organiser.site"),     PageText("organiser.observer"),
+      PageText("organiser.latitude"), PageText("organiser.longitude"),
+      PageText("organiser.height"),   PageText("organiser.entries-given")};
+  std::string html = "<h2>" + PageHtml("organiser.pending") +
+                     "</h2>\n<table id=\"pending\" class=\"cards\">\n<tr>";
+  for (const std::string& label : labels) html += "<th>" + E(label) + "</th>";
+  html += "<th></th></tr>\n";
   for (const PendingSite& p : pending) {
     std::string entries;
     for (const StoredEntry& entry : p.Entries) {
@@ -349,10 +365,11 @@ std::string PendingTable(CampaignKind kind, const std::vector<PendingSite>& pend
       entries += (entries.empty() ? "" : "; ") + EntrySummary(kind, entry.Fields);
     }
     const std::string id = std::to_string(p.Site.Id);
-    html += "<tr id=\"site-" + id + "\">" + Cell("site", id) + Cell("observer", p.Site.Observer) +
-            Cell("latitude", p.Site.Latitude) + Cell("longitude", p.Site.Longitude) +
-            Cell("height", p.Site.Height) + Cell("entries", entries) +
-            ActionsCell(ButtonForm("/organiser/sites/" + id + "/approve", "Approve", csrf)) +
+    html += "<tr id=\"site-" + id + "\">" + Cell(labels[0], id) + Cell(labels[1], p.Site.Observer) +
+            Cell(labels[2], p.Site.Latitude) + Cell(labels[3], p.Site.Longitude) +
+            Cell(labels[4], p.Site.Height) + Cell(labels[5], entries) +
+            ActionsCell(ButtonForm("/organiser/sites/" + id + "/approve",
+                                   PageText("organiser.approve"), csrf)) +
             "</tr>\n";
   }
   return html + "</table>\n";

@@ -253,14 +253,27 @@ void Withdraw(ServerContext& context, Request req, Response res) {
   }
 }
 
-void Picture(ServerContext& context, Request req, Response res, const CodedBody ResultViews::*svg) {
-  const std::shared_ptr<const ResultViews> views = LatestViews(context.Views);
-  if (((*views).*svg).Plain.empty()) {
+void AnswerPicture(ServerContext& context, Request req, Response res, const CodedBody& svg) {
+  if (svg.Plain.empty()) {
     AnswerMessage(context, res, HttpStatus::NotFound, PageText("message.no-picture"),
                   PageText("message.no-picture-yet"));
     return;
   }
-  SetCodedBody(req, res, (*views).*svg, SvgType);
+  SetCodedBody(req, res, svg, SvgType);
+}
+
+void Picture(ServerContext& context, Request req, Response res, const CodedBody ResultViews::*svg) {
+  const std::shared_ptr<const ResultViews> views = LatestViews(context.Views);
+  AnswerPicture(context, req, res, (*views).*svg);
+}
+
+// The history's picture, whose texts are the page's language's.
+void AnswerHistory(ServerContext& context, Request req, Response res) {
+  const std::shared_ptr<const ResultViews> views = LatestViews(context.Views);
+  AnswerPicture(context, req, res, HistorySvgView(*views));
+  for (HttpField& field : res.Headers) {
+    if (field.Name == "Vary") field.Value += ", Accept-Language, Cookie";
+  }
 }
 
 // GET /result, its first page, or with ?page=N another.
@@ -398,14 +411,21 @@ void AnswerAction(ServerContext& context, Request req, Response res, const Chang
                             : result.Outcome == ChangeOutcome::Invalid  ? HttpStatus::BadRequest
                             : result.Outcome == ChangeOutcome::Conflict ? HttpStatus::Conflict
                                                                         : HttpStatus::ServerError;
-  const std::string why = result.Outcome == ChangeOutcome::Missing ? "there is no such " + refused
-                          : result.Outcome == ChangeOutcome::Failed
-                              ? std::string("the database failed: try again")
-                              : result.Problem.What;
+  // A problem's own words (the reason's, the store's) stay as the desk
+  // gives them, in English.
+  const bool site = refused == "site";
+  const std::string why =
+      result.Outcome == ChangeOutcome::Missing
+          ? (site ? PageText("organiser.no-such-site") : PageText("organiser.no-such-entry"))
+      : result.Outcome == ChangeOutcome::Failed ? PageText("organiser.database-failed")
+                                                : result.Problem.What;
+  const std::initializer_list<TextValue> values = {{"id", std::string(req.Matches[1])},
+                                                   {"why", why}};
   std::string csrf;
   OrganiserSession(context, req, csrf);
   ShowOrganiser(context, res, status, query, csrf,
-                "Not changed, " + refused + " " + std::string(req.Matches[1]) + ": " + why + ".");
+                site ? PageText("organiser.not-changed-site", values)
+                     : PageText("organiser.not-changed-entry", values));
 }
 
 void Approve(ServerContext& context, Request req, Response res) {
@@ -487,8 +507,7 @@ void AddPageRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
       [c](Request req, Response res) { Picture(*c, req, res, &ResultViews::MapSvg); });
   get("/result/places.svg",
       [c](Request req, Response res) { Picture(*c, req, res, &ResultViews::PlacesSvg); });
-  get("/result/history.svg",
-      [c](Request req, Response res) { Picture(*c, req, res, &ResultViews::HistorySvg); });
+  get("/result/history.svg", [c](Request req, Response res) { AnswerHistory(*c, req, res); });
   get("/organiser", [c](Request req, Response res) { Organiser(*c, req, res); });
   post(R"(/organiser/entries/(\d{1,18})/(reject|restore))",
        [c](Request req, Response res) { Judge(*c, req, res); });

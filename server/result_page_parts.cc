@@ -1,13 +1,16 @@
 #include "server/result_page_parts.h"
 
 #include "reduction/fixed_format.h"
+#include "server/page_catalog.h"
 
 namespace server {
 
 std::string AuKmParagraph(const LiveResult& result) {
   if (!result.AuRe || !result.AuKm || !result.AuKmError) return "";
-  return "<p id=\"au-km\">In km: " + reduction::FormatFixed(*result.AuKm, 0, 0) + " km +/- " +
-         reduction::FormatFixed(*result.AuKmError, 0, 0) + " km</p>\n";
+  return "<p id=\"au-km\">" +
+         PageHtml("result.au-km", {{"km", reduction::FormatFixed(*result.AuKm, 0, 0)},
+                                   {"error", reduction::FormatFixed(*result.AuKmError, 0, 0)}}) +
+         "</p>\n";
 }
 
 std::string HistoryPicture(const LiveResult& result) {
@@ -15,8 +18,9 @@ std::string HistoryPicture(const LiveResult& result) {
   bool defined = false;
   for (const HistoryPoint& p : *result.History) defined = defined || (p.AuRe && p.AuReError);
   if (!defined) return "";
-  return "<h2>As the entries came in</h2>\n<p><img id=\"history\" src=\"/result/history.svg\" "
-         "alt=\"the astronomical unit and its error against the entries reduced\"></p>\n";
+  return "<h2>" + PageHtml("result.history") +
+         "</h2>\n<p><img id=\"history\" src=\"/result/history.svg\" alt=\"" +
+         PageHtml("result.history-alt") + "\"></p>\n";
 }
 
 }  // namespace server

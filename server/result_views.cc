@@ -66,11 +66,14 @@ ResultViews MakeViews(const CampaignRecord& campaign, std::shared_ptr<const Live
                     .MapSvg = CodeBody(r.MapSvg),
                     .PlacesSvg = CodeBody(r.PlacesSvg),
                     .Later = std::make_shared<LaterPages>(),
-                    .HistorySvg = CodeBody(HistorySvg(HistoryOf(r))),
+                    .HistorySvgs = {},
                     .HistoryJson = CodeBody(HistoryJson(HistoryOf(r)) + "\n")};
   const EntryPage first = *PageOfEntries(r.All.size(), 1);
   for (std::size_t language = 0; language < PageCatalogs().size(); ++language) {
     views.Pages.push_back(CodeBody(ResultPageIn(language, campaign, r, first)));
+    const PageLocale before = SetPageLocale({.Language = language, .Address = "/"});
+    views.HistorySvgs.push_back(CodeBody(HistorySvg(HistoryOf(r))));
+    SetPageLocale(before);
   }
   return views;
 }
@@ -83,6 +86,11 @@ const CodedBody* ResultPageView(const ResultViews& views, std::size_t number) {
   if (number == 1) return &views.Pages[language];
   return LaterPage(views.Later->Html, *views.Later, std::pair(language, number),
                    [&] { return ResultPageIn(language, views.Campaign, *views.Result, *page); });
+}
+
+const CodedBody& HistorySvgView(const ResultViews& views) {
+  const std::size_t asked = CurrentPageLocale().Language;
+  return views.HistorySvgs[asked < views.HistorySvgs.size() ? asked : 0];
 }
 
 const CodedBody* EntriesJsonView(const ResultViews& views, std::size_t number) {

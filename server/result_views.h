@@ -40,8 +40,9 @@ struct ResultViews {
   std::vector<CodedBody> Pages;               // GET /result: its first page, by language
   CodedBody ResidualsSvg, MapSvg, PlacesSvg;  // the result's pictures, "" when it has none
   std::shared_ptr<LaterPages> Later;          // GET /result?page=N, /api/entries?page=N
-  CodedBody HistorySvg;                       // GET /result/history.svg, "" while none is defined
-  CodedBody HistoryJson;                      // GET /api/result/history
+  std::vector<CodedBody>
+      HistorySvgs;        // GET /result/history.svg by language, "" while none is defined
+  CodedBody HistoryJson;  // GET /api/result/history
 };
 
 // MakeViews: the views of a result of the campaign.
@@ -56,6 +57,10 @@ ResultViews MakeViews(const CampaignRecord& campaign, std::shared_ptr<const Live
 //           entries is 11 MB, made only when someone asks for it.
 const CodedBody* ResultPageView(const ResultViews& views, std::size_t number);
 const CodedBody* EntriesJsonView(const ResultViews& views, std::size_t number);
+
+// HistorySvgView: the picture of the result's history in the language of
+// the thread's page locale.
+const CodedBody& HistorySvgView(const ResultViews& views);
 
 // The maker of the views: one thread, woken by each result published.
 struct ResultViewer {

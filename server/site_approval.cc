@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include "server/page_catalog.h"
 #include "server/store_statement.h"
 
 namespace server {
@@ -169,8 +170,8 @@ ChangeResult ApproveSite(CampaignDesk& desk, std::int64_t siteId) {
 }
 
 std::string AwaitingText(std::size_t pendingSites) {
-  return pendingSites == 1 ? "1 site awaits approval."
-                           : std::to_string(pendingSites) + " sites await approval.";
+  return pendingSites == 1 ? PageText("result.awaiting-one")
+                           : PageText("result.awaiting", {{"sites", std::to_string(pendingSites)}});
 }
 
 }  // namespace server

@@ -5,6 +5,7 @@
 #include "campaign/common/xml_text.h"
 #include "server/html_pages.h"
 #include "server/page_catalog.h"
+#include "server/status_words.h"
 
 namespace server {
 
@@ -84,7 +85,8 @@ std::string SiteEntriesTable(CampaignKind kind, const SiteEntryRows& rows) {
             Cell(h.Entered, E(EntrySummary(kind, entry.Fields)));
     if (kind == CampaignKind::Timings) html += ForecastCells(At(rows.Forecasts, i), h);
     html += Cell(h.Residual, ResidualCell(kind, entry, verdict)) +
-            Cell(h.Status, E(verdict.Status)) + Cell("", At(rows.Actions, i)) + "</tr>\n";
+            Cell(h.Status, E(StatusText(verdict.Status))) + Cell("", At(rows.Actions, i)) +
+            "</tr>\n";
   }
   return html + "</table>\n";
 }

@@ -111,21 +111,20 @@ std::string OrganiserSitePage(const CampaignRecord& campaign, const OrganiserSit
   std::string body;
   if (!view.NewLink.empty()) {
     body +=
-        "<p id=\"new-link\">The site's new private link, shown this once: give it to the "
-        "site. <a href=\"" +
-        E(view.NewLink) + "\">" + E(view.NewLink) +
-        "</a> The old link no longer opens the site.</p>\n";
+        "<p id=\"new-link\">" +
+        PageHtml("organiser.new-link",
+                 {{"link", "<a href=\"" + E(view.NewLink) + "\">" + E(view.NewLink) + "</a>"}}) +
+        "</p>\n";
   }
-  body += "<p id=\"place\">" + E(SitePlaceText(site)) + "</p>\n" +
-          WarningsHtml(view.Place.Warnings) + MapHtml(view.Place) +
-          "<h2>Correct the site's place</h2>\n" +
-          PlaceForm(base + "/place", view.Inputs, view.Error, view.Csrf) +
-          "<h2>Private link</h2>\n<p>A site that lost its link, or whose link others know, gets "
-          "a new one; the old one stops working at once.</p>\n" +
-          PostButton(base + "/key", "Issue a new private link", view.Csrf) +
-          "\n<h2>Versions of the site</h2>\n" + HistoryTable(view.Place.History) +
-          "<p><a href=\"/organiser\">Back to the organiser's page</a></p>\n";
-  return FramedPage(campaign, "Site " + site.Observer, body);
+  body +=
+      "<p id=\"place\">" + E(SitePlaceText(site)) + "</p>\n" + WarningsHtml(view.Place.Warnings) +
+      MapHtml(view.Place) + "<h2>" + PageHtml("organiser.correct-place") + "</h2>\n" +
+      PlaceForm(base + "/place", view.Inputs, view.Error, view.Csrf) + "<h2>" +
+      PageHtml("organiser.private-link") + "</h2>\n<p>" + PageHtml("organiser.private-link-why") +
+      "</p>\n" + PostButton(base + "/key", PageText("organiser.issue-link"), view.Csrf) + "\n<h2>" +
+      PageHtml("organiser.versions") + "</h2>\n" + HistoryTable(view.Place.History) +
+      "<p><a href=\"/organiser\">" + PageHtml("organiser.back") + "</a></p>\n";
+  return FramedPage(campaign, PageText("organiser.site-heading", {{"name", site.Observer}}), body);
 }
 
 std::string RegisterPreview(const PlaceView& view) {

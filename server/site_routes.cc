@@ -409,12 +409,15 @@ void AddSiteRoutes(std::vector<HttpRoute>& routes, ServerContext& context) {
   routes.push_back(
       {HttpMethod::Post, "/site/([A-Za-z0-9_-]{43})/place",
        InPageLanguage([c](Request req, Response res) { OwnerCorrects(*c, req, res); })});
-  routes.push_back({HttpMethod::Get, organiserSite,
-                    [c](Request req, Response res) { OrganiserSite(*c, req, res); }});
-  routes.push_back({HttpMethod::Post, organiserSite + "/place",
-                    [c](Request req, Response res) { OrganiserCorrects(*c, req, res); }});
-  routes.push_back({HttpMethod::Post, organiserSite + "/key",
-                    [c](Request req, Response res) { OrganiserReissues(*c, req, res); }});
+  routes.push_back({HttpMethod::Get, organiserSite, InPageLanguage([c](Request req, Response res) {
+                      OrganiserSite(*c, req, res);
+                    })});
+  routes.push_back(
+      {HttpMethod::Post, organiserSite + "/place",
+       InPageLanguage([c](Request req, Response res) { OrganiserCorrects(*c, req, res); })});
+  routes.push_back(
+      {HttpMethod::Post, organiserSite + "/key",
+       InPageLanguage([c](Request req, Response res) { OrganiserReissues(*c, req, res); })});
   routes.push_back(
       {HttpMethod::Get, site, [c](Request req, Response res) { GetSite(*c, req, res); }});
   routes.push_back(

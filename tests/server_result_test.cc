@@ -222,7 +222,8 @@ TEST(ServerResult, TheHistoryGrowsWithTheResultAndSurvivesARestart) {
       std::string::npos);
   const HttpAnswer gzip = Get(served.Port, "/result/history.svg", {{"Accept-Encoding", "gzip"}});
   EXPECT_EQ(HeaderOf(gzip, "content-encoding"), "gzip");
-  EXPECT_EQ(HeaderOf(gzip, "vary"), "Accept-Encoding");
+  // The picture's texts are in the language of the page asking for it.
+  EXPECT_EQ(HeaderOf(gzip, "vary"), "Accept-Encoding, Accept-Language, Cookie");
 
   // Started again on the database: the same history, and the same result
   // reduced again is no new point.
