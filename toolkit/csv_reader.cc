@@ -152,6 +152,9 @@ bool ParseCsv(std::string_view text, CsvTable& table, std::string& error) {
     return false;
   }
   table = {};
+  // A record a line, as a rule: the records' memory taken once, not moved
+  // at each doubling.
+  table.Records.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   Cursor c{.Text = text};
   while (!AtEnd(c)) {
     if (Skipped(RestOfLine(c))) {

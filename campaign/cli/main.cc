@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "campaign/cli/command_line.h"
+#include "campaign/cli/heap_reuse.h"
 #include "campaign/cli/output_files.h"
 #include "campaign/cli/timing_program.h"
 #include "campaign/common/result_json.h"
@@ -169,6 +170,7 @@ int Main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, reported
   std::signal(SIGXFSZ, SIG_IGN);  // so is a file grown past the limit of its size
   toolkit::InstallOutOfMemoryHandler(ProgramName, RemovePendingFiles);
+  KeepFreedMemory();
   const CommandLine options = ReadCommandLine(argc, argv);
   OutputFiles files;
   std::string error;

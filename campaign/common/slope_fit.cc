@@ -136,12 +136,13 @@ void EstimateScatter(std::vector<FitRow>& rows, const FitOptions& options, Slope
 
 // The rows as the least squares weighs them: with the cap, an observer
 // whose rows used weigh more in all than the median observer's have their
-// weights scaled down to that median.
-std::vector<FitRow> Capped(const std::vector<FitRow>& rows, const std::vector<FitVerdict>& verdicts,
-                           const FitOptions& options, std::size_t& capped) {
-  std::vector<FitRow> out = rows;
+// weights scaled down to that median.  Into out, whose memory the rounds
+// share.
+void Capped(const std::vector<FitRow>& rows, const std::vector<FitVerdict>& verdicts,
+            const FitOptions& options, std::vector<FitRow>& out, std::size_t& capped) {
+  out = rows;
   capped = 0;
-  if (!options.CapObservers) return out;
+  if (!options.CapObservers) return;
   std::size_t observers = 0;
   for (const FitRow& row : rows) observers = std::max(observers, row.Observer + 1);
   std::vector<double> total(observers, 0.0);
@@ -153,13 +154,12 @@ std::vector<FitRow> Capped(const std::vector<FitRow>& rows, const std::vector<Fi
     if (t > 0.0) positive.push_back(t);
   }
   const double median = Median(positive);
-  if (!(median > 0.0)) return out;
+  if (!(median > 0.0)) return;
   for (double t : total) capped += t > median ? 1 : 0;
   for (FitRow& row : out) {
     const double t = total[row.Observer];
     if (t > median) row.Weight *= median / t;
   }
-  return out;
 }
 
 void ComputeResiduals(const std::vector<FitRow>& rows, SlopeFit& fit) {
@@ -472,7 +472,7 @@ void Converge(const std::vector<FitRow>& rows, std::size_t groups, const FitOpti
               SlopeFit& fit, std::vector<FitRow>& weighed, std::vector<GroupSums>& sums,
               std::vector<std::pair<double, double>>& centres) {
   for (int round = 1;; ++round) {
-    weighed = Capped(rows, fit.Verdicts, options, fit.CappedObservers);
+    Capped(rows, fit.Verdicts, options, weighed, fit.CappedObservers);
     Solve(weighed, groups, fit, sums, centres);
     if (!std::isfinite(fit.Slope) || round == MaxRounds) break;
     std::vector<FitVerdict> verdicts = Judge(rows, fit, fit.Verdicts, groups);

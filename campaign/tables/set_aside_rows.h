@@ -6,6 +6,7 @@
 #ifndef CAMPAIGN_TABLES_SET_ASIDE_ROWS_H_
 #define CAMPAIGN_TABLES_SET_ASIDE_ROWS_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -55,14 +56,24 @@ std::size_t RepeatedLine(const std::vector<toolkit::CsvRecord>& records, std::si
 // Given:    keys, one per row.
 template <typename Key>
 std::vector<std::vector<std::size_t>> ConflictingGroups(const std::vector<Key>& keys) {
-  std::map<Key, std::size_t> groupOf;
+  // The rows in the order of their keys, those of one key in their own
+  // order: each run of two or more is a group.  A sort of indices touches
+  // far less memory than a tree of every key would.
+  std::vector<std::size_t> order(keys.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
   std::vector<std::vector<std::size_t>> groups;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const auto [place, added] = groupOf.try_emplace(keys[i], groups.size());
-    if (added) groups.emplace_back();
-    groups[place->second].push_back(i);
+  for (std::size_t begin = 0; begin < order.size();) {
+    std::size_t end = begin + 1;
+    while (end < order.size() && !(keys[order[begin]] < keys[order[end]])) ++end;
+    if (end - begin > 1) groups.emplace_back(order.begin() + begin, order.begin() + end);
+    begin = end;
   }
-  std::erase_if(groups, [](const std::vector<std::size_t>& g) { return g.size() < 2; });
+  std::sort(groups.begin(), groups.end(),
+            [](const std::vector<std::size_t>& a, const std::vector<std::size_t>& b) {
+              return a.front() < b.front();
+            });
   return groups;
 }
 

@@ -263,6 +263,7 @@ bool BuildTimingTable(const toolkit::CsvTable& csv, TimingTable& table, std::str
   table.UnknownColumns = columns.Unknown;
   Gathering gathering;
   RepeatSearch repeats;
+  repeats.RecordsOfHash.reserve(csv.Records.size());
   std::string firstMessage;
   table.Rows.reserve(csv.Records.size() - 1);
   for (std::size_t i = 1; i < csv.Records.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "almanac/ephemeris.h"
+#include "campaign/timings/site_contacts_all.h"
 
 namespace campaign {
 
@@ -111,11 +112,8 @@ TimingModel StartTimingModel(const TimingTable& table, const almanac::TransitEve
     model.GeocentricMjd[c] = geocentric.Crosses && contact.Exists ? contact.UtMjd : NotANumber;
   }
   GatherSites(table, model);
-  std::vector<almanac::SiteContacts> contacts;
-  contacts.reserve(model.Sites.size());
-  for (const almanac::Site& site : model.Sites) {
-    contacts.push_back(almanac::FastSiteContacts(model.Geometry, site, SiteItself));
-  }
+  const std::vector<almanac::SiteContacts> contacts =
+      AllSiteContacts(model.Geometry, model.Sites, SiteItself);
   model.Rows.reserve(table.Rows.size());
   for (std::size_t i = 0; i < table.Rows.size(); ++i) {
     const Timing& timing = table.Rows[i];
@@ -140,11 +138,8 @@ TimingModel StartTimingModel(const TimingTable& table, const almanac::TransitEve
 }
 
 void ScaleSensitivities(TimingModel& model, double scale) {
-  std::vector<almanac::SiteContacts> contacts;
-  contacts.reserve(model.Sites.size());
-  for (const almanac::Site& site : model.Sites) {
-    contacts.push_back(almanac::FastSiteContacts(model.Geometry, site, scale));
-  }
+  const std::vector<almanac::SiteContacts> contacts =
+      AllSiteContacts(model.Geometry, model.Sites, scale);
   model.Scale = scale;
   for (std::size_t i = 0; i < model.Rows.size(); ++i) {
     TimingPrediction& row = model.Rows[i];
