@@ -6,10 +6,9 @@
 // at a desktop's width and a phone's.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import * as harness from './harness.mjs';
-import { desktop, examples, phone, submitForm, tableRows, waitMs } from './harness.mjs';
+import { desktop, phone, submitForm, tableRows, waitMs } from './harness.mjs';
 
 const entriesPosted = 170;
 // Sites registered with no entry, at their schools' coordinates.
@@ -26,16 +25,7 @@ let browser;
 
 const ask = (method, path, body, key) => harness.ask(base, method, path, body, key);
 
-function exampleRows() {
-  const lines = readFileSync(join(examples, 'campaign-2004-venus-timings.csv'), 'utf8')
-    .split('\n')
-    .filter((line) => line !== '' && !line.startsWith('#'));
-  const names = lines[0].split(',');
-  return lines.slice(1).map((line) => {
-    const values = line.split(',');
-    return Object.fromEntries(names.map((name, i) => [name, values[i]]));
-  });
-}
+const exampleRows = () => harness.exampleRows('campaign-2004-venus-timings.csv');
 
 async function register(site) {
   const answer = await ask('POST', '/api/sites', JSON.stringify(site));

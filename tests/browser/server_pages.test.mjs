@@ -6,11 +6,10 @@
 // script shows as text and runs nothing.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import * as harness from './harness.mjs';
 import {
-  errorBeside, examples, fieldValue, newPage as harnessPage, open as harnessOpen, seconds,
+  errorBeside, fieldValue, newPage as harnessPage, open as harnessOpen, seconds,
   submitForm, tableRows, waitMs,
 } from './harness.mjs';
 
@@ -44,17 +43,7 @@ const newPage = (options) => harnessPage(browser, options);
 const open = (page, path) => harnessOpen(page, base, path);
 const registerSite = (page, observer, site) => harness.registerSite(page, base, observer, site);
 
-// The example campaign's rows, as objects of the CSV's fields.
-function exampleRows() {
-  const lines = readFileSync(join(examples, 'campaign-2004-venus-timings.csv'), 'utf8')
-    .split('\n')
-    .filter((line) => line !== '' && !line.startsWith('#'));
-  const names = lines[0].split(',');
-  return lines.slice(1).map((line) => {
-    const values = line.split(',');
-    return Object.fromEntries(names.map((name, i) => [name, values[i]]));
-  });
-}
+const exampleRows = () => harness.exampleRows('campaign-2004-venus-timings.csv');
 
 // The key of each observer's site, registered through the API with the
 // observer's first row: a promise per observer, so that rows posted at once

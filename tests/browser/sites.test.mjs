@@ -6,11 +6,10 @@
 // refused.  Each page at a phone's width and a desktop's.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import * as harness from './harness.mjs';
 import {
-  desktop, errorBeside, examples, fieldValue, phone, submitForm, tableRows, waitMs,
+  desktop, errorBeside, fieldValue, phone, submitForm, tableRows, waitMs,
 } from './harness.mjs';
 
 const campaignDate = '2004-06-08';
@@ -27,17 +26,7 @@ const getJson = (path) => harness.getJson(base, path);
 const newPage = (options) => harness.newPage(browser, options);
 const open = (page, path) => harness.open(page, base, path);
 
-// The example campaign's rows, as objects of the CSV's fields.
-function exampleRows() {
-  const lines = readFileSync(join(examples, 'campaign-2004-venus-timings.csv'), 'utf8')
-    .split('\n')
-    .filter((line) => line !== '' && !line.startsWith('#'));
-  const names = lines[0].split(',');
-  return lines.slice(1).map((line) => {
-    const values = line.split(',');
-    return Object.fromEntries(names.map((name, i) => [name, values[i]]));
-  });
-}
+const exampleRows = () => harness.exampleRows('campaign-2004-venus-timings.csv');
 
 // Each observer's site registered through the API with its first row.
 const siteKeys = new Map();
