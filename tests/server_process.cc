@@ -142,3 +142,26 @@ std::string ServerErrors(const ServerProcess& server) {
   text << in.rdbuf();
   return text.str();
 }
+
+std::vector<std::string> CsvRowsAsJson(const std::string& path, std::size_t count) {
+  std::ifstream in(path);
+  std::vector<std::string> header, bodies;
+  for (std::string line; std::getline(in, line) && bodies.size() < count;) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+    if (header.empty()) {
+      header = fields;
+      continue;
+    }
+    std::string body = "{";
+    for (std::size_t i = 0; i < fields.size() && i < header.size(); ++i) {
+      if (fields[i].empty()) continue;
+      body +=
+          std::string(body.size() > 1 ? ", " : "") + "\"" + header[i] + "\": \"" + fields[i] + "\"";
+    }
+    bodies.push_back(body + "}");
+  }
+  return bodies;
+}

@@ -52,4 +52,10 @@ ServerEnd KillServer(ServerProcess& server);
 // ServerErrors: what the server has written on standard error so far.
 std::string ServerErrors(const ServerProcess& server);
 
+// CsvRowsAsJson: the first count records of the CSV file at path (lines
+// starting '#' and empty ones skipped) as JSON bodies of their fields, each
+// a string as the file has it, empty fields left out.
+std::vector<std::string> CsvRowsAsJson(const std::string& path,
+                                       std::size_t count = static_cast<std::size_t>(-1));
+
 #endif  // TESTS_SERVER_PROCESS_H_

@@ -383,26 +383,7 @@ TEST(ServerProgram, TheOrganiserRejectsAndRestoresAndOnlyTheOrganiser) {
 
 // The example's rows as JSON bodies, each field a string as the file has it.
 std::vector<std::string> ExampleEntries(const std::string& file) {
-  std::ifstream in(std::string(CAMPAIGN_EXAMPLES) + "/" + file);
-  std::vector<std::string> header, bodies;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
-    if (header.empty()) {
-      header = fields;
-      continue;
-    }
-    std::string body = "{";
-    for (std::size_t i = 0; i < fields.size() && i < header.size(); ++i) {
-      if (fields[i].empty()) continue;
-      body +=
-          std::string(body.size() > 1 ? ", " : "") + "\"" + header[i] + "\": \"" + fields[i] + "\"";
-    }
-    bodies.push_back(body + "}");
-  }
-  return bodies;
+  return CsvRowsAsJson(std::string(CAMPAIGN_EXAMPLES) + "/" + file);
 }
 
 // The first line of text that starts with prefix, or "".

@@ -97,26 +97,7 @@ std::string ResultAt(int port, long revision) {
 
 // The first count rows of a campaign's CSV of timings as JSON bodies.
 std::vector<std::string> Rows(const std::string& path, std::size_t count) {
-  std::ifstream in(path);
-  std::vector<std::string> header, bodies;
-  for (std::string line; std::getline(in, line) && bodies.size() < count;) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
-    if (header.empty()) {
-      header = fields;
-      continue;
-    }
-    std::string body = "{";
-    for (std::size_t i = 0; i < fields.size() && i < header.size(); ++i) {
-      if (fields[i].empty()) continue;
-      body +=
-          std::string(body.size() > 1 ? ", " : "") + "\"" + header[i] + "\": \"" + fields[i] + "\"";
-    }
-    bodies.push_back(body + "}");
-  }
-  return bodies;
+  return CsvRowsAsJson(path, count);
 }
 
 // Posts the rows of the example from first to before end, and waits for
